@@ -2,6 +2,7 @@
 
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/publisher/BillingService.h"
+#include "tools/local_world/scripts/Payment.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/store/WorldStore.h"
@@ -53,9 +54,7 @@ void CurrencyShopScripts::Pay(const AccountRecord& buyer, const CurrencyProducts
         return;
     }
     PlayerRecord player = m_store.LoadPlayer(buyer.seq);
-    if (player.leaf < product.price)
-        throw ScriptRefusal("the product is not paid for");
-    player.leaf -= product.price;
+    Payment{0, product.price}.TakeFrom(&player);
     m_store.SavePlayer(buyer.seq, player);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/local_world/scripts/shops/ItemScripts.h"
 
 #include "tests/support/net/XmlReply.h"
+#include "tools/local_world/scripts/Payment.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/scripts/shops/BagExpansionPrices.h"
@@ -105,10 +106,7 @@ void ItemScripts::Upgrade(const AccountRecord& account, const ScriptParams& para
 void ItemScripts::Charge(int seq, int64_t blue, int64_t leaf, PlayerRecord* player)
 {
     *player = m_store.LoadPlayer(seq);
-    if (player->blue < blue || player->leaf < leaf)
-        throw ScriptRefusal("the price is not paid for");
-    player->blue -= blue;
-    player->leaf -= leaf;
+    Payment{blue, leaf}.TakeFrom(player);
     m_store.SavePlayer(seq, *player);
 }
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/tables/SampleGameData.h"
+#include "tools/local_world/scripts/Payment.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/scripts/shops/ItemTable.h"
@@ -72,11 +73,9 @@ void ItemShopScripts::ChangeOption(const AccountRecord& account, const ScriptPar
         throw ScriptRefusal("the shop does not sell the item");
     PlayerRecord player = m_store.LoadPlayer(account.seq);
     if (item->grade == kLeafRerollGrade)
-        player.leaf -= entry->rerollLeafPrice;
+        Payment{0, entry->rerollLeafPrice}.TakeFrom(&player);
     else if (item->grade == kBlueRerollGrade)
-        player.blue -= entry->rerollBluePrice;
-    if (player.blue < 0 || player.leaf < 0)
-        throw ScriptRefusal("the re-roll is not paid for");
+        Payment{entry->rerollBluePrice, 0}.TakeFrom(&player);
     m_store.SavePlayer(account.seq, player);
     Reroll(&*item);
     m_store.PutItem(account.seq, *item);

@@ -2,6 +2,7 @@
 
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tools/local_world/scripts/Payment.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/store/WorldStore.h"
@@ -57,9 +58,7 @@ void PetScripts::Buy(const AccountRecord& account, const ScriptParams& params, t
             throw ScriptRefusal("the pet is owned already");
     }
     PlayerRecord player = m_store.LoadPlayer(account.seq);
-    if (player.blue < kBluePrice)
-        throw ScriptRefusal("the pet is not paid for");
-    player.blue -= kBluePrice;
+    Payment{kBluePrice, 0}.TakeFrom(&player);
     m_store.SavePlayer(account.seq, player);
     pets.push_back({petType, 1, 0});
     m_store.ReplacePets(account.seq, pets);
