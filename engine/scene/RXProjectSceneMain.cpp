@@ -5,7 +5,6 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
-#include "engine/scene/GameSceneFactory.h"
 #include "engine/scene/SceneFade.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "engine/sprite/VtSpriteNManager.h"
@@ -50,6 +49,7 @@ constexpr int kTitleScene = 2;
 constexpr int kLastSceneIndex = 8;
 
 RXProjectSceneMain* g_projectSceneMain = nullptr;
+RXProjectSceneMain::SceneBuilder g_gameScenes = nullptr;
 
 } // namespace
 
@@ -64,9 +64,10 @@ RXProjectSceneMain* RXProjectSceneMain::GetInstance()
     return g_projectSceneMain;
 }
 
-RXProjectSceneMain::RXProjectSceneMain() : m_builder(&GameSceneFactory::Build)
+RXProjectSceneMain::RXProjectSceneMain()
 {
     GameBuilders::Register();
+    m_builder = g_gameScenes;
 }
 
 RXProjectSceneMain::~RXProjectSceneMain()
@@ -75,9 +76,14 @@ RXProjectSceneMain::~RXProjectSceneMain()
         g_projectSceneMain = nullptr;
 }
 
+void RXProjectSceneMain::RegisterGameScenes(SceneBuilder builder)
+{
+    g_gameScenes = builder;
+}
+
 void RXProjectSceneMain::SetSceneBuilder(SceneBuilder builder)
 {
-    m_builder = builder ? builder : &GameSceneFactory::Build;
+    m_builder = builder ? builder : g_gameScenes;
 }
 
 void RXProjectSceneMain::ChangeScene(int index, Scene* /*scene*/)

@@ -21,6 +21,8 @@ class RXProjectSceneMain : public VtScene {
     // Created, named and registered with the scene manager on the first call, and again
     // once the manager freed it.
     static RXProjectSceneMain* GetInstance();
+    // The game's own scene factory, registered once at start-up.
+    static void RegisterGameScenes(SceneBuilder builder);
     ~RXProjectSceneMain() override;
 
     // Asks for the game scene of `index` (0 to 8); the scene argument is not used, so this
@@ -32,7 +34,7 @@ class RXProjectSceneMain : public VtScene {
     Scene* GetGameScene() const { return m_gameScene; }
     int GetSceneIndex() const { return m_currentIndex; }
     bool IsSwitching() const { return m_switching != 0; }
-    // The factory of the game scenes; the default builds the game's own.
+    // The factory of the game scenes; null goes back to the game's own.
     void SetSceneBuilder(SceneBuilder builder);
 
     void Event_Initialize() override;
@@ -61,5 +63,5 @@ class RXProjectSceneMain : public VtScene {
     uint8_t m_switched = 0;
     int32_t m_currentIndex = 0;
     int32_t m_nextIndex = -1;
-    SceneBuilder m_builder;
+    SceneBuilder m_builder = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Hands the foundation the game classes it builds or reads but cannot see: the popup table,
-// the battle map's units, the currency shop and the social networks. Once at start-up.
+// Hands the scene host the game's scenes, and the foundation the game classes it builds or
+// reads but cannot see: the popup table, the battle map's units, the currency shop and the
+// social networks. Once at start-up.
 
 class GameBuilders {
   public:

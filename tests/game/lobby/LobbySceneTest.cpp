@@ -1,5 +1,4 @@
 #include "engine/platform/input/VtTouch.h"
-#include "engine/scene/GameSceneFactory.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -9,6 +8,7 @@
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/popups/events/Event_LeadSecondWorld.h"
+#include "game/startup/GameSceneFactory.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/TouchPoint.h"
 #include "port/graphics/PngWriter.h"

@@ -1,4 +1,3 @@
-#include "engine/scene/GameSceneFactory.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -12,6 +11,7 @@
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/popups/lottery/Lottery.h"
+#include "game/startup/GameSceneFactory.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/SpecialOfferShop.h"
 #include "port/clients/AdAttributionClient.h"

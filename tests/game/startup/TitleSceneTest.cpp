@@ -1,5 +1,4 @@
 #include "engine/platform/widgets/VtWebView.h"
-#include "engine/scene/GameSceneFactory.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/ServiceInfo.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -13,6 +12,7 @@
 #include "game/popups/account/PopupAccount.h"
 #include "game/popups/account/PopupSignup.h"
 #include "game/startup/CutScene.h"
+#include "game/startup/GameSceneFactory.h"
 #include "game/startup/SceneTitle.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/PopupInspector.h"

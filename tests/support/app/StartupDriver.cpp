@@ -1,7 +1,6 @@
 #include "tests/support/app/StartupDriver.h"
 
 #include "engine/platform/system/VtDebug.h"
-#include "engine/scene/GameSceneFactory.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "engine/scene/VantrelSceneLogo.h"
 #include "engine/scene/VantrelSceneManager.h"
@@ -11,6 +10,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/social/networks/SocialCorvaneS.h"
+#include "game/startup/GameSceneFactory.h"
 #include "game/startup/SceneUpdate.h"
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/app/SceneIndex.h"

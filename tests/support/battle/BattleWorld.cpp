@@ -1,7 +1,6 @@
 #include "tests/support/battle/BattleWorld.h"
 
 #include "engine/platform/system/VtDebug.h"
-#include "engine/scene/GameSceneFactory.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "engine/scene/VantrelSceneLogo.h"
 #include "engine/scene/VantrelSceneManager.h"
@@ -15,6 +14,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/startup/GameSceneFactory.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/FixtureCache.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/GameSceneFactory.h"
+#include "game/startup/GameSceneFactory.h"
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/scene/RXProjectSceneMain.h"
