@@ -50,18 +50,10 @@ int FieldOr(const TiXmlElement* server, const char* name, int missing)
     return text ? std::atoi(text) : missing;
 }
 
-RequestParams PlayerParams()
-{
-    UserDataManager* user = UserDataManager::GetInstance();
-    RequestParams params;
-    params.SetInt("seq", user->GetUserSeq()).Set("email", user->GetEmail());
-    return params;
-}
-
 RequestParams StageParams()
 {
     const StageMapData* map = StageMapData::GetInstance();
-    RequestParams params = PlayerParams();
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("world", map->GetWorld()).SetInt("stage", map->GetStage());
     return params;
 }
@@ -129,7 +121,7 @@ void SceneGame::LeaveBattle(int nextScene)
         ChangeScene(nextScene);
         return;
     }
-    RequestParams params = PlayerParams();
+    RequestParams params = RequestParams::ForPlayer();
     for (int i = 0; i < kSkillCountFields; ++i) {
         const std::string name = "si" + std::to_string(i);
         params.SetInt(name.c_str(), i < UserDataManager::kUsageCounterCount ? counts[i] : 0);

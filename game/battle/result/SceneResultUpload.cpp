@@ -72,10 +72,8 @@ RequestParams SceneResult::StageResultParams()
     const PetRecord* pet = user->GetSelectedPet();
     const AttackGameRecord& withFriends = user->GetAttackGame();
 
-    RequestParams params;
-    params.SetInt("seq", user->GetUserSeq())
-        .Set("email", user->GetEmail())
-        .SetInt("byClear", static_cast<int8_t>(record->resultCode))
+    RequestParams params = RequestParams::ForPlayer();
+    params.SetInt("byClear", static_cast<int8_t>(record->resultCode))
         .SetInt("byWorldIndex", record->world)
         .SetInt("byStageIndex", record->stage)
         .SetInt("nGetExp", record->exp)

@@ -99,10 +99,7 @@ void Lottery::RequestSpin()
     m_prize.Forget();
     m_result = LotterySpinResult();
     m_spinning = true;
-    UserDataManager* user = UserDataManager::GetInstance();
-    RequestParams params;
-    params.SetInt("seq", user->GetUserSeq());
-    params.Set("email", user->GetEmail());
+    RequestParams params = RequestParams::ForPlayer();
     params.SetInt("timeidx", m_timeIndex);
     const std::string url = Url("gochaspin.php");
     RXHttp::GetInstance()->RequestAfterSave(HP_LOTTERY_SPIN, url.c_str(), params);
