@@ -285,7 +285,7 @@ UnitCharacter* SceneGame::CreateHero()
     const CharacterProperty* soundRecord = tutorial ? tables->FindCharacter(kTutorialPet)
                                            : pet    ? tables->FindCharacter(pet->dataTableId)
                                                     : nullptr;
-    SetHeroMoveSound(soundRecord ? soundRecord->moveSound : kSoundHeroMove);
+    SetHeroMoveSound(soundRecord ? soundRecord->moveSound : static_cast<int>(kSoundHeroMove));
     return m_hero;
 }
 

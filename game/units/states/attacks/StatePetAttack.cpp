@@ -134,7 +134,7 @@ void StatePetAttack::WindUp(UnitCharacter* unit, UnitBasic* target, const Charac
         CloseHit(unit, target, pet, knock);
     else if (pet.attackType == kBreath)
         unit->SetBreathTime(TimeManager::Now());
-    SoundManager::GetInstance()->PlaySound(pet.attackSound == -1 ? kSoundHit : pet.attackSound);
+    SoundManager::GetInstance()->PlaySound(pet.attackSound == -1 ? static_cast<int>(kSoundHit) : pet.attackSound);
     StateCommon::NextAnimation(unit, kPetStrike);
     unit->SetLastAttackTime(TimeManager::Now() + StateCommon::AnimationLength(unit, kPetStrike) / 1000.0);
 }
