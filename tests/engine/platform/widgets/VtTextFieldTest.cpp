@@ -5,7 +5,6 @@
 #include "engine/scene/VantrelSceneManager.h"
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/app/LaunchedApp.h"
-#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/standins/TextFieldScript.h"
 
 #include <gtest/gtest.h>
@@ -203,20 +202,21 @@ TEST(TextFieldDelivery, EventsArriveUnderTheFrameMutex)
     static std::atomic<int> othersRan;
     static std::atomic<bool> ranWhileHeld;
     static int delivered;
+    static std::vector<std::thread> others;
     othersRan = 0;
     ranWhileHeld = false;
     delivered = 0;
+    others.clear();
     struct Probe {
         static void OnEvent(int32_t)
         {
             // A main-thread delivery asking for the frame mutex from another thread gets it
             // only after the delivery returns.
-            std::thread other([] { VantrelSceneManager::GetInstance()->RunLocked([] { ++othersRan; }); });
+            others.emplace_back([] { VantrelSceneManager::GetInstance()->RunLocked([] { ++othersRan; }); });
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             if (othersRan > 0)
                 ranWhileHeld = true;
             ++delivered;
-            other.detach();
         }
     };
     VtTextField field(0, 10, 10, 100, 20, 0);
@@ -227,10 +227,8 @@ TEST(TextFieldDelivery, EventsArriveUnderTheFrameMutex)
     launched.host.RunPendingMainTasks();
     EXPECT_EQ(3, delivered);
     EXPECT_FALSE(ranWhileHeld);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
-    while (othersRan < 3 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (std::thread& other : others)
+        other.join();
     EXPECT_EQ(3, othersRan);
 }
 
