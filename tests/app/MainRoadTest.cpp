@@ -882,8 +882,9 @@ void RestartFromABattle(bool holdTheBattle)
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
-    if (holdTheBattle)
+    if (holdTheBattle) {
         ASSERT_NO_FATAL_FAILURE(OpenThePauseMenu(road));
+    }
 
     VtCorvaneS::GetInstance()->SystemCallback(VtCorvaneSEvent_Initialize_Fail, 0, nullptr);
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupMessageBox, SocialCorvaneS::kFailAlertOkButton));

@@ -60,8 +60,6 @@ class GenGameDataTest : public ::testing::Test {
     TestRoots m_roots;
 };
 
-} // namespace
-
 TEST_F(GenGameDataTest, WritesThirteenWellFormedTables)
 {
     const std::string save = m_roots.Base() + "/save";
@@ -129,3 +127,5 @@ TEST_F(GenGameDataTest, WritesAMapPerStageAndTheSkillTexts)
     EXPECT_NE(std::string::npos, texts.find("name=\"skill_desc_0\""));
     EXPECT_NE(std::string::npos, texts.find("name=\"skill_desc_10\""));
 }
+
+} // namespace

@@ -49,8 +49,6 @@ class MinimumGameDataTest : public TempHomeTest {
     MinimumGameData m_data;
 };
 
-} // namespace
-
 TEST_F(MinimumGameDataTest, CharactersCoverArmyEnemiesHeroAndPets)
 {
     std::set<int> ids;
@@ -161,7 +159,10 @@ TEST(SampleGameData, EveryStageOfTheFirstWorldBringsEnemies)
         }
     }
     for (const StageFileRow& stage : MinimumGameData::StageRows()) {
-        if (stage.world == 0)
+        if (stage.world == 0) {
             EXPECT_EQ(1u, stagesWithEnemies.count({0, stage.stage})) << "stage " << stage.stage;
+        }
     }
 }
+
+} // namespace

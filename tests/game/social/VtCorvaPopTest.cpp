@@ -29,8 +29,6 @@ class CorvaPop : public ::testing::Test {
     void SetUp() override { g_functionCalls.clear(); }
 };
 
-} // namespace
-
 TEST_F(CorvaPop, NothingRegisteredMeansNothingHappens)
 {
     VtCorvaPop::GetInstance()->SystemCallback(3, 0, 0);
@@ -57,3 +55,5 @@ TEST_F(CorvaPop, ListenerWinsOverThePlainFunction)
     VtCorvaPop::GetInstance()->SystemCallback(5, 0, 0);
     EXPECT_EQ(g_functionCalls, (std::vector<int>{5, 0, 0}));
 }
+
+} // namespace

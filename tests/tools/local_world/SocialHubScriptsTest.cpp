@@ -295,8 +295,9 @@ TEST_F(SocialHubScripts, VsListsRunningAndEndedBattlesUntilGivenUpOrSeen)
         {"seen", "vs_endcheck.php", Own() + friendOfOwn, "", "", 1, 1},
     };
     for (const auto& step : steps) {
-        if (step.script)
+        if (step.script) {
             ASSERT_EQ(1, Call(step.script, step.query).Int("ret")) << step.what;
+        }
         const ScriptReply own = Call("vs_list.php", Own() + "&weeknum=0");
         const ScriptReply other = Call("vs_list.php", SampleFriend() + "&weeknum=0");
         EXPECT_EQ(step.ownRow, VsRowOf(own, m_friend)) << step.what;

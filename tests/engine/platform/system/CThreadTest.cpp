@@ -90,8 +90,9 @@ TEST(CThread, FailedStartReportsFalseAndIsNotRunning)
     EXPECT_FALSE(worker.IsRunning());
     // A body that did start must end before the worker goes.
     worker.Stop();
-    if (started)
+    if (started) {
         EXPECT_TRUE(WaitFor(worker.finished));
+    }
 }
 
 } // namespace

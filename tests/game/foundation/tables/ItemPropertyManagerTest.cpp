@@ -82,8 +82,6 @@ class ItemPropertyRandTest : public ::testing::Test {
     void TearDown() override { VtRand_SetSource(nullptr); }
 };
 
-} // namespace
-
 TEST(ItemPropertyTest, PropertiesAreKeyedByKindAndIndexAndTheFirstWins)
 {
     AddProperty(2, 4, 10);
@@ -312,8 +310,6 @@ TEST_F(ItemPropertyRandTest, GradeRollsFavourTheBetterPurchase)
         EXPECT_EQ(c.grade, Items()->RollGrade(c.better)) << c.better << " r " << c.roll;
     }
 }
-
-namespace {
 
 class ItemPropertyDropTest : public TempHomeTest {
   protected:
