@@ -47,10 +47,8 @@ uint32_t TutorialManager::BitOf(int step)
 
 bool TutorialManager::Initialize()
 {
-    if (!m_loaded) {
-        LoadScript();
-        m_loaded = true;
-    }
+    if (!m_script.IsLoaded())
+        m_script.Load();
     m_saveFolder = UserDataManager::GetInstance()->GetSaveFolderPath();
     if (m_saveFolder.empty())
         return true;
@@ -59,12 +57,6 @@ bool TutorialManager::Initialize()
     else
         SyncAllWithProgress();
     return true;
-}
-
-const TutorialManager::StepList* TutorialManager::Steps(int category) const
-{
-    const auto found = m_steps.find(category);
-    return found == m_steps.end() ? nullptr : &found->second;
 }
 
 uint32_t TutorialManager::AllMask(int category) const
@@ -199,14 +191,14 @@ int TutorialManager::GetProgressGuideStage(int step) const
 
 bool TutorialManager::IsCategoryComplete(int category) const
 {
-    if (category < 0 || category >= static_cast<int>(m_steps.size()))
+    if (category < 0 || category >= static_cast<int>(m_script.GetCategories().size()))
         return false;
     return DoneMask(category) == AllMask(category);
 }
 
 bool TutorialManager::AreAllCategoriesComplete() const
 {
-    for (const auto& entry : m_steps) {
+    for (const auto& entry : m_script.GetCategories()) {
         const int category = entry.first;
         if (category == kFriendGuide || category == kCoopGuide || category == -1)
             continue;
@@ -251,16 +243,14 @@ void TutorialManager::Release()
     m_saveFolder.clear();
     m_category = -1;
     m_allFinished = false;
-    m_loaded = false;
-    m_steps.clear();
+    m_script.ClearSteps();
     m_shownFlags = 0;
 }
 
 void TutorialManager::ClearScript()
 {
-    m_steps.clear();
+    m_script.ClearSteps();
     m_allFinished = false;
-    m_loaded = false;
 }
 
 bool TutorialManager::IsTutorialStage()

@@ -7,16 +7,12 @@
 // cut-in is on screen. Frame thread only.
 
 #include "engine/platform/system/VtPoint.h"
-#include "game/foundation/records/TutorialStep.h"
+#include "game/foundation/managers/TutorialScript.h"
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 class SpriteDataManager;
-class TiXmlElement;
 
 class TutorialManager {
   public:
@@ -102,22 +98,16 @@ class TutorialManager {
     static uint32_t BitOf(int step);
 
   private:
-    using StepList = std::vector<std::unique_ptr<TutorialStep>>;
+    using StepList = TutorialScript::StepList;
 
     TutorialManager();
 
-    const StepList* Steps(int category) const;
+    const StepList* Steps(int category) const { return m_script.Steps(category); }
     uint32_t AllMask(int category) const;
     uint32_t DoneMask(int category) const;
     uint32_t PendingMask(int category) const;
 
-    // Script.
-    void LoadScript();
-    void ReadSteps(const TiXmlElement* data);
-    void ReadTexts(const TiXmlElement* strings);
     void ClearScript();
-    // The step's text in the player's language, or null.
-    const std::string* FindText(const std::string& key) const;
 
     // Progress.
     void SaveProgress();
@@ -129,13 +119,11 @@ class TutorialManager {
     bool DrawTextBox(TutorialStep* step, SpriteDataManager* sprites);
     void DrawBubbleText(const TutorialStep& step, SpriteDataManager* sprites) const;
 
-    std::map<std::string, std::vector<std::string>> m_texts;
-    std::map<int, StepList> m_steps;
+    TutorialScript m_script;
     // Empty until the save folder is known.
     std::string m_saveFolder;
     int m_category = -1;
     bool m_allFinished = false;
-    bool m_loaded = false;
     uint32_t m_shownFlags = 0;
     uint8_t m_stepFlag = 0;
     uint8_t m_skillStepFlag = 0;

@@ -208,7 +208,7 @@ bool TutorialManager::DrawTextBox(TutorialStep* step, SpriteDataManager* sprites
 
 void TutorialManager::DrawBubbleText(const TutorialStep& step, SpriteDataManager* sprites) const
 {
-    const std::string* text = step.textKey.empty() ? nullptr : FindText(step.textKey);
+    const std::string* text = step.textKey.empty() ? nullptr : m_script.FindText(step.textKey);
     if (!text || text->empty())
         return;
     const VtRect frame = sprites->GetAnimationFrameRect(static_cast<uint8_t>(step.animation), 0, 0);

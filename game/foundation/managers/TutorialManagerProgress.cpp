@@ -174,7 +174,7 @@ void TutorialManager::SaveProgress()
         return;
     }
     std::vector<uint32_t> words;
-    for (const auto& entry : m_steps) {
+    for (const auto& entry : m_script.GetCategories()) {
         if (!entry.second.empty())
             words.push_back(DoneMask(entry.first));
     }
@@ -214,7 +214,7 @@ void TutorialManager::LoadProgress()
         next += sizeof(uint32_t);
         return true;
     };
-    for (const auto& entry : m_steps) {
+    for (const auto& entry : m_script.GetCategories()) {
         if (entry.second.empty())
             continue;
         uint32_t done = 0;

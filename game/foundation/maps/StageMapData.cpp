@@ -13,7 +13,9 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
+#include "game/foundation/ui/TimeManager.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -57,7 +59,7 @@ void StageMapData::Clear()
     m_groundPoints.clear();
     m_groundSpans.clear();
     m_groundSamples.clear();
-    m_waves.clear();
+    m_waves.Clear();
     m_rawMap.clear();
     Reset();
 }
@@ -122,17 +124,6 @@ void StageMapData::SetRawMapData(const void* bytes, int length)
         return;
     const uint8_t* begin = static_cast<const uint8_t*>(bytes);
     m_rawMap.assign(begin, begin + length);
-}
-
-void StageMapData::SetDropParameters(const StageRecord& stage)
-{
-    m_blueMinimum = stage.blueMinimum;
-    m_blueMaximum = stage.blueMaximum;
-    m_dropWeights[0] = stage.dropWeight1;
-    m_dropWeights[1] = stage.dropWeight2;
-    m_dropWeights[2] = stage.dropWeight3;
-    m_dropLevelMinimum = stage.dropLevelMinimum;
-    m_dropLevelMaximum = stage.dropLevelMaximum;
 }
 
 bool StageMapData::BuildMap()
@@ -246,7 +237,7 @@ void StageMapData::LoadStageWaves()
 
 void StageMapData::AddWave(const StageWaveRecord& wave)
 {
-    m_waves.push_back(std::make_unique<StageWaveRecord>(wave));
+    m_waves.Add(wave);
     DressEnemy(wave.enemyCharacter, EnemyCostumeOf(wave.enemyCharacter));
 }
 
@@ -275,4 +266,55 @@ void StageMapData::DressEnemy(int enemyCharacter, int costumeEntry)
         if (VtSpriteNSymbol* symbol = costumes->GetSymbol(slotSymbols[slot]))
             enemies->ReplaceLayerSymbol(enemyCharacter, kCostumeLayerType, slot, symbol);
     }
+}
+
+MapUnitReader StageMapData::s_unitReader = nullptr;
+
+MapUnitState StageMapData::ReadUnit(const UnitBasic& unit)
+{
+    return s_unitReader ? s_unitReader(unit) : MapUnitState();
+}
+
+int StageMapData::EnemyBaseHealthPercent() const
+{
+    if (!m_enemyBase || !m_enemyBase->unit)
+        return -1;
+    const MapUnitState unit = ReadUnit(*m_enemyBase->unit);
+    if (unit.maxHp <= 0)
+        return -1;
+    return static_cast<int>(static_cast<int64_t>(unit.hp) * 100 / unit.maxHp);
+}
+
+void StageMapData::SetSpawnPoint(double* spawnX, double* spawnY) const
+{
+    if (!m_enemyBase)
+        return;
+    if (const UnitBasic* unit = m_enemyBase->unit) {
+        const MapUnitState state = ReadUnit(*unit);
+        *spawnX = state.position.x;
+        *spawnY = state.position.y + state.height / 2;
+        return;
+    }
+    *spawnX = m_enemyBase->x + m_enemyBase->w / 2.0;
+    *spawnY = m_enemyBase->y + m_enemyBase->h;
+}
+
+StageWaveRecord* StageMapData::PollWaveTrigger(double* spawnX, double* spawnY)
+{
+    SetSpawnPoint(spawnX, spawnY);
+    const double playTime = TimeManager::GetInstance()->GetTotalTime() - m_startTime;
+    return m_waves.PollTrigger(playTime, EnemyBaseHealthPercent());
+}
+
+void StageMapData::ResetPlayTime()
+{
+    const double now = TimeManager::GetInstance()->GetTotalTime();
+    m_startTime = m_playClock = m_lastUpdate = m_spareTime = now;
+}
+
+void StageMapData::UpdatePlayTime()
+{
+    const double now = TimeManager::GetInstance()->GetTotalTime();
+    m_playClock += now - m_lastUpdate;
+    m_lastUpdate = now;
 }

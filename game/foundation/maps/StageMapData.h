@@ -3,15 +3,17 @@
 // layers, the ground line, the two bases, the stage's enemy waves and when they fire, the
 // play-time stamps and the enemy drop roll. Process-wide, frame thread only.
 
+#include "game/foundation/maps/EnemyDrop.h"
 #include "game/foundation/maps/GroundPoint.h"
 #include "game/foundation/maps/GroundSample.h"
 #include "game/foundation/maps/GroundSpan.h"
 #include "game/foundation/maps/MapObject.h"
+#include "game/foundation/maps/StageEnemyDrops.h"
 #include "game/foundation/maps/StageMapFile.h"
+#include "game/foundation/maps/StageWaves.h"
 #include "game/foundation/records/MapUnitState.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,12 +32,7 @@ class StageMapData {
     // so the ground arithmetic stays well inside int and double-to-int conversions.
     static constexpr int32_t kMaximumCoordinate = 1000000;
 
-    struct EnemyDrop {
-        int blue = 0;
-        int dropType = 0;
-        int dropLevelMinimum = 0;
-        int dropLevelMaximum = 0;
-    };
+    using EnemyDrop = ::EnemyDrop;
 
     static StageMapData* GetInstance();
     // The battle hands over its unit reader at start-up (`StageMapUnits::Register`).
@@ -84,15 +81,15 @@ class StageMapData {
     void AddWave(const StageWaveRecord& wave);
     // The wave that fires this frame (and where its units appear), or null.
     StageWaveRecord* PollWaveTrigger(double* spawnX, double* spawnY);
-    void RemoveWave(const StageWaveRecord* wave);
-    void ClearWaves();
-    int GetWaveCount() const { return static_cast<int>(m_waves.size()); }
+    void RemoveWave(const StageWaveRecord* wave) { m_waves.Remove(wave); }
+    void ClearWaves() { m_waves.Clear(); }
+    int GetWaveCount() const { return m_waves.GetCount(); }
     // Null outside the list.
-    const StageWaveRecord* GetWave(int index) const;
-    int CountWarningWaves() const;
-    double GetFirstWarningTime(int mode) const;
-    double GetLastWaveTime() const;
-    bool AreWavesExhausted() const;
+    const StageWaveRecord* GetWave(int index) const { return m_waves.Get(index); }
+    int CountWarningWaves() const { return m_waves.CountWarnings(); }
+    double GetFirstWarningTime(int mode) const { return m_waves.GetFirstWarningTime(mode); }
+    double GetLastWaveTime() const { return m_waves.GetLastTime(); }
+    bool AreWavesExhausted() const { return m_waves.AreExhausted(); }
 
     void ResetPlayTime();
     void UpdatePlayTime();
@@ -101,9 +98,12 @@ class StageMapData {
     void CountDestroyedObject() { ++m_destroyedObjects; }
     int GetDestroyedObjectCount() const { return m_destroyedObjects; }
 
-    void SetDropParameters(const StageRecord& stage);
+    void SetDropParameters(const StageRecord& stage) { m_drops.SetParameters(stage); }
     // True when blue or an item drops.
-    bool RollEnemyDrop(int enemyCharacter, int bonusCode, EnemyDrop* drop) const;
+    bool RollEnemyDrop(int enemyCharacter, int bonusCode, EnemyDrop* drop) const
+    {
+        return m_drops.Roll(enemyCharacter, bonusCode, drop);
+    }
 
     // Dresses the enemy set (121) with the character's costume piece and, when the enemy
     // costume table has an entry for (character, costumeEntry), its two weapon symbols of set
@@ -130,7 +130,6 @@ class StageMapData {
     // Hit points of the enemy base's unit in percent, or -1 without a usable unit.
     int EnemyBaseHealthPercent() const;
     static MapUnitState ReadUnit(const UnitBasic& unit);
-    bool FireWarning(const StageWaveRecord& wave, double playTime) const;
     void SetSpawnPoint(double* spawnX, double* spawnY) const;
 
     int m_world = -1;
@@ -141,11 +140,7 @@ class StageMapData {
     int32_t m_height = 0;
     std::vector<MapObject> m_objects;
     int32_t m_highestLayer = 0;
-    int32_t m_blueMinimum = 0;
-    int32_t m_blueMaximum = 0;
-    int16_t m_dropWeights[3] = {};
-    int16_t m_dropLevelMinimum = 0;
-    int16_t m_dropLevelMaximum = 0;
+    StageEnemyDrops m_drops;
     std::vector<uint8_t> m_rawMap;
     float m_rewardFactor = 1.0f;
     double m_startTime = 0.0;
@@ -162,5 +157,5 @@ class StageMapData {
     std::vector<GroundSpan> m_groundSpans;
     std::vector<GroundSample> m_groundSamples;
     std::vector<MapObject*> m_layers[kLayerCount];
-    std::vector<std::unique_ptr<StageWaveRecord>> m_waves;
+    StageWaves m_waves;
 };

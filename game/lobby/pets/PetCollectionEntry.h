@@ -8,6 +8,9 @@
 #include <memory>
 
 struct PetCollectionEntry {
+    // The character record of a pet type at level one.
+    static int LevelOneRecord(int petType) { return petType * 5 + 45; }
+
     // Owned states.
     static constexpr int kNotOwned = 0;
     static constexpr int kOwned = 1;

@@ -17,13 +17,10 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
-#include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/ScrollBar.h"
-#include "game/items/popups/PopupItemUpgradeRoulette.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/pets/PetShopPopupBuy.h"
-#include "game/store/CurrencyShop.h"
 
 #include <algorithm>
 
@@ -33,7 +30,6 @@ namespace {
 
 constexpr int kPetCostumeLayer = 1;
 constexpr int kShopButton = 11;
-constexpr int kCloseBoxButton = 104;
 constexpr double kScrollSpeed = 30.0;
 
 void PlayButtonSound()
@@ -62,7 +58,8 @@ bool SceneLobbyLayerPetCollection::Init()
     m_list = std::make_unique<Scroll>();
     m_list->Init(m_cx - 166, m_cy - 178, 518, 323, 0, 0, kScrollSpeed, true);
     m_bar = VtRect::Make(m_cx + 365, m_cy - 174, 13, kBarHeight);
-    m_waitIndicator = m_currencyBox = m_purchasePopup = m_messageBox = -1;
+    m_waitIndicator = m_purchasePopup = m_messageBox = -1;
+    m_combine.Init();
     m_knob = VtPoint::Make(0, 0);
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     m_interface = atlas->Get(kSheetUi1);
@@ -106,9 +103,7 @@ void SceneLobbyLayerPetCollection::ClearEntries()
     m_entries.clear();
     m_selected = nullptr;
     m_selectedIndex = m_selectedType = -1;
-    for (PetCollectionEntry*& material : m_materials)
-        material = nullptr;
-    m_materialCount = 0;
+    m_combine.ClearMaterials();
 }
 
 PetCollectionEntry* SceneLobbyLayerPetCollection::FindEntry(int petType) const
@@ -157,46 +152,30 @@ void SceneLobbyLayerPetCollection::ShowToast(const char* text, int param)
 void SceneLobbyLayerPetCollection::Update()
 {
     DispatchReply();
-    if (m_currencyBox != -1) {
-        UpdateCurrencyBox();
+    if (m_combine.GetCurrencyBox() != -1) {
+        m_combine.UpdateCurrencyBox();
         return;
     }
     UpdateMessageBox();
     UpdatePurchasePopup();
-    if (m_combineView && UpdateRoulette())
+    if (m_combine.IsOpen() && m_combine.UpdateWheel())
         return;
     UpdateLevelButtons();
     if (m_action->IsClicked()) {
         PlayButtonSound();
-        if (m_combineView)
+        if (m_combine.IsOpen())
             OnCombineAction();
         else if (m_selected)
             EnterCombineView();
     }
-    if (m_descriptionScroll)
-        m_descriptionScroll->Update();
-    if (m_combineView) {
-        OpenClickedMaterial();
+    m_combine.UpdateDescription();
+    if (m_combine.IsOpen()) {
+        m_combine.OpenClickedMaterial(&m_purchasePopup);
         return;
     }
     m_list->Update();
     SelectClickedCell();
     UpdateKnob();
-}
-
-void SceneLobbyLayerPetCollection::UpdateCurrencyBox()
-{
-    if (Popups()->IsButtonClicked(m_currencyBox, kCloseBoxButton)) {
-        Popups()->ClosePopup(m_currencyBox);
-        m_currencyBox = -1;
-    } else if (Popups()->IsButtonClicked(m_currencyBox, kShopButton)) {
-        Popups()->ClosePopup(m_currencyBox);
-        m_currencyBox = -1;
-        const bool blue = m_selected && m_selected->combineCurrency == PetCollectionEntry::kBlue;
-        CurrencyShop::SetTab(blue ? 2 : 1);
-        MoneyManager::GetInstance()->OpenShop();
-        MoneyManager::GetInstance()->SetLobbyStartLayer(0);
-    }
 }
 
 void SceneLobbyLayerPetCollection::UpdateMessageBox()
@@ -281,7 +260,7 @@ void SceneLobbyLayerPetCollection::ButtonActions()
     if (!m_back || !m_back->IsClicked())
         return;
     PlayButtonSound();
-    if (m_combineView)
+    if (m_combine.IsOpen())
         LeaveCombineView();
     else
         SetNextLayer(SceneLobby::kHomeLayer);
@@ -289,9 +268,9 @@ void SceneLobbyLayerPetCollection::ButtonActions()
 
 void SceneLobbyLayerPetCollection::Touch()
 {
-    if (m_waitIndicator != -1 || m_roulette)
+    if (m_waitIndicator != -1 || m_combine.GetRoulette())
         return;
-    if (m_combineView) {
+    if (m_combine.IsOpen()) {
         TouchCombineView();
         return;
     }
@@ -348,9 +327,7 @@ void SceneLobbyLayerPetCollection::Release()
     m_levelUp.reset();
     m_action.reset();
     m_list.reset();
-    m_descriptionScroll.reset();
-    DestroyMaterialButtons();
-    m_roulette.reset();
+    m_combine.Release();
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     if (m_icons)
         atlas->Delete(m_icons, false);
@@ -358,5 +335,47 @@ void SceneLobbyLayerPetCollection::Release()
         atlas->Delete(m_materialIcons, false);
     m_icons = m_materialIcons = nullptr;
     ClearEntries();
-    ReleaseDescription();
+}
+
+void SceneLobbyLayerPetCollection::EnterCombineView()
+{
+    m_combine.Enter();
+    PlaceButtons(true);
+}
+
+void SceneLobbyLayerPetCollection::LeaveCombineView()
+{
+    m_combine.Leave();
+    PlaceButtons(false);
+}
+
+void SceneLobbyLayerPetCollection::OnCombineAction()
+{
+    if (!m_selected || !m_selected->combinable || m_selected->ownedState == PetCollectionEntry::kOwned) {
+        LeaveCombineView();
+        return;
+    }
+    if (m_combine.IsReadyToCombine())
+        SendCombineRequest();
+}
+
+void SceneLobbyLayerPetCollection::SendCombineRequest()
+{
+    RequestParams params;
+    params.SetInt("seq", UserDataManager::GetInstance()->GetUserSeq());
+    params.Set("petdata", std::to_string(static_cast<int64_t>(m_selected->materialMask)).c_str());
+    SendRequest(HP_PETDECK_MIX, "pet_combine.php", params);
+}
+
+void SceneLobbyLayerPetCollection::TouchCombineView()
+{
+    if (m_selected) {
+        if (m_previewLevel > 1)
+            m_levelDown->Touch();
+        if (m_previewLevel < m_selected->level)
+            m_levelUp->Touch();
+    }
+    m_back->Touch();
+    m_action->Touch();
+    m_combine.Touch();
 }

@@ -13,6 +13,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/lobby/SceneLayer.h"
 #include "game/lobby/pets/PetCollectionEntry.h"
+#include "game/lobby/pets/PetCombinePage.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,16 +22,14 @@
 class PopupItemUpgradeRoulette;
 class Scroll;
 class SpriteDataManager;
-class StringUnit;
 class TiXmlElement;
 class CharacterProperty;
 class RequestParams;
-struct PetShopItem;
 struct RXHttpRequest;
 
 class SceneLobbyLayerPetCollection : public SceneLayer {
   public:
-    static constexpr int kMaxMaterials = 4;
+    static constexpr int kMaxMaterials = PetCombinePage::kMaxMaterials;
     static constexpr double kBarHeight = 323.0;
 
     SceneLobbyLayerPetCollection(int layerId, ChangeSceneCallback callback);
@@ -55,11 +54,11 @@ class SceneLobbyLayerPetCollection : public SceneLayer {
     PetCollectionEntry* GetSelected() const { return m_selected; }
     int GetPreviewLevel() const { return m_previewLevel; }
     bool IsReplyReceived() const { return m_replyReceived; }
-    bool IsCombineView() const { return m_combineView; }
-    bool AreAllMaterialsOwned() const { return m_allMaterialsOwned; }
-    int GetMaterialCount() const { return m_materialCount; }
-    PetCollectionEntry* GetMaterial(int i) const { return m_materials[i]; }
-    ButtonObject* GetMaterialButton(int i) const { return m_materialButtons[i].get(); }
+    bool IsCombineView() const { return m_combine.IsOpen(); }
+    bool AreAllMaterialsOwned() const { return m_combine.AreAllMaterialsOwned(); }
+    int GetMaterialCount() const { return m_combine.GetMaterialCount(); }
+    PetCollectionEntry* GetMaterial(int i) const { return m_combine.GetMaterial(i); }
+    ButtonObject* GetMaterialButton(int i) const { return m_combine.GetMaterialButton(i); }
     ButtonObject* GetBackButton() const { return m_back.get(); }
     ButtonObject* GetLevelDownButton() const { return m_levelDown.get(); }
     ButtonObject* GetLevelUpButton() const { return m_levelUp.get(); }
@@ -67,16 +66,16 @@ class SceneLobbyLayerPetCollection : public SceneLayer {
     Scroll* GetListScroll() const { return m_list.get(); }
     VtRect GetScrollBar() const { return m_bar; }
     double GetKnobOffset() const { return m_knob.y; }
-    PopupItemUpgradeRoulette* GetRoulette() const { return m_roulette.get(); }
+    PopupItemUpgradeRoulette* GetRoulette() const { return m_combine.GetRoulette(); }
     PopupHandle GetPurchasePopup() const { return m_purchasePopup; }
-    PopupHandle GetCurrencyBox() const { return m_currencyBox; }
+    PopupHandle GetCurrencyBox() const { return m_combine.GetCurrencyBox(); }
     PopupHandle GetMessageBox() const { return m_messageBox; }
     SpriteDataManager* GetPreviewSprite() const { return m_preview; }
     VtPoint GetCentre() const { return VtPoint::Make(m_cx, m_cy); }
     // The combine price the currency check uses: cost less the discount, truncated.
-    static int DiscountedCost(int cost, int rate);
+    static int DiscountedCost(int cost, int rate) { return PetCombinePage::DiscountedCost(cost, rate); }
     // The price shown beside the discount mark: the discounted cost rounded up.
-    static int ShownDiscountedCost(int cost, int rate);
+    static int ShownDiscountedCost(int cost, int rate) { return PetCombinePage::ShownDiscountedCost(cost, rate); }
 
   private:
     // List view.
@@ -88,7 +87,6 @@ class SceneLobbyLayerPetCollection : public SceneLayer {
     void OpenWaitIndicator();
     void CloseWaitIndicator();
     void ShowToast(const char* text, int param);
-    void UpdateCurrencyBox();
     void UpdatePurchasePopup();
     void UpdateMessageBox();
     void UpdateLevelButtons();
@@ -107,24 +105,12 @@ class SceneLobbyLayerPetCollection : public SceneLayer {
     void ReadEntry(const TiXmlElement& data);
     void OnCombineReply(const RXHttpRequest& reply);
     void OnPurchaseReply(const RXHttpRequest& reply);
-    void ApplyCombineResult();
-    void RecountMaterialsOwned();
 
-    // Combine view.
+    // Combine view: the page with the screen's buttons and the request.
     void EnterCombineView();
     void LeaveCombineView();
-    void TakeMaterials();
-    void CreateMaterialButtons();
-    void DestroyMaterialButtons();
-    void MakeDescription();
-    void ReleaseDescription();
     void OnCombineAction();
-    bool HasEnoughCurrency();
-    bool MaterialsReachLimit();
     void SendCombineRequest();
-    bool UpdateRoulette();
-    void OpenClickedMaterial();
-    PetShopItem MaterialItem(const PetCollectionEntry& material) const;
     void TouchCombineView();
 
     // Drawing.
@@ -157,7 +143,6 @@ class SceneLobbyLayerPetCollection : public SceneLayer {
     int m_selectedLevel = 0;
     int m_previewLevel = 0;
     PopupHandle m_waitIndicator = -1;
-    PopupHandle m_currencyBox = -1;
     PopupHandle m_purchasePopup = -1;
     // A refused purchase's message.
     PopupHandle m_messageBox = -1;
@@ -168,7 +153,6 @@ class SceneLobbyLayerPetCollection : public SceneLayer {
     SpriteDataManager* m_sheet = nullptr;
     SpriteDataManager* m_icons = nullptr;
     SpriteDataManager* m_materialIcons = nullptr;
-    SpriteDataManager* m_combineSheet = nullptr;
     SpriteDataManager* m_preview = nullptr;
     SpriteDataManager* m_interface = nullptr;
     std::unique_ptr<Scroll> m_list;
@@ -176,13 +160,5 @@ class SceneLobbyLayerPetCollection : public SceneLayer {
     VtPoint m_knob;
     bool m_draggingBar = false;
     bool m_replyReceived = false;
-
-    bool m_combineView = false;
-    bool m_allMaterialsOwned = false;
-    int m_materialCount = 0;
-    PetCollectionEntry* m_materials[kMaxMaterials] = {};
-    std::unique_ptr<ButtonObject> m_materialButtons[kMaxMaterials];
-    std::unique_ptr<PopupItemUpgradeRoulette> m_roulette;
-    StringUnit* m_description = nullptr;
-    std::unique_ptr<Scroll> m_descriptionScroll;
+    PetCombinePage m_combine{*this};
 };

@@ -66,7 +66,7 @@ void SceneLobbyLayerPetCollection::Draw()
     DrawBackButton();
     if (!m_replyReceived)
         return;
-    if (m_combineView) {
+    if (m_combine.IsOpen()) {
         DrawCombineView();
         return;
     }
@@ -84,7 +84,7 @@ void SceneLobbyLayerPetCollection::DrawBackButton()
 {
     if (!m_back)
         return;
-    if (!m_combineView)
+    if (!m_combine.IsOpen())
         DrawAnimation(m_interface, kBackAnimation, 0, 0);
     m_back->Draw();
 }
@@ -218,11 +218,12 @@ void SceneLobbyLayerPetCollection::DrawCell(const PetCollectionEntry& entry, dou
 
 void SceneLobbyLayerPetCollection::DrawCombineView()
 {
+    SpriteDataManager* sheet = m_combine.GetSheet();
     const bool combinable = m_selected->combinable;
-    DrawAnimation(m_combineSheet, combinable ? 1 : 0, m_cx, m_cy);
+    DrawAnimation(sheet, combinable ? 1 : 0, m_cx, m_cy);
     const CharacterProperty* record = ShownLevelRecord();
     if (record) {
-        DrawArrows(m_combineSheet, 2, m_cx - 292, m_cx - 179, m_cy - 190);
+        DrawArrows(sheet, 2, m_cx - 292, m_cx - 179, m_cy - 190);
         DrawAnimation(m_preview, kPreviewAnimation, m_cx - 224, m_cy - 38, 1.0, kGameClock,
                       SpriteDataManager::kFlipLeftRight);
         DrawSpeedGauge(*record, m_cx - 280, m_cy + 56);
@@ -233,31 +234,32 @@ void SceneLobbyLayerPetCollection::DrawCombineView()
         DrawCombineDescription(combinable);
     }
     if (!combinable) {
-        DrawAnimation(m_combineSheet, 14, m_cx - 90, m_cy + 128);
-        DrawAnimation(m_combineSheet, 16, m_cx - 90, m_cy + 128);
+        DrawAnimation(sheet, 14, m_cx - 90, m_cy + 128);
+        DrawAnimation(sheet, 16, m_cx - 90, m_cy + 128);
     } else if (record) {
         DrawMaterials();
         DrawCost();
     }
     DrawStatusLine();
-    if (m_roulette)
-        m_roulette->Draw();
+    if (PopupItemUpgradeRoulette* roulette = m_combine.GetRoulette())
+        roulette->Draw();
 }
 
 void SceneLobbyLayerPetCollection::DrawCombineDescription(bool combinable)
 {
-    if (!m_description)
+    StringUnit* description = m_combine.GetDescription();
+    if (!description)
         return;
     StringManager* strings = StringManager::GetInstance();
-    if (!m_descriptionScroll) {
-        strings->DrawStringColor(VtPoint::Make(m_cx - 90, m_cy - (combinable ? 152 : 140)), m_description, kWhite);
+    const Scroll* scroll = m_combine.GetDescriptionScroll();
+    if (!scroll) {
+        strings->DrawStringColor(VtPoint::Make(m_cx - 90, m_cy - (combinable ? 152 : 140)), description, kWhite);
         return;
     }
-    const VtRect view = m_descriptionScroll->GetViewRect();
+    const VtRect view = scroll->GetViewRect();
     Vtgraphic_State_Push();
     Vtgraphic_ClipRect_Set(view.x, view.y, view.width, view.height);
-    strings->DrawStringColor(VtPoint::Make(view.x, view.y - m_descriptionScroll->GetOffset().y + 5), m_description,
-                             kWhite);
+    strings->DrawStringColor(VtPoint::Make(view.x, view.y - scroll->GetOffset().y + 5), description, kWhite);
     Vtgraphic_State_Pop();
 }
 
@@ -265,41 +267,44 @@ void SceneLobbyLayerPetCollection::DrawMaterials()
 {
     static constexpr double kLinkStart[] = {0, 0, 63, 1, -41};
     static constexpr double kLinkStep[] = {0, 0, 160, 140, 120};
-    for (int i = 0; i + 1 < m_materialCount; ++i)
-        DrawAnimation(m_combineSheet, 12, m_cx + kLinkStart[m_materialCount] + kLinkStep[m_materialCount] * i,
-                      m_cy + 18);
-    for (int i = 0; i < m_materialCount; ++i) {
-        const PetCollectionEntry* material = m_materials[i];
-        if (!material || !m_materialButtons[i])
+    SpriteDataManager* sheet = m_combine.GetSheet();
+    const int count = m_combine.GetMaterialCount();
+    for (int i = 0; i + 1 < count; ++i)
+        DrawAnimation(sheet, 12, m_cx + kLinkStart[count] + kLinkStep[count] * i, m_cy + 18);
+    for (int i = 0; i < count; ++i) {
+        const PetCollectionEntry* material = m_combine.GetMaterial(i);
+        const ButtonObject* button = m_combine.GetMaterialButton(i);
+        if (!material || !button)
             continue;
-        const VtRect at = m_materialButtons[i]->GetRect();
+        const VtRect at = button->GetRect();
         const bool owned = material->ownedState == PetCollectionEntry::kOwned;
-        DrawAnimation(m_combineSheet, 5, at.x, at.y);
+        DrawAnimation(sheet, 5, at.x, at.y);
         DrawAnimation(m_materialIcons, material->petType - 1, at.x + 41, at.y + 41);
-        DrawAnimation(m_combineSheet, owned ? 6 : 7, at.x, at.y);
-        DrawAnimation(m_combineSheet, owned ? 4 : 6, at.x, at.y);
+        DrawAnimation(sheet, owned ? 6 : 7, at.x, at.y);
+        DrawAnimation(sheet, owned ? 4 : 6, at.x, at.y);
         const bool forSale = material->purchaseCurrency != PetCollectionEntry::kNoCurrency;
-        DrawAnimation(m_combineSheet, owned || !forSale ? 21 : 22, at.x, at.y);
+        DrawAnimation(sheet, owned || !forSale ? 21 : 22, at.x, at.y);
     }
 }
 
 void SceneLobbyLayerPetCollection::DrawCost()
 {
+    SpriteDataManager* sheet = m_combine.GetSheet();
     const double x = m_cx - 90, y = m_cy + 128;
     if (m_selected->ownedState == PetCollectionEntry::kOwned) {
-        DrawAnimation(m_combineSheet, 14, x, y);
-        DrawAnimation(m_combineSheet, 16, x, y);
+        DrawAnimation(sheet, 14, x, y);
+        DrawAnimation(sheet, 16, x, y);
         return;
     }
-    const int d = m_allMaterialsOwned ? 0 : -1;
-    DrawAnimation(m_combineSheet, 14 + d, x, y);
+    const int d = m_combine.AreAllMaterialsOwned() ? 0 : -1;
+    DrawAnimation(sheet, 14 + d, x, y);
     DrawNumber(kLevelFont, m_cx - 5, m_cy + 153, m_selected->combineCost, kLevelFlags);
     const bool leaf = m_selected->combineCurrency == PetCollectionEntry::kLeaf;
-    DrawAnimation(m_combineSheet, (leaf ? 11 : 9) + d, x, y);
+    DrawAnimation(sheet, (leaf ? 11 : 9) + d, x, y);
     if (!m_selected->isDiscounted)
         return;
-    DrawAnimation(m_combineSheet, 19, x, y);
-    DrawAnimation(m_combineSheet, 20, x, y);
+    DrawAnimation(sheet, 19, x, y);
+    DrawAnimation(sheet, 20, x, y);
     DrawNumber(kLevelFont, m_cx - 151, m_cy + 165,
                ShownDiscountedCost(m_selected->combineCost, m_selected->discountRate), kLevelFlags);
 }
@@ -313,7 +318,7 @@ void SceneLobbyLayerPetCollection::DrawStatusLine()
         DrawBoxText(box, Text("petmix_off"), 20);
         break;
     case 1:
-        if (m_allMaterialsOwned)
+        if (m_combine.AreAllMaterialsOwned())
             DrawBoxText(box, Text("petmix_on"), 20);
         else
             DrawBoxText(box, Text("petmix_cant"), 15);

@@ -1,10 +1,9 @@
 // The collection screen's replies (its own request ids only): the collection, the combine
-// result and a material bought from the purchase popup; and the combine result applied to
-// the player's pets once the wheel has stopped.
+// result, which starts the combine page's wheel, and a material bought from the purchase
+// popup.
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
-#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -18,7 +17,6 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/Scroll.h"
-#include "game/items/popups/PopupItemUpgradeRoulette.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 
 #include <algorithm>
@@ -38,8 +36,6 @@ constexpr int kCellStep = 129;
 constexpr int kRowStep = 128;
 constexpr int kCellSize = 125;
 constexpr int kMaxLevel = 5;
-constexpr int kPetWheel = 2;
-constexpr int kWheelSuccess = 1;
 
 RXHttpRequest* TakeOwnReply()
 {
@@ -64,11 +60,6 @@ uint64_t ChildMask(const TiXmlElement& element, const char* name)
 {
     const char* text = XmlFindChildText(&element, name);
     return text ? std::strtoull(text, nullptr, 10) : 0;
-}
-
-int LevelOneRecord(int petType)
-{
-    return petType * 5 + 45;
 }
 
 // A success without a balance keeps that balance.
@@ -138,7 +129,7 @@ void SceneLobbyLayerPetCollection::ReadCollection(const TiXmlElement& server)
 void SceneLobbyLayerPetCollection::ReadEntry(const TiXmlElement& data)
 {
     const int petType = ChildInt(data, "pettype", 0);
-    if (!GameDataTable::GetInstance()->FindCharacter(LevelOneRecord(petType)))
+    if (!GameDataTable::GetInstance()->FindCharacter(PetCollectionEntry::LevelOneRecord(petType)))
         return;
     auto entry = std::make_unique<PetCollectionEntry>();
     entry->index = m_total;
@@ -197,11 +188,7 @@ void SceneLobbyLayerPetCollection::OnCombineReply(const RXHttpRequest& reply)
         return;
     }
     SetBalances(*server, "blue", "leaf");
-    if (!m_roulette)
-        m_roulette = std::make_unique<PopupItemUpgradeRoulette>();
-    m_roulette->Init();
-    m_roulette->SetMode(kPetWheel);
-    m_roulette->SetResult(kWheelSuccess);
+    m_combine.StartWheel();
 }
 
 // A material bought here becomes owned; unlike the special-offer shop, the pet is not made
@@ -234,7 +221,7 @@ void SceneLobbyLayerPetCollection::OnPurchaseReply(const RXHttpRequest& reply)
             ++m_owned;
         entry->ownedState = PetCollectionEntry::kOwned;
     }
-    RecountMaterialsOwned();
+    m_combine.RecountMaterialsOwned();
     SetBalances(*server, "nMyBlue", "nMyLeaf");
     if (m_purchasePopup != -1) {
         Popups()->ClosePopup(m_purchasePopup);
@@ -243,45 +230,4 @@ void SceneLobbyLayerPetCollection::OnPurchaseReply(const RXHttpRequest& reply)
         LoadPreviewSprite();
     }
     SoundManager::GetInstance()->PlaySound(kSoundCoins);
-}
-
-// A mask bit without an entry counts as a material not owned.
-void SceneLobbyLayerPetCollection::RecountMaterialsOwned()
-{
-    if (!m_combineView)
-        return;
-    m_allMaterialsOwned = true;
-    for (int i = 0; i < m_materialCount; ++i) {
-        if (!m_materials[i] || m_materials[i]->ownedState != PetCollectionEntry::kOwned)
-            m_allMaterialsOwned = false;
-    }
-}
-
-void SceneLobbyLayerPetCollection::ApplyCombineResult()
-{
-    m_selected->ownedState = PetCollectionEntry::kOwned;
-    m_selected->level = 1;
-    int materialTypes[kMaxMaterials] = {-1, -1, -1, -1};
-    for (int i = 0; i < m_materialCount; ++i) {
-        PetCollectionEntry* material = m_materials[i];
-        if (!material)
-            continue;
-        material->ownedState = PetCollectionEntry::kUsedUp;
-        materialTypes[i] = material->petType;
-        PetRecord* companion = Player()->GetSelectedPet();
-        if (companion && companion->petType == material->petType)
-            companion->selected = 0;
-        Player()->RemovePet(material->petType);
-    }
-    PetRecord pet;
-    pet.dataTableId = static_cast<int16_t>(LevelOneRecord(m_selected->petType));
-    pet.petType = static_cast<uint8_t>(m_selected->petType);
-    pet.petLevel = 1;
-    Player()->SetPet(pet);
-    m_roulette.reset();
-    GameLogManager* log = GameLogManager::GetInstance();
-    if (m_selected->combineCurrency == PetCollectionEntry::kLeaf)
-        log->LogPetCombine(m_selected->petType, materialTypes, 0, m_selected->combineCost);
-    else if (m_selected->combineCurrency == PetCollectionEntry::kBlue)
-        log->LogPetCombine(m_selected->petType, materialTypes, m_selected->combineCost, 0);
 }

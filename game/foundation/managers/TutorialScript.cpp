@@ -1,6 +1,7 @@
-// The tutorial script "tutorial.xml": RESOURCES > DATA > TUTORIAL elements become the steps
-// of their categories, sorted by index (elements of one index keep their order), and
-// RESOURCES > STRING the texts by key, one per listed language. Missing attributes read 0.
+// RESOURCES > DATA > TUTORIAL elements become the steps of their categories, sorted by index
+// (elements of one index keep their order), and RESOURCES > STRING the texts by key.
+// Missing attributes read 0.
+#include "game/foundation/managers/TutorialScript.h"
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
@@ -74,12 +75,11 @@ std::unique_ptr<TutorialStep> ReadStep(const TiXmlElement* element, double scree
 
 } // namespace
 
-void TutorialManager::LoadScript()
+void TutorialScript::Load()
 {
     std::string folder;
     std::string file;
-    // Without a script there are no steps.
-    if (ScriptFile::Locate(kScriptName, &folder, &file)) {
+    if (ScriptFile::Locate(TutorialManager::kScriptName, &folder, &file)) {
         std::string text;
         ScriptFile::Read(folder, file, &text);
         TiXmlDocument document;
@@ -92,15 +92,28 @@ void TutorialManager::LoadScript()
                         document.ErrorDesc());
         }
     }
-    for (int category = 0; category < kCategoryCount; ++category)
+    for (int category = 0; category < TutorialManager::kCategoryCount; ++category)
         m_steps[category];
     for (auto& entry : m_steps) {
         std::stable_sort(entry.second.begin(), entry.second.end(),
                          [](const auto& a, const auto& b) { return a->bit < b->bit; });
     }
+    m_loaded = true;
 }
 
-void TutorialManager::ReadSteps(const TiXmlElement* data)
+void TutorialScript::ClearSteps()
+{
+    m_steps.clear();
+    m_loaded = false;
+}
+
+const TutorialScript::StepList* TutorialScript::Steps(int category) const
+{
+    const auto found = m_steps.find(category);
+    return found == m_steps.end() ? nullptr : &found->second;
+}
+
+void TutorialScript::ReadSteps(const TiXmlElement* data)
 {
     const double screenHeight = VtDevice_GetScreenRect().height;
     for (const TiXmlElement* element = data ? data->FirstChildElement("TUTORIAL") : nullptr; element;
@@ -112,7 +125,7 @@ void TutorialManager::ReadSteps(const TiXmlElement* data)
 
 // Language i is the i-th Language element; its texts are the "string" children of the
 // STRING child named after it.
-void TutorialManager::ReadTexts(const TiXmlElement* strings)
+void TutorialScript::ReadTexts(const TiXmlElement* strings)
 {
     if (!strings)
         return;
@@ -136,7 +149,7 @@ void TutorialManager::ReadTexts(const TiXmlElement* strings)
     }
 }
 
-const std::string* TutorialManager::FindText(const std::string& key) const
+const std::string* TutorialScript::FindText(const std::string& key) const
 {
     const auto found = m_texts.find(key);
     if (found == m_texts.end())
