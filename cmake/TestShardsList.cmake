@@ -1,6 +1,6 @@
 # Run by ctest (see TestShards.cmake): lists the program's tests and writes one add_test per
 # shard to GLIMMERFOLK_SHARD_OUTPUT. A shard's time-out allows every test in it the hang limit,
-# up to ten minutes.
+# up to ten minutes (times the sanitizer builds' hang factor).
 
 execute_process(COMMAND "${GLIMMERFOLK_SHARD_PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${GLIMMERFOLK_SHARD_DIR}"
@@ -18,8 +18,8 @@ if(shards EQUAL 0)
 endif()
 math(EXPR per_shard "(${count} + ${shards} - 1) / ${shards}")
 math(EXPR timeout "${per_shard} * ${GLIMMERFOLK_SHARD_HANG_SECONDS}")
-if(timeout GREATER 600)
-  set(timeout 600)
+if(timeout GREATER ${GLIMMERFOLK_SHARD_LIMIT_SECONDS})
+  set(timeout ${GLIMMERFOLK_SHARD_LIMIT_SECONDS})
 endif()
 if(timeout LESS ${GLIMMERFOLK_SHARD_HANG_SECONDS})
   set(timeout ${GLIMMERFOLK_SHARD_HANG_SECONDS})
