@@ -149,6 +149,8 @@ void SceneGame::DrawPlaying()
 {
     if (!m_inPlay)
         return;
+    // A map whose backdrop leaves part of the screen uncovered would show earlier frames there.
+    Vtgraphic_Clear(0.0, 0.0, 0.0);
     DrawWorld();
     if (m_extraUnit)
         m_extraUnit->Draw();

@@ -1,6 +1,6 @@
 // The battle's frame on the offscreen surface: the loading bar split at its marker, the
-// pickup notice under the top bar, the fade over the whole frame, and nothing at all once
-// the battle has left play.
+// pickup notice under the top bar, the fade over the whole frame, a clean screen under each
+// frame of play, and nothing at all once the battle has left play.
 
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/player/ArmySlot.h"
@@ -145,6 +145,19 @@ TEST_F(BattleDrawTest, TheFadeDarkensTheFrameByItsAlpha)
     }
     EXPECT_GT(darkened, 1000);
     EXPECT_GT(darkened, 10 * unchanged) << "alpha " << alpha;
+}
+
+// The test stage has no backdrop: without a clear, the sky would keep whatever was drawn
+// before (the white here, trails of moving units in a window).
+TEST_F(BattleDrawTest, AFrameOfPlayStartsFromACleanScreen)
+{
+    ASSERT_NE(nullptr, PlayStage(1, 1));
+    ASSERT_TRUE(RunToFighting());
+    const std::vector<uint8_t> pixels = FrameOverWhite();
+    size_t white = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        white += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
+    EXPECT_LT(white, pixels.size() / 4 / 100) << "white pixels of the earlier frame";
 }
 
 TEST_F(BattleDrawTest, ABattleLeftOutOfPlayDrawsNothing)
