@@ -23,6 +23,7 @@ using testsupport::Rgba;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 480;
+constexpr int kBarBandTop = kHeight - 64;
 
 class BattleDrawTest : public BattleSceneTest {
   protected:
@@ -61,9 +62,10 @@ TEST_F(BattleDrawTest, TheLoadingBarIsFilledUpToItsMarkerAndEmptyAfterIt)
         const SceneGame* battle = BattleWorld::Battle();
         if (!battle || battle->GetState() != SceneGame::kLoading)
             break;
-        const ColourArea filled = Find(BattleSprites::kLoadingSet, 0);
-        const ColourArea empty = Find(BattleSprites::kLoadingSet, 1);
-        const ColourArea marker = Find(BattleSprites::kLoadingSet, 2);
+        // The bar's band at the bottom: reading the whole frame three times a frame is slow.
+        const ColourArea filled = Find(BattleSprites::kLoadingSet, 0, 0, kBarBandTop);
+        const ColourArea empty = Find(BattleSprites::kLoadingSet, 1, 0, kBarBandTop);
+        const ColourArea marker = Find(BattleSprites::kLoadingSet, 2, 0, kBarBandTop);
         if (filled.count == 0 || empty.count == 0)
             continue;
         seenInside = true;
