@@ -19,7 +19,9 @@
 #include "tests/support/net/FakeServer.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/XmlReply.h"
+#include "tests/support/player/PlayerFixtures.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/player/SaveDataExpectation.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/PetSpriteFixtures.h"
@@ -67,7 +69,9 @@ bool Shows(const testsupport::BoxColor& box, const testsupport::Rgba& pixel)
     return testsupport::InkRow::Near({box.r, box.g, box.b, 255}, pixel, 4);
 }
 
-TEST(PetCollection, HostShowsPets)
+// With a local save waiting, the collection request goes up after the save: the screen counts
+// as answered only once its own collection arrived, not on the save's reply.
+void ShowPets(bool localSaveWaiting)
 {
     testsupport::SceneHostHarness harness;
     testsupport::LobbyTestEnvironment::PrepareGameFiles(harness.Bundle());
@@ -78,6 +82,11 @@ TEST(PetCollection, HostShowsPets)
     testsupport::FakeServer server;
     port::Settings::Set("http_header_timeout", "5");
     ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
+    if (localSaveWaiting) {
+        testsupport::SetOwnSocialUser("p42", -1);
+        UserDataManager::GetInstance()->SaveDataFile();
+        server.QueueReply("save_data", testsupport::SaveDataExpectation::SaveDataReply(1));
+    }
     server.QueueReply("pet_dogam", testsupport::XmlReply()
                                        .Row("data", {{"pettype", "1"}, {"pethave", "1"}, {"petlv", "2"}})
                                        .Row("data", {{"pettype", "2"}}));
@@ -91,16 +100,22 @@ TEST(PetCollection, HostShowsPets)
                             480 - 72 + LobbySpriteFixtures::SymbolHeight(kPetEntryPicture) / 2.0);
     ASSERT_TRUE(testsupport::ReplyPump::Until([] { return PetScreen() && PetScreen()->IsReplyReceived(); },
                                               [&] { harness.Frame(); }));
+    EXPECT_EQ(2, PetScreen()->GetTotalCount());
     harness.Frames(kSettleFrames);
     SceneLobbyLayerPetCollection* screen = PetScreen();
     ASSERT_NE(nullptr, screen);
     EXPECT_EQ(kPetLayer, screen->GetLayerId());
     EXPECT_EQ(2, screen->GetTotalCount());
     EXPECT_EQ(1, screen->GetOwnedCount());
-    int collectionRequests = 0;
-    for (const testsupport::FakeRequestRecord& request : server.Requests())
+    int collectionRequests = 0, saveUploads = 0;
+    for (const testsupport::FakeRequestRecord& request : server.Requests()) {
         collectionRequests += request.script == "pet_dogam";
+        saveUploads += request.script == "save_data";
+    }
     EXPECT_EQ(1, collectionRequests);
+    if (localSaveWaiting) {
+        EXPECT_EQ(1, saveUploads);
+    }
 
     // The panel, then each cell's pet icon; the owned pet carries the owned mark.
     EXPECT_TRUE(Shows(PetSpriteFixtures::ScreenColor(PetSpriteFixtures::kListSet, 0), harness.PixelAt(400, 300)));
@@ -120,6 +135,16 @@ TEST(PetCollection, HostShowsPets)
     const std::string folder = output && *output ? output : "test-output";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(port::PngWriter::Write(folder + "/pets.png", 800, 480, harness.Pixels()));
+}
+
+TEST(PetCollection, HostShowsPets)
+{
+    ShowPets(false);
+}
+
+TEST(PetCollection, HostShowsPetsAfterUploadingAWaitingSave)
+{
+    ShowPets(true);
 }
 
 } // namespace

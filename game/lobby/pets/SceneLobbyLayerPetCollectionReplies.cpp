@@ -82,7 +82,6 @@ void SceneLobbyLayerPetCollection::DispatchReply()
     RXHttpRequest* reply = TakeOwnReply();
     if (!reply)
         return;
-    m_replyReceived = true;
     switch (reply->id) {
     case HP_PETDECK_INFOGET:
         OnCollectionReply(*reply);
@@ -105,6 +104,7 @@ void SceneLobbyLayerPetCollection::DispatchReply()
 
 void SceneLobbyLayerPetCollection::OnCollectionReply(const RXHttpRequest& reply)
 {
+    m_replyReceived = true;
     CloseWaitIndicator();
     if (reply.status != kFinished) {
         ShowToast("", kFailureParam);
@@ -113,7 +113,6 @@ void SceneLobbyLayerPetCollection::OnCollectionReply(const RXHttpRequest& reply)
     TiXmlDocument document;
     if (const TiXmlElement* server = reply.ServerElement(&document))
         ReadCollection(*server);
-    m_replyReceived = true;
     m_list->AddContentSize(0, ((m_total - 1) / kColumns + 1) * kRowHeight);
 }
 
