@@ -22,6 +22,7 @@
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -255,10 +256,13 @@ std::string LobbyHomeState()
     SceneLobby* lobby = Lobby();
     if (!lobby)
         return "no lobby (scene " + std::to_string(MainRoadApp::SceneIndex()) + ")";
-    std::string state = "fade " + std::to_string(lobby->GetFadeAmount()) + ", popups " +
-                        std::to_string(PopupManager::GetInstance()->GetCount()) + ", tutorial category " +
-                        std::to_string(TutorialManager::GetInstance()->GetCategory()) + ", notice " +
-                        (LobbyNotice() ? "shown" : "none");
+    std::string popups;
+    for (PopupHandle handle : PopupManager::GetInstance()->GetHandles())
+        if (const PopupBase* popup = PopupManager::GetInstance()->FindPopup(handle))
+            popups += " " + std::to_string(popup->GetType());
+    std::string state = "fade " + std::to_string(lobby->GetFadeAmount()) + ", popups [" + popups + " ]" +
+                        ", tutorial category " + std::to_string(TutorialManager::GetInstance()->GetCategory()) +
+                        ", notice " + (LobbyNotice() ? "shown" : "none");
     if (auto* home = dynamic_cast<SceneLobbyLayerInfiniteMode*>(lobby->GetLayer()))
         state += ", social mode " + std::to_string(home->GetSocialPanel()->GetMode()) +
                  (home->IsLeaving() ? ", leaving" : "");
@@ -269,6 +273,14 @@ std::string LobbyHomeState()
 
 void OpenTheStageSelection(MainRoadApp& road)
 {
+    // A person waits for the social panel's requests to end, as its wait indicator takes every tap.
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            const PopupManager* popups = PopupManager::GetInstance();
+            return !popups->FindPopupByType(kPopupIndicator) && !popups->FindPopupByType(kPopupNetworkIndicator);
+        },
+        kSceneFrames))
+        << "the lobby's home screen without a wait indicator: " << LobbyHomeState();
     const std::string before = LobbyHomeState();
     road.Tap(kAdventureX + testsupport::LobbySpriteFixtures::SymbolWidth(0) / 2.0,
              kAdventureY + testsupport::LobbySpriteFixtures::SymbolHeight(0) / 2.0);

@@ -1,7 +1,8 @@
 #pragma once
 // The sample bundle's sounds: the sound list "soundresourcelist_iOS.xml" whose ALL_SOUND
-// group covers the ids the engine scenes play (1 logo, 75 lobby music, 87 button click,
-// 137 stage-select music), with short WAV and Ogg tones for them.
+// group lists every id the game plays: the logo, the button click, the lobby, title,
+// battle and stage-select music, each with a tone of its own, and one short shared tone
+// for every other effect; short WAV and Ogg files.
 
 #include <string>
 
