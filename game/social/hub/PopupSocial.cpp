@@ -120,8 +120,7 @@ PopupSocial::PopupSocial()
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     m_panelSprite = atlas->Get(kSheetKakao);
     m_portraitSprite = atlas->Get(kSheetPetFace);
-    m_rankSprite = atlas->Get(kSheetBlueLeaf);
-    m_rewards = std::make_unique<SocialRewardEffects>(m_centre, m_rankSprite);
+    m_rewards = std::make_unique<SocialRewardEffects>(m_centre, atlas->Get(kSheetBlueLeaf));
     SocialManager::GetInstance()->RefreshSelectedFriends();
     selectedRankRow = nullptr;
     m_errands->ResendPurchaseResult();

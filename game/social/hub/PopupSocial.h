@@ -284,7 +284,6 @@ class PopupSocial : public PopupWindow {
 
     SpriteDataManager* m_panelSprite = nullptr;
     SpriteDataManager* m_portraitSprite = nullptr;
-    SpriteDataManager* m_rankSprite = nullptr;
     VtRect m_screenRect;
     VtRect m_listRect;
     VtRect m_scrollThumbRect;
