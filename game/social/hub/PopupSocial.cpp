@@ -1,29 +1,41 @@
-// The hub's life: construction, Init, the views and tabs, the per-frame update order,
-// closing, and the rows it owns.
+// The hub's life: construction, Init, the views and tabs, the per-frame update order, the
+// pages it loads, the rows it owns, the actions it serves and the child popups it answers,
+// closing.
 
 #include "game/social/hub/PopupSocial.h"
 
 #include "engine/platform/device/VtDevice.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/records/SocialRow.h"
+#include "game/foundation/resources/SoundId.h"
+#include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
-#include "game/foundation/tables/GameDataTable.h"
-#include "game/foundation/tables/StageRecord.h"
-#include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/popups/defence/PopupDefenceLevelSkip.h"
+#include "game/popups/defence/PopupDefenceRankUserDetail.h"
+#include "game/social/hub/SocialChildPopups.h"
+#include "game/social/hub/SocialDefencePage.h"
+#include "game/social/hub/SocialErrands.h"
+#include "game/social/hub/SocialFriendChain.h"
+#include "game/social/hub/SocialFriendsPage.h"
 #include "game/social/hub/SocialPendingRequest.h"
+#include "game/social/hub/SocialPostPage.h"
+#include "game/social/hub/SocialPresentsPage.h"
+#include "game/social/hub/SocialRewardEffects.h"
+#include "game/social/hub/SocialRowPainter.h"
 #include "game/social/hub/SocialTab.h"
+#include "game/social/hub/SocialVsPage.h"
+#include "game/social/popups/PopupRankUserDetail.h"
 #include "game/units/UnitSoulEffect.h"
 
 #include <algorithm>
@@ -44,12 +56,15 @@ constexpr double kLeastMargin = 40.0;
 constexpr double kBottomGap = 5.0;
 constexpr int kBannerParam = 24;
 constexpr int kToastParam = 22;
-constexpr uint64_t kDefenceOpenMask = 14;
-constexpr uint64_t kVersusOpenMask = 30;
-constexpr uint64_t kVersusMarkMask = 1022;
+constexpr int kEmptyScoreParam = 20;
+constexpr int kCloseBoxButton = 104;
 constexpr int kVsNoticeFlag = 1;
-constexpr int kFirstDockWorld = 100;
-constexpr int kDockWorlds = 4;
+constexpr int kEmptyRowFrame = 69;
+constexpr double kRowGap = 5.0;
+constexpr double kContentWidth = 10.0;
+constexpr double kFlingDecayPercent = 30.0;
+constexpr int kOwnRowLimit = 5;
+constexpr int kHeaderRank = -2;
 constexpr float kOpeningFromDegrees = -90.0f;
 constexpr float kOpeningToDegrees = 180.0f;
 constexpr float kOpeningSeconds = 0.2f;
@@ -59,11 +74,6 @@ constexpr double kThumbX = 262.0;
 constexpr double kThumbWidth = 60.0;
 constexpr double kThumbHeight = 50.0;
 
-uint64_t FirstWorldClearMask()
-{
-    return Player()->GetWorldClearBits(0);
-}
-
 template <class T> void DeleteAll(std::vector<T*>* items)
 {
     for (T* item : *items)
@@ -71,18 +81,49 @@ template <class T> void DeleteAll(std::vector<T*>* items)
     items->clear();
 }
 
+void PlaySound(int id)
+{
+    SoundManager::GetInstance()->PlaySound(id);
+}
+
+// Higher scores first; among equals the player's own picked row leads. A row never goes
+// before itself.
+template <class Score> bool ScoreGoesFirst(const SocialRow* a, const SocialRow* b, Score score)
+{
+    if (a == b)
+        return false;
+    if (score(a) != score(b))
+        return score(a) > score(b);
+    return a == selectedRankRow;
+}
+
+bool CompareByInfinityScore(const SocialRow* a, const SocialRow* b)
+{
+    return ScoreGoesFirst(a, b, [](const SocialRow* row) { return row->user ? row->user->m_nInfinityScore : 0; });
+}
+
+bool CompareByDefenceScore(const SocialRow* a, const SocialRow* b)
+{
+    return ScoreGoesFirst(a, b, [](const SocialRow* row) { return row->defenceScore; });
+}
+
 } // namespace
 
 PopupSocial::PopupSocial()
+    : m_painter(std::make_unique<SocialRowPainter>(*this)), m_errands(std::make_unique<SocialErrands>(*this)),
+      m_defence(std::make_unique<SocialDefencePage>(*this)),
+      m_friendChain(std::make_unique<SocialFriendChain>(*m_defence)),
+      m_friends(std::make_unique<SocialFriendsPage>(*this)), m_presents(std::make_unique<SocialPresentsPage>(*this)),
+      m_post(std::make_unique<SocialPostPage>(*this)), m_vs(std::make_unique<SocialVsPage>(*this))
 {
     m_scroll = new Scroll();
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     m_panelSprite = atlas->Get(kSheetKakao);
     m_portraitSprite = atlas->Get(kSheetPetFace);
-    m_rankSprite = atlas->Get(kSheetBlueLeaf);
+    m_rewards = std::make_unique<SocialRewardEffects>(m_centre, atlas->Get(kSheetBlueLeaf));
     SocialManager::GetInstance()->RefreshSelectedFriends();
     selectedRankRow = nullptr;
-    ResendPurchaseResult();
+    m_errands->ResendPurchaseResult();
     SetMode(kClosed);
 }
 
@@ -101,7 +142,7 @@ bool PopupSocial::Init(int param, const char* text)
     const double panelHeight = PanelFrame(kPanelFrame).height;
     if ((m_screenRect.height - (panelHeight + kCentreDrop)) / 2 < kLeastMargin)
         m_centre.y = m_screenRect.height - panelHeight / 2 - kBottomGap;
-    RequestDefenceReward(true);
+    m_defence->RequestReward(true);
     SocialManager::GetInstance()->StartProfileImageDownload(false);
     OnedayMissionProcess::GetInstance()->SetCoopFlag(false);
     return true;
@@ -125,7 +166,7 @@ void PopupSocial::SetMode(int mode)
         m_pendingAction = 1;
         break;
     case kFriends:
-        if (FirstWorldClearMask() <= kDefenceOpenMask) {
+        if (!SocialDefencePage::IsUnlocked()) {
             ShowAsPanel(kRankingPage);
         } else {
             AddTab(kDefencePage);
@@ -184,19 +225,12 @@ void PopupSocial::AddTab(int kind)
     m_tabs.push_back(tab);
     if (!m_dockedInLobby)
         LayoutBackRect(kind);
-    if (kind == kInvitationPage) {
-        m_extraButtonRect = VtRect::Make(ListRight() - kTabWidth - 40, tab->rect.y, kTabWidth, kTabHeight);
-        const InviteRewardRow* rewards = GameDataTable::GetInstance()->GetInviteRewards();
-        const bool rewarded = std::any_of(rewards, rewards + GameDataTable::kInviteRewardRows,
-                                          [](const InviteRewardRow& row) { return row.invitesNeeded != 0; });
-        if (rewarded && Player()->GetPopupInviteReward())
-            m_invitePointer = true;
-    } else if (kind == kVersusPage) {
-        if (Player()->GetVsSeenMarker() == 0 && FirstWorldClearMask() > kVersusMarkMask)
-            m_vsNewMark = true;
-    } else if (kind == kDefencePage) {
-        LayoutDefenceRects();
-    }
+    if (kind == kInvitationPage)
+        m_presents->AddTab(tab->rect);
+    else if (kind == kVersusPage)
+        m_vs->AddTab();
+    else if (kind == kDefencePage)
+        m_defence->Layout();
 }
 
 void PopupSocial::LayoutBackRect(int kind)
@@ -209,24 +243,6 @@ void PopupSocial::LayoutBackRect(int kind)
     } else {
         m_backRect = VtRect::Make(ListRight() - 25, m_centre.y - panelBackHeight / 2 - 10, 50, 50);
     }
-}
-
-// Frames 101 and 103 centred at fixed points, 122 and 108 at their own offsets from the
-// centre; 108 then moves left past frame 117 and down.
-void PopupSocial::LayoutDefenceRects()
-{
-    const auto centredAt = [](const VtRect& frame, double x, double y) {
-        return VtRect::Make(x - frame.width / 2, y - frame.height / 2, frame.width, frame.height);
-    };
-    const auto atOffset = [this](const VtRect& frame) {
-        return VtRect::Make(m_centre.x + frame.x, m_centre.y + frame.y, frame.width, frame.height);
-    };
-    m_defenceRects[0] = centredAt(PanelFrame(101), m_centre.x + 79, m_centre.y - 136);
-    m_defenceRects[1] = centredAt(PanelFrame(103), m_centre.x + 210, m_centre.y - 137);
-    m_defenceRects[2] = atOffset(PanelFrame(122));
-    m_defenceRects[3] = atOffset(PanelFrame(108));
-    m_defenceRects[3].x -= PanelFrame(117).width + 5;
-    m_defenceRects[3].y += 14;
 }
 
 int PopupSocial::TakeRequest()
@@ -244,16 +260,10 @@ void PopupSocial::SetStage(int world, int stage)
 
 void PopupSocial::DockInLobby()
 {
-    m_dockSpriteB = SpriteDataManagerAtlas::GetInstance()->Get(kSheetStageSelect);
     m_background = false;
     m_dockedInLobby = true;
     m_backRect = VtRect::Make(-10, -10, 5, 5);
-    for (int world = kFirstDockWorld; world < kFirstDockWorld + kDockWorlds; ++world) {
-        if (const StageRecord* stage = StageTable::GetInstance()->FindStage(world, 0)) {
-            m_vsSoulCost = stage->soulCost;
-            return;
-        }
-    }
+    m_vs->DockInLobby();
 }
 
 void PopupSocial::ShowMessage(const char* text, int param, bool withCheckBox)
@@ -311,15 +321,16 @@ void PopupSocial::OnUpdate()
     // Docked in the lobby the owner calls OnUpdate itself, so the opening runs here.
     if (m_dockedInLobby)
         AdvanceOpening();
-    m_extraButtonTween.Update();
+    m_presents->UpdateExtraButton();
     PopupWindow::OnUpdate();
     LoadPendingPage();
     ServePendingAction();
     DispatchReplies();
     UpdateScrollBar();
     LoadMissingProfileImages();
-    UpdateEffects();
-    FlushInviteSelection();
+    m_rewards->Update();
+    m_vs->UpdateBattleEntry();
+    m_presents->FlushInviteSelection();
     // A toast raised by the last frame's actions.
     ShowPendingToast();
     ServeActions();
@@ -343,25 +354,8 @@ void PopupSocial::LoadPendingPage()
         return;
     const int kind = m_pendingPageKind;
     m_pendingPageKind = kNoPage;
-    if (kind != kVersusPage) {
+    if (kind != kVersusPage || m_vs->EnterTab())
         LoadPage(kind);
-        return;
-    }
-    TextScript* texts = TextScript::GetInstance();
-    if (FirstWorldClearMask() <= kVersusOpenMask) {
-        ShowMessage(texts->GetText("disablebattle"), kBannerParam, false);
-        return;
-    }
-    if (!Player()->GetWorldEvents()->GetOnceFlag(kVsNoticeFlag)) {
-        m_vsNoticeState = 1;
-        ShowMessage(texts->GetText("vstabnotice"), kToastParam, true);
-    }
-    if (Player()->GetVsSeenMarker() != 1) {
-        m_vsNewMark = false;
-        Player()->SetVsSeenMarker(1);
-        Player()->Save();
-    }
-    LoadPage(kind);
 }
 
 void PopupSocial::ServePendingAction()
@@ -370,7 +364,7 @@ void PopupSocial::ServePendingAction()
     m_pendingAction = 0;
     switch (action) {
     case 1:
-        if (FirstWorldClearMask() > kDefenceOpenMask) {
+        if (SocialDefencePage::IsUnlocked()) {
             m_requestCode = kRequestDefence;
             return;
         }
@@ -380,29 +374,15 @@ void PopupSocial::ServePendingAction()
             SetMode(kClosed);
         return;
     case 2:
-        RequestDefenceReward(false);
+        m_defence->RequestReward(false);
         return;
     case 3:
-        if (FirstWorldClearMask() > kDefenceOpenMask)
-            OpenLevelSkip();
+        if (SocialDefencePage::IsUnlocked())
+            m_defence->OpenLevelSkip();
         return;
     default:
         return;
     }
-}
-
-void PopupSocial::OpenLevelSkip()
-{
-    if (m_levelSkipPopup)
-        Popups()->ClosePopupByPointer(m_levelSkipPopup);
-    const PopupHandle handle = Popups()->OpenPopup(kPopupDefenceLevelSkip, kBannerParam, "");
-    auto* skip = Popups()->FindPopupAs<PopupDefenceLevelSkip>(handle, kPopupDefenceLevelSkip);
-    m_levelSkipPopup = skip;
-    if (!skip)
-        return;
-    DefenceSkipOption options[DefenceSkipOption::kCount];
-    std::copy_n(m_stepBuy.begin(), DefenceSkipOption::kCount, options);
-    skip->CreateButtons(options);
 }
 
 void PopupSocial::UpdateScrollBar()
@@ -447,14 +427,11 @@ void PopupSocial::CheckClose()
 void PopupSocial::OnClose()
 {
     PopupWindow::OnClose();
-    DeletePostRows();
+    m_post->DeleteRows();
     ClearRows();
-    DeleteVsRows();
+    m_vs->DeleteRows();
     CancelPendingRequests();
-    // A reward still flying is the player's all the same.
-    if (!m_effects.empty())
-        ApplyPendingCurrency();
-    m_effects.clear();
+    m_rewards->Finish();
     DeleteAll(&m_tabs);
     delete m_closeButton;
     m_closeButton = nullptr;
@@ -465,36 +442,19 @@ void PopupSocial::OnClose()
     SocialManager::GetInstance()->ClearDownloadBusy();
 }
 
-void PopupSocial::DeletePostRows()
+void PopupSocial::DropRow(SocialRow* row)
 {
-    for (SocialRow* row : m_postRows) {
-        m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), row), m_rows.end());
-        ForgetRow(row);
-        delete row;
-    }
-    m_postRows.clear();
-}
-
-void PopupSocial::DeleteVsRows()
-{
-    for (SocialRow* row : m_vsRows) {
-        m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), row), m_rows.end());
-        ForgetRow(row);
-        delete row;
-    }
-    m_vsRows.clear();
+    m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), row), m_rows.end());
+    ForgetRow(row);
+    delete row;
 }
 
 // The post and VS rows are kept for the next visit of their page; the others go.
 void PopupSocial::ClearRows()
 {
     selectedRankRow = nullptr;
-    const auto kept = [this](const SocialRow* row) {
-        return std::find(m_postRows.begin(), m_postRows.end(), row) != m_postRows.end() ||
-               std::find(m_vsRows.begin(), m_vsRows.end(), row) != m_vsRows.end();
-    };
     for (SocialRow* row : m_rows) {
-        if (kept(row))
+        if (m_post->Keeps(row) || m_vs->Keeps(row))
             continue;
         ForgetRow(row);
         delete row;
@@ -509,4 +469,394 @@ void PopupSocial::ForgetRow(const SocialRow* row)
         if (*pointer == row)
             *pointer = nullptr;
     }
+}
+
+void PopupSocial::LoadPage(int kind)
+{
+    ClearRows();
+    m_pageKind = kind;
+    const double cx = m_centre.x;
+    const double cy = m_centre.y;
+    if (kind == kSupportPage)
+        m_listRect = VtRect::Make(cx - 300, cy - 100, 600, 270);
+    else if (kind == kDefencePage)
+        m_listRect = VtRect::Make(cx - 300, cy - 103, 600, 270);
+    else
+        m_listRect = VtRect::Make(cx - 300, cy - 175, 600, 341);
+    m_scrollTrackLength = static_cast<float>(m_listRect.height - 30);
+    switch (kind) {
+    case kSupportPage:
+        m_friends->BuildSupportRows();
+        break;
+    case kRankingPage:
+        m_friends->BuildRankingRows();
+        break;
+    case kInvitationPage:
+        m_presents->BuildInvitationRows();
+        break;
+    case kPostPage:
+        m_post->Load();
+        break;
+    case kVersusPage:
+        m_vs->Load();
+        break;
+    case kDefencePage:
+        m_defence->RequestRanking();
+        m_errands->ShowAttendanceReward();
+        m_errands->RequestLastWeekRank();
+        break;
+    default:
+        break;
+    }
+    SetUpScroller();
+    if (kind == kRankingPage || kind == kDefencePage)
+        ScrollToOwnRow();
+    m_reenableCloseAfterMessage = false;
+}
+
+double PopupSocial::ContentHeight() const
+{
+    const double rowHeight = PanelFrame(kRowFrame).height;
+    const double emptyHeight = PanelFrame(kEmptyRowFrame).height;
+    double height = 0.0;
+    for (const SocialRow* row : m_rows)
+        height += (row->user ? rowHeight : emptyHeight) + kRowGap;
+    if (m_pageKind == kInvitationPage) {
+        height /= 2;
+        if (m_rows.size() % 2 == 1)
+            height += rowHeight;
+    }
+    return height;
+}
+
+void PopupSocial::SetUpScroller()
+{
+    if (!m_scroll)
+        return;
+    const double cut = m_pageKind == kSupportPage || m_pageKind == kRankingPage ? 43 : 110;
+    m_scroll->Init(m_listRect.x, m_listRect.y, m_listRect.width - cut, m_listRect.height, kContentWidth,
+                   ContentHeight(), kFlingDecayPercent, true);
+}
+
+// A player far down the list sees their own row as the third one.
+void PopupSocial::ScrollToOwnRow()
+{
+    const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
+    if (!me || !m_scroll)
+        return;
+    const auto own = std::find_if(m_rows.begin(), m_rows.end(), [me](const SocialRow* row) { return row->user == me; });
+    const long index = own - m_rows.begin();
+    if (own == m_rows.end() || index <= kOwnRowLimit)
+        return;
+    const double step = PanelFrame(kRowFrame).height + kRowGap;
+    const double end = m_scroll->GetContentSize().y - m_listRect.height;
+    m_scroll->SetOffset(0, std::min((index - 2) * step, end));
+}
+
+// The friend and defence rankings by score under a countdown header.
+void PopupSocial::SortRows()
+{
+    if (m_pageKind == kRankingPage) {
+        std::stable_sort(m_rows.begin(), m_rows.end(), CompareByInfinityScore);
+        int rank = 0;
+        for (SocialRow* row : m_rows)
+            row->rank = ++rank;
+    } else if (m_pageKind == kDefencePage) {
+        std::stable_sort(m_rows.begin(), m_rows.end(), CompareByDefenceScore);
+    } else {
+        return;
+    }
+    if (m_rows.size() < 2)
+        return;
+    auto* header = new SocialRow();
+    header->rank = kHeaderRank;
+    m_rows.insert(m_rows.begin(), header);
+}
+
+// Of the first six actions at most one is served per frame; the others follow in the same
+// frame when none of those was raised.
+void PopupSocial::ServeActions()
+{
+    if (!ServeFirstAction())
+        ServeOtherActions();
+}
+
+bool PopupSocial::ServeFirstAction()
+{
+    for (int flag = kSendPresent; flag <= kOpenDetail; ++flag) {
+        if (!m_actionFlags[flag])
+            continue;
+        m_actionFlags[flag] = false;
+        if (flag != kOpenPresent)
+            PlaySound(kSoundClick);
+        switch (flag) {
+        case kSendPresent:
+            m_presents->SendSoulPresent();
+            break;
+        case kInvite:
+            m_presents->OpenInviteMessage();
+            break;
+        case kReceiveAllPosts:
+            m_post->ReceiveAll();
+            break;
+        case kReceivePost:
+            m_post->ReceiveChosen();
+            break;
+        case kOpenPresent:
+            m_presents->OpenPresentToUser();
+            break;
+        default:
+            OpenDetail();
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+void PopupSocial::ServeOtherActions()
+{
+    const auto take = [this](Action action) {
+        const bool raised = m_actionFlags[action];
+        m_actionFlags[action] = false;
+        return raised;
+    };
+    if (take(kChooseSupport))
+        m_friends->ChooseSupport();
+    if (take(kStartVs))
+        m_vs->StartBattle();
+    if (take(kVsGiveUpPrompt))
+        m_vs->OpenGiveUpPrompt();
+    if (take(kVsRemindPrompt))
+        m_vs->OpenRemindPrompt();
+    if (take(kVsChallengePrompt))
+        m_vs->OpenChallengePrompt();
+    if (take(kPresentUsable))
+        m_presents->ToggleSoulReceive();
+}
+
+// The ranking page shows a friend's best-score detail, the defence page the defence detail.
+void PopupSocial::OpenDetail()
+{
+    if (!m_detailRow)
+        return;
+    const bool defence = m_pageKind == kDefencePage;
+    if (m_detailHandle != -1)
+        Popups()->ClosePopup(m_detailHandle);
+    m_detailHandle = -1;
+    m_detailKind = -1;
+    const SocialUser* user = m_detailRow->user;
+    const bool scored = defence ? m_detailRow->defenceScore >= 1 : user && user->m_nInfinityScore > 0;
+    if (!scored) {
+        Popups()->OpenPopup(kPopupAutoText, kEmptyScoreParam, Text("empty_score"));
+        return;
+    }
+    m_detailKind = defence ? kPopupDefenceRankUserDetail : kPopupRankUserDetail;
+    m_detailHandle = Popups()->OpenPopup(m_detailKind, kBannerParam, "");
+    if (auto* detail = Popups()->FindPopupAs<PopupDefenceRankUserDetail>(m_detailHandle, m_detailKind))
+        detail->SetUser(m_detailRow);
+    else if (auto* rank = Popups()->FindPopupAs<PopupRankUserDetail>(m_detailHandle, m_detailKind))
+        rank->SetUser(m_detailRow->user);
+}
+
+// The answers of the message boxes and child popups send the feature requests; every one
+// that ended is closed and forgotten.
+void PopupSocial::UpdateChildPopups()
+{
+    m_presents->ServeInviteConfirm();
+    m_presents->TakeNetworkAnswer();
+    ServeShopPrompt();
+    m_presents->ServePresentPopup();
+    m_vs->ServePopups();
+    m_errands->ServePopups();
+    m_presents->CloseInviteNotice();
+    m_presents->CloseEndedDormantReward();
+    ServeMessageBox();
+    m_defence->CloseAnsweredRankMessage();
+    m_errands->CloseEndedAttendance();
+    CloseFinishedDetail();
+    m_defence->ServePopups();
+}
+
+void PopupSocial::ShowPendingToast()
+{
+    if (!m_toastText)
+        return;
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kToastParam,
+                                           TextScript::GetInstance()->GetText(m_toastText));
+    m_toastText = nullptr;
+}
+
+// A detail is over when its popup went, or once it stopped running (defence) or open (rank).
+void PopupSocial::CloseFinishedDetail()
+{
+    if (m_detailHandle == -1)
+        return;
+    PopupManager* popups = PopupManager::GetInstance();
+    PopupBase* detail = popups->FindPopup(m_detailHandle);
+    const auto* defence = m_detailKind == kPopupDefenceRankUserDetail
+                              ? popups->FindPopupAs<PopupDefenceRankUserDetail>(m_detailHandle, m_detailKind)
+                              : nullptr;
+    const auto* rank = m_detailKind == kPopupRankUserDetail
+                           ? popups->FindPopupAs<PopupRankUserDetail>(m_detailHandle, m_detailKind)
+                           : nullptr;
+    if (detail && (!defence || defence->IsRunning()) && (!rank || rank->IsOpen()))
+        return;
+    popups->ClosePopup(m_detailHandle);
+    m_detailHandle = -1;
+    m_detailKind = -1;
+    m_detailRow = nullptr;
+}
+
+// Queued texts follow one per OK; a failed post list closes the hub.
+void PopupSocial::ServeMessageBox()
+{
+    if (!SocialChildPopups::IsOk(m_messageHandle))
+        return;
+    UserDataManager* player = UserDataManager::GetInstance();
+    if (Popups()->IsChecked(m_messageHandle) && m_vs->IsNoticeShown()) {
+        player->SetOnceFlag(kVsNoticeFlag, true);
+        player->Save();
+    }
+    SocialChildPopups::Close(&m_messageHandle);
+    m_errands->ShowNextMessage();
+    if (m_reenableCloseAfterMessage && m_closeButton)
+        m_closeButton->ForceClick();
+}
+
+// OK of the shop prompt sends the player to the shop.
+void PopupSocial::ServeShopPrompt()
+{
+    if (m_shopPromptHandle == -1)
+        return;
+    PopupManager* popups = Popups();
+    const bool toShop = popups->IsButtonClicked(m_shopPromptHandle, kMessageButton);
+    if (!toShop && !popups->IsButtonClicked(m_shopPromptHandle, kCloseBoxButton))
+        return;
+    popups->ClosePopup(m_shopPromptHandle);
+    m_shopPromptHandle = -1;
+    if (toShop)
+        m_requestCode = kRequestShop;
+}
+
+void PopupSocial::ShowShopPrompt(const char* text)
+{
+    OpenMessageBox(&m_shopPromptHandle, text, true);
+}
+
+void PopupSocial::OpenMessageBox(int* handle, const char* text, bool withClose)
+{
+    if (*handle != -1)
+        Popups()->ClosePopup(*handle);
+    *handle = Popups()->OpenPopup(kPopupMessageBox, kBannerParam, text ? text : "");
+    Popups()->AddButton(*handle, kMessageButton);
+    if (withClose)
+        Popups()->AddButton(*handle, kCloseBoxButton);
+}
+
+void PopupSocial::ShowToast(const std::string& text, int param)
+{
+    Popups()->OpenPopup(kPopupAutoText, param, text.c_str());
+}
+
+SocialRow* PopupSocial::GetActionRow(Action action) const
+{
+    switch (action) {
+    case kSendPresent:
+    case kPresentUsable:
+        return m_presentRow;
+    case kInvite:
+        return m_inviteRow;
+    case kReceiveAllPosts:
+    case kReceivePost:
+        return m_postRow;
+    case kOpenDetail:
+        return m_detailRow;
+    case kChooseSupport:
+        return m_supportRow;
+    case kStartVs:
+    case kVsGiveUpPrompt:
+    case kVsRemindPrompt:
+    case kVsChallengePrompt:
+        return m_vsRow;
+    default:
+        return nullptr;
+    }
+}
+
+// What the pages keep, and the calls the hub's owners make of them.
+void PopupSocial::LoadFriendData()
+{
+    m_friendChain->Start();
+    m_errands->ShowAttendanceReward();
+}
+
+void PopupSocial::PickTopArmies(SocialUser* user, const uint8_t* levels)
+{
+    SocialFriendChain::PickTopArmies(user, levels);
+}
+
+void PopupSocial::ForgetLastDefenceRanking()
+{
+    SocialDefencePage::ForgetLastRanking();
+}
+
+void PopupSocial::BuyDefenceStep(int32_t step)
+{
+    m_defence->BuyStep(step);
+}
+
+void PopupSocial::VsGiveUp()
+{
+    m_vs->GiveUp();
+}
+
+void PopupSocial::ResetVsRow(SocialRow* row)
+{
+    m_vs->ResetRow(row);
+}
+
+void PopupSocial::ConfirmVsEntry()
+{
+    m_vs->ConfirmEntry();
+}
+
+bool PopupSocial::IsPostListLoaded() const
+{
+    return m_post->IsListLoaded();
+}
+
+bool PopupSocial::IsVsListLoaded() const
+{
+    return m_vs->IsListLoaded();
+}
+
+double PopupSocial::GetSupportPickTime(int slot) const
+{
+    return m_friends->GetSupportPickTime(slot);
+}
+
+uint8_t PopupSocial::GetVsSoulCost() const
+{
+    return m_vs->GetSoulCost();
+}
+
+bool PopupSocial::IsBattleEntryPending() const
+{
+    return m_vs->IsEntryPending();
+}
+
+const PopupBase* PopupSocial::GetVsRewardPopup() const
+{
+    return m_vs->GetRewardPopup();
+}
+
+int PopupSocial::GetMessageCount() const
+{
+    return m_errands->GetMessageCount();
+}
+
+const std::vector<std::unique_ptr<UnitSoulEffect>>& PopupSocial::GetEffects() const
+{
+    return m_rewards->GetEffects();
 }

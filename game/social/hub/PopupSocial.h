@@ -4,11 +4,11 @@
 // docked in the lobby's home screen. Touches raise one-shot actions that the next update
 // serves; the popup's own game-server requests are kept as pending records and their replies
 // taken one per frame. Its owner learns of its wishes only through the request code; it
-// never closes itself.
+// never closes itself. The hub keeps the tabs, the shown rows, the list and its drawing and
+// touches, the actions and the request plumbing; each page's own state and steps live in
+// the page classes it owns.
 
-#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/popups/PopupWindow.h"
-#include "game/foundation/ui/Tween.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,9 +19,17 @@ class ButtonObject;
 class VtHttpDownload;
 class RequestParams;
 class Scroll;
-class TiXmlDocument;
-class TiXmlElement;
+class SocialDefencePage;
+class SocialErrands;
+class SocialFriendChain;
+class SocialFriendsPage;
+class SocialPostPage;
+class SocialPresentsPage;
+class SocialRewardEffects;
+class SocialRowPainter;
+class SocialVsPage;
 class SpriteDataManager;
+class TiXmlDocument;
 class TiXmlElement;
 class UnitSoulEffect;
 struct RXHttpRequest;
@@ -64,7 +72,6 @@ class PopupSocial : public PopupWindow {
     static constexpr int kNoPage = 7;
     static constexpr int kTabWidth = 119;
     static constexpr int kTabHeight = 50;
-    static constexpr int kMessageQueueSize = 10;
 
     // One-shot actions a touch raises; the first six are served at most one per frame.
     enum Action {
@@ -131,14 +138,14 @@ class PopupSocial : public PopupWindow {
     const ButtonObject* GetCloseButton() const { return m_closeButton; }
     Scroll* GetScroll() const { return m_scroll; }
     const char* GetToastText() const { return m_toastText; }
-    bool IsPostListLoaded() const { return m_postListLoaded; }
-    bool IsVsListLoaded() const { return m_vsListLoaded; }
+    bool IsPostListLoaded() const;
+    bool IsVsListLoaded() const;
     bool IsCloseReenabledAfterMessage() const { return m_reenableCloseAfterMessage; }
     bool IsActionRaised(Action action) const { return m_actionFlags[action]; }
     int GetMessageHandle() const { return m_messageHandle; }
     int GetDetailHandle() const { return m_detailHandle; }
-    double GetSupportPickTime(int slot) const { return m_supportPickTime[slot]; }
-    uint8_t GetVsSoulCost() const { return m_vsSoulCost; }
+    double GetSupportPickTime(int slot) const;
+    uint8_t GetVsSoulCost() const;
 
     // Drawing, touch and the answers of the hub's child popups.
     void OnDraw() override;
@@ -154,7 +161,7 @@ class PopupSocial : public PopupWindow {
     int GetPendingPageKind() const { return m_pendingPageKind; }
     int GetPendingAction() const { return m_pendingAction; }
     bool IsDragStarted() const { return m_dragStarted; }
-    bool IsBattleEntryPending() const { return m_battleEntryPending; }
+    bool IsBattleEntryPending() const;
     SocialRow* GetActionRow(Action action) const;
     SocialUser* GetPresentUser() const { return m_presentUser; }
     // Friend battles, the defence ranking's step purchase and the weekly errands.
@@ -164,10 +171,28 @@ class PopupSocial : public PopupWindow {
     void ResetVsRow(SocialRow* row);
     // Refuses with the shop prompt when the player's defence level already reaches `step`.
     void BuyDefenceStep(int32_t step);
-    const PopupBase* GetVsRewardPopup() const { return m_vsRewardPopup; }
-    int GetMessageCount() const { return m_messageCount; }
+    const PopupBase* GetVsRewardPopup() const;
+    int GetMessageCount() const;
+    // A friend's three strongest armies from the levels of the twelve: entries 0 to 2 of
+    // m_army, strongest first; entries beyond the armies found stay as they were.
+    static void PickTopArmies(SocialUser* user, const uint8_t* levels);
+    // The confirmed VS challenge: the next update takes the soul cost or offers soul.
+    void ConfirmVsEntry();
+    const std::vector<std::unique_ptr<UnitSoulEffect>>& GetEffects() const;
 
   private:
+    // The pages and parts the hub owns share its rows, layout, drawing and request plumbing.
+    friend class SocialDefencePage;
+    friend class SocialErrands;
+    friend class SocialFriendChain;
+    friend class SocialFriendsPage;
+    friend class SocialPostPage;
+    friend class SocialPresentsPage;
+    friend class SocialRowPainter;
+    friend class SocialVsPage;
+
+    static constexpr int kRowFrame = 12;
+
     // Update steps.
     void AdvanceOpening();
     void LoadPendingPage();
@@ -177,51 +202,42 @@ class PopupSocial : public PopupWindow {
     void ServeActions();
     bool ServeFirstAction();
     void ServeOtherActions();
+    void UpdateChildPopups();
     void CheckClose();
 
     // Layout.
     void CreateCloseButton();
     void ShowAsPanel(int tabKind);
     void LayoutBackRect(int kind);
-    void LayoutDefenceRects();
     VtRect PanelFrame(int frame) const;
     double ListRight() const { return m_listRect.x + m_listRect.width; }
 
     // Rows.
     void ClearRows();
     void ForgetRow(const SocialRow* row);
-    void DeletePostRows();
-    void DeleteVsRows();
-    void BuildSupportRows();
-    void BuildRankingRows();
-    void BuildInvitationRows();
+    // Takes the row off the page, forgets it and deletes it.
+    void DropRow(SocialRow* row);
+    void SortRows();
     void SetUpScroller();
     void ScrollToOwnRow();
     double ContentHeight() const;
 
-    // Actions.
-    void ChooseSupport();
-    bool IsSupportChangeBlocked(bool takingOut, const SocialUser& user) const;
-    void OpenInviteMessage();
-    void OpenPresentToUser();
+    // Actions and the message boxes.
     void OpenDetail();
-    void StartVs();
-    void OpenLevelSkip();
+    void CloseFinishedDetail();
+    void ShowPendingToast();
+    void ServeMessageBox();
+    void ServeShopPrompt();
+    void ShowShopPrompt(const char* text);
+    // Closes the box of that handle first.
+    void OpenMessageBox(int* handle, const char* text, bool withClose);
+    void ShowToast(const std::string& text, int param);
 
     // Requests.
     // Sends by the script rules of the id; `target` names the friend the request concerns.
     void SendRequest(int id, const RequestParams& params, const SocialUser* target = nullptr);
     static std::string ScriptUrl(const char* script);
     void CancelPendingRequests();
-    void RequestSoulPresent(const SocialUser& user);
-    void SendInvite(const SocialUser& user);
-    void RequestDefenceRank();
-    void RequestDefenceReward(bool finishedWeek);
-    void RequestLastWeekRank();
-    // True when it sent.
-    bool RequestCrossPromotion();
-    // True when a pending purchase result was sent again.
-    bool ResendPurchaseResult();
 
     // Replies.
     void DispatchReplies();
@@ -229,114 +245,24 @@ class PopupSocial : public PopupWindow {
     bool IsOwnReply(const RXHttpRequest& reply) const;
     SocialPendingRequest* FindPendingRequest(const RXHttpRequest& reply) const;
     void RemovePendingRequest(SocialPendingRequest* pending);
-    void HandleFriendListReply(RXHttpRequest& reply);
     void HandleReply(RXHttpRequest& reply, SocialPendingRequest* pending);
     void HandleFailure(const RXHttpRequest& reply, SocialPendingRequest* pending);
     void ResendHeldRequest(SocialPendingRequest* pending, VtHttpDownload* download);
     void ShowServerFailure();
-
-    // Steps of the pages, the child popups and the effects.
-    void SendSoulPresent();
-    void ReceiveAllPosts();
-    void ReceivePost();
-    void OpenVsGiveUpPrompt();
-    void OpenVsRemindPrompt();
-    void OpenVsChallengePrompt();
-    void SortSupportRows();
-    void SortRows();
-    void ShowAttendanceReward();
-    void ShowInviteRewardPopup();
-    void LoadPostPage();
-    void LoadVsPage();
-    void UpdateEffects();
-    void FlushInviteSelection();
-    void UpdateChildPopups();
-    void CloseFinishedDetail();
-    void ServeInviteConfirm();
-    // The network's answer to a sent invitation.
-    void TakeNetworkAnswer();
-    void ShowPendingToast();
-    void OnRandomFriendsReply(RXHttpRequest& reply);
-    void OnFriendPageReply(RXHttpRequest& reply);
-    void OnFriendSyncReply(RXHttpRequest& reply);
-    void OnSoulPresentReply(SocialPendingRequest& pending);
-    void OnInviteReply(SocialPendingRequest& pending);
-    void OnSoulReceiveReply(SocialPendingRequest& pending);
-    void OnPostList(SocialPendingRequest& pending);
-    void OnPostReceived(SocialPendingRequest& pending);
-    void OnVsList(SocialPendingRequest& pending);
-    void OnVsGiveUp(SocialPendingRequest& pending);
-    void OnDefenceRank(SocialPendingRequest& pending);
-    void OnDefenceReward(SocialPendingRequest& pending, bool finishedWeek);
-    void OnDefenceStepBought(SocialPendingRequest& pending);
-    void OnLastWeekRank(SocialPendingRequest& pending);
-    void OnPurchaseResult(SocialPendingRequest& pending);
-    void OnCrossPromotion(SocialPendingRequest& pending);
-
-    // Friend battles, the defence ranking and the errands: their steps.
     // The reply of a pending request, deciphered; its "server" element or null.
     static const TiXmlElement* ReadReply(const SocialPendingRequest& pending, TiXmlDocument* document);
-    void BuildVsPage();
-    void AppendVsSection(int state);
-    void AppendChallengeableFriends();
-    void ApplyVsReward(const TiXmlElement& reward);
-    void ReadVsBattles(const TiXmlElement& server);
-    void OpenVsConfirmation(int* handle, const char* key);
-    // Page 5 from the manager's cached ranking and step purchases, with no request.
-    void RestoreDefenceRows();
-    void ReadStepPurchases(const TiXmlElement& server);
-    void AddOwnDefenceRow(const TiXmlElement& server);
-    // `server` is null for a reply without one.
-    void AddFriendDefenceRows(const TiXmlElement* server, std::vector<SocialUser*>* candidates);
-    void AddDefenceRow(SocialRow* row);
-    void LayoutDefenceRanking();
-    void ShowGradeChange(int32_t grade);
-    void ShowRankMessage(const char* text);
-    void ShowShopPrompt(const char* text);
-    void OpenSignUpRecommendation();
 
     // Drawing.
     void DrawTabs(bool activePass);
     void DrawTab(const SocialTab& tab, bool activePass);
-    void DrawInvitePointer();
     void DrawPage();
-    void DrawSupportPage();
-    void DrawSupportSlots();
-    void DrawSupportSlotFlash();
-    void DrawSupportGuide();
-    void DrawRankingPage();
-    void DrawInvitePage();
-    void DrawPostPage();
-    void DrawVsPage();
-    void DrawDefencePage();
-    void DrawDefenceLevel();
     void DrawScrollThumb();
     void DrawBackButton();
     void DrawCloseButton();
-    void DrawSoulCost();
     void DrawTutorialGuide();
     // The rows of the list in its clip; mixed pitch gives user-less rows their own height.
     void DrawList(bool mixedPitch, bool skipWithoutGame);
-    void DrawInviteGrid(float x, float y0);
-    void DrawInviteCell(SocialRow* row, float c, float y);
-    void DrawEmptyRow(float x, float y, SocialRow* row);
-    void DrawUserRow(float x, float y, SocialRow* row);
-    void DrawRowAvatar(const VtRect& rowRect, float y, SocialRow* row, double avatarOffset);
-    void DrawSupportRow(const VtRect& rowRect, float x, float y, SocialRow* row);
-    void DrawRankingLeft(const VtRect& rowRect, float y, SocialRow* row);
-    void DrawDefenceLeft(const VtRect& rowRect, float x, float y, SocialRow* row);
-    void DrawRankingButtons(float x, float y, SocialRow* row);
-    void DrawPostRow(const VtRect& rowRect, float y, SocialRow* row);
-    void DrawVsRow(const VtRect& rowRect, float x, float y, SocialRow* row);
-    void DrawMessageRest(const SocialUser* user, double x, double y);
-    void DrawCountdown(double x, double y, double deadline);
-    void DrawPetPortrait(const SocialUser* user, double x, double y);
     void DrawTitleText(VtRect box, int size, const char* text, bool show);
-    void DrawAvatar(SocialRow* row, float x, float y);
-    // False (nothing drawn) for a placeholder slot outside 0 to 2.
-    bool DrawPlaceholder(SocialUser* user, double x, double y);
-    void RequestPictureAtRest(SocialUser* user);
-    void DrawArmyBadges(float x, float y, SocialRow* row);
     void DrawPanel(int animation, double x, double y, double elapsed = 0.0);
     double RowHeight(const SocialRow* row) const;
     double ListOffset() const;
@@ -347,9 +273,7 @@ class PopupSocial : public PopupWindow {
     void TouchEnded();
     void TouchMoved();
     bool TouchBegan();
-    bool PressDefenceButton(const VtPoint& p);
     void PressTab(const VtPoint& p);
-    void PressSupportSlot(const VtPoint& p);
     // 'A', 'B', 'C' (the rank area) or 0 for the first hit of the row.
     int HitRowButton(const SocialRow& row, const VtPoint& p) const;
     void PressRow(SocialRow* row, int hit);
@@ -358,54 +282,17 @@ class PopupSocial : public PopupWindow {
     void PressVsRow(SocialRow* row, int hit);
     void TapRow(VtPoint p);
 
-    // Child popups.
-    void ServePresentPopup();
-    void ServeVsPopups();
-    void ServeVsChallenge();
-    void ServeVsRequest();
-    void ServeVsRemind();
-    void ServeVsGiveUp();
-    void ServeNoticePopups();
-    void ServeMessageBox();
-    void ServeRankPopups();
-    void ServeDefencePopups();
-    bool IsOk(int handle) const;
-    bool IsCancel(int handle) const;
-    static void CloseHandle(int* handle);
-    static void ClosePointer(PopupBase** popup);
-    void CloseVsChallenge() { CloseHandle(&m_vsChallengeHandle); }
-    void CloseVsRequest() { CloseHandle(&m_vsRequestHandle); }
-    void CloseVsRemind() { CloseHandle(&m_vsRemindHandle); }
-    void CloseVsGiveUp() { CloseHandle(&m_vsGiveUpHandle); }
-    void CloseRankMessage() { CloseHandle(&m_rankMessageHandle); }
-    void CloseAttendance() { ClosePointer(&m_attendancePopup); }
-    void CloseLevelSkip() { ClosePointer(&m_levelSkipPopup); }
-    void CloseLastWeekRank() { CloseHandle(&m_lastWeekRankHandle); }
-    void CloseInviteReward() { CloseHandle(&m_inviteRewardHandle); }
-
     SpriteDataManager* m_panelSprite = nullptr;
     SpriteDataManager* m_portraitSprite = nullptr;
-    SpriteDataManager* m_dockSpriteB = nullptr;
-    SpriteDataManager* m_rankSprite = nullptr;
     VtRect m_screenRect;
     VtRect m_listRect;
     VtRect m_scrollThumbRect;
     VtRect m_backRect;
-    // The defence page's buttons and badges.
-    VtRect m_defenceRects[5];
     VtPoint m_centre;
     VtPoint m_touchDownPoint;
-    VtRect m_extraButtonRect;
-    double m_supportPickTime[2] = {};
-    double m_battleStartTime = 0.0;
     Scroll* m_scroll = nullptr;
-    Tween m_spinTween;
-    Tween m_effectTween;
     bool m_dragStarted = false;
-    bool m_postListLoaded = false;
-    bool m_vsListLoaded = false;
     bool m_dockedInLobby = false;
-    bool m_battleEntryPending = false;
     int m_pageKind = kNoPage;
     int m_pendingPageKind = kNoPage;
     int m_pendingAction = 0;
@@ -415,33 +302,17 @@ class PopupSocial : public PopupWindow {
     int m_messageHandle = -1;
     int m_waitingHandle = -1;
     int m_shopPromptHandle = -1;
-    int m_vsChallengeHandle = -1;
-    int m_vsRequestHandle = -1;
-    int m_vsRemindHandle = -1;
-    int m_vsGiveUpHandle = -1;
-    int m_inviteRewardHandle = -1;
-    int m_lastWeekRankHandle = -1;
-    int m_inviteNoticeHandle = -1;
     int m_detailHandle = -1;
     // The type of the detail under m_detailHandle.
     int m_detailKind = -1;
-    int m_dormantRewardHandle = -1;
-    int m_rankMessageHandle = -1;
-    int m_rewardNoticeHandle = -1;
-    uint8_t m_vsSoulCost = 0;
     int m_requestCode = kRequestNone;
     std::vector<SocialRow*> m_rows;
-    std::vector<SocialRow*> m_postRows;
-    std::vector<SocialRow*> m_vsRows;
     std::vector<SocialPendingRequest*> m_pendingRequests;
-    std::vector<std::unique_ptr<UnitSoulEffect>> m_effects;
     std::vector<SocialTab*> m_tabs;
     float m_lastScrollRatio = 0.0f;
     double m_scrollBarUntil = 0.0;
     const char* m_toastText = nullptr;
-    Tween m_extraButtonTween;
-    bool m_extraButtonPressed = false;
-    int m_inviteConfirmHandle = -1;
+    // The rows the raised actions work on.
     SocialRow* m_inviteRow = nullptr;
     SocialRow* m_presentRow = nullptr;
     SocialRow* m_postRow = nullptr;
@@ -449,91 +320,18 @@ class PopupSocial : public PopupWindow {
     SocialRow* m_vsRow = nullptr;
     SocialRow* m_detailRow = nullptr;
     SocialUser* m_presentUser = nullptr;
-    PopupBase* m_presentPopup = nullptr;
-    PopupBase* m_vsBattlePopup = nullptr;
-    PopupBase* m_vsRewardPopup = nullptr;
-    PopupBase* m_levelSkipPopup = nullptr;
-    // Leaf, blue, soul, soul bonus, soul maximum, seconds to the next soul.
-    int32_t m_pendingCurrency[6] = {};
-    SocialManager::StepBuyEntries m_stepBuy{};
     bool m_actionFlags[kActionCount] = {};
-    bool m_invitePointer = false;
-    Tween m_invitePointerTween;
-    std::string m_caption;
-    PopupBase* m_attendancePopup = nullptr;
-    bool m_vsNewMark = false;
-    int m_vsNoticeState = -1;
-    std::string m_messageQueue[kMessageQueueSize];
-    int m_messageCount = 0;
-    int m_accountPopupHandle = -1;
     bool m_reenableCloseAfterMessage = false;
-    int m_friendLimit = 0;
-    std::vector<std::string> m_deleteList;
-    std::vector<std::string> m_addList;
     ButtonObject* m_closeButton = nullptr;
     int m_mode = kClosed;
 
-    // Friends, invitations, soul presents, effects and the post box.
-  public:
-    // A friend's three strongest armies from the levels of the twelve: entries 0 to 2 of
-    // m_army, strongest first; entries beyond the armies found stay as they were.
-    static void PickTopArmies(SocialUser* user, const uint8_t* levels);
-    // The confirmed VS challenge: the next update takes the soul cost or offers soul.
-    void ConfirmVsEntry() { m_battleEntryPending = true; }
-    const std::vector<std::unique_ptr<UnitSoulEffect>>& GetEffects() const { return m_effects; }
-
-  private:
-    // Which values of m_pendingCurrency a reply gave; only those reach the player.
-    enum PendingCurrencyPart : uint8_t { kPendingLeaf = 1, kPendingBlue = 2, kPendingSoul = 4 };
-
-    // The friend chain: server pages, the sync of the difference, random players.
-    void RequestFriendPage(int32_t start);
-    void EndFriendPaging(const std::vector<SocialUser*>& friends);
-    void SendFriendSync();
-    void RequestRandomFriends();
-    static std::vector<SocialUser*> FriendSnapshot();
-    // Matches the server's entries to network friends; the unmatched keys go to `unknown`
-    // when given. Returns the largest paging position of the matched and unmatched entries.
-    static int32_t MatchServerFriends(const TiXmlElement* server, const std::vector<SocialUser*>& friends,
-                                      std::vector<std::string>* unknown);
-    static void ReadFriendRecord(SocialUser* user, const TiXmlElement* data);
-    static void ReadFriendArmies(SocialUser* user, const TiXmlElement* data);
-
-    // Invitations, soul presents and the soul-receive switch.
-    void ToggleSoulReceive();
-    void ShowInviteReward(int32_t inviteCount, int rewardIndex, int32_t* leaf, int32_t* blue);
-    void TellFriendOfPresent(SocialUser* user);
-    void ShowToast(const std::string& text, int param);
-    static std::string ServerErrorText(int ret);
-    void CheckDormantReward();
-
-    // Message boxes; each closes the box of its kind first.
-    void AskBattleInvite();
-    void CloseDetail();
-    void OpenMessageBox(int* handle, const char* text, bool withClose);
-    void ServeShopPrompt();
-
-    // Effects and the VS soul cost.
-    enum EffectOrigin { kInviteEffect, kPostEffect };
-    void StartEffect(int mode, EffectOrigin origin);
-    // Leaf and blue when given; the four soul values from `server` only when all are there.
-    void SetPendingCurrency(const int32_t* leaf, const int32_t* blue, const TiXmlElement* server,
-                            const char* const soulNames[4]);
-    void ApplyPendingCurrency();
-    // Soul and bonus soul waiting to land, less the player's; 0 when none wait.
-    int32_t PendingSoulGain() const;
-    void PayBattleEntry();
-
-    // The post box.
-    void ReceivePost(int64_t idx);
-    SocialRow* MakePostRow(const TiXmlElement* data) const;
-    void AddFirstPostRow(int posts);
-    // Clears the receive buttons of what was taken; `postType` of a single post found.
-    bool MarkReceivedPosts(int64_t idx, int* postType, int* typeMask);
-    void ShowPostEffects(bool singleFound, int postType, int typeMask);
-
-    // The network's answer to an invitation message is still to come.
-    bool m_inviteAnswerAwaited = false;
-    int32_t m_friendPageStart = 0;
-    uint8_t m_pendingCurrencyParts = 0;
+    std::unique_ptr<SocialRewardEffects> m_rewards;
+    std::unique_ptr<SocialRowPainter> m_painter;
+    std::unique_ptr<SocialErrands> m_errands;
+    std::unique_ptr<SocialDefencePage> m_defence;
+    std::unique_ptr<SocialFriendChain> m_friendChain;
+    std::unique_ptr<SocialFriendsPage> m_friends;
+    std::unique_ptr<SocialPresentsPage> m_presents;
+    std::unique_ptr<SocialPostPage> m_post;
+    std::unique_ptr<SocialVsPage> m_vs;
 };

@@ -1,10 +1,14 @@
-// The hub's game-server requests: the one send procedure they share (waiting indicator,
-// the save upload ahead of the scripts that allow it, the pending record), the request
-// builders and the cancelling of what is still out when the hub closes.
+// The hub's game-server requests and their replies. The requests share one send procedure
+// (waiting indicator, the save upload ahead of the scripts that allow it, the pending
+// record) and are cancelled when the hub closes. The replies come one per frame: the hub
+// takes only the transfers of its own pending records, the friend-list replies (by id) and
+// the daily-mission board's replies, which that board's process handles. A failed request
+// shows the server-failure message; a failed save upload sends a held friend request anyway.
 
 #include "engine/platform/net/VtHttpDownload.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -12,12 +16,22 @@
 #include "game/foundation/records/SocialRow.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
+#include "game/foundation/requests/RXHttpRequest.h"
+#include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/text/TextScript.h"
 #include "game/social/hub/PopupSocial.h"
+#include "game/social/hub/SocialDefencePage.h"
+#include "game/social/hub/SocialErrands.h"
+#include "game/social/hub/SocialFriendChain.h"
 #include "game/social/hub/SocialPendingRequest.h"
+#include "game/social/hub/SocialPostPage.h"
+#include "game/social/hub/SocialPresentsPage.h"
+#include "game/social/hub/SocialVsPage.h"
 
 #include <algorithm>
+#include <tinyxml.h>
 
 #include <cstring>
 #include <iterator>
@@ -58,6 +72,32 @@ const ScriptRule* FindScript(int id)
     const auto found =
         std::find_if(std::begin(kScripts), std::end(kScripts), [id](const ScriptRule& rule) { return rule.id == id; });
     return found == std::end(kScripts) ? nullptr : found;
+}
+
+constexpr int kFinished = 2;
+constexpr int kMessageParam = 24;
+constexpr int kDailyMissionIds[] = {HP_ONEDAY_INIT, HP_ONEDAY_SLOT_COMPLETE, HP_ONEDAY_REWARD};
+constexpr int kFriendListIds[] = {HP_RANDOM_FRIEND, HP_FRIENDS_REQUEST, HP_FRIENDS_SYNC};
+
+bool IsOneOf(int id, const int* first, const int* last)
+{
+    return std::find(first, last, id) != last;
+}
+
+bool IsDailyMissionId(int id)
+{
+    return IsOneOf(id, std::begin(kDailyMissionIds), std::end(kDailyMissionIds));
+}
+
+bool IsFriendListId(int id)
+{
+    return IsOneOf(id, std::begin(kFriendListIds), std::end(kFriendListIds));
+}
+
+// The held requests a failed save upload still sends.
+bool IsResentWithoutSave(int id)
+{
+    return (id >= HP_SEND_SOUL && id <= 11) || id == HP_RECV_SOUL_USABLE || (id >= HP_DM_REWARD && id <= HP_DM_SKIP);
 }
 
 } // namespace
@@ -105,36 +145,6 @@ void PopupSocial::SendRequest(int id, const RequestParams& params, const SocialU
     m_pendingRequests.push_back(pending);
 }
 
-void PopupSocial::SendSoulPresent()
-{
-    if (m_presentRow && m_presentRow->user)
-        RequestSoulPresent(*m_presentRow->user);
-}
-
-void PopupSocial::RequestSoulPresent(const SocialUser& user)
-{
-    RequestParams params = RequestParams::ForPlayer();
-    params.SetInt("friendsseq", user.m_nSeq).SetInt("type", 0);
-    SendRequest(HP_SEND_SOUL, params, &user);
-}
-
-void PopupSocial::SendInvite(const SocialUser& user)
-{
-    RequestParams params = RequestParams::ForPlayer();
-    params.Set("friendsemail", user.m_szId).SetInt("count", 1);
-    SendRequest(HP_INVITE, params, &user);
-}
-
-void PopupSocial::LoadPostPage()
-{
-    if (m_postListLoaded) {
-        m_rows.insert(m_rows.end(), m_postRows.begin(), m_postRows.end());
-        return;
-    }
-    m_postListLoaded = true;
-    SendRequest(HP_POST_LIST, RequestParams::ForPlayer());
-}
-
 // The transfers stay RXHttp's and are only asked to stop; a request sent offline has none.
 void PopupSocial::CancelPendingRequests()
 {
@@ -144,4 +154,160 @@ void PopupSocial::CancelPendingRequests()
         delete pending;
     }
     m_pendingRequests.clear();
+}
+
+void PopupSocial::DispatchReplies()
+{
+    if (m_detailHandle != -1)
+        return;
+    RXHttpRequest* reply = TakeOwnReply();
+    if (!reply || OnedayMissionProcess::GetInstance()->HandleResponse(reply))
+        return;
+    CloseWaiting();
+    const bool finished = reply->status == kFinished;
+    if (IsFriendListId(reply->id)) {
+        if (finished)
+            m_friendChain->OnReply(*reply);
+        return;
+    }
+    SocialPendingRequest* pending = FindPendingRequest(*reply);
+    if (!pending)
+        return;
+    if (finished)
+        HandleReply(*reply, pending);
+    else
+        HandleFailure(*reply, pending);
+}
+
+RXHttpRequest* PopupSocial::TakeOwnReply()
+{
+    return RXHttp::GetInstance()->TakeResponseIf([this](const RXHttpRequest& reply) { return IsOwnReply(reply); });
+}
+
+bool PopupSocial::IsOwnReply(const RXHttpRequest& reply) const
+{
+    if (IsFriendListId(reply.id) || IsDailyMissionId(reply.id))
+        return true;
+    if (reply.id == HP_SAVE_DATA && IsDailyMissionId(RXHttp::GetInstance()->GetDeferredRequestId()))
+        return true;
+    return FindPendingRequest(reply) != nullptr;
+}
+
+SocialPendingRequest* PopupSocial::FindPendingRequest(const RXHttpRequest& reply) const
+{
+    const VtHttpDownload* download = reply.download.get();
+    if (!download)
+        return nullptr;
+    const auto found =
+        std::find_if(m_pendingRequests.begin(), m_pendingRequests.end(),
+                     [download](const SocialPendingRequest* pending) { return pending->download == download; });
+    return found == m_pendingRequests.end() ? nullptr : *found;
+}
+
+void PopupSocial::RemovePendingRequest(SocialPendingRequest* pending)
+{
+    m_pendingRequests.erase(std::remove(m_pendingRequests.begin(), m_pendingRequests.end(), pending),
+                            m_pendingRequests.end());
+    delete pending;
+}
+
+void PopupSocial::HandleReply(RXHttpRequest& reply, SocialPendingRequest* pending)
+{
+    if (reply.id == HP_SAVE_DATA) {
+        ResendHeldRequest(pending, RXHttp::GetInstance()->RecvSaveData(&reply, true));
+        return;
+    }
+    switch (reply.id) {
+    case HP_SEND_SOUL:
+        m_presents->OnSoulPresentReply(*pending);
+        break;
+    case HP_INVITE:
+        m_presents->OnInviteReply(*pending);
+        break;
+    case HP_POST_LIST:
+        m_post->OnList(*pending);
+        break;
+    case HP_POST_RECV:
+        m_post->OnReceived(*pending);
+        break;
+    case HP_BATTLE_INFORMATION:
+        m_vs->OnList(*pending);
+        break;
+    case HP_BATTLE_GIVEUP:
+        m_vs->OnGiveUp(*pending);
+        break;
+    case HP_RANK_REFRESH:
+        m_errands->OnLastWeekRank(*pending);
+        break;
+    case HP_RECV_SOUL_USABLE:
+        m_presents->OnSoulReceiveReply(*pending);
+        break;
+    case HP_BLUELEAFSHOP_PURCHASE:
+        m_errands->OnPurchaseResult(*pending);
+        break;
+    case HP_PROMOTION_DOROVAN:
+        m_errands->OnCrossPromotion(*pending);
+        break;
+    case HP_DM_RANKLIST:
+        m_defence->OnRanking(*pending);
+        break;
+    case HP_DM_REWARD:
+        m_defence->OnReward(*pending, false);
+        break;
+    case HP_DM_LASTWEEK_REWARD:
+        m_defence->OnReward(*pending, true);
+        break;
+    case HP_DM_SKIP:
+        m_defence->OnStepBought(*pending);
+        break;
+    default:
+        break;
+    }
+    RemovePendingRequest(pending);
+}
+
+void PopupSocial::HandleFailure(const RXHttpRequest& reply, SocialPendingRequest* pending)
+{
+    switch (reply.id) {
+    case HP_SAVE_DATA:
+        if (IsResentWithoutSave(RXHttp::GetInstance()->GetDeferredRequestId()))
+            ResendHeldRequest(pending, RXHttp::GetInstance()->SendDeferredRequest());
+        else
+            RemovePendingRequest(pending);
+        return;
+    case HP_POST_LIST:
+        m_post->OnListFailed();
+        m_reenableCloseAfterMessage = true;
+        break;
+    case HP_POST_RECV:
+        if (m_postRow)
+            m_postRow->buttonB = true;
+        break;
+    default:
+        break;
+    }
+    ShowServerFailure();
+    RemovePendingRequest(pending);
+}
+
+// The held request went out after the save upload: a new record takes over the old one's
+// kind and friend.
+void PopupSocial::ResendHeldRequest(SocialPendingRequest* pending, VtHttpDownload* download)
+{
+    auto* resent = new SocialPendingRequest(*pending);
+    resent->download = download;
+    RemovePendingRequest(pending);
+    m_pendingRequests.push_back(resent);
+}
+
+void PopupSocial::ShowServerFailure()
+{
+    ShowMessage(TextScript::GetInstance()->GetText("serv_msg_101"), kMessageParam, false);
+}
+
+const TiXmlElement* PopupSocial::ReadReply(const SocialPendingRequest& pending, TiXmlDocument* document)
+{
+    RequestCipher::GetInstance()->ParseXmlResponse(pending.download, document, true);
+    const TiXmlElement* root = document->RootElement();
+    return root && std::strcmp(root->Value(), "server") == 0 ? root : nullptr;
 }

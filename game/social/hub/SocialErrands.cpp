@@ -1,8 +1,12 @@
-// The hub's weekly errands: last week's ranking, the cross promotion, the invite-reward
-// offer and the resend of a purchase result the store could not report.
+// The hub's weekly errands: last week's ranking, the cross promotion and its queued texts,
+// the invite-reward offer, the daily attendance reward and the resend of a purchase result
+// the store could not report.
+
+#include "game/social/hub/SocialErrands.h"
 
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -13,8 +17,10 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/popups/PopupAttendance.h"
 #include "game/popups/rewards/PopupInviteReward.h"
 #include "game/social/hub/PopupSocial.h"
+#include "game/social/hub/SocialChildPopups.h"
 #include "game/social/hub/SocialPendingRequest.h"
 #include "game/social/popups/PopupSocialLastWeekRank.h"
 #include "game/startup/SceneUpdate.h"
@@ -33,6 +39,9 @@ constexpr uint64_t kLastWeekRankMask = 4083;
 constexpr uint64_t kCrossPromotionMask = 1022;
 constexpr uint8_t kCrossPromotionShown = 2;
 constexpr int32_t kUnreportedKind = 2;
+constexpr int kAttendanceParam = 24;
+
+enum AttendanceRewardType { kLeafReward = 0, kBlueReward = 1, kSoulReward = 2 };
 
 uint64_t FirstWorldClearMask()
 {
@@ -50,7 +59,9 @@ int32_t Gain(const TiXmlElement& server, const char* name, int32_t current, int3
 
 } // namespace
 
-void PopupSocial::RequestLastWeekRank()
+SocialErrands::SocialErrands(PopupSocial& hub) : m_hub(hub) {}
+
+void SocialErrands::RequestLastWeekRank()
 {
     if (SocialUser* me = SocialManager::GetInstance()->GetMyUser())
         me->m_byLevel = static_cast<uint8_t>(Player()->GetLevel());
@@ -58,10 +69,10 @@ void PopupSocial::RequestLastWeekRank()
         return;
     const bool newWeek = Player()->GetLastWeekRankWeek() != rankWeekNumber;
     if (newWeek || rankRefreshTime < TimeManager::GetInstance()->GetWallClock())
-        SendRequest(HP_RANK_REFRESH, RequestParams::ForPlayer());
+        m_hub.SendRequest(HP_RANK_REFRESH, RequestParams::ForPlayer());
 }
 
-void PopupSocial::OnLastWeekRank(SocialPendingRequest& pending)
+void SocialErrands::OnLastWeekRank(SocialPendingRequest& pending)
 {
     PopupManager* popups = PopupManager::GetInstance();
     if (m_lastWeekRankHandle != -1)
@@ -71,22 +82,22 @@ void PopupSocial::OnLastWeekRank(SocialPendingRequest& pending)
         ranking->ParseReply(pending.download);
 }
 
-bool PopupSocial::RequestCrossPromotion()
+bool SocialErrands::RequestCrossPromotion()
 {
     if (Player()->GetCrossPromotionState() >= kCrossPromotionShown || FirstWorldClearMask() <= kCrossPromotionMask)
         return false;
     RequestParams params = RequestParams::ForPlayer();
     params.SetInt("type", 1);
-    SendRequest(HP_PROMOTION_DOROVAN, params);
+    m_hub.SendRequest(HP_PROMOTION_DOROVAN, params);
     return true;
 }
 
 // The texts are queued; with "ret" 1 the last one shows now and the others after each
 // dismissal, last received first.
-void PopupSocial::OnCrossPromotion(SocialPendingRequest& pending)
+void SocialErrands::OnCrossPromotion(SocialPendingRequest& pending)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ReadReply(pending, &document);
+    const TiXmlElement* server = PopupSocial::ReadReply(pending, &document);
     if (!server)
         return;
     int32_t ret = -1;
@@ -94,20 +105,20 @@ void PopupSocial::OnCrossPromotion(SocialPendingRequest& pending)
     for (const TiXmlElement* element = server->FirstChildElement("data"); element;
          element = element->NextSiblingElement("data")) {
         const char* text = XmlFindChildText(element, "cpmsg");
-        if (text && m_messageCount < kMessageQueueSize)
+        if (text && m_messageCount < kQueueSize)
             m_messageQueue[m_messageCount++] = text;
     }
     if (ret != 1 || m_messageCount == 0)
         return;
     --m_messageCount;
-    ShowMessage(m_messageQueue[m_messageCount].c_str(), kBoxParam, false);
+    m_hub.ShowMessage(m_messageQueue[m_messageCount].c_str(), kBoxParam, false);
     Player()->SetCrossPromotionState(kCrossPromotionShown);
 }
 
 // Offered while the player has fewer invitations than the last reward needs.
-void PopupSocial::ShowInviteRewardPopup()
+void SocialErrands::ShowInviteRewardPopup()
 {
-    CloseInviteReward();
+    SocialChildPopups::Close(&m_inviteRewardHandle);
     if (!Player()->GetPopupInviteReward())
         return;
     const InviteRewardRow* rows = GameDataTable::GetInstance()->GetInviteRewards();
@@ -121,7 +132,7 @@ void PopupSocial::ShowInviteRewardPopup()
 }
 
 // A damaged file is dropped with one log line, so it is not read again by every hub.
-bool PopupSocial::ResendPurchaseResult()
+bool SocialErrands::ResendPurchaseResult()
 {
     if (!PendingPurchaseReport::Exists())
         return false;
@@ -131,11 +142,11 @@ bool PopupSocial::ResendPurchaseResult()
         PendingPurchaseReport::Delete();
         return false;
     }
-    SendRequest(HP_BLUELEAFSHOP_PURCHASE, RequestParams::FromEncodedQuery(query.c_str()));
+    m_hub.SendRequest(HP_BLUELEAFSHOP_PURCHASE, RequestParams::FromEncodedQuery(query.c_str()));
     return true;
 }
 
-void PopupSocial::OnPurchaseResult(SocialPendingRequest& pending)
+void SocialErrands::OnPurchaseResult(SocialPendingRequest& pending)
 {
     if (!PendingPurchaseReport::Exists())
         return;
@@ -144,7 +155,7 @@ void PopupSocial::OnPurchaseResult(SocialPendingRequest& pending)
     const bool readable = PendingPurchaseReport::Read(&query, &sale);
     PendingPurchaseReport::Delete();
     TiXmlDocument document;
-    const TiXmlElement* server = ReadReply(pending, &document);
+    const TiXmlElement* server = PopupSocial::ReadReply(pending, &document);
     if (!readable || !server)
         return;
     const int32_t ret = XmlGetChildInt(server, "ret");
@@ -171,4 +182,61 @@ void PopupSocial::OnPurchaseResult(SocialPendingRequest& pending)
                                         port::CheckedSum::Int32(sale.amount, sale.bonus, "amount + bonus"),
                                         me ? me->m_szNickname : "");
     }
+}
+
+// Today's row is read only when the day lies within the rows; the card gets every row.
+void SocialErrands::ShowAttendanceReward()
+{
+    UserDataManager* player = UserDataManager::GetInstance();
+    const AttendanceRecord* attendance = player->GetAttendance();
+    const int day = attendance->attendanceCount;
+    const int rows = static_cast<int>(attendance->rewards.size());
+    if (m_attendancePopup || rows == 0 || day == 0)
+        return;
+    int gained[3] = {};
+    if (day <= rows) {
+        const AttendanceRecord::Reward& today = attendance->rewards[static_cast<size_t>(day - 1)];
+        if (today.rewardType <= kSoulReward)
+            gained[today.rewardType] = today.reward;
+    }
+    GameLogManager::GetInstance()->LogAttendanceReward(gained[kBlueReward], gained[kLeafReward], gained[kSoulReward],
+                                                       day);
+    PopupManager* popups = PopupManager::GetInstance();
+    const PopupHandle handle = popups->OpenPopup(kPopupAttendance, kAttendanceParam, "");
+    m_attendancePopup = popups->FindPopup(handle);
+    if (auto* card = popups->FindPopupAs<PopupAttendance>(handle, kPopupAttendance)) {
+        card->SetDay(day);
+        for (const AttendanceRecord::Reward& reward : attendance->rewards)
+            card->SetReward(reward.rewardDay, reward.reward, reward.rewardType);
+    }
+    player->ClearAttendance();
+}
+
+// Queued texts follow one per dismissal, the last queued first.
+void SocialErrands::ShowNextMessage()
+{
+    if (m_messageCount == 0)
+        return;
+    --m_messageCount;
+    m_hub.ShowMessage(m_messageQueue[m_messageCount].c_str(), kBoxParam, false);
+}
+
+void SocialErrands::ServePopups()
+{
+    if (m_inviteRewardHandle != -1) {
+        const auto* reward = Popups()->FindPopupAs<PopupInviteReward>(m_inviteRewardHandle, kPopupInviteReward);
+        if (reward && !reward->IsActive())
+            SocialChildPopups::Close(&m_inviteRewardHandle);
+    }
+    if (m_lastWeekRankHandle != -1) {
+        PopupBase* rank = Popups()->FindPopup(m_lastWeekRankHandle);
+        if (rank && !SocialChildPopups::IsStillOpen(rank))
+            SocialChildPopups::Close(&m_lastWeekRankHandle);
+    }
+}
+
+void SocialErrands::CloseEndedAttendance()
+{
+    if (m_attendancePopup && !SocialChildPopups::IsStillOpen(m_attendancePopup))
+        SocialChildPopups::Close(&m_attendancePopup);
 }

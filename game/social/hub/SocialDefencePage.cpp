@@ -1,7 +1,10 @@
 // The defence page: the ranking request (or the manager's cached ranking), its reply with the
 // player's defence state, the step purchases, the friends' rows and the grade messages; the
-// weekly reward notices; the step purchase.
+// weekly reward notices; the step purchase; the page's buttons and its drawing.
 
+#include "game/social/hub/SocialDefencePage.h"
+
+#include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/player/DefenceModeState.h"
 #include "game/foundation/player/SocialUser.h"
@@ -12,13 +15,19 @@
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/resources/SoundId.h"
+#include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/account/PopupAccountNew.h"
 #include "game/popups/defence/DefenceRankInfo.h"
+#include "game/popups/defence/PopupDefenceLevelSkip.h"
 #include "game/popups/defence/PopupDefenceModeInfo.h"
 #include "game/social/hub/PopupSocial.h"
+#include "game/social/hub/SocialChildPopups.h"
 #include "game/social/hub/SocialPendingRequest.h"
 
 #include <algorithm>
@@ -36,6 +45,20 @@ constexpr int32_t kNone = -1;
 constexpr int32_t kUnrankedGrade = 100;
 constexpr int32_t kPreviousRankNone = 1000000;
 constexpr uint64_t kFinishedWeekMask = 4082;
+constexpr uint64_t kOpenMask = 14;
+constexpr int kBannerParam = 24;
+constexpr int kAccountUndecided = 4;
+constexpr int kAccountReset = 0;
+constexpr int kCentred = 2;
+constexpr int kPageFrame = 99;
+constexpr int kRewardButton = 101;
+constexpr int kEnterButton = 103;
+constexpr int kEnterPicture = 112;
+constexpr int kEnterLock = 107;
+constexpr int kLevelPlate = 108;
+constexpr int kLevelLock = 109;
+constexpr int kLevelBadge = 117;
+constexpr int kStepBuyButton = 122;
 
 // The grade and the defence level of the last ranking of this run; -1 before the first.
 int32_t lastDefenceGrade = kNone;
@@ -187,23 +210,54 @@ DefenceRankInfo ReadRewardInfo(const TiXmlElement& server, bool finishedWeek)
     return info;
 }
 
+NumberFont* Digits()
+{
+    return NumberFont::GetInstance();
+}
+
 } // namespace
 
-void PopupSocial::RequestDefenceRank()
+SocialDefencePage::SocialDefencePage(PopupSocial& hub) : m_hub(hub) {}
+
+bool SocialDefencePage::IsUnlocked()
+{
+    return Player()->GetWorldClearBits(0) > kOpenMask;
+}
+
+// Frames 101 and 103 centred at fixed points, 122 and 108 at their own offsets from the
+// centre; 108 then moves left past frame 117 and down.
+void SocialDefencePage::Layout()
+{
+    const VtPoint centre = m_hub.m_centre;
+    const auto centredAt = [](const VtRect& frame, double x, double y) {
+        return VtRect::Make(x - frame.width / 2, y - frame.height / 2, frame.width, frame.height);
+    };
+    const auto atOffset = [centre](const VtRect& frame) {
+        return VtRect::Make(centre.x + frame.x, centre.y + frame.y, frame.width, frame.height);
+    };
+    m_rects[kRewardRect] = centredAt(m_hub.PanelFrame(kRewardButton), centre.x + 79, centre.y - 136);
+    m_rects[kEnterRect] = centredAt(m_hub.PanelFrame(kEnterButton), centre.x + 210, centre.y - 137);
+    m_rects[kStepBuyRect] = atOffset(m_hub.PanelFrame(kStepBuyButton));
+    m_rects[kLevelRect] = atOffset(m_hub.PanelFrame(kLevelPlate));
+    m_rects[kLevelRect].x -= m_hub.PanelFrame(kLevelBadge).width + 5;
+    m_rects[kLevelRect].y += 14;
+}
+
+void SocialDefencePage::RequestRanking()
 {
     if (SocialLayer()->GetRecordCount() > 0)
-        RestoreDefenceRows();
+        RestoreRows();
     else
-        SendRequest(HP_DM_RANKLIST, RequestParams::ForPlayer());
+        m_hub.SendRequest(HP_DM_RANKLIST, RequestParams::ForPlayer());
 }
 
 // The rows go to the page only while it shows the defence ranking; the manager's cache
 // always gets them, so a reply that ends the friend chain on another page leaves that page.
-void PopupSocial::OnDefenceRank(SocialPendingRequest& pending)
+void SocialDefencePage::OnRanking(SocialPendingRequest& pending)
 {
-    const bool shown = m_pageKind == kDefencePage;
+    const bool shown = m_hub.m_pageKind == PopupSocial::kDefencePage;
     if (shown)
-        ClearRows();
+        m_hub.ClearRows();
     SocialLayer()->ClearRecords();
     ClearDefenceStage();
     std::vector<SocialUser*> candidates;
@@ -211,30 +265,55 @@ void PopupSocial::OnDefenceRank(SocialPendingRequest& pending)
         candidates.push_back(SocialLayer()->GetFriend(i));
     int32_t grade = kNone;
     TiXmlDocument document;
-    const TiXmlElement* server = ReadReply(pending, &document);
+    const TiXmlElement* server = PopupSocial::ReadReply(pending, &document);
     if (server) {
         ReadStepPurchases(*server);
         ApplyCurrencies(*server);
         ApplyDefenceStage(*server);
         if (DefenceFigures::HasStanding(*server, "my")) {
             grade = XmlGetChildInt(server, "mygrade");
-            AddOwnDefenceRow(*server);
+            AddOwnRow(*server);
         }
         const char* refresh = XmlGetChildText(server, "rankrefreshmsg");
         if (refresh[0] != '\0') {
-            ShowMessage(Text(refresh), kBoxParam, false);
+            m_hub.ShowMessage(Text(refresh), kBoxParam, false);
             return;
         }
     }
-    AddFriendDefenceRows(server, &candidates);
+    AddFriendRows(server, &candidates);
     if (shown) {
-        SortRows();
-        LayoutDefenceRanking();
+        m_hub.SortRows();
+        LayoutRanking();
     }
     ShowGradeChange(grade);
 }
 
-void PopupSocial::ReadStepPurchases(const TiXmlElement& server)
+// Page 5 from the manager's cached ranking and step purchases, with no request.
+void SocialDefencePage::RestoreRows()
+{
+    SocialManager* social = SocialLayer();
+    const SocialUser* me = social->GetMyUser();
+    for (const std::unique_ptr<SocialRow>& cached : social->GetRecords()) {
+        auto* row = new SocialRow();
+        row->user = cached->user;
+        row->buttonA = cached->buttonA;
+        row->buttonB = cached->buttonB;
+        row->defenceGrade = cached->defenceGrade;
+        row->defenceLevel = cached->defenceLevel;
+        row->defenceScore = cached->defenceScore;
+        row->attackBonus = cached->attackBonus;
+        row->magicBonus = cached->magicBonus;
+        row->clearCount = cached->clearCount;
+        row->crownIcon = cached->crownIcon;
+        m_hub.m_rows.push_back(row);
+        if (me && row->user == me)
+            selectedRankRow = row;
+    }
+    m_hub.SortRows();
+    m_stepBuy = social->GetStepBuyEntries();
+}
+
+void SocialDefencePage::ReadStepPurchases(const TiXmlElement& server)
 {
     SocialManager::StepBuyEntries& saved = SocialLayer()->GetStepBuyEntries();
     size_t entry = 0;
@@ -252,20 +331,20 @@ void PopupSocial::ReadStepPurchases(const TiXmlElement& server)
     }
 }
 
-void PopupSocial::ForgetLastDefenceRanking()
+void SocialDefencePage::ForgetLastRanking()
 {
     lastDefenceGrade = kNone;
     lastDefenceLevel = kNone;
 }
 
-void PopupSocial::AddOwnDefenceRow(const TiXmlElement& server)
+void SocialDefencePage::AddOwnRow(const TiXmlElement& server)
 {
     const DefenceFigures own = DefenceFigures::Read(server, "my");
     if (lastDefenceLevel != kNone) {
         const int32_t eventStep = ChildInt(&server, "eventstep", 0);
         const char* eventText = XmlGetChildText(&server, "eventmsg");
         if (eventStep != 0 && eventText[0] != '\0' && eventStep == own.level && lastDefenceLevel < eventStep)
-            ShowRankMessage(eventText);
+            m_hub.OpenMessageBox(&m_rankMessageHandle, eventText, false);
     }
     lastDefenceLevel = own.level;
     SocialUser* me = SocialLayer()->GetMyUser();
@@ -277,14 +356,14 @@ void PopupSocial::AddOwnDefenceRow(const TiXmlElement& server)
     row->buttonA = me->m_bCanReceiveSoul != 0;
     own.ApplyTo(row);
     row->crownIcon = own.crownIcon;
-    AddDefenceRow(row);
-    if (m_pageKind == kDefencePage)
+    AddRow(row);
+    if (m_hub.m_pageKind == PopupSocial::kDefencePage)
         selectedRankRow = row;
 }
 
 // Each listed friend once, in reply order; the friends the server did not list follow with
 // the unranked figures.
-void PopupSocial::AddFriendDefenceRows(const TiXmlElement* server, std::vector<SocialUser*>* candidates)
+void SocialDefencePage::AddFriendRows(const TiXmlElement* server, std::vector<SocialUser*>* candidates)
 {
     for (const TiXmlElement* element = server ? server->FirstChildElement("data") : nullptr; element;
          element = element->NextSiblingElement("data")) {
@@ -304,7 +383,7 @@ void PopupSocial::AddFriendDefenceRows(const TiXmlElement* server, std::vector<S
         SetFriendButtons(row, *user);
         figures.ApplyTo(row);
         row->crownIcon = figures.crownIcon;
-        AddDefenceRow(row);
+        AddRow(row);
     }
     for (SocialUser* user : *candidates) {
         if (!user || user->m_byPlaceholder != 0)
@@ -314,28 +393,28 @@ void PopupSocial::AddFriendDefenceRows(const TiXmlElement* server, std::vector<S
         SetFriendButtons(row, *user);
         row->defenceGrade = kUnrankedGrade;
         row->defenceLevel = 1;
-        AddDefenceRow(row);
+        AddRow(row);
     }
     candidates->clear();
 }
 
-void PopupSocial::AddDefenceRow(SocialRow* row)
+void SocialDefencePage::AddRow(SocialRow* row)
 {
     SocialLayer()->GetRecords().push_back(std::make_unique<SocialRow>(*row));
-    if (m_pageKind == kDefencePage)
-        m_rows.push_back(row);
+    if (m_hub.m_pageKind == PopupSocial::kDefencePage)
+        m_hub.m_rows.push_back(row);
     else
         delete row;
 }
 
-void PopupSocial::LayoutDefenceRanking()
+void SocialDefencePage::LayoutRanking()
 {
-    SetUpScroller();
-    ScrollToOwnRow();
+    m_hub.SetUpScroller();
+    m_hub.ScrollToOwnRow();
 }
 
 // The first ranking of a run only remembers the grade.
-void PopupSocial::ShowGradeChange(int32_t grade)
+void SocialDefencePage::ShowGradeChange(int32_t grade)
 {
     if (grade == kNone || grade == lastDefenceGrade)
         return;
@@ -343,12 +422,12 @@ void PopupSocial::ShowGradeChange(int32_t grade)
         const std::string pattern = std::string(Text("change_defencegrade")) + "\r\n%s %d%% >>> %s %d%%";
         const char* gradeName = Text("defence_grade");
         const std::string message = TextFormat::Fill(pattern.c_str(), {gradeName, lastDefenceGrade, gradeName, grade});
-        ShowMessage(message.c_str(), kBoxParam, false);
+        m_hub.ShowMessage(message.c_str(), kBoxParam, false);
     }
     lastDefenceGrade = grade;
 }
 
-void PopupSocial::RequestDefenceReward(bool finishedWeek)
+void SocialDefencePage::RequestReward(bool finishedWeek)
 {
     if (finishedWeek) {
         const WorldEvents* weeks = Player()->GetWorldEvents();
@@ -358,13 +437,13 @@ void PopupSocial::RequestDefenceReward(bool finishedWeek)
     }
     RequestParams params = RequestParams::ForPlayer();
     params.SetInt("type", 0);
-    SendRequest(finishedWeek ? HP_DM_LASTWEEK_REWARD : HP_DM_REWARD, params);
+    m_hub.SendRequest(finishedWeek ? HP_DM_LASTWEEK_REWARD : HP_DM_REWARD, params);
 }
 
-void PopupSocial::OnDefenceReward(SocialPendingRequest& pending, bool finishedWeek)
+void SocialDefencePage::OnReward(SocialPendingRequest& pending, bool finishedWeek)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ReadReply(pending, &document);
+    const TiXmlElement* server = PopupSocial::ReadReply(pending, &document);
     if (!server)
         return;
     const int32_t postCount = XmlGetChildInt(server, "mypostcount");
@@ -383,7 +462,7 @@ void PopupSocial::OnDefenceReward(SocialPendingRequest& pending, bool finishedWe
         OpenSignUpRecommendation();
 }
 
-void PopupSocial::OpenSignUpRecommendation()
+void SocialDefencePage::OpenSignUpRecommendation()
 {
     PopupManager* popups = PopupManager::GetInstance();
     if (m_accountPopupHandle != -1)
@@ -391,39 +470,135 @@ void PopupSocial::OpenSignUpRecommendation()
     m_accountPopupHandle = popups->OpenPopup(kPopupAccountNew, kAccountParam, "");
 }
 
-void PopupSocial::BuyDefenceStep(int32_t step)
+void SocialDefencePage::BuyStep(int32_t step)
 {
     const SocialUser* me = SocialLayer()->GetMyUser();
-    const auto own =
-        std::find_if(m_rows.begin(), m_rows.end(), [me](const SocialRow* row) { return me && row->user == me; });
-    const int32_t level = own == m_rows.end() ? kNone : (*own)->defenceLevel;
+    const auto own = std::find_if(m_hub.m_rows.begin(), m_hub.m_rows.end(),
+                                  [me](const SocialRow* row) { return me && row->user == me; });
+    const int32_t level = own == m_hub.m_rows.end() ? kNone : (*own)->defenceLevel;
     if (level >= step) {
-        ShowShopPrompt(Text("cant_defence_skip"));
+        m_hub.ShowShopPrompt(Text("cant_defence_skip"));
         return;
     }
     RequestParams params = RequestParams::ForPlayer();
     params.SetInt("step", step);
-    SendRequest(HP_DM_SKIP, params);
+    m_hub.SendRequest(HP_DM_SKIP, params);
 }
 
 // "ret" 0 (or none) is success here: the currencies, the defence stage and the player's row
 // change; the list keeps its order.
-void PopupSocial::OnDefenceStepBought(SocialPendingRequest& pending)
+void SocialDefencePage::OnStepBought(SocialPendingRequest& pending)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ReadReply(pending, &document);
+    const TiXmlElement* server = PopupSocial::ReadReply(pending, &document);
     if (!server)
         return;
     if (XmlGetChildInt(server, "ret") != 0) {
         const char* key = XmlFindChildText(server, "retmsg");
-        ShowShopPrompt(key ? Text(key) : "Server Error!");
+        m_hub.ShowShopPrompt(key ? Text(key) : "Server Error!");
         return;
     }
     ApplyCurrencies(*server);
     ApplyDefenceStage(*server);
     const SocialUser* me = SocialLayer()->GetMyUser();
-    const auto own =
-        std::find_if(m_rows.begin(), m_rows.end(), [me](const SocialRow* row) { return me && row->user == me; });
-    if (own != m_rows.end() && DefenceFigures::HasStanding(*server, "my"))
+    const auto own = std::find_if(m_hub.m_rows.begin(), m_hub.m_rows.end(),
+                                  [me](const SocialRow* row) { return me && row->user == me; });
+    if (own != m_hub.m_rows.end() && DefenceFigures::HasStanding(*server, "my"))
         DefenceFigures::Read(*server, "my").ApplyTo(*own);
+}
+
+void SocialDefencePage::OpenLevelSkip()
+{
+    if (m_levelSkipPopup)
+        Popups()->ClosePopupByPointer(m_levelSkipPopup);
+    const PopupHandle handle = Popups()->OpenPopup(kPopupDefenceLevelSkip, kBannerParam, "");
+    auto* skip = Popups()->FindPopupAs<PopupDefenceLevelSkip>(handle, kPopupDefenceLevelSkip);
+    m_levelSkipPopup = skip;
+    if (!skip)
+        return;
+    DefenceSkipOption options[DefenceSkipOption::kCount];
+    std::copy_n(m_stepBuy.begin(), DefenceSkipOption::kCount, options);
+    skip->CreateButtons(options);
+}
+
+void SocialDefencePage::CloseAnsweredRankMessage()
+{
+    if (SocialChildPopups::IsOk(m_rankMessageHandle))
+        SocialChildPopups::Close(&m_rankMessageHandle);
+}
+
+void SocialDefencePage::ServePopups()
+{
+    auto* skip = SocialChildPopups::IsListed(m_levelSkipPopup) ? dynamic_cast<PopupDefenceLevelSkip*>(m_levelSkipPopup)
+                                                               : nullptr;
+    if (skip) {
+        const int choice = skip->TakeResult();
+        if (choice != -1) {
+            SocialChildPopups::Close(&m_levelSkipPopup);
+            if (choice >= 0 && choice < SocialManager::kStepBuyEntries && m_stepBuy[choice].enabled)
+                BuyStep(m_stepBuy[choice].step);
+        }
+    }
+    if (m_accountPopupHandle != -1) {
+        const auto* account = Popups()->FindPopupAs<PopupAccountNew>(m_accountPopupHandle, kPopupAccountNew);
+        const int selection = account ? account->GetSelection() : kAccountUndecided;
+        if (selection != kAccountUndecided) {
+            SocialChildPopups::Close(&m_accountPopupHandle);
+            if (selection == kAccountReset)
+                SocialLayer()->ResetAccount();
+        }
+    }
+}
+
+// True when the point is on one of the page's buttons or on the level plate.
+bool SocialDefencePage::Press(const VtPoint& p)
+{
+    static constexpr int kActions[3] = {2, 1, 3};
+    for (int button : {kEnterRect, kRewardRect, kStepBuyRect}) {
+        if (VtRect::IsPointInside(m_rects[button], p)) {
+            m_hub.m_pendingAction = kActions[button];
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
+            return true;
+        }
+    }
+    return VtRect::IsPointInside(m_rects[kLevelRect], p);
+}
+
+void SocialDefencePage::Draw()
+{
+    const double cx = m_hub.m_centre.x;
+    const double cy = m_hub.m_centre.y;
+    const double now = TimeManager::Now();
+    const bool locked = !IsUnlocked();
+    const VtRect reward = m_rects[kRewardRect];
+    const VtRect enter = m_rects[kEnterRect];
+    m_hub.DrawPanel(kPageFrame, cx, cy);
+    m_hub.DrawPanel(kRewardButton, reward.x + reward.width / 2, reward.y + reward.height / 2, now);
+    m_hub.DrawPanel(kEnterPicture, enter.x + enter.width / 2, enter.y + enter.height / 2, now);
+    if (locked)
+        m_hub.DrawPanel(kEnterLock, enter.x + enter.width / 2, enter.y + enter.height / 2);
+    if (selectedRankRow) {
+        DrawLevel();
+        if (locked)
+            m_hub.DrawPanel(kLevelLock, cx, cy);
+    }
+    Digits()->DrawNumber(0, kCentred, static_cast<float>(cx + 160), static_cast<float>(cy - 138),
+                         Player()->GetDefenceModeState()->soulCost, NumberFont::kMiddle);
+    m_hub.PushListClip();
+    m_hub.DrawList(true, false);
+    Vtgraphic_State_Pop();
+}
+
+// The player's own defence level (the next one once it scored) and the step purchase button.
+void SocialDefencePage::DrawLevel()
+{
+    const double cx = m_hub.m_centre.x;
+    const double cy = m_hub.m_centre.y;
+    m_hub.DrawPanel(kLevelPlate, cx, cy);
+    SpriteDataManager* sheet = m_hub.m_panelSprite;
+    const VtRect plate = sheet ? sheet->GetAnimationFrameRect(kLevelPlate, 0, 0) : VtRect();
+    const int level = selectedRankRow->defenceLevel + (selectedRankRow->defenceScore > 0 ? 1 : 0);
+    Digits()->DrawNumber(6, kCentred, static_cast<float>(cx + plate.x + 40),
+                         static_cast<float>(cy + plate.y + plate.height / 2 + 1), level, NumberFont::kMiddle);
+    m_hub.DrawPanel(kStepBuyButton, cx, cy);
 }

@@ -1,10 +1,14 @@
-// The hub's list rows: each page's row layout with its buttons (whose hit rectangles are
-// written here, only by the branch that draws the button), the invitation grid, avatars,
+// The social hub's list rows: each page's row layout with its buttons (whose hit rectangles
+// are written here, only by the branch that draws the button), the invitation grid, avatars,
 // pet portraits, army badges and countdowns.
+
+#include "game/social/hub/SocialRowPainter.h"
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/player/DefenceModeState.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/UserOptions.h"
@@ -89,7 +93,9 @@ bool IsChosenSupport(const SocialUser* user)
 
 } // namespace
 
-void PopupSocial::DrawRow(float x, float y, SocialRow* row)
+SocialRowPainter::SocialRowPainter(PopupSocial& hub) : m_hub(hub) {}
+
+void SocialRowPainter::DrawRow(float x, float y, SocialRow* row)
 {
     if (!row)
         return;
@@ -99,74 +105,74 @@ void PopupSocial::DrawRow(float x, float y, SocialRow* row)
         DrawEmptyRow(x, y, row);
 }
 
-void PopupSocial::DrawEmptyRow(float x, float y, SocialRow* row)
+void SocialRowPainter::DrawEmptyRow(float x, float y, SocialRow* row)
 {
     const double left = x - 12.0;
-    if (m_pageKind == kVersusPage) {
+    if (m_hub.m_pageKind == PopupSocial::kVersusPage) {
         static constexpr int kHeaders[4] = {56, 53, 54, 55};
-        DrawPanel(row->vsState >= 0 && row->vsState <= 3 ? kHeaders[row->vsState] : 56, left, y);
+        m_hub.DrawPanel(row->vsState >= 0 && row->vsState <= 3 ? kHeaders[row->vsState] : 56, left, y);
     } else {
-        DrawPanel(69, left, y);
+        m_hub.DrawPanel(69, left, y);
     }
-    if (m_pageKind == kRankingPage && row->rank == kCountdownRank)
+    if (m_hub.m_pageKind == PopupSocial::kRankingPage && row->rank == kCountdownRank)
         DrawCountdown(left, y, rankRefreshTime);
-    if (m_pageKind == kDefencePage && row->rank == kCountdownRank)
+    if (m_hub.m_pageKind == PopupSocial::kDefencePage && row->rank == kCountdownRank)
         DrawCountdown(left, y, UserDataManager::GetInstance()->GetDefenceModeState()->deadline);
-    if (m_pageKind != kPostPage)
+    if (m_hub.m_pageKind != PopupSocial::kPostPage)
         return;
     TextScript* texts = TextScript::GetInstance();
     if (row->rank == 0) {
         row->buttonARect = ButtonRect(left + 192, y);
-        DrawPanel(Pick(row->buttonA, 22, 23), left + 222, y);
-        DrawTitleText(VtRect::Make(left - 270, y - 10, 450, 25), 17, texts->GetText("social_text_02"), true);
+        m_hub.DrawPanel(Pick(row->buttonA, 22, 23), left + 222, y);
+        m_hub.DrawTitleText(VtRect::Make(left - 270, y - 10, 450, 25), 17, texts->GetText("social_text_02"), true);
     } else {
-        DrawTitleText(VtRect::Make(left - 262, y - 10, 500, 30), 22, texts->GetText("social_text_09"), true);
+        m_hub.DrawTitleText(VtRect::Make(left - 262, y - 10, 500, 30), 22, texts->GetText("social_text_09"), true);
     }
 }
 
 // Days, then the rest as a clock; a deadline that has passed shows day 0 and 00:00:00.
-void PopupSocial::DrawCountdown(double x, double y, double deadline)
+void SocialRowPainter::DrawCountdown(double x, double y, double deadline)
 {
     const int seconds = static_cast<int>(deadline - WallClock());
     const int days = seconds > 0 ? seconds / 86400 : 0;
     const int rest = seconds > 0 ? seconds % 86400 : 0;
-    DrawPanel(80, x, y);
+    m_hub.DrawPanel(80, x, y);
     Digits()->DrawNumber(11, kCentred, static_cast<float>(x + 25), static_cast<float>(y), days, NumberFont::kMiddle);
     Digits()->DrawNumber(11, kCentred, static_cast<float>(x + 120), static_cast<float>(y), rest, kClockFlags);
 }
 
-void PopupSocial::DrawUserRow(float x, float y, SocialRow* row)
+void SocialRowPainter::DrawUserRow(float x, float y, SocialRow* row)
 {
     const VtRect rowRect = VtRect::Make(x - 288, y - 30, 545, 60);
     const bool isMe = row->user == SocialLayer()->GetMyUser();
-    const bool ranking = m_pageKind == kRankingPage || m_pageKind == kDefencePage;
+    const bool ranking = m_hub.m_pageKind == PopupSocial::kRankingPage || m_hub.m_pageKind == PopupSocial::kDefencePage;
     int frame = 12;
-    if (m_pageKind == kSupportPage && IsChosenSupport(row->user))
+    if (m_hub.m_pageKind == PopupSocial::kSupportPage && IsChosenSupport(row->user))
         frame = 13;
     else if (ranking)
         frame = isMe ? 15 : 14;
     const double avatarOffset = ranking ? 60.0 : 10.0;
-    if (m_pageKind == kPostPage && isMe)
-        DrawPanel(40, rowRect.x + avatarOffset + 28, y);
+    if (m_hub.m_pageKind == PopupSocial::kPostPage && isMe)
+        m_hub.DrawPanel(40, rowRect.x + avatarOffset + 28, y);
     else
         DrawRowAvatar(rowRect, y, row, avatarOffset);
-    DrawPanel(frame, ranking ? x + 24.0 : x, y);
-    switch (m_pageKind) {
-    case kSupportPage:
+    m_hub.DrawPanel(frame, ranking ? x + 24.0 : x, y);
+    switch (m_hub.m_pageKind) {
+    case PopupSocial::kSupportPage:
         DrawSupportRow(rowRect, x, y, row);
         break;
-    case kRankingPage:
+    case PopupSocial::kRankingPage:
         DrawRankingLeft(rowRect, y, row);
         DrawRankingButtons(x, y, row);
         break;
-    case kDefencePage:
+    case PopupSocial::kDefencePage:
         DrawDefenceLeft(rowRect, x, y, row);
         DrawRankingButtons(x, y, row);
         break;
-    case kPostPage:
+    case PopupSocial::kPostPage:
         DrawPostRow(rowRect, y, row);
         break;
-    case kVersusPage:
+    case PopupSocial::kVersusPage:
         DrawVsRow(rowRect, x, y, row);
         break;
     default:
@@ -175,7 +181,7 @@ void PopupSocial::DrawUserRow(float x, float y, SocialRow* row)
 }
 
 // Pictures are asked for only once the list has rested.
-void PopupSocial::DrawRowAvatar(const VtRect& rowRect, float y, SocialRow* row, double avatarOffset)
+void SocialRowPainter::DrawRowAvatar(const VtRect& rowRect, float y, SocialRow* row, double avatarOffset)
 {
     SocialUser* user = row->user;
     if (user->m_pImage) {
@@ -188,23 +194,23 @@ void PopupSocial::DrawRowAvatar(const VtRect& rowRect, float y, SocialRow* row, 
     RequestPictureAtRest(user);
 }
 
-bool PopupSocial::DrawPlaceholder(SocialUser* user, double x, double y)
+bool SocialRowPainter::DrawPlaceholder(SocialUser* user, double x, double y)
 {
     static constexpr int kPlaceholders[3] = {38, 40, 39};
     if (user->m_byPlaceholder > 2)
         return false;
-    DrawPanel(kPlaceholders[user->m_byPlaceholder], x, y);
+    m_hub.DrawPanel(kPlaceholders[user->m_byPlaceholder], x, y);
     return true;
 }
 
 // A real user's picture is asked for only once the list has rested.
-void PopupSocial::RequestPictureAtRest(SocialUser* user)
+void SocialRowPainter::RequestPictureAtRest(SocialUser* user)
 {
-    if (user->m_byPlaceholder == 0 && TimeManager::Now() > m_scrollBarUntil)
+    if (user->m_byPlaceholder == 0 && TimeManager::Now() > m_hub.m_scrollBarUntil)
         SocialLayer()->RequestProfileImage(user);
 }
 
-void PopupSocial::DrawAvatar(SocialRow* row, float x, float y)
+void SocialRowPainter::DrawAvatar(SocialRow* row, float x, float y)
 {
     if (!row || !row->user)
         return;
@@ -218,29 +224,29 @@ void PopupSocial::DrawAvatar(SocialRow* row, float x, float y)
     RequestPictureAtRest(user);
 }
 
-void PopupSocial::DrawSupportRow(const VtRect& rowRect, float x, float y, SocialRow* row)
+void SocialRowPainter::DrawSupportRow(const VtRect& rowRect, float x, float y, SocialRow* row)
 {
     DrawName(VtRect::Make(rowRect.x + 80, y - 12, 250, 25), *row->user);
     row->buttonARect = ButtonRect(x + 195, y);
     const double wall = WallClock();
     if (static_cast<double>(row->supportUntil) < wall) {
         DrawArmyBadges(static_cast<float>(rowRect.x + 355), y, row);
-        DrawPanel(Pick(IsChosenSupport(row->user), 26, 25), x + 225, y);
+        m_hub.DrawPanel(Pick(IsChosenSupport(row->user), 26, 25), x + 225, y);
         return;
     }
     Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + rowRect.width - 100), y,
                          static_cast<int>(static_cast<double>(row->supportUntil) - wall), kClockFlags);
-    DrawPanel(24, x + 225, y);
+    m_hub.DrawPanel(24, x + 225, y);
 }
 
-void PopupSocial::DrawRankingLeft(const VtRect& rowRect, float y, SocialRow* row)
+void SocialRowPainter::DrawRankingLeft(const VtRect& rowRect, float y, SocialRow* row)
 {
     double rx = rowRect.x + 28;
     if (row->rank >= 1 && row->rank <= 3) {
-        DrawPanel(28 + row->rank, rx + 3, y);
+        m_hub.DrawPanel(28 + row->rank, rx + 3, y);
         Digits()->DrawNumber(0, kCentred, static_cast<float>(rx), y, row->rank, NumberFont::kMiddle);
     } else {
-        DrawPanel(32, rx, y);
+        m_hub.DrawPanel(32, rx, y);
         Digits()->DrawNumber(row->rank >= 100 ? 1 : 0, kCentred, static_cast<float>(rx), y, row->rank,
                              NumberFont::kMiddle);
     }
@@ -252,16 +258,16 @@ void PopupSocial::DrawRankingLeft(const VtRect& rowRect, float y, SocialRow* row
         Digits()->DrawString(14, kLeft, static_cast<float>(rx - 15), y + 11, FormatScore(row->user->m_nInfinityScore),
                              NumberFont::kMiddle);
     else
-        DrawPanel(kRestingMark, rowRect.x + 288 + 12, y + 12);
+        m_hub.DrawPanel(kRestingMark, rowRect.x + 288 + 12, y + 12);
 }
 
-void PopupSocial::DrawDefenceLeft(const VtRect& rowRect, float x, float y, SocialRow* row)
+void SocialRowPainter::DrawDefenceLeft(const VtRect& rowRect, float x, float y, SocialRow* row)
 {
     double rx = rowRect.x + 28;
     if (row->defenceGrade == 100 && row->defenceScore < 1) {
-        DrawPanel(105, rx + 5, y);
+        m_hub.DrawPanel(105, rx + 5, y);
     } else {
-        DrawPanel(100, rx + 3, y - 10);
+        m_hub.DrawPanel(100, rx + 3, y - 10);
         Digits()->DrawNumber(1, kCentred, static_cast<float>(rx + 5), y + 13, row->defenceGrade, NumberFont::kMiddle);
     }
     rx += 120;
@@ -269,10 +275,10 @@ void PopupSocial::DrawDefenceLeft(const VtRect& rowRect, float x, float y, Socia
     rx += 56;
     const int crown = row->crownIcon;
     const bool crowned = crown >= 1 && crown <= 4;
-    const VtRect badge = m_panelSprite ? m_panelSprite->GetAnimationFrameRect(118, 0, 0) : VtRect();
+    const VtRect badge = m_hub.m_panelSprite ? m_hub.m_panelSprite->GetAnimationFrameRect(118, 0, 0) : VtRect();
     VtRect nameBox = VtRect::Make(rx - 5, y - 30, 200, 25);
     if (crowned) {
-        DrawPanel(117 + crown, rx, y - 30 + badge.height / 2);
+        m_hub.DrawPanel(117 + crown, rx, y - 30 + badge.height / 2);
         nameBox.x = rx + badge.width / 2 + 3;
     }
     if (crowned && static_cast<int>(TimeManager::Now()) % 3 == 0) {
@@ -286,32 +292,32 @@ void PopupSocial::DrawDefenceLeft(const VtRect& rowRect, float x, float y, Socia
         Digits()->DrawString(14, kLeft, static_cast<float>(rx - 13 + (crowned ? 0 : 1)), y + 11,
                              FormatScore(row->defenceScore), NumberFont::kMiddle);
     else
-        DrawPanel(kRestingMark, x + 12.0, y + 12.0);
+        m_hub.DrawPanel(kRestingMark, x + 12.0, y + 12.0);
 }
 
 // The send button or the own switch only while gifts are enabled; the present button always.
-void PopupSocial::DrawRankingButtons(float x, float y, SocialRow* row)
+void SocialRowPainter::DrawRankingButtons(float x, float y, SocialRow* row)
 {
     const SocialUser* user = row->user;
     if (GiftsEnabled()) {
         row->buttonARect = ButtonRect(x + 195, y);
         if (user == SocialLayer()->GetMyUser()) {
-            DrawPanel(Pick(row->buttonA, 73, 74), x + 225, y);
+            m_hub.DrawPanel(Pick(row->buttonA, 73, 74), x + 225, y);
         } else {
-            DrawPanel(Pick(row->buttonA, 16, 17), x + 225, y);
+            m_hub.DrawPanel(Pick(row->buttonA, 16, 17), x + 225, y);
             if (SocialLayer()->IsMessageBlocked(user) || !user->m_bServerData)
-                DrawPanel(kBlockedMark, x + 225, y);
+                m_hub.DrawPanel(kBlockedMark, x + 225, y);
             else if (!row->buttonA)
                 DrawMessageRest(user, x + 225, y);
         }
     }
     row->buttonBRect = ButtonRect(x + 130, y);
     if (row->buttonB)
-        DrawPanel(kPresentButton, x + 160, y);
+        m_hub.DrawPanel(kPresentButton, x + 160, y);
 }
 
 // Hours and minutes until another present may go to the user.
-void PopupSocial::DrawMessageRest(const SocialUser* user, double x, double y)
+void SocialRowPainter::DrawMessageRest(const SocialUser* user, double x, double y)
 {
     SocialManager* social = SocialLayer();
     const double rest =
@@ -324,7 +330,7 @@ void PopupSocial::DrawMessageRest(const SocialUser* user, double x, double y)
     Digits()->DrawString(11, kCentred, static_cast<float>(x), static_cast<float>(y), text, NumberFont::kMiddle);
 }
 
-void PopupSocial::DrawPostRow(const VtRect& rowRect, float y, SocialRow* row)
+void SocialRowPainter::DrawPostRow(const VtRect& rowRect, float y, SocialRow* row)
 {
     char message[512];
     std::snprintf(message, sizeof message, "%s", row->postMessage);
@@ -339,25 +345,25 @@ void PopupSocial::DrawPostRow(const VtRect& rowRect, float y, SocialRow* row)
         receive = 76;
     else if (row->postType == 10)
         receive = 78;
-    DrawPanel(receive + (row->buttonB ? 0 : 1), receiveX, y);
+    m_hub.DrawPanel(receive + (row->buttonB ? 0 : 1), receiveX, y);
     if (!GiftsEnabled())
         return;
     const double sendX = rowRect.x + 510;
     row->buttonARect = ButtonRect(sendX - 30, y);
-    DrawPanel(Pick(row->buttonA, 16, 17), sendX, y);
+    m_hub.DrawPanel(Pick(row->buttonA, 16, 17), sendX, y);
     if (SocialLayer()->IsMessageBlocked(row->user))
-        DrawPanel(kBlockedMark, sendX, y);
+        m_hub.DrawPanel(kBlockedMark, sendX, y);
     else if (!row->buttonA && row->user != SocialLayer()->GetMyUser())
         DrawMessageRest(row->user, sendX, y);
 }
 
-void PopupSocial::DrawVsRow(const VtRect& rowRect, float x, float y, SocialRow* row)
+void SocialRowPainter::DrawVsRow(const VtRect& rowRect, float x, float y, SocialRow* row)
 {
     DrawPetPortrait(row->user, rowRect.x + 100, y);
     DrawName(VtRect::Make(rowRect.x + 145, y - 27, 220, 25), *row->user);
-    DrawPanel(60, rowRect.x + 215, y + 15);
+    m_hub.DrawPanel(60, rowRect.x + 215, y + 15);
     Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 185), y + 15, row->vsWin, NumberFont::kMiddle);
-    DrawPanel(70, rowRect.x + 305, y + 15);
+    m_hub.DrawPanel(70, rowRect.x + 305, y + 15);
     Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 275), y + 15, row->vsLose, NumberFont::kMiddle);
     const double ax = x + 225.0;
     const double bx = x + 160.0;
@@ -366,52 +372,55 @@ void PopupSocial::DrawVsRow(const VtRect& rowRect, float x, float y, SocialRow* 
     row->buttonARect = ButtonRect(x + 195, y);
     switch (row->vsState) {
     case 0:
-        DrawPanel(Pick(row->buttonA, 67, 68), ax, y);
+        m_hub.DrawPanel(Pick(row->buttonA, 67, 68), ax, y);
         if (!row->buttonA && SocialLayer()->IsMessageBlocked(row->user))
-            DrawPanel(kBlockedMark, ax, y);
+            m_hub.DrawPanel(kBlockedMark, ax, y);
         return;
     case 1:
-        DrawPanel(61, ax, y);
-        DrawPanel(Pick(row->vsResult, 57, 58), x + 130.0, y);
+        m_hub.DrawPanel(61, ax, y);
+        m_hub.DrawPanel(Pick(row->vsResult, 57, 58), x + 130.0, y);
         return;
     case 2:
     case 3:
-        DrawPanel(Pick(row->buttonA, 65, 66), ax, y);
+        m_hub.DrawPanel(Pick(row->buttonA, 65, 66), ax, y);
         row->buttonBRect = ButtonRect(x + 130, y);
-        DrawPanel(row->vsState == 2 ? Pick(row->buttonB, 63, 64) : Pick(row->buttonB, 67, 68), bx, y);
+        m_hub.DrawPanel(row->vsState == 2 ? Pick(row->buttonB, 63, 64) : Pick(row->buttonB, 67, 68), bx, y);
         return;
     }
 }
 
-void PopupSocial::DrawPetPortrait(const SocialUser* user, double x, double y)
+void SocialRowPainter::DrawPetPortrait(const SocialUser* user, double x, double y)
 {
     if (user->m_shPetType <= 0) {
-        DrawPanel(50, x, y);
+        m_hub.DrawPanel(50, x, y);
         return;
     }
-    if (m_portraitSprite)
-        m_portraitSprite->DrawAnimation(user->m_shPetType - 1, 0.0, 0.0, x, y, 0.0, 0.0, 0.0, 0.75, 0.75, 1.0, kFlip);
-    DrawPanel(49, x, y);
+    if (m_hub.m_portraitSprite)
+        m_hub.m_portraitSprite->DrawAnimation(user->m_shPetType - 1, 0.0, 0.0, x, y, 0.0, 0.0, 0.0, 0.75, 0.75, 1.0,
+                                              kFlip);
+    m_hub.DrawPanel(49, x, y);
 }
 
 // Pairs of users per line; an odd last user leaves the right cell empty.
-void PopupSocial::DrawInviteGrid(float x, float y0)
+void SocialRowPainter::DrawInviteGrid(float x, float y0)
 {
+    const std::vector<SocialRow*>& rows = m_hub.m_rows;
     double y = y0;
     size_t index = 0;
-    while (index < m_rows.size()) {
-        SocialRow* row = m_rows[index];
-        const double height = RowHeight(row);
+    while (index < rows.size()) {
+        SocialRow* row = rows[index];
+        const double height = m_hub.RowHeight(row);
         size_t next = index + 1;
         if (!row->user) {
-            DrawPanel(69, x, y);
+            m_hub.DrawPanel(69, x, y);
             const char* key =
                 UserDataManager::GetInstance()->GetPopupInviteReward() ? "social_text_05" : "social_text_05_ios";
-            DrawTitleText(VtRect::Make(x - 262, y - 10, 500, 30), 22, TextScript::GetInstance()->GetText(key), true);
+            m_hub.DrawTitleText(VtRect::Make(x - 262, y - 10, 500, 30), 22, TextScript::GetInstance()->GetText(key),
+                                true);
         } else {
-            SocialRow* right = next < m_rows.size() ? m_rows[next] : nullptr;
+            SocialRow* right = next < rows.size() ? rows[next] : nullptr;
             next = right ? next + 1 : next;
-            const bool inside = IsInsideList(y, height);
+            const bool inside = m_hub.IsInsideList(y, height);
             row->visible = inside;
             if (right)
                 right->visible = inside;
@@ -421,16 +430,16 @@ void PopupSocial::DrawInviteGrid(float x, float y0)
                     DrawInviteCell(right, x + 128.0f, static_cast<float>(y));
             }
         }
-        if (next < m_rows.size())
-            y += height / 2 + RowHeight(m_rows[next]) / 2 + 5.0;
+        if (next < rows.size())
+            y += height / 2 + m_hub.RowHeight(rows[next]) / 2 + 5.0;
         index = next;
     }
 }
 
-void PopupSocial::DrawInviteCell(SocialRow* row, float c, float y)
+void SocialRowPainter::DrawInviteCell(SocialRow* row, float c, float y)
 {
     DrawAvatar(row, c - 105, y);
-    DrawPanel(89, c, y);
+    m_hub.DrawPanel(89, c, y);
     if (!row->user)
         return;
     DrawName(VtRect::Make(c - 70, y - 25, 150, 25), *row->user);
@@ -438,14 +447,14 @@ void PopupSocial::DrawInviteCell(SocialRow* row, float c, float y)
         DrawPlainText(VtRect::Make(c - 70, y + 2, 150, 25), TextScript::GetInstance()->GetText("social_text_04"), 18,
                       VtGraphic_Color::Make(1.0, 0.8, 0.2));
     row->buttonARect = ButtonRect(c + 75, y);
-    DrawPanel(Pick(row->buttonA, 18, 19), c + 105, y);
+    m_hub.DrawPanel(Pick(row->buttonA, 18, 19), c + 105, y);
     if (row->user->m_pNetworkUser && !SocialLayer()->IsSupportedDevice(row->user))
-        DrawPanel(kBlockedMark, c + 105, y);
+        m_hub.DrawPanel(kBlockedMark, c + 105, y);
 }
 
-void PopupSocial::DrawArmyBadges(float x, float y, SocialRow* row)
+void SocialRowPainter::DrawArmyBadges(float x, float y, SocialRow* row)
 {
-    if (!row || !row->user || !m_panelSprite)
+    if (!row || !row->user || !m_hub.m_panelSprite)
         return;
     int drawn = 0;
     double bx = x;
@@ -454,10 +463,17 @@ void PopupSocial::DrawArmyBadges(float x, float y, SocialRow* row)
             break;
         if (!entry.used)
             continue;
-        m_panelSprite->DrawSymbol(kArmyBadgeSymbol + entry.unitIndex, bx, y, 0.0, 0.0, 0.0, 1.0, kFlip);
+        m_hub.m_panelSprite->DrawSymbol(kArmyBadgeSymbol + entry.unitIndex, bx, y, 0.0, 0.0, 0.0, 1.0, kFlip);
         bx += 50;
         ++drawn;
     }
     if (drawn == 0)
-        m_panelSprite->DrawSymbol(kArmyBadgeSymbol, x, y, 0.0, 0.0, 0.0, 1.0, kFlip);
+        m_hub.m_panelSprite->DrawSymbol(kArmyBadgeSymbol, x, y, 0.0, 0.0, 0.0, 1.0, kFlip);
+}
+
+// The sign goes in front of the grouped digits.
+const char* SocialRowPainter::FormatScore(int value)
+{
+    m_caption = NumberFont::FormatWithCommas(value);
+    return m_caption.c_str();
 }

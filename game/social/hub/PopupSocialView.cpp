@@ -1,18 +1,35 @@
-// The hub's touches: the scroller and the close button first, then the back button, the
-// scroll thumb, the defence page's buttons, the tabs and the support slots on a touch-down,
-// the thumb drag on a move, and a tap on a row button on the release. A tap only raises an
-// action; the next update serves it.
+// The hub's drawing and touches. Drawing: the dim and the opening pulse, the tab strip, the
+// shown page (the pages draw their own panels), the clipped list whose rows lay out their
+// button rectangles while drawn, the scroll thumb, the back and close buttons, the effects
+// and the tutorial guides. Touches: the scroller and the close button first, then the back
+// button, the scroll thumb, the defence page's buttons, the tabs and the support slots on a
+// touch-down, the thumb drag on a move, and a tap on a row button on the release. A tap only
+// raises an action; the next update serves it.
 
+#include "engine/graphics/StringManager.h"
+#include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/records/SocialRow.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/social/hub/PopupSocial.h"
+#include "game/social/hub/SocialDefencePage.h"
+#include "game/social/hub/SocialFriendsPage.h"
+#include "game/social/hub/SocialPostPage.h"
+#include "game/social/hub/SocialPresentsPage.h"
+#include "game/social/hub/SocialRewardEffects.h"
+#include "game/social/hub/SocialRowPainter.h"
 #include "game/social/hub/SocialTab.h"
+#include "game/social/hub/SocialVsPage.h"
 
 #include <algorithm>
 
@@ -20,17 +37,32 @@
 
 namespace {
 
-constexpr double kTapSlop = 15.0;
+constexpr double kDimAlpha = 0.6;
+constexpr double kPulseAmplitude = 0.08;
+constexpr int kEmptyRowFrame = 69;
+constexpr double kRowGap = 5.0;
+// Tab pictures by page kind: the active one, the inactive one follows it.
+constexpr int kTabPictures[6] = {2, 97, 4, 6, 51, 95};
+constexpr double kInactiveTabDrop = 4.0;
+constexpr int kPostBadgeSymbol = 141;
+constexpr int kVsNewMark = 111;
+constexpr int kThumb = 10;
+constexpr int kSupportBack = 127;
+constexpr int kSheetCloseFrame = 104;
 constexpr int kGuideCategory = 12;
 constexpr int kListGuide = 9;
 constexpr int kBackGuide = 10;
-constexpr int kRowFrame = 12;
-constexpr double kRowGap = 5.0;
-constexpr double kSlotPitch = 77.0;
-constexpr double kSlotSide = 53.0;
+constexpr int kCentred = 2;
+constexpr int kFlip = SpriteDataManager::kFlipNone;
+constexpr double kTapSlop = 15.0;
 constexpr int kHitA = 'A';
 constexpr int kHitB = 'B';
 constexpr int kHitRank = 'C';
+
+NumberFont* Digits()
+{
+    return NumberFont::GetInstance();
+}
 
 void PlaySound(int id)
 {
@@ -57,9 +89,190 @@ bool FirstSlotIn(int state, VtPoint* at)
 
 } // namespace
 
+void PopupSocial::DrawPanel(int animation, double x, double y, double elapsed)
+{
+    if (m_panelSprite)
+        m_panelSprite->DrawAnimation(animation, elapsed, 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlip);
+}
+
+void PopupSocial::OnDraw()
+{
+    if (m_background)
+        DimScreen(kDimAlpha);
+    const bool pulsing = PushOpeningScale(kPulseAmplitude);
+    DrawTabs(false);
+    DrawPage();
+    DrawScrollThumb();
+    DrawTabs(true);
+    DrawBackButton();
+    DrawCloseButton();
+    m_vs->DrawSoulCost();
+    m_rewards->Draw();
+    DrawTutorialGuide();
+    if (pulsing)
+        Vtgraphic_State_Pop();
+}
+
+void PopupSocial::DrawPage()
+{
+    switch (m_pageKind) {
+    case kSupportPage:
+        m_friends->DrawSupportPage();
+        break;
+    case kRankingPage:
+        m_friends->DrawRankingPage();
+        break;
+    case kInvitationPage:
+        m_presents->Draw();
+        break;
+    case kPostPage:
+        m_post->Draw();
+        break;
+    case kVersusPage:
+        m_vs->Draw();
+        break;
+    case kDefencePage:
+        m_defence->Draw();
+        break;
+    default:
+        break;
+    }
+}
+
+void PopupSocial::DrawTabs(bool activePass)
+{
+    for (const SocialTab* tab : m_tabs) {
+        if ((tab->kind == m_pageKind) == activePass)
+            DrawTab(*tab, activePass);
+    }
+    if (activePass)
+        m_presents->DrawInvitePointer();
+}
+
+void PopupSocial::DrawTab(const SocialTab& tab, bool activePass)
+{
+    if (tab.kind < 0 || tab.kind > kDefencePage)
+        return;
+    const double tx = tab.rect.x + tab.rect.width / 2;
+    const double ty = tab.rect.y + tab.rect.height / 2;
+    const int base = kTabPictures[tab.kind];
+    if (activePass)
+        DrawPanel(base, tx, ty);
+    else
+        DrawPanel(base + 1, tx, ty + kInactiveTabDrop);
+    const int posts = SocialManager::GetInstance()->GetPostCount();
+    if (!activePass && tab.kind == kPostPage && posts > 0 && m_panelSprite) {
+        m_panelSprite->DrawSymbol(kPostBadgeSymbol, tx + 65, ty - 10, 0.0, 0.0, 0.0, 1.0, kFlip);
+        Digits()->DrawNumber(11, kCentred, static_cast<float>(tx + 65), static_cast<float>(ty - 10), posts,
+                             NumberFont::kMiddle);
+    }
+    if (tab.kind == kVersusPage && m_vs->HasNewMark())
+        DrawPanel(kVsNewMark, tx - 30, ty - 20, TimeManager::Now());
+}
+
+double PopupSocial::RowHeight(const SocialRow* row) const
+{
+    return PanelFrame(row->user ? kRowFrame : kEmptyRowFrame).height;
+}
+
+bool PopupSocial::IsInsideList(double y, double height) const
+{
+    return y + height / 2 >= m_listRect.y && y - height / 2 <= m_listRect.y + m_listRect.height;
+}
+
+double PopupSocial::ListOffset() const
+{
+    return m_scroll ? m_scroll->GetOffset().y : 0.0;
+}
+
+void PopupSocial::PushListClip() const
+{
+    Vtgraphic_State_Push();
+    Vtgraphic_ClipRect_Set(m_listRect.x, m_listRect.y, m_listRect.width, m_listRect.height);
+}
+
+// Fixed pitch gives every row the ordinary row's height; mixed pitch gives user-less rows
+// their own. Rows outside the clip are skipped and cannot be pressed.
+void PopupSocial::DrawList(bool mixedPitch, bool skipWithoutGame)
+{
+    const double rowHeight = PanelFrame(kRowFrame).height;
+    double y = m_listRect.y + rowHeight / 2 - ListOffset();
+    double previousHeight = -1.0;
+    for (SocialRow* row : m_rows) {
+        if (skipWithoutGame && row->user && row->user->m_nSeq <= 0)
+            continue;
+        const double height = mixedPitch ? RowHeight(row) : rowHeight;
+        if (previousHeight >= 0)
+            y += mixedPitch ? previousHeight / 2 + height / 2 + kRowGap : rowHeight + kRowGap;
+        previousHeight = height;
+        row->visible = IsInsideList(y, height);
+        if (row->visible)
+            m_painter->DrawRow(static_cast<float>(m_centre.x), static_cast<float>(y), row);
+    }
+}
+
+void PopupSocial::DrawScrollThumb()
+{
+    if (m_mode == kClosed || m_mode == kDefenceCheck)
+        return;
+    DrawPanel(kThumb, m_scrollThumbRect.x + m_scrollThumbRect.width / 2 - 14,
+              m_scrollThumbRect.y + m_scrollThumbRect.height / 2 - 10);
+}
+
+void PopupSocial::DrawBackButton()
+{
+    if (m_dockedInLobby)
+        return;
+    if (m_pageKind == kSupportPage) {
+        const VtRect first = m_panelSprite ? m_panelSprite->GetAnimationFrameRect(kSupportBack, 0, 0) : VtRect();
+        DrawPanel(kSupportBack, m_backRect.x - first.x, m_backRect.y - first.y);
+        return;
+    }
+    if (SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi2))
+        sheet->DrawFrame(kSheetCloseFrame, 0.0, m_backRect.x, m_backRect.y, 0.0, 0.0, 0.0, kFlip);
+}
+
+void PopupSocial::DrawCloseButton()
+{
+    if (!m_closeButton)
+        return;
+    const VtRect rect = m_closeButton->GetRect();
+    if (SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi2))
+        sheet->DrawFrame(kSheetCloseFrame, 0.0, rect.x, rect.y, 0.0, 0.0, 0.0, kFlip);
+}
+
+void PopupSocial::DrawTutorialGuide()
+{
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    if (tutorial->GetCategory() != kGuideCategory)
+        return;
+    if (tutorial->IsStepActive(kListGuide))
+        tutorial->DrawStepIndex(kListGuide);
+    else if (tutorial->IsStepActive(kBackGuide))
+        tutorial->DrawStepIndex(kBackGuide);
+}
+
+void PopupSocial::DrawTitleText(VtRect box, int size, const char* text, bool show)
+{
+    if (!show || !text)
+        return;
+    StringManager::GetInstance()->DrawText(VtRect::Make(box.x - 1, box.y - 1, box.width, box.height), text, 1,
+                                           VtGraphic_Color::Make(0.6, 1.0, 1.0), size, 0.0f, true);
+}
+
+void PopupSocial::DrawRow(float x, float y, SocialRow* row)
+{
+    m_painter->DrawRow(x, y, row);
+}
+
+const char* PopupSocial::FormatScore(int value)
+{
+    return m_painter->FormatScore(value);
+}
+
 bool PopupSocial::OnTouch()
 {
-    if (m_requestCode != kRequestNone || m_battleEntryPending || m_battleStartTime != 0.0)
+    if (m_requestCode != kRequestNone || m_vs->IsBattleStarting())
         return false;
     if (m_scroll)
         m_scroll->Touch();
@@ -138,29 +351,15 @@ bool PopupSocial::TouchBegan()
         m_dragStarted = true;
         return true;
     }
-    if (m_pageKind == kDefencePage && PressDefenceButton(p))
+    if (m_pageKind == kDefencePage && m_defence->Press(p))
         return true;
     if (HitTab(p) != kNoTab) {
         PressTab(p);
         return true;
     }
     if (m_pageKind == kSupportPage)
-        PressSupportSlot(p);
+        m_friends->PressSupportSlot(p);
     return true;
-}
-
-// True when the point is on one of the page's buttons or on the level plate.
-bool PopupSocial::PressDefenceButton(const VtPoint& p)
-{
-    static constexpr int kActions[3] = {2, 1, 3};
-    for (int button : {1, 0, 2}) {
-        if (VtRect::IsPointInside(m_defenceRects[button], p)) {
-            m_pendingAction = kActions[button];
-            PlaySound(kSoundClick);
-            return true;
-        }
-    }
-    return VtRect::IsPointInside(m_defenceRects[3], p);
 }
 
 // One page change waits for the next update; a tap on the shown page only sounds.
@@ -170,23 +369,6 @@ void PopupSocial::PressTab(const VtPoint& p)
     PlaySound(kSoundClick);
     if (m_pendingPageKind == kNoPage && kind < kNoTab && kind != m_pageKind)
         m_pendingPageKind = kind;
-}
-
-// Emptying slot 0 moves the slot-1 friend up.
-void PopupSocial::PressSupportSlot(const VtPoint& p)
-{
-    SocialManager* social = SocialManager::GetInstance();
-    for (int slot = 0; slot < 2; ++slot) {
-        const VtRect area = VtRect::Make(m_centre.x - 282 + kSlotPitch * slot, m_centre.y - 170, kSlotSide, kSlotSide);
-        if (!VtRect::IsPointOnOrInside(area, p))
-            continue;
-        PlaySound(kSoundSelect);
-        if (slot == 0) {
-            social->SetSelectedFriend(0, social->GetSelectedFriend(1));
-        }
-        social->SetSelectedFriend(1, nullptr);
-        return;
-    }
 }
 
 int PopupSocial::HitTab(VtPoint p) const
@@ -327,30 +509,5 @@ void PopupSocial::PressVsRow(SocialRow* row, int hit)
         break;
     default:
         break;
-    }
-}
-
-SocialRow* PopupSocial::GetActionRow(Action action) const
-{
-    switch (action) {
-    case kSendPresent:
-    case kPresentUsable:
-        return m_presentRow;
-    case kInvite:
-        return m_inviteRow;
-    case kReceiveAllPosts:
-    case kReceivePost:
-        return m_postRow;
-    case kOpenDetail:
-        return m_detailRow;
-    case kChooseSupport:
-        return m_supportRow;
-    case kStartVs:
-    case kVsGiveUpPrompt:
-    case kVsRemindPrompt:
-    case kVsChallengePrompt:
-        return m_vsRow;
-    default:
-        return nullptr;
     }
 }

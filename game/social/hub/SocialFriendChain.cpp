@@ -2,6 +2,8 @@
 // friends by key text; the difference sent back in batches; random players to top the list
 // up; then the defence ranking. Also a friend's three strongest armies.
 
+#include "game/social/hub/SocialFriendChain.h"
+
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -11,6 +13,7 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/social/hub/PopupSocial.h"
+#include "game/social/hub/SocialDefencePage.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -57,22 +60,33 @@ std::string TakeJoined(std::vector<std::string>* list, size_t limit)
 
 } // namespace
 
-void PopupSocial::LoadFriendData()
+SocialFriendChain::SocialFriendChain(SocialDefencePage& defence) : m_defence(defence) {}
+
+void SocialFriendChain::Start()
 {
     if (SocialLayer()->GetRecordCount() == 0)
         RequestFriendPage(0);
-    ShowAttendanceReward();
 }
 
-void PopupSocial::RequestFriendPage(int32_t start)
+void SocialFriendChain::OnReply(RXHttpRequest& reply)
+{
+    if (reply.id == HP_RANDOM_FRIEND)
+        OnRandomFriendsReply(reply);
+    else if (reply.id == HP_FRIENDS_REQUEST)
+        OnFriendPageReply(reply);
+    else
+        OnFriendSyncReply(reply);
+}
+
+void SocialFriendChain::RequestFriendPage(int32_t start)
 {
     m_friendPageStart = start;
     RequestParams params = RequestParams::ForPlayer();
     params.SetInt("frndseqstart", start);
-    RXHttp::GetInstance()->Request(HP_FRIENDS_REQUEST, ScriptUrl("friends_request.php").c_str(), params);
+    RXHttp::GetInstance()->Request(HP_FRIENDS_REQUEST, PopupSocial::ScriptUrl("friends_request.php").c_str(), params);
 }
 
-std::vector<SocialUser*> PopupSocial::FriendSnapshot()
+std::vector<SocialUser*> SocialFriendChain::FriendSnapshot()
 {
     std::vector<SocialUser*> friends;
     for (int i = 0; i < SocialLayer()->GetFriendCount(); ++i)
@@ -83,7 +97,7 @@ std::vector<SocialUser*> PopupSocial::FriendSnapshot()
 
 // A page that moves the start no further ends the paging, so a list without positions
 // cannot ask for the same page forever.
-void PopupSocial::OnFriendPageReply(RXHttpRequest& reply)
+void SocialFriendChain::OnFriendPageReply(RXHttpRequest& reply)
 {
     m_friendLimit = 0;
     TiXmlDocument document;
@@ -103,7 +117,7 @@ void PopupSocial::OnFriendPageReply(RXHttpRequest& reply)
     RequestFriendPage(next);
 }
 
-void PopupSocial::EndFriendPaging(const std::vector<SocialUser*>& friends)
+void SocialFriendChain::EndFriendPaging(const std::vector<SocialUser*>& friends)
 {
     for (const SocialUser* user : friends)
         if (user->m_bUnmatched)
@@ -111,8 +125,8 @@ void PopupSocial::EndFriendPaging(const std::vector<SocialUser*>& friends)
     SendFriendSync();
 }
 
-int32_t PopupSocial::MatchServerFriends(const TiXmlElement* server, const std::vector<SocialUser*>& friends,
-                                        std::vector<std::string>* unknown)
+int32_t SocialFriendChain::MatchServerFriends(const TiXmlElement* server, const std::vector<SocialUser*>& friends,
+                                              std::vector<std::string>* unknown)
 {
     int32_t next = 0;
     for (const TiXmlElement* data = server->FirstChildElement("data"); data; data = data->NextSiblingElement("data")) {
@@ -136,7 +150,7 @@ int32_t PopupSocial::MatchServerFriends(const TiXmlElement* server, const std::v
 
 // Deletions all go at once; additions at most the server's limit per request. A batch that
 // could carry nothing ends the sync, so it cannot repeat forever.
-void PopupSocial::SendFriendSync()
+void SocialFriendChain::SendFriendSync()
 {
     const bool canAdd = !m_addList.empty() && m_friendLimit > 0;
     if (m_deleteList.empty() && !canAdd) {
@@ -148,14 +162,14 @@ void PopupSocial::SendFriendSync()
         params.Set("delfriendlist", TakeJoined(&m_deleteList, m_deleteList.size()).c_str());
     if (!m_addList.empty())
         params.Set("addfriendlist", TakeJoined(&m_addList, static_cast<size_t>(std::max(m_friendLimit, 0))).c_str());
-    const std::string url = ScriptUrl("friends_sync.php");
+    const std::string url = PopupSocial::ScriptUrl("friends_sync.php");
     // The lists hold friends' keys: the log names the sizes only.
     VtDebug_Log("PopupSocial : %s (%zu deletions, %zu additions left)", url.c_str(), m_deleteList.size(),
                 m_addList.size());
     RXHttp::GetInstance()->Request(HP_FRIENDS_SYNC, url.c_str(), params);
 }
 
-void PopupSocial::OnFriendSyncReply(RXHttpRequest& reply)
+void SocialFriendChain::OnFriendSyncReply(RXHttpRequest& reply)
 {
     TiXmlDocument document;
     const TiXmlElement* server = reply.ServerElement(&document);
@@ -167,20 +181,20 @@ void PopupSocial::OnFriendSyncReply(RXHttpRequest& reply)
     SendFriendSync();
 }
 
-void PopupSocial::RequestRandomFriends()
+void SocialFriendChain::RequestRandomFriends()
 {
     const int need = kWantedFriends - (SocialLayer()->GetFriendCount() - kPlaceholderFriends);
     if (need < 1) {
-        RequestDefenceRank();
+        m_defence.RequestRanking();
         return;
     }
     const SocialUser* me = SocialLayer()->GetMyUser();
     RequestParams params;
     params.Set("email", me ? me->m_szId : "").SetInt("needcount", need);
-    RXHttp::GetInstance()->Request(HP_RANDOM_FRIEND, ScriptUrl("random_friends.php").c_str(), params);
+    RXHttp::GetInstance()->Request(HP_RANDOM_FRIEND, PopupSocial::ScriptUrl("random_friends.php").c_str(), params);
 }
 
-void PopupSocial::OnRandomFriendsReply(RXHttpRequest& reply)
+void SocialFriendChain::OnRandomFriendsReply(RXHttpRequest& reply)
 {
     TiXmlDocument document;
     const TiXmlElement* server = reply.ServerElement(&document);
@@ -199,10 +213,10 @@ void PopupSocial::OnRandomFriendsReply(RXHttpRequest& reply)
         user->m_bRandomUser = 1;
         SocialLayer()->AddOrMergeUser(std::move(user));
     }
-    RequestDefenceRank();
+    m_defence.RequestRanking();
 }
 
-void PopupSocial::ReadFriendRecord(SocialUser* user, const TiXmlElement* data)
+void SocialFriendChain::ReadFriendRecord(SocialUser* user, const TiXmlElement* data)
 {
     XmlReadChildInt(data, "nseqfriends", &user->m_nSeq);
     XmlReadChildInt(data, "nexp", &user->m_nExp);
@@ -218,7 +232,7 @@ void PopupSocial::ReadFriendRecord(SocialUser* user, const TiXmlElement* data)
         user->m_shPetType = static_cast<int16_t>(value);
 }
 
-void PopupSocial::ReadFriendArmies(SocialUser* user, const TiXmlElement* data)
+void SocialFriendChain::ReadFriendArmies(SocialUser* user, const TiXmlElement* data)
 {
     uint8_t levels[SocialUser::kArmyEntries] = {};
     for (int i = 0; i < SocialUser::kArmyEntries; ++i) {
@@ -230,7 +244,7 @@ void PopupSocial::ReadFriendArmies(SocialUser* user, const TiXmlElement* data)
     PickTopArmies(user, levels);
 }
 
-void PopupSocial::PickTopArmies(SocialUser* user, const uint8_t* levels)
+void SocialFriendChain::PickTopArmies(SocialUser* user, const uint8_t* levels)
 {
     std::vector<SocialUser::ArmyEntry> entries;
     for (int i = 0; i < SocialUser::kArmyEntries; ++i) {

@@ -1,7 +1,12 @@
-// The post box: the list of received presents as rows under a receive-all row, receiving
-// one post or all of them, and the currencies and skill counts that come with them.
+// The post box page: the list of received presents as rows under a receive-all row (kept for
+// the next visit), receiving one post or all of them, and the currencies and skill counts
+// that come with them.
 
+#include "game/social/hub/SocialPostPage.h"
+
+#include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/gamelog/GameLogManager.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/SocialUser.h"
@@ -13,6 +18,7 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialPendingRequest.h"
+#include "game/social/hub/SocialRewardEffects.h"
 #include "game/units/UnitSoulEffect.h"
 
 #include <algorithm>
@@ -84,25 +90,55 @@ void ApplySkillCounts(const TiXmlElement* server)
 
 } // namespace
 
-void PopupSocial::ReceiveAllPosts()
+SocialPostPage::SocialPostPage(PopupSocial& hub) : m_hub(hub) {}
+
+bool SocialPostPage::Keeps(const SocialRow* row) const
 {
-    ReceivePost(kAllPosts);
+    return std::find(m_rows.begin(), m_rows.end(), row) != m_rows.end();
 }
 
-void PopupSocial::ReceivePost()
+void SocialPostPage::DeleteRows()
 {
-    if (m_postRow)
-        ReceivePost(m_postRow->postIdx);
+    for (SocialRow* row : m_rows)
+        m_hub.DropRow(row);
+    m_rows.clear();
 }
 
-void PopupSocial::ReceivePost(int64_t idx)
+void SocialPostPage::Load()
+{
+    if (m_listLoaded) {
+        m_hub.m_rows.insert(m_hub.m_rows.end(), m_rows.begin(), m_rows.end());
+        return;
+    }
+    m_listLoaded = true;
+    m_hub.SendRequest(HP_POST_LIST, RequestParams::ForPlayer());
+}
+
+// The list is asked again on the next visit.
+void SocialPostPage::OnListFailed()
+{
+    m_listLoaded = false;
+}
+
+void SocialPostPage::ReceiveAll()
+{
+    Receive(kAllPosts);
+}
+
+void SocialPostPage::ReceiveChosen()
+{
+    if (m_hub.m_postRow)
+        Receive(m_hub.m_postRow->postIdx);
+}
+
+void SocialPostPage::Receive(int64_t idx)
 {
     RequestParams params = RequestParams::ForPlayer();
     params.Set("idx", std::to_string(idx).c_str());
-    SendRequest(HP_POST_RECV, params);
+    m_hub.SendRequest(HP_POST_RECV, params);
 }
 
-void PopupSocial::OnPostList(SocialPendingRequest& pending)
+void SocialPostPage::OnList(SocialPendingRequest& pending)
 {
     TiXmlDocument document;
     const TiXmlElement* server = pending.ServerElement(&document);
@@ -110,20 +146,20 @@ void PopupSocial::OnPostList(SocialPendingRequest& pending)
         return;
     int posts = 0;
     for (const TiXmlElement* data = server->FirstChildElement("data"); data; data = data->NextSiblingElement("data")) {
-        m_postRows.push_back(MakePostRow(data));
+        m_rows.push_back(MakeRow(data));
         ++posts;
     }
     SocialLayer()->SetPostCount(posts);
-    AddFirstPostRow(posts);
+    AddFirstRow(posts);
     // The player may have left the post box while the list was coming.
-    if (m_pageKind != kPostPage)
+    if (m_hub.m_pageKind != PopupSocial::kPostPage)
         return;
-    m_rows.insert(m_rows.end(), m_postRows.begin(), m_postRows.end());
-    SetUpScroller();
+    m_hub.m_rows.insert(m_hub.m_rows.end(), m_rows.begin(), m_rows.end());
+    m_hub.SetUpScroller();
 }
 
 // A sender among the friends can be sent a soul back; any other post shows the own record.
-SocialRow* PopupSocial::MakePostRow(const TiXmlElement* data) const
+SocialRow* SocialPostPage::MakeRow(const TiXmlElement* data) const
 {
     auto* row = new SocialRow();
     XmlReadChildInt64(data, "idx", &row->postIdx);
@@ -147,15 +183,15 @@ SocialRow* PopupSocial::MakePostRow(const TiXmlElement* data) const
 }
 
 // The receive-all row; alone it stands for the empty box.
-void PopupSocial::AddFirstPostRow(int posts)
+void SocialPostPage::AddFirstRow(int posts)
 {
     auto* row = new SocialRow();
     row->buttonA = posts > 0;
     row->rank = posts > 0 ? 0 : 1;
-    m_postRows.insert(m_postRows.begin(), row);
+    m_rows.insert(m_rows.begin(), row);
 }
 
-void PopupSocial::OnPostReceived(SocialPendingRequest& pending)
+void SocialPostPage::OnReceived(SocialPendingRequest& pending)
 {
     TiXmlDocument document;
     const TiXmlElement* server = pending.ServerElement(&document);
@@ -169,9 +205,9 @@ void PopupSocial::OnPostReceived(SocialPendingRequest& pending)
     const int64_t idx = XmlGetChildInt64(server, "idx");
     int postType = 0;
     int typeMask = 0;
-    const bool singleFound = MarkReceivedPosts(idx, &postType, &typeMask);
+    const bool singleFound = MarkReceived(idx, &postType, &typeMask);
     if (XmlGetChildInt(server, "ret") == 0) {
-        ShowToast(TextScript::GetInstance()->GetText(XmlGetChildText(server, "msg")), kToastParam);
+        m_hub.ShowToast(TextScript::GetInstance()->GetText(XmlGetChildText(server, "msg")), kToastParam);
         return;
     }
     // A value the reply left out is neither applied nor counted as gained.
@@ -183,16 +219,17 @@ void PopupSocial::OnPostReceived(SocialPendingRequest& pending)
     const int32_t newLeaf = static_cast<int32_t>(leaf);
     const int32_t newBlue = static_cast<int32_t>(blue);
     static const char* const kSoulNames[] = {"mysoul", "mysoulbonus", "mysoulmax", "mysoultime"};
-    SetPendingCurrency(hasLeaf ? &newLeaf : nullptr, hasBlue ? &newBlue : nullptr, server, kSoulNames);
-    GameLogManager::GetInstance()->LogPostReceive(newBlue - values->blue, newLeaf - values->leaf, PendingSoulGain());
-    ShowPostEffects(singleFound, postType, typeMask);
+    m_hub.m_rewards->SetPendingCurrency(hasLeaf ? &newLeaf : nullptr, hasBlue ? &newBlue : nullptr, server, kSoulNames);
+    GameLogManager::GetInstance()->LogPostReceive(newBlue - values->blue, newLeaf - values->leaf,
+                                                  m_hub.m_rewards->PendingSoulGain());
+    ShowEffects(singleFound, postType, typeMask);
 }
 
-bool PopupSocial::MarkReceivedPosts(int64_t idx, int* postType, int* typeMask)
+bool SocialPostPage::MarkReceived(int64_t idx, int* postType, int* typeMask)
 {
     SocialManager* social = SocialLayer();
     if (idx < 0) {
-        for (SocialRow* row : m_postRows) {
+        for (SocialRow* row : m_rows) {
             if (row->user && row->buttonB)
                 *typeMask |= MaskBitOf(row->postType);
             row->buttonB = false;
@@ -200,29 +237,37 @@ bool PopupSocial::MarkReceivedPosts(int64_t idx, int* postType, int* typeMask)
         social->SetPostCount(0);
         return false;
     }
-    const auto found = std::find_if(m_postRows.begin(), m_postRows.end(),
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
                                     [idx](const SocialRow* row) { return row->user && row->postIdx == idx; });
-    if (found != m_postRows.end()) {
+    if (found != m_rows.end()) {
         (*found)->buttonB = false;
         *postType = (*found)->postType;
     }
     social->SetPostCount(static_cast<int>(
-        std::count_if(m_postRows.begin(), m_postRows.end(), [](const SocialRow* row) { return row->buttonB; })));
-    return found != m_postRows.end();
+        std::count_if(m_rows.begin(), m_rows.end(), [](const SocialRow* row) { return row->buttonB; })));
+    return found != m_rows.end();
 }
 
-void PopupSocial::ShowPostEffects(bool singleFound, int postType, int typeMask)
+void SocialPostPage::ShowEffects(bool singleFound, int postType, int typeMask)
 {
     if (singleFound) {
         const int mode = EffectModeOf(postType);
         if (mode < 0)
-            ShowToast(TextScript::GetInstance()->GetText("post_proc_success"), kToastParam);
+            m_hub.ShowToast(TextScript::GetInstance()->GetText("post_proc_success"), kToastParam);
         else
-            StartEffect(mode, kPostEffect);
+            m_hub.m_rewards->Start(mode, SocialRewardEffects::kFromPost);
         return;
     }
     const int modes[] = {UnitSoulEffect::kLeaf, UnitSoulEffect::kBlue, UnitSoulEffect::kStamina};
     for (int bit = 0; bit < 3; ++bit)
         if (typeMask & (1 << bit))
-            StartEffect(modes[bit], kPostEffect);
+            m_hub.m_rewards->Start(modes[bit], SocialRewardEffects::kFromPost);
+}
+
+void SocialPostPage::Draw()
+{
+    m_hub.DrawPanel(1, m_hub.m_centre.x, m_hub.m_centre.y);
+    m_hub.PushListClip();
+    m_hub.DrawList(false, false);
+    Vtgraphic_State_Pop();
 }

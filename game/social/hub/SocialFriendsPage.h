@@ -1,0 +1,36 @@
+#pragma once
+// The social hub's friend pages: the support-friend choice for a stage's two slots (with the
+// support tutorial's limits) and the friend ranking with its errands. Owned by the hub, whose
+// rows, action row, stage, layout and drawing it uses.
+
+#include "engine/platform/system/VtPoint.h"
+
+class PopupSocial;
+struct SocialUser;
+
+class SocialFriendsPage {
+  public:
+    explicit SocialFriendsPage(PopupSocial& hub);
+
+    void BuildSupportRows();
+    void BuildRankingRows();
+    // Slot 0 first: a friend already chosen is taken out again, a free slot takes the
+    // friend of the hub's support row.
+    void ChooseSupport();
+    // Emptying slot 0 moves the slot-1 friend up.
+    void PressSupportSlot(const VtPoint& p);
+    void DrawSupportPage();
+    void DrawRankingPage();
+
+    double GetSupportPickTime(int slot) const { return m_supportPickTime[slot]; }
+
+  private:
+    void SortSupportRows();
+    bool IsSupportChangeBlocked(bool takingOut, const SocialUser& user) const;
+    void DrawSupportSlots();
+    void DrawSupportGuide();
+    void DrawSupportSlotFlash();
+
+    PopupSocial& m_hub;
+    double m_supportPickTime[2] = {};
+};

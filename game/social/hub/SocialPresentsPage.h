@@ -1,0 +1,67 @@
+#pragma once
+// The social hub's invitation page and soul presents: the invitation rows and the network
+// message an invitation goes out with, the server's replies with their rewards, the soul
+// present, the present-to-user popup, the soul-receive switch and the notices they bring.
+// Owned by the hub, whose rows, action rows, layout and request plumbing it uses.
+
+#include "engine/platform/system/VtRect.h"
+#include "game/foundation/ui/Tween.h"
+
+#include <cstdint>
+#include <string>
+
+class PopupBase;
+class PopupSocial;
+struct SocialPendingRequest;
+struct SocialUser;
+
+class SocialPresentsPage {
+  public:
+    explicit SocialPresentsPage(PopupSocial& hub);
+
+    // Lays out the invitation tab's extra button and raises the pointer to the rewards.
+    void AddTab(const VtRect& tabRect);
+    void BuildInvitationRows();
+    // The soul present to the friend of the hub's present row.
+    void SendSoulPresent();
+    void OnSoulPresentReply(SocialPendingRequest& pending);
+    // Asks to confirm the invitation of the hub's invite row.
+    void OpenInviteMessage();
+    void ServeInviteConfirm();
+    // The network's answer to a sent invitation.
+    void TakeNetworkAnswer();
+    void OnInviteReply(SocialPendingRequest& pending);
+    void OpenPresentToUser();
+    void ServePresentPopup();
+    // Switches the player's own soul receiving (the selected ranking row).
+    void ToggleSoulReceive();
+    void OnSoulReceiveReply(SocialPendingRequest& pending);
+    void CloseInviteNotice();
+    void CloseEndedDormantReward();
+    void UpdateExtraButton();
+    void FlushInviteSelection();
+
+    void Draw();
+    void DrawInvitePointer();
+
+  private:
+    void RequestSoulPresent(const SocialUser& user);
+    void SendInvite(const SocialUser& user);
+    void ShowInviteReward(int32_t inviteCount, int rewardIndex, int32_t* leaf, int32_t* blue);
+    void TellFriendOfPresent(SocialUser* user);
+    void CheckDormantReward();
+    static std::string ServerErrorText(int ret);
+
+    PopupSocial& m_hub;
+    int m_inviteConfirmHandle = -1;
+    // The network's answer to an invitation message is still to come.
+    bool m_inviteAnswerAwaited = false;
+    int m_inviteNoticeHandle = -1;
+    int m_dormantRewardHandle = -1;
+    PopupBase* m_presentPopup = nullptr;
+    bool m_invitePointer = false;
+    Tween m_invitePointerTween;
+    VtRect m_extraButtonRect;
+    Tween m_extraButtonTween;
+    bool m_extraButtonPressed = false;
+};
