@@ -17,7 +17,13 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/SkillProperty.h"
+#include "game/foundation/tables/StageRecord.h"
+#include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ParticleManager.h"
@@ -50,6 +56,9 @@ constexpr int kHasteAura = 3;
 constexpr double kHealOffInterval = 5.0;
 constexpr int kTutorialCategory = 0;
 constexpr float kIntroZoomSeconds = 1.2f;
+constexpr int kTutorialPet = 140;
+constexpr int kTutorialShot = 475;
+constexpr int kDefaultShot = 300;
 
 // The player's side without the hero, as characters.
 std::vector<UnitCharacter*> PlayerCharacters(const Scene& scene, const UnitCharacter* hero)
@@ -63,34 +72,19 @@ std::vector<UnitCharacter*> PlayerCharacters(const Scene& scene, const UnitChara
     return units;
 }
 
-// A uniform pick among the owned army units, -1 for none.
-int PickOwnedArmy()
-{
-    std::vector<int> owned;
-    UserDataManager* user = UserDataManager::GetInstance();
-    for (int i = 0; i < UserDataManager::kArmyCount; ++i) {
-        if (user->GetArmy(i)->owned)
-            owned.push_back(i);
-    }
-    if (owned.empty())
-        return -1;
-    return owned[static_cast<size_t>(VtRand_Next()) % owned.size()];
-}
-
 } // namespace
 
 SceneGame::SceneGame(int layerCount, float gravityX, float gravityY, VtRect worldRect)
     : Scene(layerCount), m_updateHandlers{&SceneGame::UpdateLoading, &SceneGame::UpdatePlaying,
                                           &SceneGame::UpdateEnded},
-      m_drawHandlers{&SceneGame::DrawLoading, &SceneGame::DrawPlaying, &SceneGame::DrawEnded}
+      m_drawHandlers{&SceneGame::DrawLoading, &SceneGame::DrawPlaying, &SceneGame::DrawEnded}, m_loading(*this),
+      m_requests(*this), m_combat(*this)
 {
     CreateWorld(gravityX, gravityY, worldRect);
     VtRand_Seed(static_cast<unsigned int>(port::Clock::RealTime()));
-    m_tip = TextScript::GetInstance()->GetRandomTip();
-    m_tipArmy = PickOwnedArmy();
+    m_loading.ChooseTip();
     UserDataManager::GetInstance()->ResetDroppedItemCount();
     m_zoom.SetCurrent(1.0, 0.0);
-    m_enemyCountChangeTime = TimeManager::GetInstance()->GetTotalTime();
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (!tutorial->IsCategoryComplete(kTutorialCategory)) {
         tutorial->SetCategory(kTutorialCategory);
@@ -108,10 +102,9 @@ SceneGame::~SceneGame()
     m_extraUnit.reset();
     m_tutorial.reset();
     m_notices.clear();
-    PopupManager* popups = PopupManager::GetInstance();
-    for (int handle : {m_revivalWait, m_petRevivalWait, m_leaveWait, m_useSoulError, m_serverError, m_mapError})
-        popups->ClosePopup(handle);
-    popups->CloseAll();
+    m_requests.ClosePopups();
+    m_loading.ClosePopups();
+    PopupManager::GetInstance()->CloseAll();
     TimeManager::GetInstance()->StartTimeScale(1.0f, 1.0f, 0.0, 0);
     // The battle's daily-mission counts are written once, here.
     OnedayMissionProcess::GetInstance()->FileSave();
@@ -145,8 +138,8 @@ void SceneGame::Touch(int /*flag*/)
 {
     if (m_state == kEnded || m_phase <= kIntro)
         return;
-    if (m_revival)
-        RevivalTouch();
+    if (m_requests.GetRevival())
+        m_requests.RevivalTouch();
     if (m_hud)
         m_hud->Touch();
 }
@@ -218,7 +211,7 @@ void SceneGame::UpdatePlaying()
 bool SceneGame::BeginPlayingFrame()
 {
     DispatchCommands();
-    if (RunShop())
+    if (m_requests.RunShop())
         return false;
     DispatchReplies();
     if (!m_inPlay)
@@ -281,29 +274,6 @@ bool SceneGame::HoldForTutorial()
     m_hud->BeginBattleClock();
     if (m_tutorial)
         m_tutorial->Update();
-    return true;
-}
-
-// While the currency shop is open it has the frame; true then.
-bool SceneGame::RunShop()
-{
-    if (!m_shop)
-        return false;
-    TimeManager* clock = TimeManager::GetInstance();
-    if (!clock->IsRunning())
-        clock->Resume();
-    m_shop->Update();
-    const double now = clock->GetWallClock();
-    if (!m_shop->IsClosed()) {
-        if (m_revival)
-            m_revival->deadline = now + m_revival->remaining;
-        return true;
-    }
-    m_shop.reset();
-    if (m_revival)
-        m_revival->Restart(now);
-    clock->Pause();
-    ActivityIndicator::GetInstance()->Show();
     return true;
 }
 
@@ -459,4 +429,84 @@ void SceneGame::FinishBattle()
                                                     StageMapData::GetInstance()->GetPlayTime());
     m_fade.Start(0.0f, 1.0f, 0.7f, 0.0f, 1.85f, Tween::kLinear);
     m_phase = kEnding;
+}
+
+void SceneGame::UpdateLoading()
+{
+    m_loading.Update();
+}
+
+void SceneGame::Init()
+{
+    InitWith(std::make_unique<InterfaceGame>(this, m_infinityMode));
+}
+
+void SceneGame::InitWith(std::unique_ptr<InterfaceGame> hud)
+{
+    m_hud = std::move(hud);
+    if (!CreateHero())
+        return;
+    m_endTime = 0.0;
+    m_notices.clear();
+    m_extraUnit.reset();
+    ApplySkillEquipBonus();
+}
+
+UnitCharacter* SceneGame::CreateHero()
+{
+    if (m_hero)
+        m_hero->SetAlive(false);
+    m_hero = nullptr;
+    const UnitBox2dObject* base = m_terrain ? m_terrain->GetPlayerBaseUnit() : nullptr;
+    if (!base)
+        return nullptr;
+    UserDataManager* user = UserDataManager::GetInstance();
+    const VtPoint at = base->GetPosition();
+    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy);
+    m_hero = new UnitCharacter(this, sprite, kHeroId, static_cast<float>(at.x),
+                               static_cast<float>(at.y + base->GetHeight() / 2), 0, user->GetPlayerValues()->level, 0);
+    AddObject(kPlayerLayer, m_hero);
+    const bool tutorial = TutorialManager::GetInstance()->IsTutorialStage();
+    GameDataTable* tables = GameDataTable::GetInstance();
+    const CharacterProperty* heroRecord = tables->FindCharacter(kHeroId);
+    const ItemData* weapon = heroRecord ? heroRecord->equipment[0] : nullptr;
+    user->SetHeroShotSymbol(tutorial ? kTutorialShot : weapon ? weapon->GetShotSymbol() : kDefaultShot);
+    if (m_hud)
+        m_hud->SetHeroMaxHp(static_cast<float>(m_hero->GetMaxHp()));
+    const PetRecord* pet = user->GetSelectedPet();
+    const CharacterProperty* soundRecord = tutorial ? tables->FindCharacter(kTutorialPet)
+                                           : pet    ? tables->FindCharacter(pet->dataTableId)
+                                                    : nullptr;
+    SetHeroMoveSound(soundRecord ? soundRecord->moveSound : static_cast<int>(kSoundHeroMove));
+    return m_hero;
+}
+
+void SceneGame::ApplySkillEquipBonus()
+{
+    GameDataTable* tables = GameDataTable::GetInstance();
+    const CharacterProperty* hero = tables->FindCharacter(kHeroId);
+    for (int skill = 0; skill < UserDataManager::kSkillCount; ++skill) {
+        SkillProperty* record = tables->GetSkill(skill);
+        if (!record)
+            continue;
+        record->battleValue = 0.0f;
+        for (int slot = 0; hero && slot < CharacterProperty::kItemKinds; ++slot) {
+            if (const ItemData* item = hero->equipment[slot])
+                record->battleValue += item->GetSkillBonus() / 1000.0f;
+        }
+    }
+}
+
+int SceneGame::ChooseBattleMusic() const
+{
+    const StageRecord* record = CurrentStage();
+    if (!record)
+        return kSoundFirstStageMusic;
+    return record->flag19 ? kSoundTimeLimitMusic : record->music + kSoundFirstStageMusic;
+}
+
+const StageRecord* SceneGame::CurrentStage() const
+{
+    const StageMapData* map = StageMapData::GetInstance();
+    return StageTable::GetInstance()->FindStage(map->GetWorld(), map->GetStage());
 }

@@ -9,6 +9,9 @@
 // neither updates nor draws. Frame thread; touches arrive between frames.
 
 #include "engine/platform/system/VtRect.h"
+#include "game/battle/GameCombat.h"
+#include "game/battle/GameLoading.h"
+#include "game/battle/GameRequests.h"
 #include "game/battle/Scene.h"
 #include "game/foundation/events/EventQueue.h"
 #include "game/foundation/player/ItemData.h"
@@ -16,22 +19,16 @@
 
 #include <deque>
 #include <memory>
-#include <string>
 #include <vector>
 
-class CurrencyShop;
 class IngameTutorial;
 class InterfaceGame;
-class RequestParams;
-class Skill;
 class StageWaveRecord;
 class SpriteDataManager;
 class StageRecord;
 class Terrain;
-class TiXmlElement;
 class UnitCharacter;
 class UnitWaveEffect;
-struct RXHttpRequest;
 struct RevivalOverlay;
 
 class SceneGame : public Scene {
@@ -88,7 +85,7 @@ class SceneGame : public Scene {
     bool IsStopped() const { return m_stopped; }
     int GetState() const { return m_state; }
     int GetBattlePhase() const { return m_phase; }
-    int GetLoadingStep() const { return m_loadingStep; }
+    int GetLoadingStep() const { return m_loading.GetStep(); }
     int GetStartPermission() const { return m_startPermission; }
     // The mana a mana orb of this stage gives.
     int GetOrbMana() const { return m_orbMana; }
@@ -111,19 +108,19 @@ class SceneGame : public Scene {
 
     // Server requests and the hero revival.
     // At most one reply of this battle's requests per call.
-    void DispatchReplies();
-    void RequestUseSoul();
-    void RequestRevival();
-    void RequestPetRevival();
+    void DispatchReplies() { m_requests.DispatchReplies(); }
+    void RequestUseSoul() { m_requests.RequestUseSoul(); }
+    void RequestRevival() { m_requests.RequestRevival(); }
+    void RequestPetRevival() { m_requests.RequestPetRevival(); }
     // Reports the skill uses before leaving; leaves at once when no skill was used.
-    void LeaveBattle(int nextScene);
+    void LeaveBattle(int nextScene) { m_requests.LeaveBattle(nextScene); }
     // False when there is nothing to offer.
-    bool OfferRevival();
-    void UpdateRevivalCountdown();
-    void RevivalTouch();
-    void CloseRevival();
-    const RevivalOverlay* GetRevival() const { return m_revival.get(); }
-    bool IsShopOpen() const { return m_shop != nullptr; }
+    bool OfferRevival() { return m_requests.OfferRevival(); }
+    void UpdateRevivalCountdown() { m_requests.UpdateRevivalCountdown(); }
+    void RevivalTouch() { m_requests.RevivalTouch(); }
+    void CloseRevival() { m_requests.CloseRevival(); }
+    const RevivalOverlay* GetRevival() const { return m_requests.GetRevival(); }
+    bool IsShopOpen() const { return m_requests.GetShop() != nullptr; }
 
     // Loading.
     // The hero at the player's base; the old one, if any, ends. Null without a player base.
@@ -133,28 +130,31 @@ class SceneGame : public Scene {
 
     // Spawning and skills.
     // Map waves in a stage battle; infinity waves in world 100.
-    void UpdateSpawning();
+    void UpdateSpawning() { m_combat.UpdateSpawning(); }
     // Map waves stop while a tutorial holds them back.
-    void SetSpawningEnabled(bool enabled) { m_spawningEnabled = enabled; }
+    void SetSpawningEnabled(bool enabled) { m_combat.SetSpawningEnabled(enabled); }
     // `code`: the army id in bits 0-3, the deck slot in bits 4-7. Null (and nothing spent)
     // when the mana is short.
-    UnitCharacter* SummonArmyUnit(int code, int manaCost, bool free, bool withSound);
+    UnitCharacter* SummonArmyUnit(int code, int manaCost, bool free, bool withSound)
+    {
+        return m_combat.SummonArmyUnit(code, manaCost, free, withSound);
+    }
     // The HUD's wave banner has played: the next infinity wave comes.
-    void StartNextWave();
-    void DressWaveEnemies(const StageWaveRecord& entry);
+    void StartNextWave() { m_combat.StartNextWave(); }
+    void DressWaveEnemies(const StageWaveRecord& entry) { m_combat.DressWaveEnemies(entry); }
     // `code`: the skill in bits 0-3, the deck slot in bits 4-7.
-    void UseHeroSkill(int code);
-    void StartSkillCast(int skill);
-    void UpdateSkills();
-    void ApplyHeroSkill();
-    bool IsCasting() const { return m_cast.casting; }
-    int GetWaveCounter() const { return m_waveCounter; }
-    int GetSummonCount() const { return m_summonCount; }
+    void UseHeroSkill(int code) { m_combat.UseHeroSkill(code); }
+    void StartSkillCast(int skill) { m_combat.StartSkillCast(skill); }
+    void UpdateSkills() { m_combat.UpdateSkills(); }
+    void ApplyHeroSkill() { m_combat.ApplyHeroSkill(); }
+    bool IsCasting() const { return m_combat.IsCasting(); }
+    int GetWaveCounter() const { return m_combat.GetWaveCounter(); }
+    int GetSummonCount() const { return m_combat.GetSummonCount(); }
     // Map triggers and infinity waves that have fired in this battle.
-    int GetWavesFired() const { return m_wavesFired; }
-    int GetActiveSkillCount() const { return static_cast<int>(m_skills.size()); }
-    const std::vector<float>& GetFireMarks() const { return m_fireMarks; }
-    const Tween& GetSkillFlash() const { return m_skillFlash; }
+    int GetWavesFired() const { return m_combat.GetWavesFired(); }
+    int GetActiveSkillCount() const { return m_combat.GetActiveSkillCount(); }
+    const std::vector<float>& GetFireMarks() const { return m_combat.GetFireMarks(); }
+    const Tween& GetSkillFlash() const { return m_combat.GetSkillFlash(); }
     // x: the alpha of the black over the whole frame.
     const Tween& GetFade() const { return m_fade; }
     // The horizontal offset the battlefield is drawn with.
@@ -175,38 +175,26 @@ class SceneGame : public Scene {
     void FinishBattle();
     void SetBattlePhase(int phase) { m_phase = phase; }
     void SetDrawOffsetX(double x) { m_drawOffsetX = x; }
-    bool IsSpawningEnabled() const { return m_spawningEnabled; }
-    void CountWaveFired() { ++m_wavesFired; }
+    bool IsSpawningEnabled() const { return m_combat.IsSpawningEnabled(); }
+    void CountWaveFired() { m_combat.CountWaveFired(); }
     // A wave's friendly unit, free and without its call, with the "letgo_friends" notice the first time.
-    void SummonWaveFriend(int id);
+    void SummonWaveFriend(int id) { m_combat.SummonWaveFriend(id); }
 
   private:
+    friend class GameLoading;
+    friend class GameRequests;
+
     static constexpr float kIntroZoom = 1.2f;
     static constexpr int kCancelFrame = 104;
     static constexpr int kPopupFrame = 24;
     using Handler = void (SceneGame::*)();
 
     // Loading.
-    // Runs one loading step; false when it failed and loading stops.
-    bool RunLoadingStep(int step);
-    bool LoadMapObjects();
-    bool BeginStage();
-    void LoadPetSprite();
-    int BackgroundSpriteSet(const StageRecord& record) const;
-    void CreateTutorial();
     void ApplySkillEquipBonus();
-    void RestartLoadingMarker();
-    void StartBattle();
-    void ApplyBattleSpeed();
-    void PollLoadingPopups();
-    void ShowMapDataError();
-    void ShowServerError();
-    void ShowUseSoulError();
-    void ReturnToLobby();
+    const StageRecord* CurrentStage() const;
 
     // Playing.
     bool HoldForTutorial();
-    bool RunShop();
     void CheckFighting();
     void AfterUnitUpdate();
     void FadeBases();
@@ -215,6 +203,7 @@ class SceneGame : public Scene {
     void MoveHero(int param);
     void AdvanceNotices();
     void StartNotice(PickupNotice* notice);
+    void DrawLoadingArmy(double markerX, double barY);
     void DrawWorld();
     void DrawFade();
     void DrawSkillEffects();
@@ -223,38 +212,6 @@ class SceneGame : public Scene {
     void DrawNotice();
     void DrawRevival();
     void DrawRevivalPrice(SpriteDataManager* sprite);
-    void DrawLoadingArmy(double markerX, double barY);
-
-    // Spawning and skills.
-    void SpawnFromMap();
-    void SpawnEnemy(const StageWaveRecord& entry, double x, double y);
-    void CheckInfinityWave();
-    void FireHeroSkill();
-    void MarkArea(int skill, int animation);
-    void StartHealArea(const VtPoint& hero);
-    void LayFireTrail();
-    void TickHealArea();
-
-    // Requests.
-    void SendRequest(int id, const char* script, const RequestParams& params);
-    RXHttpRequest* TakeOwnReply();
-    void HandleReply(RXHttpRequest* reply);
-    void HandleFailedRequest(int id);
-    void OnUseSoulReply(const TiXmlElement* server);
-    void OnUseSoulOffline();
-    void OnReviveReply(const TiXmlElement* server);
-    void OnReviveOffline();
-    void OnPetReviveReply(const TiXmlElement* server);
-    void OnPetReviveOffline();
-    void OnSkillCountReply(const TiXmlElement* server);
-    void TakeBattleStartSoul();
-    void Revive();
-    void SetCurrenciesFrom(const TiXmlElement* server);
-    void ShowBanner(const char* text);
-    void OpenShop();
-    void SendRevivalRequest(int id, int aliveType);
-    int RevivalPrice() const;
-    const StageRecord* CurrentStage() const;
 
     Handler m_updateHandlers[3];
     Handler m_drawHandlers[3];
@@ -267,8 +224,6 @@ class SceneGame : public Scene {
 
     int m_state = kLoading;
     int m_phase = kIntro;
-    int m_loadingStep = 0;
-    bool m_loadingFailed = false;
     bool m_inPlay = true;
     bool m_stopped = false;
     bool m_infinityMode = false;
@@ -276,12 +231,9 @@ class SceneGame : public Scene {
     int m_startPermission = kNoPermission;
     int m_orbMana = 0;
 
-    SpriteDataManager* m_loadingBar = nullptr;
     SpriteDataManager* m_backgroundSprite = nullptr;
-    SpriteDataManager* m_petSprite = nullptr;
     SpriteDataManager* m_unitSprite = nullptr;
 
-    Tween m_loadingMarker;
     Tween m_fade;
     Tween m_zoom;
     double m_drawOffsetX = 0.0;
@@ -293,45 +245,11 @@ class SceneGame : public Scene {
     int m_heroMoveSound = -1;
     double m_endTime = 0.0;
 
-    int m_revivalWait = -1;
-    int m_petRevivalWait = -1;
-    int m_leaveWait = -1;
-    int m_useSoulError = -1;
-    int m_serverError = -1;
-    int m_mapError = -1;
-    std::unique_ptr<RevivalOverlay> m_revival;
-    std::unique_ptr<CurrencyShop> m_shop;
-
     std::deque<PickupNotice> m_notices;
     BattleEvent m_event;
-    std::string m_tip;
-    int m_tipArmy = -1;
-    int m_nextScene = kLobbyScene;
     float m_tutorialTimeFactor = 0.0f;
 
-    // Spawning and skills.
-    struct SkillCast {
-        bool casting = false;
-        double start = 0.0;
-        bool slotsBlocked = false;
-        double unblockTime = 0.0;
-        int skill = 0;
-    };
-    bool m_spawningEnabled = true;
-    bool m_friendNoticeShown = false;
-    int m_waveCounter = 0;
-    bool m_noWaveRowsLogged = false;
-    int m_trackedEnemyCount = -1;
-    double m_enemyCountChangeTime = 0.0;
-    int m_summonCount = 0;
-    int m_wavesFired = 0;
-    std::vector<std::unique_ptr<Skill>> m_skills;
-    std::vector<float> m_fireMarks;
-    double m_fireSkillEnd = 0.0;
-    double m_nextHealTick = 0.0;
-    double m_healEnd = 0.0;
-    VtPoint m_healCentre;
-    SkillCast m_cast;
-    Tween m_skillFlash;
-    SpriteDataManager* m_skillSprite = nullptr;
+    GameLoading m_loading;
+    GameRequests m_requests;
+    GameCombat m_combat;
 };

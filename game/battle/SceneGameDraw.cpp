@@ -114,35 +114,38 @@ void SceneGame::DrawLoading()
         return;
     Vtgraphic_Clear(0.0, 0.0, 0.0);
     const VtRect screen = VtDevice_GetScreenRect();
-    const VtSpriteNSymbol* filled = m_loadingBar ? m_loadingBar->GetSymbol(0) : nullptr;
+    SpriteDataManager* bar = m_loading.GetBar();
+    const VtSpriteNSymbol* filled = bar ? bar->GetSymbol(0) : nullptr;
     if (filled) {
         const double barY = screen.height - filled->sourceRect.height;
-        const double marker = m_loadingMarker.GetX();
+        const double marker = m_loading.GetMarker().GetX();
         const VtRect oldClip = Vtgraphic_ClipRect_Get();
         Vtgraphic_ClipRect_Set(0, 0, marker, screen.height);
-        m_loadingBar->DrawSymbol(0, screen.width / 2, barY, 0, 0, 0, 1.0, 0);
+        bar->DrawSymbol(0, screen.width / 2, barY, 0, 0, 0, 1.0, 0);
         Vtgraphic_ClipRect_Set(marker, 0, screen.width - marker, screen.height);
-        m_loadingBar->DrawSymbol(1, screen.width / 2, barY, 0, 0, 0, 1.0, 0);
+        bar->DrawSymbol(1, screen.width / 2, barY, 0, 0, 0, 1.0, 0);
         Vtgraphic_ClipRect_Set(oldClip.x, oldClip.y, oldClip.width, oldClip.height);
-        m_loadingBar->DrawSymbol(2, marker, barY, 0, 0, 0, 1.0, 0);
+        bar->DrawSymbol(2, marker, barY, 0, 0, 0, 1.0, 0);
         DrawLoadingArmy(marker, barY);
     }
-    StringManager::GetInstance()->DrawText(VtRect::Make(15, screen.height - 60, screen.width - 30, 60), m_tip.c_str(),
-                                           0, kWhite, TipFontSize(m_tip), 0.0f, false);
+    const std::string& tip = m_loading.GetTip();
+    StringManager::GetInstance()->DrawText(VtRect::Make(15, screen.height - 60, screen.width - 30, 60), tip.c_str(), 0,
+                                           kWhite, TipFontSize(tip), 0.0f, false);
 }
 
 // The owned army unit picked for the loading screen walks on the marker.
 void SceneGame::DrawLoadingArmy(double markerX, double barY)
 {
-    const ArmySlot* army = m_tipArmy >= 0 ? UserDataManager::GetInstance()->GetArmy(m_tipArmy) : nullptr;
+    const int tipArmy = m_loading.GetTipArmy();
+    const ArmySlot* army = tipArmy >= 0 ? UserDataManager::GetInstance()->GetArmy(tipArmy) : nullptr;
     if (!army)
         return;
     const int skin = army->awakeLevel < 1 ? 0 : army->awakeLevel;
     SpriteDataManager* sprite = SpriteSet(kSheetArmy + skin);
     if (!sprite)
         return;
-    const double y = m_tipArmy > kHighArmyIndex ? barY - kHighArmyLift : barY;
-    sprite->DrawAnimation(m_tipArmy * kArmyRowsPerUnit + 1, TimeManager::Now(), 0, markerX, y, 0, 0, 0, 1, 1, 1, 0);
+    const double y = tipArmy > kHighArmyIndex ? barY - kHighArmyLift : barY;
+    sprite->DrawAnimation(tipArmy * kArmyRowsPerUnit + 1, TimeManager::Now(), 0, markerX, y, 0, 0, 0, 1, 1, 1, 0);
 }
 
 void SceneGame::DrawPlaying()
@@ -162,7 +165,7 @@ void SceneGame::DrawPlaying()
     const bool defenceWithoutStage = m_battleMode == 1 && !UserDataManager::GetInstance()->IsDefenceStage();
     if (m_hero && m_tutorial && !defenceWithoutStage)
         m_tutorial->Draw();
-    if (m_revival)
+    if (m_requests.GetRevival())
         DrawRevival();
     m_hud->DrawPauseMenu();
     DrawFade();
@@ -192,24 +195,26 @@ void SceneGame::DrawWorld()
 
 void SceneGame::DrawSkillEffects()
 {
-    for (const std::unique_ptr<Skill>& skill : m_skills)
+    for (const std::unique_ptr<Skill>& skill : m_combat.GetSkills())
         skill->Draw();
     const double now = TimeManager::Now();
     SpriteDataManager* effects = SpriteSet(kSheetEffect);
-    if (now < m_healEnd && effects)
-        effects->DrawAnimation(kHealAreaAnimation, now, 0, m_healCentre.x, m_healCentre.y, 0, 0, 0, 1, 1, 1, 0);
+    const VtPoint& centre = m_combat.GetHealCentre();
+    if (now < m_combat.GetHealEnd() && effects)
+        effects->DrawAnimation(kHealAreaAnimation, now, 0, centre.x, centre.y, 0, 0, 0, 1, 1, 1, 0);
 }
 
 void SceneGame::DrawSkillCast()
 {
-    if (!m_hero || !m_cast.casting)
+    if (!m_hero || !m_combat.IsCasting())
         return;
-    if (m_skillFlash.IsActive())
-        FillScreen(m_skillFlash.GetX());
+    const Tween& flash = m_combat.GetSkillFlash();
+    if (flash.IsActive())
+        FillScreen(flash.GetX());
     SpriteDataManager* cast = SpriteSet(kSheetSkillEffect);
     const VtSpriteNAnimation* animation = cast ? cast->GetAnimation(0) : nullptr;
     const b2Body* body = m_hero->GetPhysicsBody();
-    const double elapsed = TimeManager::Now() - m_cast.start;
+    const double elapsed = TimeManager::Now() - m_combat.GetCastStart();
     if (!animation || !body || elapsed * 1000.0 > animation->totalDuration)
         return;
     const float zoom = GameCamera::GetInstance()->GetZoom();
@@ -269,7 +274,7 @@ void SceneGame::DrawRevival()
 {
     SpriteDataManager* sprite = SpriteSet(kSheetUi2);
     if (sprite) {
-        const RevivalOverlay& revival = *m_revival;
+        const RevivalOverlay& revival = *m_requests.GetRevival();
         const double wallNow = TimeManager::GetInstance()->GetWallClock();
         sprite->DrawAnimation(kRevivalFrameAnimation, 0, 0, revival.framePosition.x, revival.framePosition.y, 0, 0, 0,
                               1, 1, 1, 0);
@@ -286,18 +291,19 @@ void SceneGame::DrawRevival()
                               accept.y + accept.height / 2, 0, 0, 0, 1, 1, 1, 0);
         sprite->DrawFrame(kCancelFrame, 0, revival.cancelButton.x, revival.cancelButton.y, 0, 0, 0, 0);
     }
-    if (m_shop)
-        m_shop->Draw();
+    if (CurrencyShop* shop = m_requests.GetShop())
+        shop->Draw();
 }
 
 // "price / leaf" and the leaf icon, centred on the screen.
 void SceneGame::DrawRevivalPrice(SpriteDataManager* sprite)
 {
     const double cx = VtDevice_GetScreenRect().width / 2;
-    const float y = static_cast<float>(m_revival->priceLineY);
+    const RevivalOverlay& revival = *m_requests.GetRevival();
+    const float y = static_cast<float>(revival.priceLineY);
     const int leaf = UserDataManager::GetInstance()->GetPlayerValues()->leaf;
     NumberFont* numbers = NumberFont::GetInstance();
-    numbers->DrawNumber(kPriceFont, kAlignRight, static_cast<float>(cx - 20), y, m_revival->price, NumberFont::kMiddle);
+    numbers->DrawNumber(kPriceFont, kAlignRight, static_cast<float>(cx - 20), y, revival.price, NumberFont::kMiddle);
     numbers->DrawString(kLeafFont, kAlignCentre, static_cast<float>(cx), y, "/", NumberFont::kMiddle);
     numbers->DrawNumber(kLeafFont, kAlignLeft, static_cast<float>(cx + 20), y, leaf, NumberFont::kMiddle);
     sprite->DrawFrame(kLeafFrame, 0, cx + 50 + 21 * DigitCount(leaf), y, 0, 0, 0, 0);

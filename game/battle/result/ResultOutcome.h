@@ -1,10 +1,13 @@
 #pragma once
 // What the battle produced and what the settlement made of it: read by the result scene
-// and its pages. The scene owns it; the pages read it through a reference.
+// and its pages. The scene owns it; the pages share it through a reference.
 
 class StageRecord;
 
 struct ResultOutcome {
+    // Worlds from this one on are versus worlds.
+    static constexpr int kVersusWorld = 100;
+
     const StageRecord* stageRecord = nullptr;
     int world = 0;
     int stage = 0;
@@ -20,4 +23,12 @@ struct ResultOutcome {
     int stars = 0;
     int stageScore = 0;
     int clearCount = 0;
+    // The bonus leaf earned, whether its star is still to be shown, and the leaf total after it.
+    int bonusLeaf = 0;
+    bool bonusLeafPending = false;
+    int leafAfterBonus = 0;
+    // The result was settled on the device.
+    bool settledLocally = false;
+    // Set by the upload: a support friend's soul was asked for.
+    bool supportUsed = false;
 };

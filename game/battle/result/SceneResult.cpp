@@ -1,12 +1,12 @@
 // The result scene's creation, loading, per-frame flow, touches, popups and ways out. Its pages
-// hold the rank-up layer, the social follow-ups, the item rewards and their row.
+// hold the tally, the settlement, the upload, the rank-up layer, the social follow-ups, the
+// item rewards and their row.
 
 #include "game/battle/result/SceneResult.h"
 
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
-#include "engine/platform/system/VtDebug.h"
 #include "game/battle/result/ResultPopups.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/managers/StoryManager.h"
@@ -22,18 +22,14 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
-#include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/lobby/PetLevelup.h"
 #include "game/popups/events/PopupRecommendGoods.h"
 #include "game/popups/versus/PopupBattleResult.h"
 #include "game/startup/CutScene.h"
-#include "game/units/UnitSimpleObject.h"
-#include "game/units/UnitSoulEffect.h"
 
 namespace {
 
@@ -45,9 +41,6 @@ constexpr int kEndingWorld = 3;
 constexpr int kEndingStage = 19;
 
 constexpr int kVersusPopupParam = 10;
-
-constexpr float kTakeAllPress = 0.15f;
-constexpr double kOffScreen = -10000.0;
 
 // Loading steps 3-9 load these sets in turn.
 constexpr int kLoadedSheets[] = {kSheetResultBoard, kSheetUiNumber, kSheetCostume,    kSheetUi2,
@@ -62,13 +55,15 @@ constexpr int kFirstTutorialStep = 0;
 
 SceneResult::SceneResult(int layerCount)
     : Scene(layerCount), m_screenRect(VtDevice_GetScreenRect()), m_rankUp(m_outcome, m_flow, m_screenRect),
-      m_social(m_outcome), m_rewardRow(m_items)
+      m_social(m_outcome), m_rewardRow(m_items),
+      m_tally(*this, m_screenRect, m_outcome, m_screen, m_items, m_rewardRow, m_social),
+      m_settlement(m_outcome, m_flow, m_screen, m_tally, m_items, m_social, m_rankUp), m_upload(m_outcome, m_items)
 {
     UserDataManager* user = UserDataManager::GetInstance();
     MoneyManager::GetInstance()->SetDisplayMask(kAllCounters);
     ReadOutcome();
     ComputeScores();
-    m_versusMode = m_outcome.world >= kVersusWorld && !user->IsDefenceBattle() ? 1 : 0;
+    m_versusMode = m_outcome.world >= ResultOutcome::kVersusWorld && !user->IsDefenceBattle() ? 1 : 0;
     if (m_versusMode) {
         m_update = &SceneResult::UpdateVersus;
         m_draw = &SceneResult::DrawVersus;
@@ -78,8 +73,6 @@ SceneResult::SceneResult(int layerCount)
         m_draw = &SceneResult::DrawNormal;
         m_touch = &SceneResult::TouchNormal;
     }
-    m_tweens[kHeroExpTween].SetCurrent(user->GetLevelProgress(), 0.0);
-    m_tweens[kPanelTween].SetCurrent(kOffScreen, kOffScreen);
     m_items.CountFreeSlots();
     TimeManager::GetInstance()->StartTimeScale(1.0f, 1.0f, 0.0, 1);
     SoundManager* sound = SoundManager::GetInstance();
@@ -99,13 +92,11 @@ SceneResult::~SceneResult()
     CloseErrorPopup();
     CloseIndicator();
     m_items.CloseShopOffer();
-    m_starUnit.reset();
-    m_nextButton.reset();
-    m_retryButton.reset();
-    m_petLevelUp.reset();
-    m_leafBonusEffect.reset();
+    m_screen.nextButton.reset();
+    m_screen.retryButton.reset();
+    m_tally.ReleaseEffects();
     ParticleManager::GetInstance()->Clear();
-    m_takeAllButton.reset();
+    m_screen.takeAllButton.reset();
     ServerList::GetInstance()->Disconnect(true);
     PopupManager::GetInstance()->Clear();
     SocialManager* social = SocialManager::GetInstance();
@@ -178,9 +169,9 @@ bool SceneResult::LoadStep()
             const int sheet = kLoadedSheets[m_loadStep - 3];
             SpriteDataManager* sprites = atlas->Get(sheet);
             if (sheet == kSheetResultBoard)
-                m_uiSprites = sprites;
+                m_screen.uiSprites = sprites;
             else if (sheet == kSheetUi2)
-                m_starSprites = sprites;
+                m_screen.starSprites = sprites;
         }
         break;
     }
@@ -219,14 +210,12 @@ void SceneResult::UpdateNormal()
 {
     m_rankUp.UpdateSwap();
     UpdatePopups();
-    if (m_starUnit)
-        m_starUnit->Update();
+    m_tally.UpdateStar();
     m_rewardRow.UpdateScroll();
     switch (m_flow.step) {
     case 0:
         m_flow.step = 1;
-        m_uploadKind = kUploadStageResult;
-        SendUpload();
+        SendUpload(ResultUpload::kStageResult);
         break;
     case 1:
         m_flow.step = 4;
@@ -254,17 +243,18 @@ void SceneResult::UpdateNormal()
 void SceneResult::UpdateInteractive()
 {
     UpdateParticles();
-    UpdateTally();
+    if (m_tally.Update()) {
+        StageMapData::GetInstance()->LoadMap(m_outcome.world, m_outcome.stage);
+        ChangeScene(kBattleScene);
+    }
     if (m_leftTo != -1)
         return;
     const bool buttonsReady = AreButtonsReady();
-    if (m_nextButton && m_nextButton->IsClicked()) {
+    if (m_screen.nextButton && m_screen.nextButton->IsClicked()) {
         if (buttonsReady) {
             m_leaveByRetry = false;
-            if (!m_items.ConfirmUnselected()) {
-                m_uploadKind = kUploadItems;
-                SendUpload();
-            }
+            if (!m_items.ConfirmUnselected())
+                SendUpload(ResultUpload::kItems);
         }
         TutorialManager* tutorial = TutorialManager::GetInstance();
         if (tutorial->IsStepActive(kFirstTutorialStep))
@@ -272,41 +262,35 @@ void SceneResult::UpdateInteractive()
     }
     if (m_leftTo != -1)
         return;
-    if (m_retryButton && m_retryButton->IsClicked() && buttonsReady && !OfferRecommendedGoods(kSoulKind)) {
+    if (m_screen.retryButton && m_screen.retryButton->IsClicked() && buttonsReady &&
+        !OfferRecommendedGoods(kSoulKind)) {
         m_leaveByRetry = true;
-        if (!m_items.ConfirmUnselected()) {
-            m_uploadKind = kUploadItems;
-            SendUpload();
-        }
+        if (!m_items.ConfirmUnselected())
+            SendUpload(ResultUpload::kItems);
     }
-    if (m_leftTo == -1 && m_takeAllButton && m_takeAllButton->IsPressed()) {
+    if (m_leftTo == -1 && m_screen.takeAllButton && m_screen.takeAllButton->IsPressed()) {
         if (m_items.TakeAll())
-            m_tutorialArrowSprites = nullptr;
-        m_tweens[kTakeAllTween].Start(0.0f, 0.0f, 180.0f, 0.0f, kTakeAllPress, 0);
+            m_screen.tutorialArrowSprites = nullptr;
+        m_tally.PressTakeAll();
     }
 }
 
 void SceneResult::DrawNormal()
 {
     if (m_flow.step == kRankUpStep) {
-        m_rankUp.Draw(m_uiSprites);
+        m_rankUp.Draw(m_screen.uiSprites);
     } else if (m_flow.step > 2 && (m_flow.presentState == kToStart || m_flow.presentState == kInteractive)) {
-        DrawResultPanel();
-        DrawTutorialHint();
+        m_tally.DrawPanel();
+        m_tally.DrawTutorialHint();
         DrawParticles();
     }
-    if (m_petLevelUp)
-        m_petLevelUp->Draw();
-    if (m_leafBonusEffect)
-        m_leafBonusEffect->Draw();
+    m_tally.DrawEffects();
 }
 
 void SceneResult::TouchNormal()
 {
-    if (m_petLevelUp) {
-        m_petLevelUp->Touch();
+    if (m_tally.TouchPetLevelUp())
         return;
-    }
     m_rewardRow.TouchScroll();
     TouchButtons();
     TouchRewardRow();
@@ -316,7 +300,7 @@ void SceneResult::TouchButtons()
 {
     if (m_flow.presentState != kInteractive)
         return;
-    for (ButtonObject* button : {m_nextButton.get(), m_retryButton.get(), m_takeAllButton.get()}) {
+    for (ButtonObject* button : {m_screen.nextButton.get(), m_screen.retryButton.get(), m_screen.takeAllButton.get()}) {
         if (button)
             button->Touch();
     }
@@ -328,7 +312,7 @@ void SceneResult::UpdateVersus()
     if (m_flow.step == 0) {
         m_versusPopup = popups->OpenPopup(kPopupBattleResult, kVersusPopupParam, "");
         m_flow.step = 9;
-        CheckAchievements();
+        ResultTally::CheckAchievements();
         return;
     }
     if (m_flow.step != 9)
@@ -345,10 +329,8 @@ void SceneResult::UpdateVersus()
 
 void SceneResult::DrawVersus()
 {
-    if (m_flow.step != 9)
-        return;
-    DrawVersusPanel();
-    DrawTutorialHint();
+    if (m_flow.step == 9)
+        m_tally.DrawVersusPanel();
 }
 
 bool SceneResult::OfferRecommendedGoods(int kind)
@@ -423,7 +405,7 @@ void SceneResult::CloseErrorPopup()
 void SceneResult::UpdatePopups()
 {
     UpdateItemPopups();
-    UpdatePresentations();
+    m_tally.UpdatePresentations();
     PopupManager* popups = PopupManager::GetInstance();
     if (m_errorPopup != -1 && popups->IsButtonClicked(m_errorPopup, ResultPopups::kOkButton)) {
         CloseErrorPopup();
@@ -431,47 +413,10 @@ void SceneResult::UpdatePopups()
         ChangeScene(kLobbyScene);
         return;
     }
-    if (m_rewardPopup != -1 && popups->IsButtonClicked(m_rewardPopup, ResultPopups::kCloseButton)) {
-        popups->ClosePopup(m_rewardPopup);
-        m_rewardPopup = -1;
-        m_flow.presentState = kToStart;
-        m_rankUp.Record();
-    }
+    m_settlement.UpdateRewardPopup();
     if (m_social.UpdatePopups()) {
         StageMapData::GetInstance()->Clear();
         ChangeScene(kLobbyScene);
-    }
-}
-
-void SceneResult::UpdateItemPopups()
-{
-    if (m_items.UpdateMessagePopups()) {
-        m_uploadKind = kUploadItems;
-        SendUpload();
-    }
-    if (m_items.UpdateSlotBuyPopup()) {
-        // Shown first: without a server the bag grows on the device at once and closes it.
-        ShowIndicator();
-        m_uploadKind = kUploadInventory;
-        SendUpload();
-    }
-}
-
-void SceneResult::LeaveAfterItems()
-{
-    if (!m_leaveByRetry) {
-        if (m_social.OfferTopRank())
-            return;
-        StageMapData::GetInstance()->Clear();
-        ChangeScene(kLobbyScene);
-        return;
-    }
-    const PlayerValues* values = UserDataManager::GetInstance()->GetPlayerValues();
-    if (values->soul + values->bonusSoul >= m_outcome.retrySoulCost) {
-        m_tweens[kLeaveTween].Start(1.0f, 0.0f, -1.0f, -80.0f, 1.0f, 0);
-        m_leaveStartTime = TimeManager::GetInstance()->GetTotalTime();
-    } else {
-        ShowErrorBox(TextScript::GetInstance()->GetText("use_soul_error"));
     }
 }
 
@@ -497,7 +442,7 @@ void SceneResult::TouchRewardRow()
     case VtTouchState_Ended:
     case VtTouchState_Cancelled:
         if (ready)
-            m_rewardRow.Release(touch->current, m_uiSprites);
+            m_rewardRow.Release(touch->current, m_screen.uiSprites);
         return;
     default:
         return;

@@ -6,7 +6,6 @@
 // leaves for the lobby, back into the battle (retry) or, once, for the ending cut scene.
 // Frame thread only.
 
-#include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
 #include "game/battle/Scene.h"
 #include "game/battle/result/ResultFlow.h"
@@ -14,25 +13,15 @@
 #include "game/battle/result/ResultOutcome.h"
 #include "game/battle/result/ResultRankUpLayer.h"
 #include "game/battle/result/ResultRewardRow.h"
+#include "game/battle/result/ResultScreen.h"
+#include "game/battle/result/ResultSettlement.h"
 #include "game/battle/result/ResultSocialPage.h"
-#include "game/foundation/ui/Tween.h"
-
-#include <cstdint>
-#include <memory>
-#include <string>
+#include "game/battle/result/ResultTally.h"
+#include "game/battle/result/ResultUpload.h"
 
 class ButtonObject;
 class CharacterProperty;
-class PetLevelup;
-class UnitSoulEffect;
-class ItemData;
-class RequestParams;
-class SpriteDataManager;
 struct SocialUser;
-class StageRecord;
-class TiXmlDocument;
-class TiXmlElement;
-class UnitSimpleObject;
 struct RXHttpRequest;
 
 class SceneResult : public Scene {
@@ -40,32 +29,10 @@ class SceneResult : public Scene {
     static constexpr int kBattleScene = 3;
     static constexpr int kLobbyScene = 4;
     static constexpr int kCutScene = 0;
-    static constexpr int kTweenCount = 14;
-    // Tween roles.
-    enum TweenRole {
-        kShakeTween = 0,
-        kPanelTween = 1,
-        kRowTween = 2,
-        kStarGateTween = 3,
-        kLightTween = 4,
-        kPulseTween = 5,
-        kTakeAllTween = 6,
-        kArrowTween = 7,
-        kBlueTween = 8,
-        kTimeTween = 9,
-        kHeroExpTween = 10,
-        kPetExpTween = 11,
-        kVersusCountTween = 12,
-        kLeaveTween = 13,
-    };
-    // Which request SendUpload builds.
-    enum UploadKind { kUploadStageResult = 0, kUploadItems = 1, kUploadInventory = 2 };
     // The presentation: waiting for the result, the reward popup up, to start, interactive.
     enum PresentState { kWaiting = 0, kRewardShown = 4, kToStart = 6, kRankUpShown = 7, kInteractive = 8 };
     // The flow step of the rank-up layer.
     static constexpr int kRankUpStep = 10;
-    // A pet at this level has no exp bar to fill.
-    static constexpr int kMaximumPetLevel = 5;
 
     using RewardEntry = ResultRewardEntry;
 
@@ -87,10 +54,10 @@ class SceneResult : public Scene {
     int GetScoreTime() const { return m_outcome.scoreTime; }
     int GetScoreBase() const { return m_outcome.scoreBase; }
     int GetClearCount() const { return m_outcome.clearCount; }
-    int GetBonusLeaf() const { return m_bonusLeaf; }
-    bool IsBonusLeafPending() const { return m_bonusLeafPending; }
+    int GetBonusLeaf() const { return m_outcome.bonusLeaf; }
+    bool IsBonusLeafPending() const { return m_outcome.bonusLeafPending; }
     // The result was settled on the device.
-    bool IsSettledLocally() const { return m_localResultPending; }
+    bool IsSettledLocally() const { return m_outcome.settledLocally; }
     bool IsIndicatorOpen() const;
     int GetFreeSlots() const { return m_items.GetFreeSlots(); }
     int GetInventoryCapacity() const { return m_items.GetInventoryCapacity(); }
@@ -98,18 +65,18 @@ class SceneResult : public Scene {
     int GetRewardEntryCount() const { return static_cast<int>(m_items.GetEntries().size()); }
     const RewardEntry* GetRewardEntry(int index) const;
     // The army unit the result's army bits unlocked, or null.
-    const CharacterProperty* GetUnlockedArmy() const { return m_unlockedArmyRecord; }
+    const CharacterProperty* GetUnlockedArmy() const { return m_settlement.GetUnlockedArmy(); }
     // The screen's buttons once the result is settled; null before (no retry button after
     // a with-friends stage or a cleared defence stage).
-    ButtonObject* GetNextButton() const { return m_nextButton.get(); }
-    ButtonObject* GetRetryButton() const { return m_retryButton.get(); }
-    ButtonObject* GetTakeAllButton() const { return m_takeAllButton.get(); }
-    int GetTallyStep() const { return m_tallyStep; }
-    int GetStarsRevealed() const { return m_starsRevealed; }
+    ButtonObject* GetNextButton() const { return m_screen.nextButton.get(); }
+    ButtonObject* GetRetryButton() const { return m_screen.retryButton.get(); }
+    ButtonObject* GetTakeAllButton() const { return m_screen.takeAllButton.get(); }
+    int GetTallyStep() const { return m_tally.GetStep(); }
+    int GetStarsRevealed() const { return m_tally.GetStarsRevealed(); }
     // Every star shown and the last reveal over: the buttons and the row act.
-    bool AreButtonsReady() const { return m_starsRevealed == m_outcome.stars && !m_tweens[kStarGateTween].IsActive(); }
-    bool IsStarShown(int slot) const { return slot >= 0 && slot < 3 && m_starShown[slot]; }
-    double GetShownDefenceHpPercent() const { return m_shownDefenceHpPercent; }
+    bool AreButtonsReady() const { return m_tally.AreButtonsReady(); }
+    bool IsStarShown(int slot) const { return m_tally.IsStarShown(slot); }
+    double GetShownDefenceHpPercent() const { return m_tally.GetShownDefenceHpPercent(); }
     VtRect GetRewardRowRect() const { return m_rewardRow.GetRect(); }
     // Item entries settled so far: kept and sold.
     int GetKeptCount() const { return m_items.GetKeptCount(); }
@@ -128,12 +95,10 @@ class SceneResult : public Scene {
     // Thanks were handed to the social network; touches wait for its answer.
     bool IsAwaitingSocialEvent() const { return m_social.IsAwaitingEvent(); }
     // Digits of the value with thousands commas and its sign.
-    const char* FormatNumber(int value);
+    const char* FormatNumber(int value) { return m_tally.FormatNumber(value); }
 
   private:
     static constexpr int kSucceeded = 1;
-    static constexpr int kRowFrame = 4;
-    static constexpr int kVersusWorld = 100;
     using Operation = void (SceneResult::*)();
 
     // Creation.
@@ -158,83 +123,23 @@ class SceneResult : public Scene {
     void CloseErrorPopup();
     void UpdatePopups();
 
-    // Item rewards: the scene sends their requests and takes the replies.
+    // Touch.
+    void TouchButtons();
+    void TouchRewardRow();
+
+    // Requests and replies; item rewards take theirs here.
+    void SendUpload(ResultUpload::Kind kind);
+    void ProcessReplies();
+    void HandleReply(RXHttpRequest* reply);
+    void SettleLocally(int requestId);
+    void RecvStageResult(RXHttpRequest* reply);
+    void SettleStageResultLocally();
     void UpdateItemPopups();
     void RecvItemResult(RXHttpRequest* reply);
     void SettleItemsLocally();
     void LeaveAfterItems();
     void RecvInventoryExpansion(RXHttpRequest* reply);
     void ExpandInventoryLocally();
-
-    // Tally.
-    void UpdateTally();
-    void LayOutPanel();
-    void StartRewardRow();
-    void RunTallyStep();
-    void TallyHeroExp();
-    void TallyPetExp();
-    void FinishPetTally();
-    void TallyStars();
-    void TallyDefenceStars();
-    void RevealStar();
-    void EndStarTally();
-    void StartLeafBonus(int slot);
-    bool CheckAchievements();
-    void UpdatePresentations();
-
-    // Touch.
-    void TouchButtons();
-    void TouchRewardRow();
-
-    // Drawing.
-    void DrawResultPanel();
-    void DrawScores();
-    void DrawStars();
-    void DrawRewardRow();
-    void DrawSlotCounts();
-    void DrawResultStamp(double x, double y);
-    void DrawLeaveCost(double x, double y);
-    void DrawTutorialHint();
-    void DrawVersusPanel();
-    void DrawHeroBlock(double x, double y);
-    void DrawClippedBar(double fill, double x, double y);
-
-    // Requests.
-    void SendUpload();
-    RequestParams StageResultParams();
-    RequestParams ItemChoiceParams() const;
-    RequestParams InventoryParams() const;
-    int SupportValue(int slot);
-    float DefenceRatio() const;
-    void ProcessReplies();
-    RXHttpRequest* TakeOwnReply() const;
-    void HandleReply(RXHttpRequest* reply);
-    void SettleLocally(int requestId);
-
-    // Settlement of the stage result.
-    void RecvStageResult(RXHttpRequest* reply);
-    void ApplyStageReply(const TiXmlElement* server);
-    void SettleStageResultLocally();
-    int LocalStars() const;
-    void ApplyLocalBonusLeaf();
-    // The selected pet's exp and level after the result.
-    void ApplyPetResult(int expGained, int levelAfter);
-    // An army unit or skill reward; its reward id, -1 when nothing new was given.
-    int GrantReward(int kind, int index);
-    int GrantArmy(int index);
-    int GrantSkill(int index);
-    int GrantLocalPet(int index);
-    bool BuildLocalItem(int kind, int index, ItemData* item) const;
-    void UnlockArmyBits(int32_t bits);
-    void AssignDeckSlot(int kind, int index);
-    void ApplyClearFollowUps(int world, int stage, int clearCount);
-    void BuildRewardEntries();
-    void CreateResultButtons();
-    void FinishSettlement(int rewardId, int rewardIndex, int rewardGrade, const ItemData* rewardItem);
-    void CountReviewBattle();
-    void ReportLeaderboard() const;
-    void LogStageResult() const;
-    void QueuePendingResult(int stars);
 
     Operation m_update = nullptr;
     Operation m_draw = nullptr;
@@ -243,62 +148,26 @@ class SceneResult : public Scene {
     ResultOutcome m_outcome;
     ResultFlow m_flow;
     const VtRect m_screenRect;
+    ResultScreen m_screen;
     ResultRankUpLayer m_rankUp;
     ResultSocialPage m_social;
     ResultItemsPage m_items;
     ResultRewardRow m_rewardRow;
+    ResultTally m_tally;
+    ResultSettlement m_settlement;
+    ResultUpload m_upload;
 
     // The battle's outcome.
     bool m_defeated = false;
 
     // Flow.
     int m_versusMode = 0;
-    int m_uploadKind = kUploadStageResult;
     int m_leftTo = -1;
     bool m_leaveByRetry = false;
     bool m_loaded = false;
     int m_loadStep = -1;
-    bool m_localResultPending = false;
-    bool m_supportUsed = false;
-    bool m_bonusLeafPending = false;
-    bool m_lightTurning = false;
-
-    // Presentation.
-    Tween m_tweens[kTweenCount];
-    int m_starsRevealed = 0;
-    bool m_starShown[3] = {};
-    VtPoint m_starSlots[3];
-    int m_tallyStep = 0;
-    bool m_tallyRunning = true;
-    bool m_buttonsShown = false;
-    double m_shownDefenceHpPercent = 0.0;
-    double m_resultStampTime = 0.0;
-    double m_leaveStartTime = 0.0;
-    bool m_resultStampShown = false;
-    std::string m_formattedNumber;
-    int m_bonusLeaf = 0;
-    int m_leafAfterBonus = 0;
-    int m_petExpGained = 0;
-    // Battle exp the hero's bar has still to count.
-    int m_expToCount = 0;
-    int m_petLevelAfter = 0;
-    // {request flag, pet type, level before, level after}.
-    uint8_t m_petLevelUpRequest[4] = {};
-    const CharacterProperty* m_unlockedArmyRecord = nullptr;
-    SpriteDataManager* m_uiSprites = nullptr;
-    SpriteDataManager* m_starSprites = nullptr;
-    SpriteDataManager* m_tutorialArrowSprites = nullptr;
-
-    std::unique_ptr<ButtonObject> m_nextButton;
-    std::unique_ptr<ButtonObject> m_retryButton;
-    std::unique_ptr<ButtonObject> m_takeAllButton;
-    std::unique_ptr<UnitSimpleObject> m_starUnit;
-    std::unique_ptr<PetLevelup> m_petLevelUp;
-    std::unique_ptr<UnitSoulEffect> m_leafBonusEffect;
 
     int m_indicatorPopup = -1;
     int m_errorPopup = -1;
-    int m_rewardPopup = -1;
     int m_versusPopup = -1;
-    int m_heroLevelUpPopup = -1;
 };

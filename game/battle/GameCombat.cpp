@@ -1,6 +1,4 @@
-// How units and skill effects enter the battle: enemies and friends from the map's wave
-// triggers, summons from the deck, the infinity waves of world 100, and the hero skills from
-// the cast to what they leave in the world.
+#include "game/battle/GameCombat.h"
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
@@ -31,6 +29,7 @@
 #include "game/popups/PopupAutoText.h"
 #include "game/units/PhysicsScale.h"
 #include "game/units/UnitCharacter.h"
+#include "game/units/skills/Skill.h"
 #include "game/units/skills/SkillBlizzard.h"
 #include "game/units/skills/SkillMultiArow.h"
 #include "game/units/skills/UnitBlaze.h"
@@ -97,17 +96,24 @@ bool InArea(double x, double from, double reach, uint8_t areaMode)
 
 } // namespace
 
-void SceneGame::UpdateSpawning()
+GameCombat::GameCombat(SceneGame& scene)
+    : m_scene(scene), m_enemyCountChangeTime(TimeManager::GetInstance()->GetTotalTime())
+{
+}
+
+GameCombat::~GameCombat() = default;
+
+void GameCombat::UpdateSpawning()
 {
     if (!m_spawningEnabled)
         return;
-    if (m_infinityMode)
+    if (m_scene.IsInfinityMode())
         CheckInfinityWave();
-    else if (m_phase == kFighting)
+    else if (m_scene.GetBattlePhase() == SceneGame::kFighting)
         SpawnFromMap();
 }
 
-void SceneGame::SpawnFromMap()
+void GameCombat::SpawnFromMap()
 {
     double x = 0.0;
     double y = 0.0;
@@ -123,7 +129,7 @@ void SceneGame::SpawnFromMap()
     SummonWaveFriend(id);
 }
 
-void SceneGame::SummonWaveFriend(int id)
+void GameCombat::SummonWaveFriend(int id)
 {
     SummonArmyUnit(id, 0, true, false);
     if (m_friendNoticeShown)
@@ -136,33 +142,33 @@ void SceneGame::SummonWaveFriend(int id)
         notice->SetShowTime(kFriendNoticeSeconds);
 }
 
-void SceneGame::SpawnEnemy(const StageWaveRecord& entry, double x, double y)
+void GameCombat::SpawnEnemy(const StageWaveRecord& entry, double x, double y)
 {
     const int id = entry.enemyCharacter;
     SpriteDataManager* sprite = SpawnedUnitSprites(id >= kFirstBossId ? kSheetAnimal2 : kSheetArmy);
-    auto* unit = new UnitCharacter(this, sprite, id, static_cast<float>(x + SpawnOffset(id)), static_cast<float>(y), 1,
-                                   entry.costume, 0);
+    auto* unit = new UnitCharacter(&m_scene, sprite, id, static_cast<float>(x + SpawnOffset(id)), static_cast<float>(y),
+                                   1, entry.costume, 0);
     unit->ApplyStatScale(entry);
-    AddObject(kEnemyLayer, unit);
+    m_scene.AddObject(Scene::kEnemyLayer, unit);
 }
 
-void SceneGame::CheckInfinityWave()
+void GameCombat::CheckInfinityWave()
 {
-    const UnitBasic* base = m_terrain ? m_terrain->GetPlayerBaseUnit() : nullptr;
+    const UnitBasic* base = m_scene.GetTerrain() ? m_scene.GetTerrain()->GetPlayerBaseUnit() : nullptr;
     if (!base || base->GetHp() <= 0)
         return;
     const double now = TimeManager::Now();
-    const int count = GetObjectCount(kEnemyLayer);
+    const int count = m_scene.GetObjectCount(Scene::kEnemyLayer);
     bool due = false;
     if (count != m_trackedEnemyCount) {
         m_trackedEnemyCount = count;
         m_enemyCountChangeTime = now;
-    } else if (now >= m_enemyCountChangeTime + kWaveStall && m_phase == kFighting) {
+    } else if (now >= m_enemyCountChangeTime + kWaveStall && m_scene.GetBattlePhase() == SceneGame::kFighting) {
         due = true;
         m_enemyCountChangeTime = now;
     }
-    due = due || (count == 0 && m_phase == kFighting);
-    if (!due || m_hud->IsWaveBannerRunning())
+    due = due || (count == 0 && m_scene.GetBattlePhase() == SceneGame::kFighting);
+    if (!due || m_scene.GetHud()->IsWaveBannerRunning())
         return;
     if (GameDataTable::GetInstance()->GetInfiniteModeTable()->WaveEntryCount() == 0) {
         if (!m_noWaveRowsLogged)
@@ -171,19 +177,19 @@ void SceneGame::CheckInfinityWave()
         return;
     }
     ++m_waveCounter;
-    m_hud->ShowWaveBanner(m_waveCounter);
+    m_scene.GetHud()->ShowWaveBanner(m_waveCounter);
 }
 
-void SceneGame::StartNextWave()
+void GameCombat::StartNextWave()
 {
     const InfiniteModeTable* table = GameDataTable::GetInstance()->GetInfiniteModeTable();
     if (m_waveCounter >= 2) {
-        SoundManager::GetInstance()->StopSound(m_heroMoveSound);
-        m_terrain->LoadNextRandomMap();
-        if (const UnitBasic* base = m_terrain->GetPlayerBaseUnit()) {
+        SoundManager::GetInstance()->StopSound(m_scene.GetHeroMoveSound());
+        m_scene.GetTerrain()->LoadNextRandomMap();
+        if (const UnitBasic* base = m_scene.GetTerrain()->GetPlayerBaseUnit()) {
             const VtPoint place = base->GetPosition();
-            ScatterPlayerUnits(static_cast<float>(place.x / kPixelsPerMetre),
-                               static_cast<float>(place.y / kPixelsPerMetre), kRegroupSpread);
+            m_scene.ScatterPlayerUnits(static_cast<float>(place.x / kPixelsPerMetre),
+                                       static_cast<float>(place.y / kPixelsPerMetre), kRegroupSpread);
         }
     }
     double x = 0.0;
@@ -200,18 +206,18 @@ void SceneGame::StartNextWave()
         entry.costume = row.a;
         entry.strengthCode = kEvenScale;
         for (int n = 0; n < row.values[i]; ++n) {
-            auto* unit = new UnitCharacter(this, SpawnedUnitSprites(kSheetArmy), entry.enemyCharacter,
+            auto* unit = new UnitCharacter(&m_scene, SpawnedUnitSprites(kSheetArmy), entry.enemyCharacter,
                                            static_cast<float>(x + (i >= 4 && i <= 7 ? 30.0 : 50.0)),
                                            static_cast<float>(y), 1, row.a, 0);
             unit->ApplyStatScale(entry);
-            AddObject(kEnemyLayer, unit);
+            m_scene.AddObject(Scene::kEnemyLayer, unit);
         }
         if (row.values[i] > 0)
             DressWaveEnemies(entry);
     }
 }
 
-void SceneGame::DressWaveEnemies(const StageWaveRecord& entry)
+void GameCombat::DressWaveEnemies(const StageWaveRecord& entry)
 {
     const int id = entry.enemyCharacter;
     SpriteDataManager* characters = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy);
@@ -229,17 +235,17 @@ void SceneGame::DressWaveEnemies(const StageWaveRecord& entry)
     }
 }
 
-UnitCharacter* SceneGame::SummonArmyUnit(int code, int manaCost, bool free, bool withSound)
+UnitCharacter* GameCombat::SummonArmyUnit(int code, int manaCost, bool free, bool withSound)
 {
-    if (m_hud->GetMana() < manaCost)
+    if (m_scene.GetHud()->GetMana() < manaCost)
         return nullptr;
     const int id = code & 15;
     const int slot = (code >> 4) & 15;
     if (!free) {
-        m_hud->SpendMana(manaCost);
-        m_hud->StartSlotCooldown(0, slot);
+        m_scene.GetHud()->SpendMana(manaCost);
+        m_scene.GetHud()->StartSlotCooldown(0, slot);
     }
-    const UnitBasic* base = m_terrain->GetPlayerBaseUnit();
+    const UnitBasic* base = m_scene.GetTerrain()->GetPlayerBaseUnit();
     if (!base)
         return nullptr;
     VtPoint place = base->GetPosition();
@@ -248,43 +254,43 @@ UnitCharacter* SceneGame::SummonArmyUnit(int code, int manaCost, bool free, bool
     const ArmySlot* army = UserDataManager::GetInstance()->GetArmy(id);
     const int level = army ? army->level : 1;
     const int skin = army ? army->awakeLevel : 0;
-    auto* unit = new UnitCharacter(this, SpawnedUnitSprites(kSheetArmy), id, static_cast<float>(place.x),
+    auto* unit = new UnitCharacter(&m_scene, SpawnedUnitSprites(kSheetArmy), id, static_cast<float>(place.x),
                                    static_cast<float>(place.y), 0, level, skin);
-    AddObject(kPlayerLayer, unit);
+    m_scene.AddObject(Scene::kPlayerLayer, unit);
     ++m_summonCount;
     if (withSound)
         SoundManager::GetInstance()->PlaySound(unit->GetId() + kSoundFirstSummon);
     return unit;
 }
 
-void SceneGame::UseHeroSkill(int code)
+void GameCombat::UseHeroSkill(int code)
 {
-    SoundManager::GetInstance()->StopSound(m_heroMoveSound);
-    if (!m_hero)
+    SoundManager::GetInstance()->StopSound(m_scene.GetHeroMoveSound());
+    if (!m_scene.GetHero())
         return;
     const int skill = code & 15;
-    m_hero->GetFSM()->ChangeState(StateHeroSkill::Instance());
-    m_hud->StartSlotCooldown(kSkillSide, (code >> 4) & 15);
+    m_scene.GetHero()->GetFSM()->ChangeState(StateHeroSkill::Instance());
+    m_scene.GetHud()->StartSlotCooldown(kSkillSide, (code >> 4) & 15);
     SoundManager::GetInstance()->PlaySound(kSoundSkillCast);
     StartSkillCast(skill);
-    if (m_hud->IsStageTypeOne())
+    if (m_scene.GetHud()->IsStageTypeOne())
         return;
     UserDataManager::GetInstance()->IncreaseUsageCounter(skill);
-    if (!m_infinityMode)
+    if (!m_scene.IsInfinityMode())
         OnedayMissionProcess::GetInstance()->AddProgress(kSkillMission, skill, 1);
 }
 
-void SceneGame::StartSkillCast(int skill)
+void GameCombat::StartSkillCast(int skill)
 {
     const double now = TimeManager::Now();
     m_cast = SkillCast{true, now, true, now + kSlotsBlockedSeconds, skill};
     m_skillFlash = Tween();
-    m_hud->SetSlotsBlocked(true);
+    m_scene.GetHud()->SetSlotsBlocked(true);
     if (skill == 0 || skill == 3 || skill == 10)
         GameCamera::GetInstance()->ZoomTo(kZoomOut, kZoomSeconds, kZoomHold);
 }
 
-void SceneGame::ApplyHeroSkill()
+void GameCombat::ApplyHeroSkill()
 {
     const double now = TimeManager::Now();
     if (m_cast.casting) {
@@ -293,8 +299,8 @@ void SceneGame::ApplyHeroSkill()
             if (m_skillFlash.GetY() == 0.0f) {
                 m_skillFlash.Start(1.0f, 1.0f, 0.0f, 1.0f, kFlashSeconds, 0);
             } else if (!m_skillFlash.IsActive()) {
-                if (m_hero && m_hero->IsAlive())
-                    m_hero->GetFSM()->ChangeState(StateReady::Instance());
+                if (m_scene.GetHero() && m_scene.GetHero()->IsAlive())
+                    m_scene.GetHero()->GetFSM()->ChangeState(StateReady::Instance());
                 m_cast.casting = false;
                 FireHeroSkill();
             }
@@ -302,43 +308,44 @@ void SceneGame::ApplyHeroSkill()
     }
     if (m_cast.slotsBlocked && now >= m_cast.unblockTime) {
         m_cast.slotsBlocked = false;
-        m_hud->SetSlotsBlocked(false);
+        m_scene.GetHud()->SetSlotsBlocked(false);
     }
 }
 
-void SceneGame::FireHeroSkill()
+void GameCombat::FireHeroSkill()
 {
     // A hero that fell during the cast casts nothing (no heal of a dead hero).
-    if (!m_hero || !m_hero->IsAlive() || m_hero->GetHp() <= 0)
+    if (!m_scene.GetHero() || !m_scene.GetHero()->IsAlive() || m_scene.GetHero()->GetHp() <= 0)
         return;
-    const VtPoint hero = m_hero->GetPosition();
+    const VtPoint hero = m_scene.GetHero()->GetPosition();
     if (!m_skillSprite)
         m_skillSprite = SpawnedUnitSprites(kSheetEffect);
     const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(m_cast.skill);
     switch (m_cast.skill) {
     case 0:
-        m_skills.push_back(std::make_unique<SkillMultiArow>(this, hero));
+        m_skills.push_back(std::make_unique<SkillMultiArow>(&m_scene, hero));
         break;
     case 1:
         m_fireMarks.clear();
         m_fireSkillEnd = TimeManager::Now() + (record ? record->duration / 1000.0 : 0.0);
         break;
     case 2:
-        AddObject(kEffectLayer, new UnitSkillStorm(this, m_skillSprite, hero));
+        m_scene.AddObject(kEffectLayer, new UnitSkillStorm(&m_scene, m_skillSprite, hero));
         break;
     case 3:
-        AddObject(kEffectLayer, new UnitStoneSummon(this, m_skillSprite,
-                                                    VtPoint{hero.x + kStonePull,
-                                                            hero.y - VtDevice_GetScreenRect().height + kStonePull}));
+        m_scene.AddObject(
+            kEffectLayer,
+            new UnitStoneSummon(&m_scene, m_skillSprite,
+                                VtPoint{hero.x + kStonePull, hero.y - VtDevice_GetScreenRect().height + kStonePull}));
         break;
     case 4:
         if (record) {
             const SkillSlot* owned = UserDataManager::GetInstance()->GetSkill(4);
             const int level = owned ? owned->level : 1;
             const double share = (record->basePower + record->powerPerLevel * (level - 1)) / 1000.0;
-            m_hero->AddHp(static_cast<int32_t>(m_hero->GetMaxHp() * share));
+            m_scene.GetHero()->AddHp(static_cast<int32_t>(m_scene.GetHero()->GetMaxHp() * share));
         }
-        m_hero->AddEffect(kSheetEffect, kHealEffect, m_hero->GetDirection());
+        m_scene.GetHero()->AddEffect(kSheetEffect, kHealEffect, m_scene.GetHero()->GetDirection());
         break;
     case 5:
         MarkArea(5, 4);
@@ -353,41 +360,41 @@ void SceneGame::FireHeroSkill()
         MarkArea(8, 9);
         break;
     case 9:
-        for (int i = 0; i < GetObjectCount(kPlayerLayer); ++i) {
-            if (auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(kPlayerLayer, i)))
+        for (int i = 0; i < m_scene.GetObjectCount(Scene::kPlayerLayer); ++i) {
+            if (auto* unit = dynamic_cast<UnitBox2dObject*>(m_scene.GetObject(Scene::kPlayerLayer, i)))
                 unit->AddEffect(kSheetEffect, 16, unit->GetDirection());
         }
         break;
     case 10:
-        m_skills.push_back(std::make_unique<SkillBlizzard>(this, hero));
+        m_skills.push_back(std::make_unique<SkillBlizzard>(&m_scene, hero));
         break;
     default:
         break;
     }
 }
 
-void SceneGame::MarkArea(int skill, int animation)
+void GameCombat::MarkArea(int skill, int animation)
 {
     const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(skill);
     if (!record)
         return;
     const double reach = record->range / kPixelsPerMetre;
-    const double hero = m_hero->GetPosition().x / kPixelsPerMetre;
+    const double hero = m_scene.GetHero()->GetPosition().x / kPixelsPerMetre;
     double low = record->areaMode == 2 ? hero - reach : hero;
     double high = hero + reach;
     if (skill != 5) {
         low = std::trunc(low);
         high = std::trunc(high);
     }
-    for (int i = 0; i < GetObjectCount(kPlayerLayer); ++i) {
-        auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(kPlayerLayer, i));
+    for (int i = 0; i < m_scene.GetObjectCount(Scene::kPlayerLayer); ++i) {
+        auto* unit = dynamic_cast<UnitBox2dObject*>(m_scene.GetObject(Scene::kPlayerLayer, i));
         const double x = unit ? unit->GetPosition().x / kPixelsPerMetre : 0.0;
         if (unit && x >= low && x <= high)
             unit->AddEffect(kSheetEffect, animation, unit->GetDirection());
     }
 }
 
-void SceneGame::StartHealArea(const VtPoint& hero)
+void GameCombat::StartHealArea(const VtPoint& hero)
 {
     const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(7);
     const double now = TimeManager::Now();
@@ -404,7 +411,7 @@ void SceneGame::StartHealArea(const VtPoint& hero)
     m_healCentre.Set(point.x, point.y);
 }
 
-void SceneGame::UpdateSkills()
+void GameCombat::UpdateSkills()
 {
     for (size_t i = 0; i < m_skills.size();) {
         m_skills[i]->Update();
@@ -413,19 +420,19 @@ void SceneGame::UpdateSkills()
         else
             m_skills.erase(m_skills.begin() + static_cast<long>(i));
     }
-    if (!m_hero)
+    if (!m_scene.GetHero())
         return;
     LayFireTrail();
     TickHealArea();
 }
 
-void SceneGame::LayFireTrail()
+void GameCombat::LayFireTrail()
 {
-    if (TimeManager::Now() >= m_fireSkillEnd || m_hero->GetAnimation() == kHeroPose)
+    if (TimeManager::Now() >= m_fireSkillEnd || m_scene.GetHero()->GetAnimation() == kHeroPose)
         return;
     const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(1);
     const float reach = record ? record->range : 0.0f;
-    const VtPoint hero = m_hero->GetPosition();
+    const VtPoint hero = m_scene.GetHero()->GetPosition();
     const auto x = static_cast<float>(hero.x);
     const bool marked = std::any_of(m_fireMarks.begin(), m_fireMarks.end(),
                                     [x, reach](float mark) { return mark >= x - reach && mark <= x + reach; });
@@ -434,11 +441,11 @@ void SceneGame::LayFireTrail()
     m_fireMarks.push_back(x);
     if (!m_skillSprite)
         m_skillSprite = SpawnedUnitSprites(kSheetEffect);
-    AddObject(kFireLayer, new UnitBlaze(this, m_skillSprite, hero));
+    m_scene.AddObject(kFireLayer, new UnitBlaze(&m_scene, m_skillSprite, hero));
     SoundManager::GetInstance()->PlaySound(kSoundFire);
 }
 
-void SceneGame::TickHealArea()
+void GameCombat::TickHealArea()
 {
     const double now = TimeManager::Now();
     if (now >= m_healEnd || now < m_nextHealTick)
@@ -449,8 +456,8 @@ void SceneGame::TickHealArea()
     const float share = static_cast<float>(record->basePower + record->powerPerLevel) / 1000.0f;
     const double reach = record->range / kPixelsPerMetre;
     const double centre = m_healCentre.x / kPixelsPerMetre;
-    for (int i = 0; i < GetObjectCount(kPlayerLayer); ++i) {
-        auto* unit = dynamic_cast<UnitBox2dObject*>(GetObject(kPlayerLayer, i));
+    for (int i = 0; i < m_scene.GetObjectCount(Scene::kPlayerLayer); ++i) {
+        auto* unit = dynamic_cast<UnitBox2dObject*>(m_scene.GetObject(Scene::kPlayerLayer, i));
         if (!unit || !InArea(unit->GetPosition().x / kPixelsPerMetre, centre, reach, record->areaMode))
             continue;
         unit->AddHp(static_cast<int32_t>(static_cast<float>(unit->GetMaxHp()) * share));

@@ -1,13 +1,13 @@
-// The result screen's tally: the panel slides in, blue and play time count up, the hero's
-// and the pet's experience bars fill level by level, the stars are revealed one by one,
-// and the reward row and buttons take their places. It also ends a retry: once the leave
-// tween has run out the stage is loaded again and the battle starts.
+#include "game/battle/result/ResultTally.h"
 
+#include "game/battle/result/ResultItemsPage.h"
+#include "game/battle/result/ResultOutcome.h"
 #include "game/battle/result/ResultPopups.h"
-#include "game/battle/result/SceneResult.h"
+#include "game/battle/result/ResultRewardRow.h"
+#include "game/battle/result/ResultScreen.h"
+#include "game/battle/result/ResultSocialPage.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/managers/AchievementManager.h"
-#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -31,8 +31,11 @@
 
 namespace {
 
+constexpr double kPanelParked = -10000.0;
 constexpr int kPanelFrame = 0;
 constexpr float kSlide = 0.5f;
+constexpr float kTakeAllPress = 0.15f;
+constexpr int kStarAnimation = 5;
 constexpr float kCount = 0.45f;
 constexpr float kStarGate = 0.65f;
 constexpr float kStarShake = 0.35f;
@@ -42,32 +45,53 @@ constexpr double kSecondStarPercent = 30.0;
 constexpr double kThirdStarPercent = 70.0;
 constexpr int kLastFriendClears = 6;
 
+// The share of the pet's current level already reached; 0 when its records give no range.
+double PetLevelProgress(const PetRecord& pet)
+{
+    GameDataTable* tables = GameDataTable::GetInstance();
+    const CharacterProperty* current = tables->FindCharacter(pet.dataTableId);
+    const CharacterProperty* next = tables->FindCharacter(pet.dataTableId + 1);
+    if (!current || !next)
+        return 0.0;
+    const double range = next->GetExpReward() - current->GetExpReward();
+    return range > 0 ? (pet.totalExp - current->GetExpReward()) / range : 0.0;
+}
+
 } // namespace
 
-void SceneResult::UpdateTally()
+ResultTally::ResultTally(Scene& scene, VtRect screenRect, ResultOutcome& outcome, ResultScreen& screen,
+                         const ResultItemsPage& items, ResultRewardRow& rewardRow, ResultSocialPage& social)
+    : m_scene(scene), m_screenRect(screenRect), m_outcome(outcome), m_screen(screen), m_items(items),
+      m_rewardRow(rewardRow), m_social(social)
+{
+    m_tweens[kHeroExpTween].SetCurrent(Player()->GetLevelProgress(), 0.0);
+    m_tweens[kPanelTween].SetCurrent(kPanelParked, kPanelParked);
+}
+
+ResultTally::~ResultTally() = default;
+
+bool ResultTally::Update()
 {
     for (int tween : {kPanelTween, kRowTween, kStarGateTween, kLightTween, kPulseTween, kTakeAllTween, kShakeTween,
                       kLeaveTween, kBlueTween, kTimeTween, kHeroExpTween, kPetExpTween})
         m_tweens[tween].Update();
     if (m_tweens[kLeaveTween].GetX() == -1.0f) {
-        StageMapData::GetInstance()->LoadMap(m_outcome.world, m_outcome.stage);
         m_tweens[kLeaveTween].SetCurrent(0.0, 0.0);
-        ChangeScene(kBattleScene);
-        return;
+        return true;
     }
     LayOutPanel();
     if (!m_tweens[kPanelTween].IsActive()) {
         if (!m_buttonsShown) {
             m_buttonsShown = true;
             const double w = m_screenRect.width;
-            const double panelHeight = m_uiSprites ? m_uiSprites->GetFrameRect(kPanelFrame).height : 0.0;
-            const double rowHeight = m_uiSprites ? m_uiSprites->GetFrameRect(kRowFrame).height : 0.0;
+            const double panelHeight = m_screen.uiSprites ? m_screen.uiSprites->GetFrameRect(kPanelFrame).height : 0.0;
+            const double rowHeight = m_screen.uiSprites ? m_screen.uiSprites->GetFrameRect(kRowFrame).height : 0.0;
             const double gap = (m_screenRect.height - panelHeight - rowHeight) / 3.0;
             const float y = static_cast<float>(panelHeight / 2 + gap);
             m_tweens[kPanelTween].Start(static_cast<float>(w * 1.5), y, static_cast<float>(w / 2), y, kSlide,
                                         kSlideEasing);
-        } else if (m_tallyRunning) {
-            RunTallyStep();
+        } else if (m_running) {
+            RunStep();
         }
     }
     StartRewardRow();
@@ -81,16 +105,17 @@ void SceneResult::UpdateTally()
     }
     if (!m_tweens[kPulseTween].IsActive())
         m_tweens[kPulseTween].Start(0.0f, 0.0f, 5.0f, 0.0f, 1.5f, Tween::kLinear);
+    return false;
 }
 
-void SceneResult::LayOutPanel()
+void ResultTally::LayOutPanel()
 {
     const double x = m_tweens[kPanelTween].GetX();
     const double y = m_tweens[kPanelTween].GetY();
-    if (m_nextButton)
-        m_nextButton->Create(x + 300, y - 70, 80, 90);
-    if (m_retryButton)
-        m_retryButton->Create(x + 300, y + 45, 80, 90);
+    if (m_screen.nextButton)
+        m_screen.nextButton->Create(x + 300, y - 70, 80, 90);
+    if (m_screen.retryButton)
+        m_screen.retryButton->Create(x + 300, y + 45, 80, 90);
     const bool defence = Player()->IsDefenceBattle();
     const double slotX[3] = {defence                 ? 33.0
                              : m_outcome.withFriends ? 72.0
@@ -100,14 +125,14 @@ void SceneResult::LayOutPanel()
         m_starSlots[i].Set(x + slotX[i], defence ? y + 6 : y - 16);
 }
 
-void SceneResult::StartRewardRow()
+void ResultTally::StartRewardRow()
 {
-    const VtRect row = m_uiSprites ? m_uiSprites->GetFrameRect(kRowFrame) : VtRect();
+    const VtRect row = m_screen.uiSprites ? m_screen.uiSprites->GetFrameRect(kRowFrame) : VtRect();
     const double w = m_screenRect.width;
     const double h = m_screenRect.height;
     Tween& tween = m_tweens[kRowTween];
     if (!tween.IsActive() && tween.GetX() == 0.0f && tween.GetY() == 0.0f && m_buttonsShown) {
-        const double panelHeight = m_uiSprites ? m_uiSprites->GetFrameRect(kPanelFrame).height : 0.0;
+        const double panelHeight = m_screen.uiSprites ? m_screen.uiSprites->GetFrameRect(kPanelFrame).height : 0.0;
         const double gap = (h - panelHeight - row.height) / 3.0;
         tween.Start(static_cast<float>(w / 2), static_cast<float>(h + row.height / 2), static_cast<float>(w / 2),
                     static_cast<float>(h - row.height / 2 - gap), kSlide, kSlideEasing);
@@ -117,9 +142,9 @@ void SceneResult::StartRewardRow()
         m_rewardRow.MoveTo(tween.GetY() - row.height / 2);
 }
 
-void SceneResult::RunTallyStep()
+void ResultTally::RunStep()
 {
-    switch (m_tallyStep) {
+    switch (m_step) {
     case 0:
         if (!m_outcome.cleared) {
             for (int i = 0; i < m_outcome.stars && i < 3; ++i)
@@ -129,18 +154,18 @@ void SceneResult::RunTallyStep()
         m_expToCount = Player()->GetBattle()->exp;
         m_tweens[kBlueTween].Start(0.0f, 0.0f, static_cast<float>(Player()->GetBattleBlue()), 0.0f, kCount,
                                    Tween::kLinear);
-        m_tallyStep = 1;
+        m_step = 1;
         break;
     case 1:
         if (!m_tweens[kBlueTween].IsActive()) {
             m_tweens[kTimeTween].Start(0.0f, 0.0f, static_cast<float>(Player()->GetBattle()->endTime), 0.0f, kCount,
                                        Tween::kLinear);
-            m_tallyStep = 2;
+            m_step = 2;
         }
         break;
     case 2:
         if (!m_tweens[kTimeTween].IsActive())
-            m_tallyStep = 3;
+            m_step = 3;
         break;
     case 3:
         TallyHeroExp();
@@ -152,14 +177,14 @@ void SceneResult::RunTallyStep()
         TallyStars();
         break;
     case 7:
-        m_tallyRunning = false;
+        m_running = false;
         break;
     default:
         break;
     }
 }
 
-void SceneResult::TallyHeroExp()
+void ResultTally::TallyHeroExp()
 {
     Tween& bar = m_tweens[kHeroExpTween];
     if (bar.IsActive())
@@ -171,13 +196,13 @@ void SceneResult::TallyHeroExp()
     }
     if (bar.GetX() >= 1.0f) {
         m_heroLevelUpPopup = PopupManager::GetInstance()->OpenPopup(kPopupHeroLevelup, ResultPopups::kFrame, "");
-        m_tallyStep = 6;
+        m_step = 6;
         bar.SetCurrent(0.0, 0.0);
         return;
     }
     const int needed = user->GetExpToNextLevel();
     if (needed <= 0 || m_expToCount < 1) {
-        m_tallyStep = 4;
+        m_step = 4;
         return;
     }
     const int level = user->GetPlayerValues()->level;
@@ -196,11 +221,11 @@ void SceneResult::TallyHeroExp()
     }
 }
 
-void SceneResult::TallyPetExp()
+void ResultTally::TallyPetExp()
 {
     PetRecord* pet = Player()->GetSelectedPet();
     if (!pet) {
-        m_tallyStep = 5;
+        m_step = 5;
         CheckAchievements();
         return;
     }
@@ -241,25 +266,24 @@ void SceneResult::TallyPetExp()
     }
 }
 
-void SceneResult::FinishPetTally()
+void ResultTally::FinishPetTally()
 {
     PetRecord* pet = Player()->GetSelectedPet();
     if (m_petLevelAfter >= 1 && m_petLevelAfter <= kMaximumPetLevel)
         pet->petLevel = static_cast<uint8_t>(m_petLevelAfter);
     if (m_petLevelUpRequest[2] < m_petLevelUpRequest[3])
         m_petLevelUpRequest[0] = 1;
-    m_tallyStep = 5;
+    m_step = 5;
     CheckAchievements();
 }
 
-bool SceneResult::CheckAchievements()
+void ResultTally::CheckAchievements()
 {
     AchievementManager::GetInstance()->CheckAllTypes();
     Player()->SaveAchievementData();
-    return true;
 }
 
-void SceneResult::TallyStars()
+void ResultTally::TallyStars()
 {
     if (!m_outcome.cleared) {
         EndStarTally();
@@ -277,7 +301,7 @@ void SceneResult::TallyStars()
     EndStarTally();
 }
 
-void SceneResult::TallyDefenceStars()
+void ResultTally::TallyDefenceStars()
 {
     if (m_shownDefenceHpPercent >= m_outcome.defenceHpPercent && m_starsRevealed >= m_outcome.stars) {
         EndStarTally();
@@ -294,7 +318,7 @@ void SceneResult::TallyDefenceStars()
         RevealStar();
 }
 
-void SceneResult::RevealStar()
+void ResultTally::RevealStar()
 {
     const int i = m_starsRevealed;
     m_tweens[kStarGateTween].Start(0.0f, 0.0f, 1.0f, 0.0f, kStarGate, Tween::kLinear);
@@ -306,26 +330,26 @@ void SceneResult::RevealStar()
         }
         SoundManager::GetInstance()->PlaySound(kSoundStar + i);
         m_tweens[kShakeTween].Start(0.0f, static_cast<float>(5 * i + 5), 2160.0f, 0.0f, kStarShake, Tween::kLinear);
-        if (i == 2 && m_bonusLeaf >= 1 && !m_outcome.withFriends)
+        if (i == 2 && m_outcome.bonusLeaf >= 1 && !m_outcome.withFriends)
             StartLeafBonus(2);
     }
     ++m_starsRevealed;
 }
 
-void SceneResult::StartLeafBonus(int slot)
+void ResultTally::StartLeafBonus(int slot)
 {
-    m_bonusLeafPending = true;
+    m_outcome.bonusLeafPending = true;
     SpriteDataManager* soul = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
     VtPoint counter;
     counter.Set(m_screenRect.width - 210, 25);
-    m_leafBonusEffect = std::make_unique<UnitSoulEffect>(this, soul, m_starSlots[slot], counter, 0);
+    m_leafBonusEffect = std::make_unique<UnitSoulEffect>(&m_scene, soul, m_starSlots[slot], counter, 0);
     m_leafBonusEffect->SetMode(UnitSoulEffect::kLeaf);
 }
 
-void SceneResult::EndStarTally()
+void ResultTally::EndStarTally()
 {
-    m_tallyStep = 7;
-    if (m_supportUsed && Player()->IsSupportThanksOn())
+    m_step = 7;
+    if (m_outcome.supportUsed && Player()->IsSupportThanksOn())
         m_social.ShowSupportThanks();
     if (m_outcome.cleared && m_outcome.stars >= 2)
         ParticleManager::GetInstance()->AddRain(1);
@@ -334,7 +358,7 @@ void SceneResult::EndStarTally()
         StartLeafBonus(m_outcome.clearCount / 2 - 1);
 }
 
-void SceneResult::UpdatePresentations()
+void ResultTally::UpdatePresentations()
 {
     PopupManager* popups = PopupManager::GetInstance();
     if (m_heroLevelUpPopup != -1) {
@@ -342,7 +366,7 @@ void SceneResult::UpdatePresentations()
         if (!levelUp || levelUp->IsFinished()) {
             popups->ClosePopup(m_heroLevelUpPopup);
             m_heroLevelUpPopup = -1;
-            m_tallyStep = 3;
+            m_step = 3;
         }
     }
     if (m_petLevelUp) {
@@ -355,16 +379,73 @@ void SceneResult::UpdatePresentations()
             std::make_unique<PetLevelup>(m_petLevelUpRequest[1], m_petLevelUpRequest[2], m_petLevelUpRequest[3]);
         std::fill(std::begin(m_petLevelUpRequest), std::end(m_petLevelUpRequest), 0);
     }
-    if (m_tutorialArrowSprites && !m_tweens[kArrowTween].IsActive())
+    if (m_screen.tutorialArrowSprites && !m_tweens[kArrowTween].IsActive())
         m_tweens[kArrowTween].Start(0.0f, 0.0f, 179.0f, 0.0f, 1.0f, Tween::kLinear);
     m_tweens[kArrowTween].Update();
     if (m_leafBonusEffect) {
         m_leafBonusEffect->Update();
         if (!m_leafBonusEffect->IsAlive()) {
-            Player()->SetLeaf(m_leafAfterBonus);
-            if (m_localResultPending)
+            Player()->SetLeaf(m_outcome.leafAfterBonus);
+            if (m_outcome.settledLocally)
                 Player()->SaveDataFile();
             m_leafBonusEffect.reset();
         }
     }
+}
+
+void ResultTally::UpdateStar()
+{
+    if (m_starUnit)
+        m_starUnit->Update();
+}
+
+void ResultTally::ApplyPetResult(int expGained, int levelAfter)
+{
+    const PetRecord* pet = Player()->GetSelectedPet();
+    m_petExpGained = expGained;
+    m_petLevelAfter = levelAfter;
+    m_petLevelUpRequest[0] = 0;
+    m_petLevelUpRequest[1] = pet->petType;
+    m_petLevelUpRequest[2] = pet->petLevel;
+    m_petLevelUpRequest[3] = static_cast<uint8_t>(levelAfter);
+    if (pet->petLevel < kMaximumPetLevel)
+        m_tweens[kPetExpTween].SetCurrent(PetLevelProgress(*pet), 0.0);
+}
+
+void ResultTally::CreateStarUnit()
+{
+    m_starUnit = std::make_unique<UnitSimpleObject>(&m_scene, m_screen.starSprites);
+    m_starUnit->SetSprite(UnitSimpleObject::kDrawAnimation, kStarAnimation);
+    m_starUnit->SetBase(static_cast<float>(m_screenRect.width / 2), static_cast<float>(m_screenRect.height / 2));
+}
+
+void ResultTally::StartLeave()
+{
+    m_tweens[kLeaveTween].Start(1.0f, 0.0f, -1.0f, -80.0f, 1.0f, 0);
+    m_leaveStartTime = TimeManager::GetInstance()->GetTotalTime();
+}
+
+void ResultTally::PressTakeAll()
+{
+    m_tweens[kTakeAllTween].Start(0.0f, 0.0f, 180.0f, 0.0f, kTakeAllPress, 0);
+}
+
+void ResultTally::ReleaseEffects()
+{
+    m_starUnit.reset();
+    m_petLevelUp.reset();
+    m_leafBonusEffect.reset();
+}
+
+bool ResultTally::TouchPetLevelUp()
+{
+    if (!m_petLevelUp)
+        return false;
+    m_petLevelUp->Touch();
+    return true;
+}
+
+bool ResultTally::AreButtonsReady() const
+{
+    return m_starsRevealed == m_outcome.stars && !m_tweens[kStarGateTween].IsActive();
 }

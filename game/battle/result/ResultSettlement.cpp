@@ -1,11 +1,15 @@
-// Settling the stage result: from the game server's reply, or on the device from the
-// battle record and the stage tables when the server cannot be reached (the result then
-// waits in the pending results for the next progress upload). Both write stars, progress,
-// unlocks, the stage's reward, pet exp, soul and currencies, then make the screen ready.
+#include "game/battle/result/ResultSettlement.h"
 
 #include "engine/platform/device/VtAdtrace.h"
 #include "engine/platform/system/VtRand.h"
+#include "game/battle/result/ResultFlow.h"
+#include "game/battle/result/ResultItemsPage.h"
+#include "game/battle/result/ResultOutcome.h"
 #include "game/battle/result/ResultPopups.h"
+#include "game/battle/result/ResultRankUpLayer.h"
+#include "game/battle/result/ResultScreen.h"
+#include "game/battle/result/ResultSocialPage.h"
+#include "game/battle/result/ResultTally.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/bridges/GameCenterBridge.h"
@@ -33,7 +37,6 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/lobby/LobbyAccountNoticeFlag.h"
 #include "game/popups/rewards/PopupSceneResultReward.h"
-#include "game/units/UnitSimpleObject.h"
 #include "port/core/CheckedSum.h"
 
 #include <algorithm>
@@ -64,7 +67,6 @@ constexpr int kTutorialStage = 4;
 constexpr int kArrowStages = 20;
 constexpr int kRewardFrame = 28;
 constexpr int kFriendMission = 8;
-constexpr int kStarAnimation = 5;
 constexpr int kBossPetFirstUnit = 1000;
 constexpr int kDefenceLeaderboard = 0;
 constexpr int kStageLeaderboard = 1;
@@ -80,21 +82,16 @@ int RollOptionValue(const ItemProperty& property, int type)
     return ItemPropertyManager::GetInstance()->RandomRange(ranges[type - 1][0], ranges[type - 1][1]);
 }
 
-// The share of the pet's current level already reached; 0 when its records give no range.
-double PetLevelProgress(const PetRecord& pet)
-{
-    GameDataTable* tables = GameDataTable::GetInstance();
-    const CharacterProperty* current = tables->FindCharacter(pet.dataTableId);
-    const CharacterProperty* next = tables->FindCharacter(pet.dataTableId + 1);
-    if (!current || !next)
-        return 0.0;
-    const double range = next->GetExpReward() - current->GetExpReward();
-    return range > 0 ? (pet.totalExp - current->GetExpReward()) / range : 0.0;
-}
-
 } // namespace
 
-void SceneResult::ApplyStageReply(const TiXmlElement* server)
+ResultSettlement::ResultSettlement(ResultOutcome& outcome, ResultFlow& flow, ResultScreen& screen, ResultTally& tally,
+                                   ResultItemsPage& items, ResultSocialPage& social, ResultRankUpLayer& rankUp)
+    : m_outcome(outcome), m_flow(flow), m_screen(screen), m_tally(tally), m_items(items), m_social(social),
+      m_rankUp(rankUp)
+{
+}
+
+void ResultSettlement::ApplyReply(const TiXmlElement* server)
 {
     UserDataManager* user = Player();
     const int world = XmlGetChildInt(server, "byWorldIndex");
@@ -106,18 +103,18 @@ void SceneResult::ApplyStageReply(const TiXmlElement* server)
     m_social.UpdateStageRankCache(world, stage, m_outcome.stageScore);
     user->SetSoul(XmlGetChildInt(server, "byMySoul"), XmlGetChildInt(server, "wMySoulBonus"),
                   XmlGetChildInt(server, "byMySoulMax"), XmlGetChildInt(server, "nMySoulTime"));
-    m_leafAfterBonus = XmlGetChildInt(server, "nTotalLeaf");
-    m_bonusLeaf = XmlGetChildInt(server, "byBonusLeaf");
-    if (stars >= kThreeStars && m_bonusLeaf < 1)
-        m_bonusLeafPending = true;
+    m_outcome.leafAfterBonus = XmlGetChildInt(server, "nTotalLeaf");
+    m_outcome.bonusLeaf = XmlGetChildInt(server, "byBonusLeaf");
+    if (stars >= kThreeStars && m_outcome.bonusLeaf < 1)
+        m_outcome.bonusLeafPending = true;
     m_outcome.clearCount = clearCount;
     const PetRecord* pet = user->GetSelectedPet();
     if (pet && pet->petType == XmlGetChildInt(server, "byPetType"))
-        ApplyPetResult(port::CheckedSum::Int32(XmlGetChildInt(server, "nPetTotalExp"), -int64_t{pet->totalExp},
-                                               "pet experience gained"),
-                       XmlGetChildInt(server, "byPetLevel"));
+        m_tally.ApplyPetResult(port::CheckedSum::Int32(XmlGetChildInt(server, "nPetTotalExp"), -int64_t{pet->totalExp},
+                                                       "pet experience gained"),
+                               XmlGetChildInt(server, "byPetLevel"));
     m_outcome.stars = stars;
-    m_flow.presentState = kToStart;
+    m_flow.presentState = SceneResult::kToStart;
 
     const int rewardKind = XmlGetChildInt(server, "cR_Type");
     const int rewardIndex = XmlGetChildInt(server, "shR_Index");
@@ -176,22 +173,21 @@ void SceneResult::ApplyStageReply(const TiXmlElement* server)
     LogStageResult();
 }
 
-void SceneResult::SettleStageResultLocally()
+void ResultSettlement::SettleLocally()
 {
-    CloseIndicator();
     UserDataManager* user = Player();
     const BattleRecord* record = user->GetBattle();
     const int playTime = static_cast<int>(record->endTime);
     m_outcome.stars = LocalStars();
     m_outcome.stageScore = m_outcome.scoreBase * m_outcome.stars;
     m_social.UpdateStageRankCache(m_outcome.world, m_outcome.stage, m_outcome.stageScore);
-    if (m_outcome.world < kVersusWorld)
+    if (m_outcome.world < ResultOutcome::kVersusWorld)
         ApplyLocalBonusLeaf();
-    m_localResultPending = true;
-    m_leafAfterBonus = user->GetPlayerValues()->leaf + m_bonusLeaf;
+    m_outcome.settledLocally = true;
+    m_outcome.leafAfterBonus = user->GetPlayerValues()->leaf + m_outcome.bonusLeaf;
     if (const PetRecord* pet = user->GetSelectedPet())
-        ApplyPetResult(record->secondGain, pet->petLevel);
-    m_flow.presentState = kToStart;
+        m_tally.ApplyPetResult(record->secondGain, pet->petLevel);
+    m_flow.presentState = SceneResult::kToStart;
 
     const int rewardKind = m_outcome.stageRecord ? m_outcome.stageRecord->stageRewardKind : kNoReward;
     const int rewardIndex = m_outcome.stageRecord ? m_outcome.stageRecord->stageRewardId : 0;
@@ -240,12 +236,17 @@ void SceneResult::SettleStageResultLocally()
     user->SaveDataFile();
 }
 
-int SceneResult::LocalStars() const
+int ResultSettlement::DefenceStars()
 {
-    if (Player()->IsDefenceBattle()) {
-        const float ratio = DefenceRatio();
-        return ratio >= 0.7f && ratio <= 1.0f ? 3 : ratio >= 0.3f && ratio < 0.7f ? 2 : 1;
-    }
+    const BattleRecord* record = Player()->GetBattle();
+    const float ratio = static_cast<float>(record->defenceHp) / static_cast<float>(record->defenceMaxHp);
+    return ratio >= 0.7f && ratio <= 1.0f ? 3 : ratio >= 0.3f && ratio < 0.7f ? 2 : 1;
+}
+
+int ResultSettlement::LocalStars() const
+{
+    if (Player()->IsDefenceBattle())
+        return DefenceStars();
     const double target = m_outcome.stageRecord ? m_outcome.stageRecord->threeStarTime : 0;
     const double playTime = Player()->GetBattle()->endTime;
     if (playTime < target)
@@ -253,15 +254,15 @@ int SceneResult::LocalStars() const
     return playTime < target * 1.2 ? 2 : 1;
 }
 
-void SceneResult::ApplyLocalBonusLeaf()
+void ResultSettlement::ApplyLocalBonusLeaf()
 {
     const StageProgress* stored = Player()->FindStageInfo(m_outcome.world, m_outcome.stage);
     // A defeat earns no bonus, however quick it was.
     const bool firstThreeStars =
         m_outcome.cleared && m_outcome.stars == kThreeStars && (!stored || stored->stars < kThreeStars);
     if (firstThreeStars) {
-        m_bonusLeafPending = true;
-        m_bonusLeaf = 1;
+        m_outcome.bonusLeafPending = true;
+        m_outcome.bonusLeaf = 1;
         if (m_outcome.withFriends)
             m_outcome.clearCount = stored ? stored->clearCount + 1 : 1;
     } else if (m_outcome.withFriends) {
@@ -269,20 +270,7 @@ void SceneResult::ApplyLocalBonusLeaf()
     }
 }
 
-void SceneResult::ApplyPetResult(int expGained, int levelAfter)
-{
-    const PetRecord* pet = Player()->GetSelectedPet();
-    m_petExpGained = expGained;
-    m_petLevelAfter = levelAfter;
-    m_petLevelUpRequest[0] = 0;
-    m_petLevelUpRequest[1] = pet->petType;
-    m_petLevelUpRequest[2] = pet->petLevel;
-    m_petLevelUpRequest[3] = static_cast<uint8_t>(levelAfter);
-    if (pet->petLevel < kMaximumPetLevel)
-        m_tweens[kPetExpTween].SetCurrent(PetLevelProgress(*pet), 0.0);
-}
-
-int SceneResult::GrantReward(int kind, int index)
+int ResultSettlement::GrantReward(int kind, int index)
 {
     if (kind == kArmyReward)
         return GrantArmy(index);
@@ -291,7 +279,7 @@ int SceneResult::GrantReward(int kind, int index)
     return kNoReward;
 }
 
-int SceneResult::GrantArmy(int index)
+int ResultSettlement::GrantArmy(int index)
 {
     ArmySlot* army = Player()->GetArmy(index);
     if (!army)
@@ -306,7 +294,7 @@ int SceneResult::GrantArmy(int index)
     return kArmyReward;
 }
 
-int SceneResult::GrantSkill(int index)
+int ResultSettlement::GrantSkill(int index)
 {
     SkillSlot* skill = Player()->GetSkill(index);
     if (!skill)
@@ -322,7 +310,7 @@ int SceneResult::GrantSkill(int index)
     return kSkillReward;
 }
 
-int SceneResult::GrantLocalPet(int index)
+int ResultSettlement::GrantLocalPet(int index)
 {
     UserDataManager* user = Player();
     StageTable* stages = StageTable::GetInstance();
@@ -345,7 +333,7 @@ int SceneResult::GrantLocalPet(int index)
     return kNoReward;
 }
 
-bool SceneResult::BuildLocalItem(int kind, int index, ItemData* item) const
+bool ResultSettlement::BuildLocalItem(int kind, int index, ItemData* item) const
 {
     ItemPropertyManager* items = ItemPropertyManager::GetInstance();
     const ItemProperty* property = items->FindItemProperty(kind, index);
@@ -368,7 +356,7 @@ bool SceneResult::BuildLocalItem(int kind, int index, ItemData* item) const
                                  0);
 }
 
-void SceneResult::UnlockArmyBits(int32_t bits)
+void ResultSettlement::UnlockArmyBits(int32_t bits)
 {
     UserDataManager* user = Player();
     for (int i = 0; i < UserDataManager::kArmyCount; ++i) {
@@ -383,7 +371,7 @@ void SceneResult::UnlockArmyBits(int32_t bits)
     }
 }
 
-void SceneResult::AssignDeckSlot(int kind, int index)
+void ResultSettlement::AssignDeckSlot(int kind, int index)
 {
     UserDataManager* user = Player();
     const int deckSize = user->GetPlayerValues()->deckCount;
@@ -410,7 +398,7 @@ void SceneResult::AssignDeckSlot(int kind, int index)
     }
 }
 
-void SceneResult::ApplyClearFollowUps(int world, int stage, int clearCount)
+void ResultSettlement::ApplyClearFollowUps(int world, int stage, int clearCount)
 {
     UserDataManager* user = Player();
     StageTable* stages = StageTable::GetInstance();
@@ -442,33 +430,31 @@ void SceneResult::ApplyClearFollowUps(int world, int stage, int clearCount)
         OnedayMissionProcess::GetInstance()->AddProgress(kFriendMission, -1, 1);
 }
 
-void SceneResult::BuildRewardEntries()
+void ResultSettlement::BuildRewardEntries()
 {
-    m_starUnit = std::make_unique<UnitSimpleObject>(this, m_starSprites);
-    m_starUnit->SetSprite(UnitSimpleObject::kDrawAnimation, kStarAnimation);
-    m_starUnit->SetBase(static_cast<float>(m_screenRect.width / 2), static_cast<float>(m_screenRect.height / 2));
-    m_items.BuildEntries(m_uiSprites ? m_uiSprites->GetFrameRect(kRewardFrame).width : 0.0);
+    m_tally.CreateStarUnit();
+    m_items.BuildEntries(m_screen.uiSprites ? m_screen.uiSprites->GetFrameRect(kRewardFrame).width : 0.0);
 }
 
-void SceneResult::CreateResultButtons()
+void ResultSettlement::CreateResultButtons()
 {
-    m_nextButton = std::make_unique<ButtonObject>();
-    m_nextButton->Create(0, 0, 0, 0);
+    m_screen.nextButton = std::make_unique<ButtonObject>();
+    m_screen.nextButton->Create(0, 0, 0, 0);
     const bool defence = Player()->IsDefenceBattle();
     if (defence ? !m_outcome.cleared : !m_outcome.withFriends) {
-        m_retryButton = std::make_unique<ButtonObject>();
-        m_retryButton->Create(0, 0, 0, 0);
+        m_screen.retryButton = std::make_unique<ButtonObject>();
+        m_screen.retryButton->Create(0, 0, 0, 0);
     }
-    m_takeAllButton = std::make_unique<ButtonObject>();
-    m_takeAllButton->Create(0, 0, 0, 0, false);
+    m_screen.takeAllButton = std::make_unique<ButtonObject>();
+    m_screen.takeAllButton->Create(0, 0, 0, 0, false);
 }
 
-void SceneResult::FinishSettlement(int rewardId, int rewardIndex, int rewardGrade, const ItemData* rewardItem)
+void ResultSettlement::FinishSettlement(int rewardId, int rewardIndex, int rewardGrade, const ItemData* rewardItem)
 {
     UserDataManager* user = Player();
     CreateResultButtons();
     if (m_outcome.world == kTutorialWorld && m_outcome.stage < kArrowStages && user->FindIncomingItem(0))
-        m_tutorialArrowSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetTutorial);
+        m_screen.tutorialArrowSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetTutorial);
     if (!m_outcome.cleared)
         user->IncreaseDefeatCount();
     m_flow.step = 6;
@@ -477,7 +463,7 @@ void SceneResult::FinishSettlement(int rewardId, int rewardIndex, int rewardGrad
             m_rankUp.Record();
         return;
     }
-    m_flow.presentState = kRewardShown;
+    m_flow.presentState = SceneResult::kRewardShown;
     SoundManager::GetInstance()->PlaySound(kSoundReward);
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_rewardPopup);
@@ -487,7 +473,18 @@ void SceneResult::FinishSettlement(int rewardId, int rewardIndex, int rewardGrad
         reward->SetReward(rewardId, rewardIndex, rewardGrade, rewardItem);
 }
 
-void SceneResult::CountReviewBattle()
+void ResultSettlement::UpdateRewardPopup()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    if (m_rewardPopup == -1 || !popups->IsButtonClicked(m_rewardPopup, ResultPopups::kCloseButton))
+        return;
+    popups->ClosePopup(m_rewardPopup);
+    m_rewardPopup = -1;
+    m_flow.presentState = SceneResult::kToStart;
+    m_rankUp.Record();
+}
+
+void ResultSettlement::CountReviewBattle()
 {
     UserDataManager* user = Player();
     if (user->GetServiceInfo()->reviewUrl.empty())
@@ -495,7 +492,7 @@ void SceneResult::CountReviewBattle()
     user->SetReviewCounter(std::max(0, user->GetReviewCounter()) + 1);
 }
 
-void SceneResult::ReportLeaderboard() const
+void ResultSettlement::ReportLeaderboard() const
 {
     GameCenterBridge* gameCenter = GameCenterBridge::GetInstance();
     if (!gameCenter->IsLogin())
@@ -504,7 +501,7 @@ void SceneResult::ReportLeaderboard() const
                        m_outcome.stageScore);
 }
 
-void SceneResult::LogStageResult() const
+void ResultSettlement::LogStageResult() const
 {
     UserDataManager* user = Player();
     const BattleRecord* record = user->GetBattle();
@@ -522,10 +519,10 @@ void SceneResult::LogStageResult() const
         m_outcome.world, m_outcome.stage, m_outcome.cleared ? 1 : 0, user->GetBattleBlue(), record->exp,
         static_cast<int>(record->endTime), pet ? pet->petType : -1, m_outcome.scoreAttack, m_outcome.scoreSkill,
         m_outcome.scoreTime, m_outcome.stars, m_outcome.stars * m_outcome.scoreBase, counts, support[0], support[1],
-        m_bonusLeaf);
+        m_outcome.bonusLeaf);
 }
 
-void SceneResult::QueuePendingResult(int stars)
+void ResultSettlement::QueuePendingResult(int stars)
 {
     UserDataManager* user = Player();
     const BattleRecord* record = user->GetBattle();

@@ -1,7 +1,4 @@
-// The battle's server requests: the soul price at the start, the hero revival and the pet
-// form bought from the interface, and the skill uses reported on leaving. Each has a local
-// settlement for when the server does not answer (or no server is known); the local data
-// file then carries the change to the server later.
+#include "game/battle/GameRequests.h"
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/battle/BattleStartSoul.h"
@@ -66,7 +63,21 @@ bool IsOwnRequest(int id)
 
 } // namespace
 
-void SceneGame::SendRequest(int id, const char* script, const RequestParams& params)
+GameRequests::GameRequests(SceneGame& scene) : m_scene(scene)
+{
+    m_nextScene = SceneGame::kLobbyScene;
+}
+
+GameRequests::~GameRequests() = default;
+
+void GameRequests::ClosePopups()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    for (int handle : {m_revivalWait, m_petRevivalWait, m_leaveWait})
+        popups->ClosePopup(handle);
+}
+
+void GameRequests::SendRequest(int id, const char* script, const RequestParams& params)
 {
     const char* base = ServerList::GetInstance()->GetRandomServer();
     if (!base) {
@@ -79,37 +90,37 @@ void SceneGame::SendRequest(int id, const char* script, const RequestParams& par
     RXHttp::GetInstance()->RequestAfterSave(id, url.c_str(), params);
 }
 
-void SceneGame::RequestUseSoul()
+void GameRequests::RequestUseSoul()
 {
     SendRequest(HP_INGAME_SOUL_USE, "use_soul_for_game.php", StageParams());
 }
 
-void SceneGame::SendRevivalRequest(int id, int aliveType)
+void GameRequests::SendRevivalRequest(int id, int aliveType)
 {
     RequestParams params = StageParams();
     params.SetInt("alivetype", aliveType);
     SendRequest(id, "heroalivepacket.php", params);
 }
 
-void SceneGame::RequestRevival()
+void GameRequests::RequestRevival()
 {
     SendRevivalRequest(HP_INGAME_HERO_ALIVE, kHeroAlive);
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_revivalWait);
-    m_revivalWait =
-        popups->OpenPopup(kPopupIndicator, kPopupFrame, TextScript::GetInstance()->GetText("game_hero_alive_now"));
+    m_revivalWait = popups->OpenPopup(kPopupIndicator, SceneGame::kPopupFrame,
+                                      TextScript::GetInstance()->GetText("game_hero_alive_now"));
 }
 
-void SceneGame::RequestPetRevival()
+void GameRequests::RequestPetRevival()
 {
     TimeManager::GetInstance()->Pause();
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_petRevivalWait);
-    m_petRevivalWait = popups->OpenPopup(kPopupNetworkIndicator, kPopupFrame, "");
+    m_petRevivalWait = popups->OpenPopup(kPopupNetworkIndicator, SceneGame::kPopupFrame, "");
     SendRevivalRequest(HP_INGAME_PET_ALIVE, kPetAlive);
 }
 
-void SceneGame::LeaveBattle(int nextScene)
+void GameRequests::LeaveBattle(int nextScene)
 {
     m_nextScene = nextScene;
     UserDataManager* user = UserDataManager::GetInstance();
@@ -118,7 +129,7 @@ void SceneGame::LeaveBattle(int nextScene)
     for (int i = 0; i < UserDataManager::kUsageCounterCount; ++i)
         used = used || counts[i] > 0;
     if (!used) {
-        ChangeScene(nextScene);
+        m_scene.ChangeScene(nextScene);
         return;
     }
     RequestParams params = RequestParams::ForPlayer();
@@ -128,12 +139,12 @@ void SceneGame::LeaveBattle(int nextScene)
     }
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_leaveWait);
-    m_leaveWait = popups->OpenPopup(kPopupNetworkIndicator, kPopupFrame, "");
+    m_leaveWait = popups->OpenPopup(kPopupNetworkIndicator, SceneGame::kPopupFrame, "");
     user->SetInBattle(false);
     SendRequest(HP_INGAME_SKILL_USE, "skillcount_set.php", params);
 }
 
-RXHttpRequest* SceneGame::TakeOwnReply()
+RXHttpRequest* GameRequests::TakeOwnReply()
 {
     RXHttp* http = RXHttp::GetInstance();
     for (int id : {HP_INGAME_SOUL_USE, HP_INGAME_HERO_ALIVE, HP_INGAME_SKILL_USE, HP_INGAME_PET_ALIVE}) {
@@ -146,13 +157,13 @@ RXHttpRequest* SceneGame::TakeOwnReply()
     return nullptr;
 }
 
-void SceneGame::DispatchReplies()
+void GameRequests::DispatchReplies()
 {
     if (RXHttpRequest* reply = TakeOwnReply())
         HandleReply(reply);
 }
 
-void SceneGame::HandleReply(RXHttpRequest* reply)
+void GameRequests::HandleReply(RXHttpRequest* reply)
 {
     RXHttp* http = RXHttp::GetInstance();
     if (reply->id == HP_SAVE_DATA) {
@@ -188,7 +199,7 @@ void SceneGame::HandleReply(RXHttpRequest* reply)
     }
 }
 
-void SceneGame::HandleFailedRequest(int id)
+void GameRequests::HandleFailedRequest(int id)
 {
     switch (id) {
     case HP_INGAME_SOUL_USE:
@@ -208,48 +219,48 @@ void SceneGame::HandleFailedRequest(int id)
     }
 }
 
-void SceneGame::TakeBattleStartSoul()
+void GameRequests::TakeBattleStartSoul()
 {
     const PlayerValues* values = UserDataManager::GetInstance()->GetPlayerValues();
     BattleStartSoul = values->soul;
     BattleStartMaxSoul = values->maxSoul;
 }
 
-void SceneGame::OnUseSoulReply(const TiXmlElement* server)
+void GameRequests::OnUseSoulReply(const TiXmlElement* server)
 {
-    m_startPermission = kNoPermission;
+    m_scene.m_startPermission = SceneGame::kNoPermission;
     const int ret = FieldOr(server, "ret", -1);
     if (!server || ret == -1) {
-        m_startPermission = kServerFailure;
+        m_scene.m_startPermission = SceneGame::kServerFailure;
         return;
     }
     UserDataManager* user = UserDataManager::GetInstance();
     user->SetSoul(FieldOr(server, "soul", 0), FieldOr(server, "soulbonus", 0), FieldOr(server, "soulmax", 0),
                   FieldOr(server, "soultime", 0));
     if (ret == 0) {
-        m_startPermission = kNotEnoughSoul;
+        m_scene.m_startPermission = SceneGame::kNotEnoughSoul;
         return;
     }
-    m_startPermission = kMayStart;
+    m_scene.m_startPermission = SceneGame::kMayStart;
     TakeBattleStartSoul();
     const StageMapData* map = StageMapData::GetInstance();
-    if (map->GetWorld() != kInfinityWorld) {
+    if (map->GetWorld() != SceneGame::kInfinityWorld) {
         const PetRecord* pet = user->GetSelectedPet();
         GameLogManager::GetInstance()->LogStageStart(map->GetWorld(), map->GetStage(), pet ? pet->petType : -1);
     }
 }
 
 // Bonus souls go first; the rest of the price comes from the souls.
-void SceneGame::OnUseSoulOffline()
+void GameRequests::OnUseSoulOffline()
 {
     UserDataManager* user = UserDataManager::GetInstance();
     const PlayerValues* values = user->GetPlayerValues();
     int soul = values->soul;
     int bonus = values->bonusSoul;
-    const StageRecord* record = CurrentStage();
+    const StageRecord* record = m_scene.CurrentStage();
     const int price = record ? record->soulCost : 0;
     if (soul + bonus - price < 0) {
-        m_startPermission = kNotEnoughSoul;
+        m_scene.m_startPermission = SceneGame::kNotEnoughSoul;
         return;
     }
     if (bonus >= price) {
@@ -260,13 +271,13 @@ void SceneGame::OnUseSoulOffline()
         soul = soul + bonus - price;
         bonus = 0;
     }
-    m_startPermission = kMayStart;
+    m_scene.m_startPermission = SceneGame::kMayStart;
     user->SetSoul(soul, bonus, values->maxSoul, -1);
     TakeBattleStartSoul();
     user->SaveDataFile();
 }
 
-void SceneGame::SetCurrenciesFrom(const TiXmlElement* server)
+void GameRequests::SetCurrenciesFrom(const TiXmlElement* server)
 {
     UserDataManager* user = UserDataManager::GetInstance();
     // A field the reply lacks keeps its currency.
@@ -276,12 +287,12 @@ void SceneGame::SetCurrenciesFrom(const TiXmlElement* server)
         user->SetBlue(std::atoi(blue));
 }
 
-void SceneGame::ShowBanner(const char* text)
+void GameRequests::ShowBanner(const char* text)
 {
-    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kPopupFrame, text);
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, SceneGame::kPopupFrame, text);
 }
 
-void SceneGame::OpenShop()
+void GameRequests::OpenShop()
 {
     if (m_shop)
         return;
@@ -291,27 +302,27 @@ void SceneGame::OpenShop()
     m_shop->RefreshList();
 }
 
-int SceneGame::RevivalPrice() const
+int GameRequests::RevivalPrice() const
 {
-    const StageRecord* record = CurrentStage();
+    const StageRecord* record = m_scene.CurrentStage();
     return record ? record->petRevivalPrice : 0;
 }
 
-void SceneGame::Revive()
+void GameRequests::Revive()
 {
-    CreateHero();
-    m_phase = kFighting;
-    if (m_hero) {
-        GameCamera::GetInstance()->SetTarget(m_hero->GetBody(), 0.0);
-        m_hero->SetDirection(kFaceRight);
-        m_hero->GetFSM()->ChangeState(StateMoveWalk::Instance());
-        m_hero->SetWaitDelay(kRevivalWaitDelay);
+    m_scene.CreateHero();
+    m_scene.m_phase = SceneGame::kFighting;
+    if (m_scene.m_hero) {
+        GameCamera::GetInstance()->SetTarget(m_scene.m_hero->GetBody(), 0.0);
+        m_scene.m_hero->SetDirection(kFaceRight);
+        m_scene.m_hero->GetFSM()->ChangeState(StateMoveWalk::Instance());
+        m_scene.m_hero->SetWaitDelay(kRevivalWaitDelay);
     }
     CloseRevival();
     SoundManager::GetInstance()->PlaySound(kSoundCheer);
 }
 
-void SceneGame::OnReviveReply(const TiXmlElement* server)
+void GameRequests::OnReviveReply(const TiXmlElement* server)
 {
     PopupManager::GetInstance()->ClosePopup(m_revivalWait);
     m_revivalWait = -1;
@@ -332,7 +343,7 @@ void SceneGame::OnReviveReply(const TiXmlElement* server)
     SetCurrenciesFrom(server);
 }
 
-void SceneGame::OnReviveOffline()
+void GameRequests::OnReviveOffline()
 {
     UserDataManager* user = UserDataManager::GetInstance();
     const int leafAfter = user->GetPlayerValues()->leaf - RevivalPrice();
@@ -346,7 +357,7 @@ void SceneGame::OnReviveOffline()
     user->SaveDataFile();
 }
 
-void SceneGame::OnPetReviveReply(const TiXmlElement* server)
+void GameRequests::OnPetReviveReply(const TiXmlElement* server)
 {
     TimeManager::GetInstance()->Resume();
     PopupManager::GetInstance()->ClosePopup(m_petRevivalWait);
@@ -357,8 +368,8 @@ void SceneGame::OnPetReviveReply(const TiXmlElement* server)
     if (FieldOr(server, "ret", 0) == 0) {
         ShowBanner(TextScript::GetInstance()->GetText(XmlGetChildText(server, "retmsg")));
     } else {
-        if (m_hero)
-            m_hero->TransformToPet();
+        if (m_scene.m_hero)
+            m_scene.m_hero->TransformToPet();
         SoundManager::GetInstance()->PlaySound(kSoundCheer);
         const StageMapData* map = StageMapData::GetInstance();
         const PlayerValues* values = user->GetPlayerValues();
@@ -369,7 +380,7 @@ void SceneGame::OnPetReviveReply(const TiXmlElement* server)
     SetCurrenciesFrom(server);
 }
 
-void SceneGame::OnPetReviveOffline()
+void GameRequests::OnPetReviveOffline()
 {
     TimeManager::GetInstance()->Resume();
     PopupManager::GetInstance()->ClosePopup(m_petRevivalWait);
@@ -380,18 +391,18 @@ void SceneGame::OnPetReviveOffline()
         ShowBanner(TextScript::GetInstance()->GetText("serv_msg_008"));
         return;
     }
-    if (m_hero)
-        m_hero->TransformToPet();
+    if (m_scene.m_hero)
+        m_scene.m_hero->TransformToPet();
     SoundManager::GetInstance()->PlaySound(kSoundCheer);
     user->SetLeaf(leafAfter);
     user->SaveDataFile();
 }
 
-void SceneGame::OnSkillCountReply(const TiXmlElement* server)
+void GameRequests::OnSkillCountReply(const TiXmlElement* server)
 {
     if (const char* blue = XmlFindChildText(server, "blue"))
         UserDataManager::GetInstance()->SetBlue(std::atoi(blue));
-    ChangeScene(m_nextScene);
+    m_scene.ChangeScene(m_nextScene);
     PopupManager::GetInstance()->ClosePopup(m_leaveWait);
     m_leaveWait = -1;
 }

@@ -1,6 +1,6 @@
-// The result screen's drawing: the panel with its scores, bars, stars and stamp, the reward
-// row with its take-all button and the slot counts. Everything hangs on the tweens' points:
-// the panel on tween 1, the row on tween 2.
+// The tally's drawing: the panel with its scores, bars, stars and stamp, the reward row
+// with its take-all button and the slot counts. Everything hangs on the tweens' points: the
+// panel on the panel tween, the row on the row tween.
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
@@ -8,7 +8,11 @@
 #include "engine/platform/system/VtMath.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/result/ResultDrawing.h"
-#include "game/battle/result/SceneResult.h"
+#include "game/battle/result/ResultItemsPage.h"
+#include "game/battle/result/ResultOutcome.h"
+#include "game/battle/result/ResultRewardRow.h"
+#include "game/battle/result/ResultScreen.h"
+#include "game/battle/result/ResultTally.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
@@ -23,7 +27,9 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/lobby/PetLevelup.h"
 #include "game/units/UnitSimpleObject.h"
+#include "game/units/UnitSoulEffect.h"
 
 #include <cmath>
 
@@ -48,13 +54,13 @@ bool IsHeroAtMaximum()
 
 } // namespace
 
-const char* SceneResult::FormatNumber(int value)
+const char* ResultTally::FormatNumber(int value)
 {
     m_formattedNumber = NumberFont::FormatWithCommas(value);
     return m_formattedNumber.c_str();
 }
 
-void SceneResult::DrawResultPanel()
+void ResultTally::DrawPanel()
 {
     const double x = m_tweens[kPanelTween].GetX();
     const double y = m_tweens[kPanelTween].GetY();
@@ -68,18 +74,18 @@ void SceneResult::DrawResultPanel()
                                                                       : (m_outcome.cleared ? 20 : 21);
     else if (m_outcome.withFriends)
         background = 13;
-    ResultDrawing::Animation(m_uiSprites, background, TimeManager::Now(), x, y);
+    ResultDrawing::Animation(m_screen.uiSprites, background, TimeManager::Now(), x, y);
     if (m_outcome.cleared) {
-        ResultDrawing::Animation(m_uiSprites, 2, TimeManager::Now(), x + 340, y - 33);
+        ResultDrawing::Animation(m_screen.uiSprites, 2, TimeManager::Now(), x + 340, y - 33);
     } else {
         for (int i = 0; i < 3; ++i)
-            ResultDrawing::Symbol(m_uiSprites, 15, x + 340, y - 20 - 16 * i, m_tweens[kPulseTween].GetX() - i);
+            ResultDrawing::Symbol(m_screen.uiSprites, 15, x + 340, y - 20 - 16 * i, m_tweens[kPulseTween].GetX() - i);
     }
     if ((defence && !m_outcome.cleared) || (!defence && !m_outcome.withFriends)) {
         ResultDrawing::Animation(ResultDrawing::Sheet(kSheetBlueLeaf), 2, TimeManager::Now(), x + 342, y + 78);
         ResultDrawing::Number(1, ResultDrawing::kCentre, x + 310, y + 78, m_outcome.retrySoulCost);
     }
-    for (ButtonObject* button : {m_nextButton.get(), m_retryButton.get()}) {
+    for (ButtonObject* button : {m_screen.nextButton.get(), m_screen.retryButton.get()}) {
         if (button)
             button->Draw();
     }
@@ -89,7 +95,7 @@ void SceneResult::DrawResultPanel()
     if (defence) {
         Vtgraphic_State_Push();
         Vtgraphic_ClipRect_Set(x + 28, y - 33, 240 * m_shownDefenceHpPercent / 100, 20);
-        ResultDrawing::Animation(m_uiSprites, 22, 0, x + 148, y - 23);
+        ResultDrawing::Animation(m_screen.uiSprites, 22, 0, x + 148, y - 23);
         Vtgraphic_State_Pop();
     }
     DrawStars();
@@ -97,7 +103,7 @@ void SceneResult::DrawResultPanel()
     Vtgraphic_State_Pop();
 }
 
-void SceneResult::DrawLeaveCost(double x, double y)
+void ResultTally::DrawLeaveCost(double x, double y)
 {
     const Tween& leave = m_tweens[kLeaveTween];
     if (!leave.IsActive())
@@ -115,7 +121,7 @@ void SceneResult::DrawLeaveCost(double x, double y)
     Vtgraphic_State_Pop();
 }
 
-void SceneResult::DrawResultStamp(double x, double y)
+void ResultTally::DrawResultStamp(double x, double y)
 {
     if (m_starsRevealed != m_outcome.stars || m_tweens[kStarGateTween].IsActive())
         return;
@@ -127,11 +133,11 @@ void SceneResult::DrawResultStamp(double x, double y)
         GameCamera::GetInstance()->Shake(2, 2, kStampShake, true);
         m_tweens[kShakeTween].Start(0.0f, 30.0f, 2160.0f, 0.0f, kStampShake, 0);
     }
-    ResultDrawing::Animation(m_uiSprites, m_outcome.cleared ? 15 : 16, TimeManager::Now() - m_resultStampTime, 1.35 * x,
-                             y + 20);
+    ResultDrawing::Animation(m_screen.uiSprites, m_outcome.cleared ? 15 : 16, TimeManager::Now() - m_resultStampTime,
+                             1.35 * x, y + 20);
 }
 
-void SceneResult::DrawScores()
+void ResultTally::DrawScores()
 {
     const double x = m_tweens[kPanelTween].GetX();
     const double y = m_tweens[kPanelTween].GetY();
@@ -148,16 +154,16 @@ void SceneResult::DrawScores()
     if (!IsHeroAtMaximum())
         ResultDrawing::Number(1, ResultDrawing::kLeft, x - 58, y - 65, level);
     else
-        ResultDrawing::Symbol(m_uiSprites, kMaximumMark, x - 35, y - 65);
+        ResultDrawing::Symbol(m_screen.uiSprites, kMaximumMark, x - 35, y - 65);
     const PetRecord* pet = user->GetSelectedPet();
     if (pet && pet->petLevel >= kMaximumPetLevel) {
-        ResultDrawing::Symbol(m_uiSprites, kMaximumMark, x - 35, y - 19);
+        ResultDrawing::Symbol(m_screen.uiSprites, kMaximumMark, x - 35, y - 19);
     } else {
         if (pet)
             DrawClippedBar(m_tweens[kPetExpTween].GetX(), x - 147, y - 19);
         ResultDrawing::Number(1, ResultDrawing::kLeft, x - 58, y - 19, pet ? pet->petLevel : 0);
     }
-    if (m_tallyStep >= 1)
+    if (m_step >= 1)
         ResultDrawing::Text(3, ResultDrawing::kRight, x - 69, y + 27,
                             FormatNumber(static_cast<int>(m_tweens[kBlueTween].GetX())));
     if (user->GetBlueSpentInBattle() > 0) {
@@ -187,13 +193,13 @@ void SceneResult::DrawScores()
     if (m_outcome.cleared && m_starsRevealed > 0) {
         multiplier = m_starsRevealed;
         const int base = defence ? 17 : 17 + (m_outcome.stage / 20 == 1 ? 6 : m_outcome.stage / 20 == 2 ? 9 : 0);
-        ResultDrawing::Animation(m_uiSprites, base + multiplier - 1, m_starUnit ? m_starUnit->GetAge() : 0.0, x + 59,
-                                 y + 101);
+        ResultDrawing::Animation(m_screen.uiSprites, base + multiplier - 1, m_starUnit ? m_starUnit->GetAge() : 0.0,
+                                 x + 59, y + 101);
     }
     ResultDrawing::Text(2, ResultDrawing::kRight, x + 275, y + 101, FormatNumber(m_outcome.scoreBase * multiplier));
 }
 
-void SceneResult::DrawStars()
+void ResultTally::DrawStars()
 {
     const int band = m_outcome.stage / 20;
     const int small = band == 1 ? 139 : band == 2 ? 148 : 17;
@@ -204,74 +210,74 @@ void SceneResult::DrawStars()
         int i = m_outcome.clearCount / 2;
         if (m_outcome.clearCount % 2 == 1) {
             for (int j = 0; j < 3; ++j, --i) {
-                ResultDrawing::Symbol(m_starSprites, i >= 1 ? large : mark, m_starSlots[j].x, m_starSlots[j].y);
+                ResultDrawing::Symbol(m_screen.starSprites, i >= 1 ? large : mark, m_starSlots[j].x, m_starSlots[j].y);
                 if (i < 1)
                     break;
             }
         } else if (i >= 3) {
             for (const VtPoint& slot : m_starSlots)
-                ResultDrawing::Symbol(m_starSprites, large, slot.x, slot.y);
+                ResultDrawing::Symbol(m_screen.starSprites, large, slot.x, slot.y);
         } else if (i >= 1) {
             for (int j = 0; j < 3; ++j) {
                 if (j <= i - 2 || m_starShown[j])
-                    ResultDrawing::Symbol(m_starSprites, large, m_starSlots[j].x, m_starSlots[j].y);
+                    ResultDrawing::Symbol(m_screen.starSprites, large, m_starSlots[j].x, m_starSlots[j].y);
                 else if (j == i - 1)
-                    ResultDrawing::Symbol(m_starSprites, mark, m_starSlots[j].x, m_starSlots[j].y);
+                    ResultDrawing::Symbol(m_screen.starSprites, mark, m_starSlots[j].x, m_starSlots[j].y);
             }
         }
     } else if (!defence) {
         for (int i = 0; i < 3; ++i) {
             if (m_outcome.cleared && m_starShown[i])
-                ResultDrawing::Symbol(m_starSprites, i < 2 ? small : large, m_starSlots[i].x, m_starSlots[i].y);
-            else if (i == 2 && m_bonusLeafPending)
-                ResultDrawing::Symbol(m_starSprites, 92, m_starSlots[i].x, m_starSlots[i].y);
+                ResultDrawing::Symbol(m_screen.starSprites, i < 2 ? small : large, m_starSlots[i].x, m_starSlots[i].y);
+            else if (i == 2 && m_outcome.bonusLeafPending)
+                ResultDrawing::Symbol(m_screen.starSprites, 92, m_starSlots[i].x, m_starSlots[i].y);
         }
     }
     if (m_outcome.cleared && m_starUnit)
         m_starUnit->Draw();
 }
 
-void SceneResult::DrawRewardRow()
+void ResultTally::DrawRewardRow()
 {
     if (!m_rewardRow.IsOpen())
         return;
-    if (m_uiSprites)
-        m_uiSprites->DrawFrame(kRowFrame, 0, m_tweens[kRowTween].GetX(), m_tweens[kRowTween].GetY(), 0, 0, 0, 0);
-    const int drawn = m_rewardRow.DrawEntries(m_uiSprites);
+    if (m_screen.uiSprites)
+        m_screen.uiSprites->DrawFrame(kRowFrame, 0, m_tweens[kRowTween].GetX(), m_tweens[kRowTween].GetY(), 0, 0, 0, 0);
+    const int drawn = m_rewardRow.DrawEntries(m_screen.uiSprites);
     DrawSlotCounts();
-    if (!m_takeAllButton)
+    if (!m_screen.takeAllButton)
         return;
     const int symbol = m_tweens[kTakeAllTween].IsActive() ? kTakeAllPressedSymbol : kTakeAllSymbol;
-    const VtRect face = ResultDrawing::SymbolRect(m_uiSprites, symbol);
+    const VtRect face = ResultDrawing::SymbolRect(m_screen.uiSprites, symbol);
     const VtRect row = m_rewardRow.GetRect();
     const double bx = row.x - face.width / 2 - 5;
     const double by = row.y + row.height / 2;
-    ResultDrawing::Symbol(m_uiSprites, symbol, bx, by);
-    m_takeAllButton->Create(bx - face.width / 2, by - face.height / 2, face.width, face.height, true);
-    m_takeAllButton->Draw();
-    if (m_tutorialArrowSprites && drawn > 0) {
-        const VtRect button = m_takeAllButton->GetRect();
+    ResultDrawing::Symbol(m_screen.uiSprites, symbol, bx, by);
+    m_screen.takeAllButton->Create(bx - face.width / 2, by - face.height / 2, face.width, face.height, true);
+    m_screen.takeAllButton->Draw();
+    if (m_screen.tutorialArrowSprites && drawn > 0) {
+        const VtRect button = m_screen.takeAllButton->GetRect();
         const double scale =
             GameCamera::GetInstance()->GetZoom() + 0.2 * VtMath::GetInstance()->Sin(m_tweens[kArrowTween].GetX());
-        ResultDrawing::Animation(m_tutorialArrowSprites, kArrowAnimation, 0, button.x + button.width, button.y - 20,
-                                 scale);
+        ResultDrawing::Animation(m_screen.tutorialArrowSprites, kArrowAnimation, 0, button.x + button.width,
+                                 button.y - 20, scale);
     }
 }
 
-void SceneResult::DrawSlotCounts()
+void ResultTally::DrawSlotCounts()
 {
     if (m_tweens[kRowTween].IsActive())
         return;
-    const VtRect row = ResultDrawing::SymbolRect(m_uiSprites, kRowFrame);
+    const VtRect row = ResultDrawing::SymbolRect(m_screen.uiSprites, kRowFrame);
     const double rx = m_tweens[kRowTween].GetX();
     const double ry = m_tweens[kRowTween].GetY();
     ResultDrawing::Number(1, ResultDrawing::kRight, rx - row.width / 2 + 40, ry + 12, m_items.GetFreeSlots());
     ResultDrawing::Number(1, ResultDrawing::kLeft, rx - row.width / 2 + 60, ry + 12, m_items.GetInventoryCapacity());
 }
 
-void SceneResult::DrawTutorialHint()
+void ResultTally::DrawTutorialHint() const
 {
-    if (m_versusMode || !TutorialManager::GetInstance()->IsStepActive(0))
+    if (!TutorialManager::GetInstance()->IsStepActive(0))
         return;
     Vtgraphic_State_Push();
     Vtgraphic_Translate_Set(m_tweens[kPanelTween].GetX(), m_tweens[kPanelTween].GetY());
@@ -279,32 +285,32 @@ void SceneResult::DrawTutorialHint()
     Vtgraphic_State_Pop();
 }
 
-void SceneResult::DrawVersusPanel()
+void ResultTally::DrawVersusPanel()
 {
     const double x = m_tweens[kPanelTween].GetX();
     const double y = m_tweens[kPanelTween].GetY();
-    ResultDrawing::Animation(m_uiSprites, 5, TimeManager::Now(), x, y);
-    ResultDrawing::Animation(m_uiSprites, 2, TimeManager::Now(), x + 261, y - 33);
+    ResultDrawing::Animation(m_screen.uiSprites, 5, TimeManager::Now(), x, y);
+    ResultDrawing::Animation(m_screen.uiSprites, 2, TimeManager::Now(), x + 261, y - 33);
     ResultDrawing::Animation(ResultDrawing::Sheet(kSheetBlueLeaf), 2, TimeManager::Now(), x + 265, y + 78);
     ResultDrawing::Number(1, ResultDrawing::kCentre, x + 233, y + 78, m_outcome.retrySoulCost);
     DrawLeaveCost(x + 265, y + 78);
     DrawHeroBlock(x, y);
 }
 
-void SceneResult::DrawHeroBlock(double x, double y)
+void ResultTally::DrawHeroBlock(double x, double y)
 {
     UserDataManager* user = UserDataManager::GetInstance();
     const int level = user->GetPlayerValues()->level;
     if (!IsHeroAtMaximum())
         DrawClippedBar(m_tweens[kHeroExpTween].GetX(), x - 5, y - 37);
     else
-        ResultDrawing::Symbol(m_uiSprites, kMaximumMark, x - 5, y - 37);
+        ResultDrawing::Symbol(m_screen.uiSprites, kMaximumMark, x - 5, y - 37);
     ResultDrawing::Number(1, ResultDrawing::kLeft, x + 95, y - 37, level);
     const PetRecord* pet = user->GetSelectedPet();
     if (pet && pet->petLevel < kMaximumPetLevel)
         DrawClippedBar(m_tweens[kPetExpTween].GetX(), x - 5, y);
     else if (pet)
-        ResultDrawing::Symbol(m_uiSprites, kMaximumMark, x - 5, y);
+        ResultDrawing::Symbol(m_screen.uiSprites, kMaximumMark, x - 5, y);
     ResultDrawing::Number(1, ResultDrawing::kLeft, x + 95, y, pet ? pet->petLevel : 0);
     ResultDrawing::Text(3, ResultDrawing::kCentre, x + 35, y + 37,
                         FormatNumber(static_cast<int>(m_tweens[kBlueTween].GetX())));
@@ -312,12 +318,20 @@ void SceneResult::DrawHeroBlock(double x, double y)
                         FormatNumber(static_cast<int>(m_tweens[kVersusCountTween].GetX())));
 }
 
-// The bar symbol clipped to its filled left part.
-void SceneResult::DrawClippedBar(double fill, double x, double y)
+void ResultTally::DrawEffects() const
 {
-    const VtRect bar = ResultDrawing::SymbolRect(m_uiSprites, kBarSymbol);
+    if (m_petLevelUp)
+        m_petLevelUp->Draw();
+    if (m_leafBonusEffect)
+        m_leafBonusEffect->Draw();
+}
+
+// The bar symbol clipped to its filled left part.
+void ResultTally::DrawClippedBar(double fill, double x, double y)
+{
+    const VtRect bar = ResultDrawing::SymbolRect(m_screen.uiSprites, kBarSymbol);
     Vtgraphic_State_Push();
     Vtgraphic_ClipRect_Set(x - bar.width / 2, y - bar.height / 2, bar.width * fill, bar.height);
-    ResultDrawing::Symbol(m_uiSprites, kBarSymbol, x, y);
+    ResultDrawing::Symbol(m_screen.uiSprites, kBarSymbol, x, y);
     Vtgraphic_State_Pop();
 }

@@ -1,14 +1,15 @@
-// The battle's loading: one step per frame while the marker walks the loading bar and the
-// soul price is paid; the hero, the tutorial, and the start of play.
+#include "game/battle/GameLoading.h"
 
 #include "engine/graphics/VtSystemFont.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtDebug.h"
+#include "engine/platform/system/VtRand.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/battle/GameCamera.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/terrain/Terrain.h"
+#include "game/battle/tutorial/IngameTutorial.h"
 #include "game/battle/tutorial/IngameTutorial_Default.h"
 #include "game/battle/tutorial/IngameTutorial_DefenceMode.h"
 #include "game/battle/tutorial/IngameTutorial_Skill.h"
@@ -42,6 +43,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -49,60 +51,85 @@ namespace {
 constexpr int kAwakenedSprites[] = {kSheetArmySecond, kSheetArmyThird};
 constexpr int kOkButton = 11;
 constexpr int kCancelButton = 104;
-constexpr int kTutorialPet = 140;
-constexpr int kTutorialShot = 475;
-constexpr int kDefaultShot = 300;
 constexpr int kBattleStartMission = 2;
 constexpr int kFollowOn = 1;
 constexpr float kSlowStages = 1.0f;
 constexpr float kFastStages = 1.25f;
 
+// A uniform pick among the owned army units, -1 for none.
+int PickOwnedArmy()
+{
+    std::vector<int> owned;
+    UserDataManager* user = UserDataManager::GetInstance();
+    for (int i = 0; i < UserDataManager::kArmyCount; ++i) {
+        if (user->GetArmy(i)->owned)
+            owned.push_back(i);
+    }
+    if (owned.empty())
+        return -1;
+    return owned[static_cast<size_t>(VtRand_Next()) % owned.size()];
+}
+
 } // namespace
 
-void SceneGame::UpdateLoading()
+GameLoading::GameLoading(SceneGame& scene) : m_scene(scene) {}
+
+void GameLoading::ChooseTip()
 {
-    m_loadingMarker.Update();
-    DispatchReplies();
+    m_tip = TextScript::GetInstance()->GetRandomTip();
+    m_tipArmy = PickOwnedArmy();
+}
+
+void GameLoading::ClosePopups()
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    for (int handle : {m_useSoulError, m_serverError, m_mapError})
+        popups->ClosePopup(handle);
+}
+
+void GameLoading::Update()
+{
+    m_marker.Update();
+    m_scene.DispatchReplies();
     bool ready = false;
-    if (m_loadingFailed) {
+    if (m_failed) {
         // A failed step waits for its message box.
-    } else if (m_loadingStep >= kLoadingSteps) {
+    } else if (m_step >= SceneGame::kLoadingSteps) {
         ready = true;
-        ++m_loadingStep;
-    } else if (RunLoadingStep(m_loadingStep)) {
-        ++m_loadingStep;
-        RestartLoadingMarker();
+        ++m_step;
+    } else if (RunStep(m_step)) {
+        ++m_step;
+        RestartMarker();
     } else {
-        m_loadingFailed = true;
+        m_failed = true;
         ShowMapDataError();
     }
     if (ready) {
-        if (m_startPermission == kServerFailure) {
+        if (m_scene.m_startPermission == SceneGame::kServerFailure) {
             ShowServerError();
-            m_startPermission = kNoPermission;
-        } else if (m_startPermission == kNotEnoughSoul) {
+            m_scene.m_startPermission = SceneGame::kNoPermission;
+        } else if (m_scene.m_startPermission == SceneGame::kNotEnoughSoul) {
             ShowUseSoulError();
-            m_startPermission = kNoPermission;
-        } else if (m_startPermission == kMayStart && !m_loadingMarker.IsActive()) {
+            m_scene.m_startPermission = SceneGame::kNoPermission;
+        } else if (m_scene.m_startPermission == SceneGame::kMayStart && !m_marker.IsActive()) {
             StartBattle();
         }
     }
-    PollLoadingPopups();
+    PollPopups();
 }
 
-void SceneGame::RestartLoadingMarker()
+void GameLoading::RestartMarker()
 {
-    const VtSpriteNSymbol* bar = m_loadingBar ? m_loadingBar->GetSymbol(0) : nullptr;
-    if (m_loadingStep >= kLoadingSteps || !bar)
+    const VtSpriteNSymbol* bar = m_bar ? m_bar->GetSymbol(0) : nullptr;
+    if (m_step >= SceneGame::kLoadingSteps || !bar)
         return;
     const double width = VtDevice_GetScreenRect().width;
     const double barWidth = bar->sourceRect.width;
-    const double x = width / 2 - barWidth / 2 + barWidth * m_loadingStep / (kLoadingSteps - 1);
-    m_loadingMarker.Start(m_loadingMarker.GetX(), m_loadingMarker.GetY(), static_cast<float>(x), m_loadingMarker.GetY(),
-                          3.0f, Tween::kLinear);
+    const double x = width / 2 - barWidth / 2 + barWidth * m_step / (SceneGame::kLoadingSteps - 1);
+    m_marker.Start(m_marker.GetX(), m_marker.GetY(), static_cast<float>(x), m_marker.GetY(), 3.0f, Tween::kLinear);
 }
 
-bool SceneGame::RunLoadingStep(int step)
+bool GameLoading::RunStep(int step)
 {
     SpriteDataManagerAtlas* sprites = SpriteDataManagerAtlas::GetInstance();
     switch (step) {
@@ -134,7 +161,7 @@ bool SceneGame::RunLoadingStep(int step)
         sprites->Get(kSheetItem);
         return true;
     case 9:
-        m_unitSprite = sprites->Get(kSheetInGameUi);
+        m_scene.m_unitSprite = sprites->Get(kSheetInGameUi);
         return true;
     case 10:
         sprites->Get(kSheetSkillEffect);
@@ -144,10 +171,10 @@ bool SceneGame::RunLoadingStep(int step)
         sprites->Get(kSheetUi2);
         return true;
     case 12:
-        Init();
-        return m_hero != nullptr;
+        m_scene.Init();
+        return m_scene.m_hero != nullptr;
     case 13:
-        m_battleMusic = ChooseBattleMusic();
+        m_scene.m_battleMusic = m_scene.ChooseBattleMusic();
         return true;
     case 14: {
         const StageMapData* map = StageMapData::GetInstance();
@@ -162,7 +189,7 @@ bool SceneGame::RunLoadingStep(int step)
     }
 }
 
-bool SceneGame::LoadMapObjects()
+bool GameLoading::LoadMapObjects()
 {
     SoundManager* sound = SoundManager::GetInstance();
     sound->ReleaseStreams();
@@ -173,31 +200,31 @@ bool SceneGame::LoadMapObjects()
     user->SetInBattle(true);
     user->ResetUsageCounters();
     user->ResetBlueSpentInBattle();
-    m_loadingBar = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLoading);
-    const VtSpriteNSymbol* bar = m_loadingBar ? m_loadingBar->GetSymbol(0) : nullptr;
+    m_bar = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLoading);
+    const VtSpriteNSymbol* bar = m_bar ? m_bar->GetSymbol(0) : nullptr;
     const VtRect screen = VtDevice_GetScreenRect();
     const double barWidth = bar ? bar->sourceRect.width : 0.0;
-    m_loadingMarker.SetCurrent(screen.width / 2 - barWidth / 2, screen.height - 80);
+    m_marker.SetCurrent(screen.width / 2 - barWidth / 2, screen.height - 80);
     StageMapData* map = StageMapData::GetInstance();
     if (!map->BuildMap())
         return false;
     const StageRecord* record = StageTable::GetInstance()->FindStage(map->GetWorld(), map->GetStage());
     if (!record || record->soulCost == 0)
-        m_startPermission = kMayStart;
+        m_scene.m_startPermission = SceneGame::kMayStart;
     else
-        RequestUseSoul();
+        m_scene.RequestUseSoul();
     return true;
 }
 
-bool SceneGame::BeginStage()
+bool GameLoading::BeginStage()
 {
     StageMapData* map = StageMapData::GetInstance();
     const int world = map->GetWorld();
     const int stage = map->GetStage();
     UserDataManager* user = UserDataManager::GetInstance();
     user->BeginBattle(world, stage);
-    m_infinityMode = world == kInfinityWorld;
-    if (world < kInfinityWorld) {
+    m_scene.m_infinityMode = world == SceneGame::kInfinityWorld;
+    if (world < SceneGame::kInfinityWorld) {
         user->GetOptions()->lastPlayed[0] = world;
         user->GetOptions()->lastPlayed[1] = stage;
     }
@@ -205,22 +232,22 @@ bool SceneGame::BeginStage()
     const StageRecord* record = StageTable::GetInstance()->FindStage(world, stage);
     if (!record)
         return false;
-    m_orbMana = record->manaPerOrb;
-    m_terrain = std::make_unique<Terrain>(this, GetWorld(), map);
+    m_scene.m_orbMana = record->manaPerOrb;
+    m_scene.m_terrain = std::make_unique<Terrain>(&m_scene, m_scene.GetWorld(), map);
     if (record->flag19) {
-        if (UnitBox2dObject* enemyBase = m_terrain->GetEnemyBaseUnit()) {
+        if (UnitBox2dObject* enemyBase = m_scene.m_terrain->GetEnemyBaseUnit()) {
             const AttackGameRecord& defended = user->GetAttackGame();
             enemyBase->SetHp(defended.hpMax, defended.hpIs);
         }
     }
-    m_backgroundSprite = SpriteDataManagerAtlas::GetInstance()->Get(BackgroundSpriteSet(*record));
+    m_scene.m_backgroundSprite = SpriteDataManagerAtlas::GetInstance()->Get(BackgroundSpriteSet(*record));
     return true;
 }
 
-int SceneGame::BackgroundSpriteSet(const StageRecord& record) const
+int GameLoading::BackgroundSpriteSet(const StageRecord& record) const
 {
     const int world = StageMapData::GetInstance()->GetWorld();
-    if (m_infinityMode)
+    if (m_scene.m_infinityMode)
         return world % 100 + 1;
     if (!UserDataManager::GetInstance()->IsDefenceBattle())
         return world + 1;
@@ -229,7 +256,7 @@ int SceneGame::BackgroundSpriteSet(const StageRecord& record) const
     return 1 + (w ? std::atoi(w + 1) : 0);
 }
 
-void SceneGame::LoadPetSprite()
+void GameLoading::LoadPetSprite()
 {
     SpriteDataManagerAtlas* sprites = SpriteDataManagerAtlas::GetInstance();
     if (TutorialManager::GetInstance()->IsTutorialStage()) {
@@ -244,136 +271,67 @@ void SceneGame::LoadPetSprite()
         m_petSprite->SetCostume(1, pet->petLevel - 1);
 }
 
-void SceneGame::Init()
-{
-    InitWith(std::make_unique<InterfaceGame>(this, m_infinityMode));
-}
-
-void SceneGame::InitWith(std::unique_ptr<InterfaceGame> hud)
-{
-    m_hud = std::move(hud);
-    if (!CreateHero())
-        return;
-    m_endTime = 0.0;
-    m_notices.clear();
-    m_extraUnit.reset();
-    ApplySkillEquipBonus();
-}
-
-UnitCharacter* SceneGame::CreateHero()
-{
-    if (m_hero)
-        m_hero->SetAlive(false);
-    m_hero = nullptr;
-    const UnitBox2dObject* base = m_terrain ? m_terrain->GetPlayerBaseUnit() : nullptr;
-    if (!base)
-        return nullptr;
-    UserDataManager* user = UserDataManager::GetInstance();
-    const VtPoint at = base->GetPosition();
-    SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetArmy);
-    m_hero = new UnitCharacter(this, sprite, kHeroId, static_cast<float>(at.x),
-                               static_cast<float>(at.y + base->GetHeight() / 2), 0, user->GetPlayerValues()->level, 0);
-    AddObject(kPlayerLayer, m_hero);
-    const bool tutorial = TutorialManager::GetInstance()->IsTutorialStage();
-    GameDataTable* tables = GameDataTable::GetInstance();
-    const CharacterProperty* heroRecord = tables->FindCharacter(kHeroId);
-    const ItemData* weapon = heroRecord ? heroRecord->equipment[0] : nullptr;
-    user->SetHeroShotSymbol(tutorial ? kTutorialShot : weapon ? weapon->GetShotSymbol() : kDefaultShot);
-    if (m_hud)
-        m_hud->SetHeroMaxHp(static_cast<float>(m_hero->GetMaxHp()));
-    const PetRecord* pet = user->GetSelectedPet();
-    const CharacterProperty* soundRecord = tutorial ? tables->FindCharacter(kTutorialPet)
-                                           : pet    ? tables->FindCharacter(pet->dataTableId)
-                                                    : nullptr;
-    SetHeroMoveSound(soundRecord ? soundRecord->moveSound : static_cast<int>(kSoundHeroMove));
-    return m_hero;
-}
-
-void SceneGame::ApplySkillEquipBonus()
-{
-    GameDataTable* tables = GameDataTable::GetInstance();
-    const CharacterProperty* hero = tables->FindCharacter(kHeroId);
-    for (int skill = 0; skill < UserDataManager::kSkillCount; ++skill) {
-        SkillProperty* record = tables->GetSkill(skill);
-        if (!record)
-            continue;
-        record->battleValue = 0.0f;
-        for (int slot = 0; hero && slot < CharacterProperty::kItemKinds; ++slot) {
-            if (const ItemData* item = hero->equipment[slot])
-                record->battleValue += item->GetSkillBonus() / 1000.0f;
-        }
-    }
-}
-
-int SceneGame::ChooseBattleMusic() const
-{
-    const StageRecord* record = CurrentStage();
-    if (!record)
-        return kSoundFirstStageMusic;
-    return record->flag19 ? kSoundTimeLimitMusic : record->music + kSoundFirstStageMusic;
-}
-
-void SceneGame::CreateTutorial()
+void GameLoading::CreateTutorial()
 {
     const StageMapData* map = StageMapData::GetInstance();
     const int world = map->GetWorld();
     const int stage = map->GetStage();
     if (world == 1 && stage == 2) {
-        m_tutorial = std::make_unique<IngameTutorial_DefenceMode>(this);
+        m_scene.m_tutorial = std::make_unique<IngameTutorial_DefenceMode>(&m_scene);
         return;
     }
     if (world != 0 || stage >= 20)
         return;
     switch (stage) {
     case 0:
-        m_tutorial = std::make_unique<IngameTutorial_Stage1>(this);
+        m_scene.m_tutorial = std::make_unique<IngameTutorial_Stage1>(&m_scene);
         break;
     case 1:
-        m_tutorial = std::make_unique<IngameTutorial_Stage2>(this);
+        m_scene.m_tutorial = std::make_unique<IngameTutorial_Stage2>(&m_scene);
         break;
     case 3:
-        m_tutorial = std::make_unique<IngameTutorial_Skill>(this);
+        m_scene.m_tutorial = std::make_unique<IngameTutorial_Skill>(&m_scene);
         TutorialManager::GetInstance()->SetStepFlag(true);
         break;
     case 4:
-        m_tutorial = std::make_unique<IngameTutorial_Support>(this);
+        m_scene.m_tutorial = std::make_unique<IngameTutorial_Support>(&m_scene);
         break;
     default:
-        m_tutorial = std::make_unique<IngameTutorial_Default>(this);
+        m_scene.m_tutorial = std::make_unique<IngameTutorial_Default>(&m_scene);
         break;
     }
 }
 
-void SceneGame::StartBattle()
+void GameLoading::StartBattle()
 {
-    m_state = kPlaying;
-    m_loadingBar = nullptr;
+    m_scene.m_state = SceneGame::kPlaying;
+    m_bar = nullptr;
     StageMapData* map = StageMapData::GetInstance();
-    const VtPoint base = m_terrain->GetPlayerBaseUnit()->GetPosition();
+    const VtPoint base = m_scene.m_terrain->GetPlayerBaseUnit()->GetPosition();
     GameCamera* camera = GameCamera::GetInstance();
     camera->SetWorld(map->GetMapWidth(), map->GetMapHeight(), static_cast<float>(base.x), static_cast<float>(base.y));
     camera->SetFollow(kFollowOn);
     camera->SetZoom(1.0f);
-    camera->SetTarget(m_hero->GetBody(), 0.0);
-    m_fade.Start(2.0f, 1.0f, 0.0f, 1.0f, 1.5f, Tween::kLinear);
+    camera->SetTarget(m_scene.m_hero->GetBody(), 0.0);
+    m_scene.m_fade.Start(2.0f, 1.0f, 0.0f, 1.0f, 1.5f, Tween::kLinear);
     SoundManager* sound = SoundManager::GetInstance();
-    if (!sound->PlaySound(m_battleMusic)) {
-        m_battleMusic = kSoundFirstStageMusic;
-        sound->PlaySound(m_battleMusic);
+    if (!sound->PlaySound(m_scene.m_battleMusic)) {
+        m_scene.m_battleMusic = kSoundFirstStageMusic;
+        sound->PlaySound(m_scene.m_battleMusic);
     }
     ApplyBattleSpeed();
     VtSystemFont::GetInstance()->ReleaseAll();
-    m_startPermission = kNoPermission;
-    if (!m_infinityMode)
-        OnedayMissionProcess::GetInstance()->AddProgress(kBattleStartMission, m_battleMode, 1);
+    m_scene.m_startPermission = SceneGame::kNoPermission;
+    if (!m_scene.m_infinityMode)
+        OnedayMissionProcess::GetInstance()->AddProgress(kBattleStartMission, m_scene.m_battleMode, 1);
 }
 
 // The option's time scale by the stage: 1.0 for stages 0-19, 1.25 for 20-59, kept from 60 on.
-void SceneGame::ApplyBattleSpeed()
+void GameLoading::ApplyBattleSpeed()
 {
     UserDataManager* user = UserDataManager::GetInstance();
     float& scale = user->GetOptions()->optionValue;
-    const bool byStage = m_battleMode == 0 || user->IsDefenceStage();
+    const bool byStage = m_scene.m_battleMode == 0 || user->IsDefenceStage();
     if (byStage) {
         const int group = StageMapData::GetInstance()->GetStage() / 20;
         if (group == 0)
@@ -387,14 +345,14 @@ void SceneGame::ApplyBattleSpeed()
     TimeManager::GetInstance()->StartTimeScale(speed, speed, 0.0, 0);
 }
 
-void SceneGame::PollLoadingPopups()
+void GameLoading::PollPopups()
 {
     PopupManager* popups = PopupManager::GetInstance();
     if (m_serverError != -1) {
         if (popups->IsButtonClicked(m_serverError, kOkButton)) {
             popups->ClosePopup(m_serverError);
             m_serverError = -1;
-            RequestUseSoul();
+            m_scene.RequestUseSoul();
         } else if (popups->IsButtonClicked(m_serverError, kCancelButton)) {
             popups->ClosePopup(m_serverError);
             m_serverError = -1;
@@ -410,45 +368,39 @@ void SceneGame::PollLoadingPopups()
     }
 }
 
-void SceneGame::ReturnToLobby()
+void GameLoading::ReturnToLobby()
 {
     StageMapData::GetInstance()->Clear();
-    ChangeScene(kLobbyScene);
+    m_scene.ChangeScene(SceneGame::kLobbyScene);
     ActivityIndicator::GetInstance()->Show();
 }
 
-void SceneGame::ShowServerError()
+void GameLoading::ShowServerError()
 {
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_serverError);
-    m_serverError = popups->OpenPopup(kPopupMessageBox, kPopupFrame,
+    m_serverError = popups->OpenPopup(kPopupMessageBox, SceneGame::kPopupFrame,
                                       TextScript::GetInstance()->GetText("server_conn_err_sceneresult"));
     popups->AddButton(m_serverError, kOkButton);
     popups->AddButton(m_serverError, kCancelButton);
 }
 
-void SceneGame::ShowUseSoulError()
+void GameLoading::ShowUseSoulError()
 {
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_useSoulError);
-    m_useSoulError =
-        popups->OpenPopup(kPopupMessageBox, kPopupFrame, TextScript::GetInstance()->GetText("use_soul_error"));
+    m_useSoulError = popups->OpenPopup(kPopupMessageBox, SceneGame::kPopupFrame,
+                                       TextScript::GetInstance()->GetText("use_soul_error"));
     popups->AddButton(m_useSoulError, kOkButton);
 }
 
 // A stage that cannot be built: its record, its map or its player base is missing.
-void SceneGame::ShowMapDataError()
+void GameLoading::ShowMapDataError()
 {
     VtDebug_Log("SceneGame : stage %d-%d cannot be loaded (loading step %d)", StageMapData::GetInstance()->GetWorld(),
-                StageMapData::GetInstance()->GetStage(), m_loadingStep);
+                StageMapData::GetInstance()->GetStage(), m_step);
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_mapError);
-    m_mapError = popups->OpenPopup(kPopupMessageBox, kPopupFrame, "Map Data Error!");
+    m_mapError = popups->OpenPopup(kPopupMessageBox, SceneGame::kPopupFrame, "Map Data Error!");
     popups->AddButton(m_mapError, kOkButton);
-}
-
-const StageRecord* SceneGame::CurrentStage() const
-{
-    const StageMapData* map = StageMapData::GetInstance();
-    return StageTable::GetInstance()->FindStage(map->GetWorld(), map->GetStage());
 }

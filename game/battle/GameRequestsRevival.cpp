@@ -1,9 +1,10 @@
 // The hero revival offer: shown after the hero fell, for 31 seconds of the wall clock while
 // the game clock stands; the player accepts (paying leaf, or visiting the shop first) or
-// lets it run out and loses the battle.
+// lets it run out and loses the battle. The shop it opens has the frame while it is open.
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
+#include "game/battle/GameRequests.h"
 #include "game/battle/RevivalOverlay.h"
 #include "game/battle/SceneGame.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -16,6 +17,7 @@
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/PopupAutoText.h"
 #include "game/store/CurrencyShop.h"
@@ -32,7 +34,7 @@ constexpr size_t kLongestMessage = 255;
 
 } // namespace
 
-bool SceneGame::OfferRevival()
+bool GameRequests::OfferRevival()
 {
     m_revival.reset();
     PopupManager* popups = PopupManager::GetInstance();
@@ -51,7 +53,7 @@ bool SceneGame::OfferRevival()
     }
     SpriteDataManager* sprite = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi2);
     const VtRect frame = sprite ? sprite->GetAnimationFrameRect(kFrameAnimation, 0, 0) : VtRect();
-    const double cancelWidth = sprite ? sprite->GetFrameRect(kCancelFrame).width : 0.0;
+    const double cancelWidth = sprite ? sprite->GetFrameRect(SceneGame::kCancelFrame).width : 0.0;
     const std::string message = std::string(texts->GetText("game_hero_alive")).substr(0, kLongestMessage);
     TimeManager* clock = TimeManager::GetInstance();
     m_revival = std::make_unique<RevivalOverlay>(price, message, VtDevice_GetScreenRect(), frame, cancelWidth,
@@ -60,7 +62,7 @@ bool SceneGame::OfferRevival()
     return true;
 }
 
-void SceneGame::UpdateRevivalCountdown()
+void GameRequests::UpdateRevivalCountdown()
 {
     if (!m_revival)
         return;
@@ -84,7 +86,7 @@ void SceneGame::UpdateRevivalCountdown()
     }
 }
 
-void SceneGame::RevivalTouch()
+void GameRequests::RevivalTouch()
 {
     if (m_shop) {
         m_shop->Touch();
@@ -109,10 +111,33 @@ void SceneGame::RevivalTouch()
     }
 }
 
-void SceneGame::CloseRevival()
+void GameRequests::CloseRevival()
 {
     m_revival.reset();
     PopupManager::GetInstance()->ClosePopup(m_revivalWait);
     m_revivalWait = -1;
     TimeManager::GetInstance()->Resume();
+}
+
+// While the currency shop is open it has the frame; true then.
+bool GameRequests::RunShop()
+{
+    if (!m_shop)
+        return false;
+    TimeManager* clock = TimeManager::GetInstance();
+    if (!clock->IsRunning())
+        clock->Resume();
+    m_shop->Update();
+    const double now = clock->GetWallClock();
+    if (!m_shop->IsClosed()) {
+        if (m_revival)
+            m_revival->deadline = now + m_revival->remaining;
+        return true;
+    }
+    m_shop.reset();
+    if (m_revival)
+        m_revival->Restart(now);
+    clock->Pause();
+    ActivityIndicator::GetInstance()->Show();
+    return true;
 }
