@@ -30,17 +30,6 @@ constexpr int kNetworkPopupParam = 24;
 constexpr int kToastPopupParam = 22;
 constexpr const char* kTransferFailedText = "serv_msg_101";
 
-SocialUser* FindFriend(int32_t seq)
-{
-    SocialManager* social = SocialManager::GetInstance();
-    for (int i = 0; i < social->GetFriendCount(); ++i) {
-        SocialUser* user = social->GetFriend(i);
-        if (user && user->m_nSeq == seq)
-            return user;
-    }
-    return nullptr;
-}
-
 // A missing or empty child reads as `missing`.
 int ChildIntOr(const TiXmlElement& element, const char* name, int missing)
 {
@@ -71,7 +60,8 @@ bool WorldMapView::ReadRankCache()
         WorldMapMarker* marker = FindValidMarker(entry.stage);
         if (!marker)
             continue;
-        SocialUser* holder = me && entry.userId == me->m_nSeq ? me : FindFriend(entry.userId);
+        SocialUser* holder =
+            me && entry.userId == me->m_nSeq ? me : SocialManager::GetInstance()->FindFriendBySeq(entry.userId);
         if (holder) {
             marker->rankUser = holder;
             marker->rankScore = entry.score;
@@ -167,7 +157,7 @@ void WorldMapView::MergeFriendRecord(const StageRankEntry& record, const std::ve
     SocialManager* social = SocialManager::GetInstance();
     SocialUser* me = social->GetMyUser();
     const StageRankEntry* mine = FindEntry(own, record.stage);
-    if (SocialUser* holder = FindFriend(record.userId)) {
+    if (SocialUser* holder = SocialManager::GetInstance()->FindFriendBySeq(record.userId)) {
         if (mine && mine->score >= record.score) {
             marker->rankUser = me;
             marker->rankScore = mine->score;

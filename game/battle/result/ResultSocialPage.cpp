@@ -87,7 +87,7 @@ void ResultSocialPage::UpdateStageRankCache(int world, int stage, int score)
             continue;
         topFound = true;
         if (score >= entry.score) {
-            passed = entry.userId == self ? nullptr : FindFriendBySeq(entry.userId);
+            passed = entry.userId == self ? nullptr : SocialLayer()->FindFriendBySeq(entry.userId);
             entry.score = score;
             entry.userId = self;
             changed = true;
@@ -107,17 +107,6 @@ void ResultSocialPage::UpdateStageRankCache(int world, int stage, int score)
     if (!m_outcome.withFriends && passed)
         m_overtakenFriend = passed;
     cache.Write(world);
-}
-
-SocialUser* ResultSocialPage::FindFriendBySeq(int32_t seq) const
-{
-    SocialManager* social = SocialLayer();
-    for (int i = 0; i < social->GetFriendCount(); ++i) {
-        SocialUser* user = social->GetFriend(i);
-        if (user && user->m_nSeq == seq)
-            return user;
-    }
-    return nullptr;
 }
 
 void ResultSocialPage::PollEvents()

@@ -28,7 +28,6 @@ class ResultSocialPage {
     bool IsAwaitingEvent() const { return m_awaitingEvent; }
 
   private:
-    SocialUser* FindFriendBySeq(int32_t seq) const;
     void SendSupportThanks();
     void SendOvertakeMessage() const;
 

@@ -243,6 +243,16 @@ SocialUser* SocialManager::GetFriend(int index) const
     return m_network ? m_network->GetFriend(index) : nullptr;
 }
 
+SocialUser* SocialManager::FindFriendBySeq(int32_t seq) const
+{
+    for (int i = 0; i < GetFriendCount(); ++i) {
+        SocialUser* user = GetFriend(i);
+        if (user && user->m_nSeq == seq)
+            return user;
+    }
+    return nullptr;
+}
+
 int SocialManager::GetNonPlayingFriendCount() const
 {
     return m_network ? m_network->GetNonPlayingFriendCount() : 0;

@@ -90,6 +90,8 @@ class SocialManager {
     // The friend list, two placeholder friends included.
     int GetFriendCount() const;
     SocialUser* GetFriend(int index) const;
+    // The listed friend with the game server's `seq`, or null.
+    SocialUser* FindFriendBySeq(int32_t seq) const;
     // Friends who do not play (the invitation list).
     int GetNonPlayingFriendCount() const;
     SocialUser* GetNonPlayingFriend(int index) const;

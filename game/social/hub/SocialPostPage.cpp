@@ -43,16 +43,6 @@ SocialManager* SocialLayer()
     return SocialManager::GetInstance();
 }
 
-SocialUser* FindFriendBySeq(int32_t seq)
-{
-    for (int i = 0; seq > 0 && i < SocialLayer()->GetFriendCount(); ++i) {
-        SocialUser* user = SocialLayer()->GetFriend(i);
-        if (user && user->m_nSeq == seq)
-            return user;
-    }
-    return nullptr;
-}
-
 // The effect of a post type: 0 leaf, 1 blue, 2 soul, -1 none.
 int EffectModeOf(int postType)
 {
@@ -168,7 +158,7 @@ SocialRow* SocialPostPage::MakeRow(const TiXmlElement* data) const
     int32_t seq = -1;
     XmlReadChildInt(data, "seq", &seq);
     SocialManager* social = SocialLayer();
-    if (SocialUser* sender = FindFriendBySeq(seq)) {
+    if (SocialUser* sender = seq > 0 ? SocialLayer()->FindFriendBySeq(seq) : nullptr) {
         row->user = sender;
         row->buttonA = true;
         if (sender->m_pNetworkUser)

@@ -77,17 +77,6 @@ SocialManager* SocialLayer()
     return SocialManager::GetInstance();
 }
 
-SocialUser* FindFriendBySeq(int32_t seq)
-{
-    SocialManager* social = SocialLayer();
-    for (int i = 0; i < social->GetFriendCount(); ++i) {
-        SocialUser* user = social->GetFriend(i);
-        if (user && user->m_nSeq == seq)
-            return user;
-    }
-    return nullptr;
-}
-
 // A battle element's values; a missing child keeps the previous element's value.
 struct VsBattleFields {
     int32_t seq = 0;
@@ -255,7 +244,7 @@ void SocialVsPage::ReadBattles(const TiXmlElement& server)
         for (const TiXmlElement* element = server.FirstChildElement(list); element;
              element = element->NextSiblingElement(list)) {
             fields.Read(*element);
-            SocialUser* user = FindFriendBySeq(fields.seq);
+            SocialUser* user = SocialLayer()->FindFriendBySeq(fields.seq);
             if (!user)
                 continue;
             user->m_nWin = fields.win;
