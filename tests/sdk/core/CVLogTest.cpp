@@ -246,7 +246,8 @@ TEST_F(CVLogTest, TrackingLogSendsTheFourteenFixedFieldsInOrder)
         EXPECT_EQ(value.second, logs[0].Field(value.first)) << value.first;
     EXPECT_THAT(logs[0].Field("tid"), ::testing::MatchesRegex("[0-9A-F]{32}"));
 
-    std::vector<FakeRequestRecord> requests = m_publisher.RequestsTo("/cms/tr");
+    // The fake keeps the log before it records the request: wait for the record too.
+    std::vector<FakeRequestRecord> requests = AwaitRequests("/cms/tr", 1);
     ASSERT_EQ(1u, requests.size());
     EXPECT_FALSE(requests[0].HasHeader("Content-Type"));
 }
