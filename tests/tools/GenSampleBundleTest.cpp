@@ -111,8 +111,8 @@ TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
     for (const char* style : {"b_", "w_"}) {
         const std::string prefix = style;
         for (const Picture& styled :
-             {Picture{"bottom_bar.png", 720, 45}, Picture{"close_default.png", 62, 33},
-              Picture{"close_touch.png", 62, 33}, Picture{"check_off.png", 32, 33}, Picture{"check_on", 32, 33}})
+             {Picture{"bottom_bar.png", 720, 45}, Picture{"close_default.png", 124, 66},
+              Picture{"close_touch.png", 124, 66}, Picture{"check_off.png", 32, 33}, Picture{"check_on", 32, 33}})
             pictures.push_back({prefix + styled.name, styled.width, styled.height});
     }
     for (const Picture& picture : pictures) {

@@ -189,7 +189,9 @@ TEST_F(CVPopupViewTest, LayoutCaptionsTheCloseButtonInTheStyleColour)
     ASSERT_TRUE(plain && normal);
     EXPECT_EQ(plain->Width(), normal->Width());
     EXPECT_EQ(plain->Height(), normal->Height());
-    EXPECT_FALSE(testsupport::InkDrawnInto(*plain, *normal).bounds.empty);
+    // The whole caption fits the sample art: at least as wide as "Close" in the smaller font.
+    const testsupport::ImageInk caption = testsupport::InkDrawnInto(*plain, *normal);
+    EXPECT_GE(caption.bounds.Width(), port::ui::TextMeasure::LineSize("Close", port::ui::Font::System(25)).width - 4);
     EXPECT_NE(nullptr, view->btnClose_()->BackgroundImage(port::ui::Button::State::Highlighted));
     EXPECT_EQ(port::ui::Color::White(), view->labelTitle_()->TextColor());
 }

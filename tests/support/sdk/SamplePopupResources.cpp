@@ -5,9 +5,10 @@
 namespace testsupport {
 namespace {
 
-// The popup view's images, under each style's prefix.
+// The popup view's images, under each style's prefix. The close button's art is twice the
+// button's size, as its caption is drawn in at 30 points.
 constexpr SampleImage kStyledImages[] = {
-    {"bottom_bar.png", 720, 45}, {"close_default.png", 62, 33}, {"close_touch.png", 62, 33},
+    {"bottom_bar.png", 720, 45}, {"close_default.png", 124, 66}, {"close_touch.png", 124, 66},
     {"check_off.png", 32, 33},   {"check_on.png", 32, 33},
 };
 
