@@ -1,22 +1,25 @@
-// The co-op attack scripts against the world: the sample friend's attack on the co-op stage,
-// which its friends see, join and, once it is won, take their reward from; the soul the
-// co-op panels show.
+// The co-op scripts against the world: the sample friend's attack on the co-op stage, which
+// its friends see, join and, once it is won, take their reward from; the soul the co-op
+// panels show; friend requests from the search and their answers; the search itself.
 
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/StageFileRow.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/scripts/coop/CoopAttackScripts.h"
+#include "tools/local_world/scripts/coop/CoopSearchScripts.h"
 #include "tools/local_world/store/SampleAccounts.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 using localworld::CoopAttackScripts;
+using localworld::CoopSearchScripts;
 using localworld::SampleAccounts;
 using localworldtest::QueryInt;
 using localworldtest::RunSql;
@@ -233,6 +236,97 @@ TEST_F(CoopScripts, TheSoulIsThePlayersOwn)
     EXPECT_EQ(10, soul.Int("soulmax"));
     EXPECT_GT(soul.Int("soultime"), 0) << "the panels ask again only after a charge interval";
     EXPECT_EQ(10, Call("coop_mysoul.php", Stranger()).Int("soul"));
+}
+
+// A friend request from the search is taken up or turned down by the friends panel, once.
+TEST_F(CoopScripts, AFriendRequestIsAcceptedOrTurnedDownOnce)
+{
+    const std::string own = std::to_string(m_seq);
+    const std::string stranger = std::to_string(m_stranger);
+    const ScriptReply asked = Call("coop_search_registry_friends.php", Stranger() + "&friendsseq=" + own);
+    ASSERT_EQ(1, asked.Int("ret")) << asked.status;
+    EXPECT_EQ(m_seq, asked.Int("friendsseq"));
+    const ScriptReply accepted = Call("coop_manage_friends_accept.php", Own() + "&friendsseq=" + stranger);
+    ASSERT_EQ(1, accepted.Int("ret"));
+    EXPECT_EQ(m_stranger, accepted.Int("friendsseq"));
+    const std::string bothWays = "SELECT COUNT(*) FROM friends WHERE (seq = " + own + " AND friend = " + stranger +
+                                 ") OR (seq = " + stranger + " AND friend = " + own + ")";
+    EXPECT_EQ(2, QueryInt(Database(), bothWays));
+
+    const ScriptReply deleted = Call("coop_manage_friends_delete.php", Own() + "&friendsseq=" + stranger);
+    ASSERT_EQ(1, deleted.Int("ret"));
+    EXPECT_EQ(m_stranger, deleted.Int("friendsseq"));
+    EXPECT_EQ(1, QueryInt(Database(), bothWays)) << "the stranger's own list keeps the player";
+
+    const int third = Login("guest-0003").Int("nSeq");
+    const std::string thirdCredentials = Credentials(third, "guest-0003");
+    ASSERT_EQ(1, Call("coop_search_registry_friends.php", thirdCredentials + "&friendsseq=" + own).Int("ret"));
+    ASSERT_EQ(1, Call("coop_manage_friends_delete.php", Own() + "&friendsseq=" + std::to_string(third)).Int("ret"))
+        << "turned down";
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM friends WHERE friend = " + std::to_string(third)));
+
+    const struct {
+        const char* what;
+        const char* script;
+        std::string query;
+    } refusals[] = {
+        {"an accepted request again", "coop_manage_friends_accept.php", Own() + "&friendsseq=" + stranger},
+        {"a turned-down request", "coop_manage_friends_accept.php", Own() + "&friendsseq=" + std::to_string(third)},
+        {"a deleted friend again", "coop_manage_friends_delete.php", Own() + "&friendsseq=" + stranger},
+        {"a player who never asked", "coop_manage_friends_delete.php", Own() + "&friendsseq=" + std::to_string(third)},
+        {"asking a friend", "coop_search_registry_friends.php", Stranger() + "&friendsseq=" + own},
+        {"asking oneself", "coop_search_registry_friends.php", Own() + "&friendsseq=" + own},
+        {"asking nobody", "coop_search_registry_friends.php", Own() + "&friendsseq=" + std::to_string(third + 9)},
+        {"asking no number", "coop_search_registry_friends.php", Own() + "&friendsseq=-1"},
+        {"no number", "coop_manage_friends_accept.php", Own()},
+        {"a Facebook soul present", "coop_manage_facebook_friends_soul_present.php", Own() + "&fbid=123"},
+        {"a Facebook invitation", "coop_search_invite_facebookfriends.php", Own() + "&fbid=123"},
+    };
+    for (const auto& refusal : refusals) {
+        const ScriptReply reply = Call(refusal.script, refusal.query);
+        EXPECT_EQ(0, reply.Int("ret")) << refusal.what;
+        EXPECT_EQ("serv_msg_000", reply.Text("retmsg")) << refusal.what;
+        EXPECT_EQ(nullptr, reply.Server()->FirstChildElement("friendsseq")) << refusal.what;
+    }
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM friend_requests"));
+}
+
+TEST_F(CoopScripts, TheSearchFindsNicknamesAndPagesThroughTheOtherPlayers)
+{
+    std::set<std::string> others = {std::to_string(m_stranger)};
+    // More than a page of them.
+    for (int i = 0; i < CoopSearchScripts::kPageSize + 2; ++i)
+        others.insert(std::to_string(Login("guest-search-" + std::to_string(i), "Seeker").Int("nSeq")));
+
+    const Rows found =
+        Call("coop_search_bynickname.php", Own() + "&nickname=" + SampleAccounts::kFriendNickname).Rows(nullptr);
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ(std::to_string(m_friend), found[0].at("seq"));
+    EXPECT_EQ(found[0].at("seq"), found[0].at("index"));
+    EXPECT_EQ(SampleAccounts::kFriendNickname, found[0].at("nickname"));
+    EXPECT_EQ("0", found[0].at("sec"));
+    EXPECT_EQ(1, Call("coop_search_bynickname.php", Own() + "&nickname=Nobody").Int("ret"));
+    EXPECT_TRUE(Call("coop_search_bynickname.php", Own() + "&nickname=Nobody").Rows(nullptr).empty());
+    EXPECT_EQ(0, Call("coop_search_bynickname.php", Own() + "&nickname=").Int("ret"));
+
+    std::set<std::string> recommended;
+    std::string before = "-1";
+    for (int page = 0; page < 5; ++page) {
+        const ScriptReply reply = Call("coop_search_recommand_friends.php", Own() + "&reqidx=" + before);
+        ASSERT_EQ(1, reply.Int("ret")) << page;
+        const Rows rows = reply.Rows(nullptr);
+        if (rows.empty())
+            break;
+        EXPECT_LE(rows.size(), static_cast<size_t>(CoopSearchScripts::kPageSize)) << page;
+        for (const auto& row : rows) {
+            EXPECT_TRUE(recommended.insert(row.at("seq")).second) << row.at("seq") << " twice";
+            if (before != "-1")
+                EXPECT_LT(std::stoi(row.at("index")), std::stoi(before));
+        }
+        before = rows.back().at("index");
+    }
+    EXPECT_EQ(others, recommended) << "neither the player nor its friend";
+    EXPECT_EQ(0, Call("coop_search_recommand_friends.php", Own()).Int("ret"));
 }
 
 } // namespace

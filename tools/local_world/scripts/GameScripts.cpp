@@ -126,6 +126,20 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
         {"coop_attack_join.php", {WithAccount(Proof::Email, &m_coopAttacks, &CoopAttackScripts::Join), Failure::Ret}},
         {"coop_game_reward_complete.php",
          {WithAccount(Proof::Email, &m_coopAttacks, &CoopAttackScripts::Reward), Failure::Ret}},
+        {"coop_manage_friends_delete.php",
+         {WithAccount(Proof::Email, &m_coopFriends, &CoopFriendScripts::Delete), Failure::Ret}},
+        {"coop_manage_friends_accept.php",
+         {WithAccount(Proof::Email, &m_coopFriends, &CoopFriendScripts::Accept), Failure::Ret}},
+        {"coop_manage_facebook_friends_soul_present.php",
+         {WithAccount(Proof::Email, &m_coopFriends, &CoopFriendScripts::PresentSoul), Failure::Ret}},
+        {"coop_search_bynickname.php",
+         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::ByNickname), Failure::Ret}},
+        {"coop_search_recommand_friends.php",
+         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::Recommend), Failure::Ret}},
+        {"coop_search_registry_friends.php",
+         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::AskToBeFriends), Failure::Ret}},
+        {"coop_search_invite_facebookfriends.php",
+         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::InviteFacebookFriend), Failure::Ret}},
     };
 }
 

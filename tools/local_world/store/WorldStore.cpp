@@ -117,7 +117,9 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS coop_attacks (game_index INTEGER PRIMARY KEY AUTOINCREMENT, owner INTEGER NOT NULL,"
     " world INTEGER NOT NULL, stage INTEGER NOT NULL, hp_max INTEGER NOT NULL, hp_left INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS coop_members (game_index INTEGER NOT NULL, seq INTEGER NOT NULL,"
-    " damage INTEGER NOT NULL, rewarded INTEGER NOT NULL, joined INTEGER NOT NULL, PRIMARY KEY (game_index, seq));";
+    " damage INTEGER NOT NULL, rewarded INTEGER NOT NULL, joined INTEGER NOT NULL, PRIMARY KEY (game_index, seq));"
+    "CREATE TABLE IF NOT EXISTS friend_requests (seq INTEGER NOT NULL, asker INTEGER NOT NULL,"
+    " PRIMARY KEY (seq, asker));";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
@@ -465,10 +467,7 @@ std::vector<AccountRecord> WorldStore::Friends(int seq, int afterSeq, int limit)
                                           " ON accounts.seq = friends.friend WHERE friends.seq = ?"
                                           " AND friends.friend > ? ORDER BY friends.friend LIMIT ?");
     statement.Bind(1, seq).Bind(2, afterSeq).Bind(3, limit);
-    std::vector<AccountRecord> friends;
-    while (statement.Step())
-        friends.push_back({static_cast<int>(statement.Int(0)), statement.Text(1), statement.Text(2)});
-    return friends;
+    return ReadAccounts(&statement);
 }
 
 bool WorldStore::IsFriend(int seq, int friendSeq)
@@ -488,6 +487,36 @@ void WorldStore::RemoveFriend(int seq, int friendSeq)
 {
     SqliteStatement statement(m_database, "DELETE FROM friends WHERE seq = ? AND friend = ?");
     statement.Bind(1, seq).Bind(2, friendSeq).Run();
+}
+
+std::vector<AccountRecord> WorldStore::AccountsNamed(const std::string& nickname, int limit)
+{
+    SqliteStatement statement(m_database,
+                              "SELECT seq, email, nickname FROM accounts WHERE nickname = ? ORDER BY seq DESC LIMIT ?");
+    statement.Bind(1, nickname).Bind(2, limit);
+    return ReadAccounts(&statement);
+}
+
+std::vector<AccountRecord> WorldStore::Strangers(int seq, int beforeSeq, int limit)
+{
+    SqliteStatement statement(m_database, "SELECT seq, email, nickname FROM accounts WHERE seq < ? AND seq != ?"
+                                          " AND seq NOT IN (SELECT friend FROM friends WHERE seq = ?)"
+                                          " ORDER BY seq DESC LIMIT ?");
+    statement.Bind(1, beforeSeq).Bind(2, seq).Bind(3, seq).Bind(4, limit);
+    return ReadAccounts(&statement);
+}
+
+void WorldStore::AddFriendRequest(int seq, int asker)
+{
+    SqliteStatement statement(m_database, "INSERT OR IGNORE INTO friend_requests (seq, asker) VALUES (?, ?)");
+    statement.Bind(1, seq).Bind(2, asker).Run();
+}
+
+bool WorldStore::TakeFriendRequest(int seq, int asker)
+{
+    SqliteStatement statement(m_database, "DELETE FROM friend_requests WHERE seq = ? AND asker = ?");
+    statement.Bind(1, seq).Bind(2, asker).Run();
+    return sqlite3_changes(m_database) > 0;
 }
 
 DailyRecord WorldStore::Daily(int seq)
@@ -730,6 +759,14 @@ void WorldStore::PutCoopMember(int64_t gameIndex, const CoopMemberRecord& member
                                        " SELECT ?, ?, ?, ?, COUNT(*) FROM coop_members WHERE game_index = ?");
     insert.Bind(1, gameIndex).Bind(2, member.seq).Bind(3, member.damage).Bind(4, member.rewarded ? 1 : 0);
     insert.Bind(5, gameIndex).Run();
+}
+
+std::vector<AccountRecord> WorldStore::ReadAccounts(SqliteStatement* statement)
+{
+    std::vector<AccountRecord> accounts;
+    while (statement->Step())
+        accounts.push_back({static_cast<int>(statement->Int(0)), statement->Text(1), statement->Text(2)});
+    return accounts;
 }
 
 CoopAttackRecord WorldStore::ReadCoopAttack(const SqliteStatement& statement)
