@@ -224,6 +224,15 @@ TEST_F(CoopScripts, AWonAttackPaysEachMemberOnce)
     EXPECT_EQ((std::vector<std::vector<std::string>>{{}, {}, {}}), Lists(List(Own())));
     EXPECT_EQ((std::vector<std::vector<std::string>>{{game}, {}, {}}), Lists(List(SampleFriend())))
         << "the owner's reward waits";
+
+    // A boss of no health, as another program could write it, gives every member no share.
+    RunSql(Database(), "INSERT INTO coop_attacks (owner, world, stage, hp_max, hp_left) VALUES (" +
+                           std::to_string(m_friend) + ", 1, 1, 0, 0)");
+    const std::string empty = std::to_string(QueryInt(Database(), "SELECT MAX(game_index) FROM coop_attacks"));
+    RunSql(Database(), "INSERT INTO coop_members VALUES (" + empty + ", " + std::to_string(m_seq) + ", 5, 0, 0)");
+    const ScriptReply noShare = Call("coop_game_reward_complete.php", Own() + "&gameidx=" + empty);
+    ASSERT_EQ(1, noShare.Int("ret")) << noShare.status;
+    EXPECT_EQ("0", noShare.Rows(nullptr).at(0).at("rate"));
 }
 
 TEST_F(CoopScripts, TheSoulIsThePlayersOwn)

@@ -25,6 +25,12 @@ bool IsAttackWon(const CoopAttackRecord& attack)
     return attack.hpLeft <= 0;
 }
 
+// The member's share of the boss's health in percent.
+int64_t ShareOf(int64_t damage, const CoopAttackRecord& attack)
+{
+    return attack.hpMax > 0 ? damage * kFullShare / attack.hpMax : 0;
+}
+
 } // namespace
 
 void CoopAttackScripts::List(const AccountRecord& account, const ScriptParams& params, XmlReply* reply)
@@ -107,7 +113,7 @@ void CoopAttackScripts::Reward(const AccountRecord& account, const ScriptParams&
                             {"nickname", memberAccount->nickname},
                             {"email", memberAccount->email},
                             {"exp", std::to_string(m_store.LoadPlayer(each.seq).exp)},
-                            {"rate", std::to_string(each.damage * kFullShare / attack->hpMax)}});
+                            {"rate", std::to_string(ShareOf(each.damage, *attack))}});
     }
 }
 
