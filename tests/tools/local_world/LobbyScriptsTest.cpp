@@ -1,6 +1,6 @@
 // The smaller scripts of a battle and the lobby against the world: revivals, the defence
 // step purchases, the review reward, the credits' mini game, the event information, the
-// withdrawal cancel and the cross-promotion report.
+// withdrawal and its cancel, and the cross-promotion report.
 
 #include "game/foundation/requests/RequestCipher.h"
 #include "tests/tools/local_world/LocalWorld.h"
@@ -205,6 +205,28 @@ TEST_F(LobbyScripts, EventInformationCrossPromotionAndWithdrawalCancel)
         EXPECT_EQ(cancel.ret, reply.Int("ret")) << cancel.what;
         EXPECT_EQ(cancel.message, reply.Text("retmsg")) << cancel.what;
     }
+}
+
+// A withdrawal holds the account's log-in at the question whether to cancel it; the cancel
+// lets it in again as the same player.
+TEST_F(LobbyScripts, AWithdrawalHoldsTheLogInUntilItIsCancelled)
+{
+    const ScriptReply withdrawn = Call("withdraw.php", Own());
+    ASSERT_NE(nullptr, withdrawn.Server()) << withdrawn.status;
+    EXPECT_EQ(1, withdrawn.Int("ret"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const ScriptReply held = Login(kEmail);
+        EXPECT_EQ(2, held.Int("bySuccess")) << attempt;
+        EXPECT_EQ(nullptr, held.Server()->FirstChildElement("nSeq")) << attempt;
+    }
+    EXPECT_EQ(1, Login("guest-0002").Int("bySuccess")) << "another account";
+    EXPECT_EQ(1, Call("withdraw.php", Own()).Int("ret")) << "asked again";
+
+    ASSERT_EQ(1, Call("withdrawcancel.php", std::string("?seq=-1&email=") + kEmail).Int("ret"));
+    const ScriptReply back = Login(kEmail);
+    EXPECT_EQ(1, back.Int("bySuccess"));
+    EXPECT_EQ(m_seq, back.Int("nSeq"));
+    EXPECT_EQ(1, Call("withdrawcancel.php", std::string("?seq=-1&email=") + kEmail).Int("ret")) << "nothing to cancel";
 }
 
 } // namespace

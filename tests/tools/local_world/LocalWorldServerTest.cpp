@@ -505,6 +505,20 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
                                                "&addfriendlist=" + SampleAccounts::kFriendEmail)
                       .Rows(nullptr)
                       .size());
+    // The sample friend's running attack, and a won one of the friend's that both players
+    // joined.
+    const std::string attack = std::to_string(QueryInt(Database(), "SELECT game_index FROM coop_attacks"));
+    const std::string coopStage = "&world=" + std::to_string(QueryInt(Database(), "SELECT world FROM coop_attacks")) +
+                                  "&stage=" + std::to_string(QueryInt(Database(), "SELECT stage FROM coop_attacks"));
+    RunSql(Database(), "INSERT INTO coop_attacks (owner, world, stage, hp_max, hp_left) VALUES (" + sampleFriend +
+                           ", 1, 1, 100, 0)");
+    const std::string wonAttack = std::to_string(QueryInt(Database(), "SELECT MAX(game_index) FROM coop_attacks"));
+    RunSql(Database(), "INSERT INTO coop_members VALUES (" + wonAttack + ", " + std::to_string(victim) +
+                           ", 50, 0, 0), (" + wonAttack + ", " + caller + ", 50, 0, 1)");
+    const std::string third = std::to_string(Login("guest-third").Int("nSeq"));
+    // The sample friend asks both players to be friends.
+    RunSql(Database(), "INSERT INTO friend_requests VALUES (" + std::to_string(victim) + ", " + sampleFriend + "), (" +
+                           caller + ", " + sampleFriend + ")");
     // `result` reads `refused` for a refusal and `accepted` for the caller's own account.
     const struct {
         const char* script;
@@ -556,6 +570,17 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
         {"skillcount_buy.php", "&skillindex=0&count=10", "ret", false},
         {"army_awake.php", "&armyindex=0&flag=0", "ret", false, "1", "0"},
         {"herosex_select.php", "&sextype=1", "ret", false},
+        {"coop_mysoul.php", "", "ret", false},
+        {"coop_attack_information.php", coopStage, "ret", false},
+        {"coop_attack_information_join_list.php", "&gameidx=" + attack, "ret", false},
+        {"coop_attack_join.php", "&gameidx=" + attack + coopStage, "ret", false},
+        {"coop_game_reward_complete.php", "&gameidx=" + wonAttack, "ret", false},
+        {"coop_search_bynickname.php", "&nickname=Pip", "ret", false},
+        {"coop_search_recommand_friends.php", "&reqidx=-1", "ret", false},
+        {"coop_search_registry_friends.php", "&friendsseq=" + third, "ret", false},
+        {"coop_manage_friends_accept.php", "&friendsseq=" + sampleFriend, "ret", false},
+        {"coop_manage_friends_delete.php", "&friendsseq=" + sampleFriend, "ret", false},
+        {"withdraw.php", "", "ret", false},
     };
     const std::string victimSeq = "?seq=" + std::to_string(victim);
     const std::string withCallerEmail = victimSeq + "&email=" + SignedInWorld::kEmail;
@@ -597,6 +622,11 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
     EXPECT_EQ(3, QueryInt(Database(), "SELECT deck_count FROM players" + victimRows));
     EXPECT_EQ(5, QueryInt(Database(), "SELECT use_count FROM skills" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM versus" + victimRows));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT SUM(rewarded) FROM coop_members" + victimRows));
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM coop_members" + victimRows));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM withdrawals" + victimRows));
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM friend_requests" + victimRows));
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM friends" + victimRows));
 }
 
 TEST_F(LocalWorld, TenClientsAtOnceAllSucceed)

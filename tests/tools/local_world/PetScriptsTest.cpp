@@ -1,6 +1,6 @@
 // The pet collection and its shop against the world: the collection lists the sample pet
-// with its shop price, a purchase pays it once and the pet stays with the player data,
-// and another account's collection is out of reach.
+// with its shop price, a purchase pays it once and the pet stays with the player data, no
+// pet is combined, and another account's collection is out of reach.
 
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
@@ -64,6 +64,24 @@ TEST_F(PetScripts, APetIsBoughtOnceAtItsCollectionPrice)
     ASSERT_EQ(1u, pets.size());
     EXPECT_EQ(std::to_string(kPetType), pets[0].at("byPetType"));
     EXPECT_EQ("1", pets[0].at("byPetLevel"));
+}
+
+// The collection offers no combination, so a combine request, whatever materials it names,
+// is refused ("ret" other than 0) and changes nothing.
+TEST_F(PetScripts, NoPetIsCombined)
+{
+    for (const auto& offered : Collection().Rows(nullptr))
+        EXPECT_EQ("0", offered.at("combineenable")) << offered.at("pettype");
+    ASSERT_EQ(1, Buy(kPetType).Int("bySuccess"));
+    const int64_t blue = QueryInt(Database(), "SELECT blue FROM players WHERE seq = " + std::to_string(m_seq));
+    for (const char* materials : {"&petdata=1", "&petdata=0", "&petdata=-1", ""}) {
+        const ScriptReply combined = Call("pet_combine.php", Seq() + materials);
+        ASSERT_NE(nullptr, combined.Server()) << materials << " " << combined.status;
+        EXPECT_NE(0, combined.Int("ret")) << materials;
+        EXPECT_EQ(nullptr, combined.Server()->FirstChildElement("blue")) << materials;
+    }
+    EXPECT_EQ(blue, QueryInt(Database(), "SELECT blue FROM players WHERE seq = " + std::to_string(m_seq)));
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM pets"));
 }
 
 // Both scripts name the player by "seq" alone and need the account's log-in in this run.

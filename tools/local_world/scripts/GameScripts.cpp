@@ -17,6 +17,7 @@ namespace {
 using testsupport::XmlReply;
 
 constexpr const char* kRefusalMessage = "serv_msg_000";
+constexpr int kWithdrawing = 2;
 constexpr int kRankRefreshSeconds = 3600;
 
 } // namespace
@@ -65,6 +66,7 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
         {"friends_sync.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Sync), Failure::Ret}},
         {"pet_dogam.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Collection), Failure::Ret}},
         {"pet_shop_contents_buy.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Buy), Failure::Success}},
+        {"pet_combine.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Combine), Failure::RetNotZero}},
         {"defense_rank.php", {WithAccount(Proof::Email, &m_defenceRank, &DefenceRankScript::Answer), Failure::Ret}},
         {"oneday_mission.php",
          {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::Board), Failure::RetNotZero}},
@@ -115,6 +117,29 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
         {"herosex_select.php", {WithAccount(Proof::Email, &m_heroSex, &HeroSexScript::Answer), Failure::Ret}},
         {"achievement_reward.php",
          {std::bind(&AchievementRewardScript::Answer, &m_achievementReward, _1, _2), Failure::Ret}},
+        {"withdraw.php", {WithAccount(Proof::Email, &m_withdraw, &WithdrawScript::Answer), Failure::Ret}},
+        {"coop_mysoul.php", {WithAccount(Proof::Email, &m_coopSoul, &CoopSoulScript::Answer), Failure::Ret}},
+        {"coop_attack_information.php",
+         {WithAccount(Proof::Email, &m_coopAttacks, &CoopAttackScripts::List), Failure::Ret}},
+        {"coop_attack_information_join_list.php",
+         {WithAccount(Proof::Email, &m_coopAttacks, &CoopAttackScripts::Members), Failure::Ret}},
+        {"coop_attack_join.php", {WithAccount(Proof::Email, &m_coopAttacks, &CoopAttackScripts::Join), Failure::Ret}},
+        {"coop_game_reward_complete.php",
+         {WithAccount(Proof::Email, &m_coopAttacks, &CoopAttackScripts::Reward), Failure::Ret}},
+        {"coop_manage_friends_delete.php",
+         {WithAccount(Proof::Email, &m_coopFriends, &CoopFriendScripts::Delete), Failure::Ret}},
+        {"coop_manage_friends_accept.php",
+         {WithAccount(Proof::Email, &m_coopFriends, &CoopFriendScripts::Accept), Failure::Ret}},
+        {"coop_manage_facebook_friends_soul_present.php",
+         {WithAccount(Proof::Email, &m_coopFriends, &CoopFriendScripts::PresentSoul), Failure::Ret}},
+        {"coop_search_bynickname.php",
+         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::ByNickname), Failure::Ret}},
+        {"coop_search_recommand_friends.php",
+         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::Recommend), Failure::Ret}},
+        {"coop_search_registry_friends.php",
+         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::AskToBeFriends), Failure::Ret}},
+        {"coop_search_invite_facebookfriends.php",
+         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::InviteFacebookFriend), Failure::Ret}},
     };
 }
 
@@ -180,6 +205,10 @@ void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
     std::optional<AccountRecord> account = m_store.FindAccount(email);
     if (!account)
         account = SampleAccounts(m_store).CreatePlayer(email, params.Text("szNickname"));
+    if (m_store.IsWithdrawing(account->seq)) {
+        reply->Int("bySuccess", kWithdrawing).Text("szMessage", kRefusalMessage);
+        return;
+    }
     m_sessions.Open(*account);
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("nSeq", account->seq);
     reply->Text("szEmail", account->email).Text("szNickname", account->nickname);

@@ -14,6 +14,11 @@
 #include "tools/local_world/scripts/StageRankScript.h"
 #include "tools/local_world/scripts/StageRules.h"
 #include "tools/local_world/scripts/WithdrawCancelScript.h"
+#include "tools/local_world/scripts/WithdrawScript.h"
+#include "tools/local_world/scripts/coop/CoopAttackScripts.h"
+#include "tools/local_world/scripts/coop/CoopFriendScripts.h"
+#include "tools/local_world/scripts/coop/CoopSearchScripts.h"
+#include "tools/local_world/scripts/coop/CoopSoulScript.h"
 #include "tools/local_world/scripts/progression/ArmyAwakeScript.h"
 #include "tools/local_world/scripts/progression/DeckPurchaseScripts.h"
 #include "tools/local_world/scripts/progression/HeroSexScript.h"
@@ -118,6 +123,11 @@ class GameScripts {
     ArmyAwakeScript m_armyAwake{m_store};
     HeroSexScript m_heroSex{m_store};
     AchievementRewardScript m_achievementReward{m_store};
+    WithdrawScript m_withdraw{m_store};
+    CoopSoulScript m_coopSoul{m_store};
+    CoopAttackScripts m_coopAttacks{m_store, m_rules};
+    CoopFriendScripts m_coopFriends{m_store};
+    CoopSearchScripts m_coopSearch{m_store};
     LoginSessions m_sessions;
     NamedAccount m_accounts;
     std::map<std::string, Script> m_scripts;

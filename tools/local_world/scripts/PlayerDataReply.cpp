@@ -18,8 +18,6 @@ namespace {
 
 using testsupport::XmlReply;
 
-constexpr int kSoulChargeSeconds = 600;
-
 std::string Number(int64_t value)
 {
     return std::to_string(value);

@@ -15,6 +15,9 @@ class WorldStore;
 
 class PlayerDataReply {
   public:
+    // The charge interval the game counts soul by; the world charges none itself.
+    static constexpr int kSoulChargeSeconds = 600;
+
     static void Add(const AccountRecord& account, WorldStore& store, testsupport::XmlReply* reply);
 
   private:

@@ -1,7 +1,7 @@
 #pragma once
 // "withdrawcancel.php", sent from the start-up scene with "seq" -1 and the account's
-// e-mail: the world withdraws no account, so an account it has is active and the cancel
-// succeeds ("ret" 1); an e-mail it does not have is refused.
+// e-mail: the account's withdrawal, if it asked for one, is cancelled and the cancel
+// succeeds ("ret" 1); an e-mail the world does not have is refused.
 
 namespace testsupport {
 class XmlReply;

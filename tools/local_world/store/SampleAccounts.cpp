@@ -26,7 +26,20 @@ AccountRecord SampleAccounts::CreateFriend()
     std::vector<StageRecord> stages;
     for (const testsupport::StageFileRow& row : testsupport::MinimumGameData::StageRows())
         stages.push_back({row.world, row.stage, 3, row.threeStarTime - 1, 1});
-    return Create(kFriendEmail, kFriendNickname, stages);
+    const AccountRecord sampleFriend = Create(kFriendEmail, kFriendNickname, stages);
+    OpenCoopAttacks(sampleFriend.seq);
+    return sampleFriend;
+}
+
+void SampleAccounts::OpenCoopAttacks(int owner)
+{
+    for (const testsupport::StageFileRow& row : testsupport::MinimumGameData::StageRows()) {
+        if (row.flag19 == 0)
+            continue;
+        const int64_t gameIndex =
+            m_store.AddCoopAttack({0, owner, row.world, row.stage, kFriendBossHealth, kFriendBossHealth});
+        m_store.PutCoopMember(gameIndex, {owner, 0, false});
+    }
 }
 
 AccountRecord SampleAccounts::Create(const std::string& email, const std::string& nickname,

@@ -5,8 +5,9 @@
 // start-up hands over to the lobby. With the world's first account comes the sample
 // friend, made just after it, so that the hub's friends, presents, VS and rankings have
 // someone: the two are on each other's friend list, and the friend starts the same but
-// has cleared every stage of the sample tables in three-star time. Logging in with the
-// sample friend's e-mail before it exists makes it, alone.
+// has cleared every stage of the sample tables in three-star time and has opened a co-op
+// attack, at full health, on each co-op stage of the tables for its friends to join.
+// Logging in with the sample friend's e-mail before it exists makes it, alone.
 
 #include "tools/local_world/store/WorldRecords.h"
 
@@ -21,6 +22,7 @@ class SampleAccounts {
   public:
     static constexpr const char* kFriendEmail = "sample-friend";
     static constexpr const char* kFriendNickname = "Pip";
+    static constexpr int64_t kFriendBossHealth = 10000;
 
     explicit SampleAccounts(WorldStore& store) : m_store(store) {}
 
@@ -29,6 +31,7 @@ class SampleAccounts {
 
   private:
     AccountRecord CreateFriend();
+    void OpenCoopAttacks(int owner);
     AccountRecord Create(const std::string& email, const std::string& nickname, const std::vector<StageRecord>& stages);
 
     WorldStore& m_store;

@@ -138,4 +138,21 @@ struct StageScoreRecord {
     int64_t score = 0;
 };
 
+// A co-op attack on a stage's boss, opened by its owner; it is won when no health is left.
+struct CoopAttackRecord {
+    int64_t gameIndex = 0;
+    int owner = 0;
+    int64_t world = 0;
+    int64_t stage = 0;
+    int64_t hpMax = 0;
+    int64_t hpLeft = 0;
+};
+
+// One player's part in a co-op attack: the damage dealt and whether the reward was taken.
+struct CoopMemberRecord {
+    int seq = 0;
+    int64_t damage = 0;
+    bool rewarded = false;
+};
+
 } // namespace localworld

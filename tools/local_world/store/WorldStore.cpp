@@ -46,6 +46,7 @@ constexpr PlayerColumn kPlayerColumns[] = {
 
 constexpr const char* kItemColumns =
     "item_type, item_index, grade, upgrade_count, upgrade_value, option_1, option_2, option_value_1, option_value_2";
+constexpr const char* kCoopAttackColumns = "game_index, owner, world, stage, hp_max, hp_left";
 
 // "a, b, c" of the player columns, each followed by `suffix`.
 std::string PlayerColumnList(const char* suffix)
@@ -111,7 +112,14 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS stage_scores (seq INTEGER NOT NULL, world INTEGER NOT NULL, stage INTEGER NOT NULL,"
     " score INTEGER NOT NULL, PRIMARY KEY (seq, world, stage));"
     "CREATE TABLE IF NOT EXISTS app_reviews (seq INTEGER PRIMARY KEY);"
-    "CREATE TABLE IF NOT EXISTS defence_levels (seq INTEGER PRIMARY KEY, level INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS defence_levels (seq INTEGER PRIMARY KEY, level INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS withdrawals (seq INTEGER PRIMARY KEY);"
+    "CREATE TABLE IF NOT EXISTS coop_attacks (game_index INTEGER PRIMARY KEY AUTOINCREMENT, owner INTEGER NOT NULL,"
+    " world INTEGER NOT NULL, stage INTEGER NOT NULL, hp_max INTEGER NOT NULL, hp_left INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS coop_members (game_index INTEGER NOT NULL, seq INTEGER NOT NULL,"
+    " damage INTEGER NOT NULL, rewarded INTEGER NOT NULL, joined INTEGER NOT NULL, PRIMARY KEY (game_index, seq));"
+    "CREATE TABLE IF NOT EXISTS friend_requests (seq INTEGER NOT NULL, asker INTEGER NOT NULL,"
+    " PRIMARY KEY (seq, asker));";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
@@ -459,10 +467,7 @@ std::vector<AccountRecord> WorldStore::Friends(int seq, int afterSeq, int limit)
                                           " ON accounts.seq = friends.friend WHERE friends.seq = ?"
                                           " AND friends.friend > ? ORDER BY friends.friend LIMIT ?");
     statement.Bind(1, seq).Bind(2, afterSeq).Bind(3, limit);
-    std::vector<AccountRecord> friends;
-    while (statement.Step())
-        friends.push_back({static_cast<int>(statement.Int(0)), statement.Text(1), statement.Text(2)});
-    return friends;
+    return ReadAccounts(&statement);
 }
 
 bool WorldStore::IsFriend(int seq, int friendSeq)
@@ -482,6 +487,36 @@ void WorldStore::RemoveFriend(int seq, int friendSeq)
 {
     SqliteStatement statement(m_database, "DELETE FROM friends WHERE seq = ? AND friend = ?");
     statement.Bind(1, seq).Bind(2, friendSeq).Run();
+}
+
+std::vector<AccountRecord> WorldStore::AccountsNamed(const std::string& nickname, int limit)
+{
+    SqliteStatement statement(m_database,
+                              "SELECT seq, email, nickname FROM accounts WHERE nickname = ? ORDER BY seq DESC LIMIT ?");
+    statement.Bind(1, nickname).Bind(2, limit);
+    return ReadAccounts(&statement);
+}
+
+std::vector<AccountRecord> WorldStore::Strangers(int seq, int beforeSeq, int limit)
+{
+    SqliteStatement statement(m_database, "SELECT seq, email, nickname FROM accounts WHERE seq < ? AND seq != ?"
+                                          " AND seq NOT IN (SELECT friend FROM friends WHERE seq = ?)"
+                                          " ORDER BY seq DESC LIMIT ?");
+    statement.Bind(1, beforeSeq).Bind(2, seq).Bind(3, seq).Bind(4, limit);
+    return ReadAccounts(&statement);
+}
+
+void WorldStore::AddFriendRequest(int seq, int asker)
+{
+    SqliteStatement statement(m_database, "INSERT OR IGNORE INTO friend_requests (seq, asker) VALUES (?, ?)");
+    statement.Bind(1, seq).Bind(2, asker).Run();
+}
+
+bool WorldStore::TakeFriendRequest(int seq, int asker)
+{
+    SqliteStatement statement(m_database, "DELETE FROM friend_requests WHERE seq = ? AND asker = ?");
+    statement.Bind(1, seq).Bind(2, asker).Run();
+    return sqlite3_changes(m_database) > 0;
 }
 
 DailyRecord WorldStore::Daily(int seq)
@@ -669,6 +704,88 @@ bool WorldStore::HasAppReview(int seq)
 void WorldStore::AddAppReview(int seq)
 {
     SqliteStatement statement(m_database, "INSERT INTO app_reviews (seq) VALUES (?)");
+    statement.Bind(1, seq).Run();
+}
+
+int64_t WorldStore::AddCoopAttack(const CoopAttackRecord& attack)
+{
+    SqliteStatement statement(m_database,
+                              "INSERT INTO coop_attacks (owner, world, stage, hp_max, hp_left) VALUES (?, ?, ?, ?, ?)");
+    statement.Bind(1, attack.owner).Bind(2, attack.world).Bind(3, attack.stage).Bind(4, attack.hpMax);
+    statement.Bind(5, attack.hpLeft).Run();
+    return sqlite3_last_insert_rowid(m_database);
+}
+
+std::vector<CoopAttackRecord> WorldStore::CoopAttacks(int64_t world, int64_t stage)
+{
+    SqliteStatement statement(m_database, std::string("SELECT ") + kCoopAttackColumns +
+                                              " FROM coop_attacks WHERE world = ? AND stage = ? ORDER BY game_index");
+    statement.Bind(1, world).Bind(2, stage);
+    std::vector<CoopAttackRecord> attacks;
+    while (statement.Step())
+        attacks.push_back(ReadCoopAttack(statement));
+    return attacks;
+}
+
+std::optional<CoopAttackRecord> WorldStore::FindCoopAttack(int64_t gameIndex)
+{
+    SqliteStatement statement(m_database,
+                              std::string("SELECT ") + kCoopAttackColumns + " FROM coop_attacks WHERE game_index = ?");
+    statement.Bind(1, gameIndex);
+    if (!statement.Step())
+        return std::nullopt;
+    return ReadCoopAttack(statement);
+}
+
+std::vector<CoopMemberRecord> WorldStore::CoopMembers(int64_t gameIndex)
+{
+    SqliteStatement statement(m_database, "SELECT seq, damage, rewarded FROM coop_members WHERE game_index = ?"
+                                          " ORDER BY joined");
+    statement.Bind(1, gameIndex);
+    std::vector<CoopMemberRecord> members;
+    while (statement.Step())
+        members.push_back({static_cast<int>(statement.Int(0)), statement.Int(1), statement.Int(2) != 0});
+    return members;
+}
+
+void WorldStore::PutCoopMember(int64_t gameIndex, const CoopMemberRecord& member)
+{
+    SqliteStatement update(m_database,
+                           "UPDATE coop_members SET damage = ?, rewarded = ? WHERE game_index = ? AND seq = ?");
+    update.Bind(1, member.damage).Bind(2, member.rewarded ? 1 : 0).Bind(3, gameIndex).Bind(4, member.seq).Run();
+    if (sqlite3_changes(m_database) > 0)
+        return;
+    SqliteStatement insert(m_database, "INSERT INTO coop_members (game_index, seq, damage, rewarded, joined)"
+                                       " SELECT ?, ?, ?, ?, COUNT(*) FROM coop_members WHERE game_index = ?");
+    insert.Bind(1, gameIndex).Bind(2, member.seq).Bind(3, member.damage).Bind(4, member.rewarded ? 1 : 0);
+    insert.Bind(5, gameIndex).Run();
+}
+
+std::vector<AccountRecord> WorldStore::ReadAccounts(SqliteStatement* statement)
+{
+    std::vector<AccountRecord> accounts;
+    while (statement->Step())
+        accounts.push_back({static_cast<int>(statement->Int(0)), statement->Text(1), statement->Text(2)});
+    return accounts;
+}
+
+CoopAttackRecord WorldStore::ReadCoopAttack(const SqliteStatement& statement)
+{
+    return {statement.Int(0), static_cast<int>(statement.Int(1)), statement.Int(2), statement.Int(3), statement.Int(4),
+            statement.Int(5)};
+}
+
+bool WorldStore::IsWithdrawing(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT 1 FROM withdrawals WHERE seq = ?");
+    statement.Bind(1, seq);
+    return statement.Step();
+}
+
+void WorldStore::SetWithdrawing(int seq, bool withdrawing)
+{
+    SqliteStatement statement(m_database, withdrawing ? "INSERT OR IGNORE INTO withdrawals (seq) VALUES (?)"
+                                                      : "DELETE FROM withdrawals WHERE seq = ?");
     statement.Bind(1, seq).Run();
 }
 

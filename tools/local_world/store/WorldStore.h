@@ -2,11 +2,12 @@
 // The local world's player store: one SQLite file ("world.sqlite", 0600) with accounts,
 // players, armies, skills, pets, stages, items, friends, daily missions, posts, the
 // invitations and soul-present switches, the lottery's draws, the achievement rewards, the VS
-// battles, the best stage scores, the review rewards and the defence levels bought. The schema
-// carries its version in PRAGMA user_version; a file of a newer version is refused and left
-// untouched. Tables added since a version are made when a file lacks them. One connection serves
-// every request thread: transactions run one at a time, and work that throws StorageError is
-// rolled back.
+// battles, the best stage scores, the review rewards, the defence levels bought, the
+// withdrawals asked for, the co-op attacks with their members, and the friend requests. The
+// schema carries its version in PRAGMA user_version; a file of a newer version is refused and
+// left untouched. Tables added since a version are made when a file lacks them. One
+// connection serves every request thread: transactions run one at a time, and work that
+// throws StorageError is rolled back.
 
 #include "tools/local_world/store/WorldRecords.h"
 
@@ -83,6 +84,16 @@ class WorldStore {
     void AddFriend(int seq, int friendSeq);
     void RemoveFriend(int seq, int friendSeq);
 
+    // Up to `limit` accounts named `nickname`, newest first.
+    std::vector<AccountRecord> AccountsNamed(const std::string& nickname, int limit);
+    // Up to `limit` accounts, newest first, numbered below `beforeSeq`, that are neither the
+    // account nor on its friend list.
+    std::vector<AccountRecord> Strangers(int seq, int beforeSeq, int limit);
+    // `asker` asks the account to be friends; kept until taken.
+    void AddFriendRequest(int seq, int asker);
+    // Removes `asker`'s request to the account; false when there was none.
+    bool TakeFriendRequest(int seq, int asker);
+
     // The daily mission rewards the account took last, on the day they name.
     DailyRecord Daily(int seq);
     void PutDaily(int seq, const DailyRecord& daily);
@@ -130,6 +141,20 @@ class WorldStore {
     int64_t DefenceLevel(int seq);
     void PutDefenceLevel(int seq, int64_t level);
 
+    // Opens the attack under a new game index and returns that index.
+    int64_t AddCoopAttack(const CoopAttackRecord& attack);
+    // The attacks on the stage, by game index.
+    std::vector<CoopAttackRecord> CoopAttacks(int64_t world, int64_t stage);
+    std::optional<CoopAttackRecord> FindCoopAttack(int64_t gameIndex);
+    // The attack's members in the order they joined.
+    std::vector<CoopMemberRecord> CoopMembers(int64_t gameIndex);
+    // Adds the member to the attack, or replaces its record there.
+    void PutCoopMember(int64_t gameIndex, const CoopMemberRecord& member);
+
+    // Whether the account asked to be withdrawn and did not cancel it since.
+    bool IsWithdrawing(int seq);
+    void SetWithdrawing(int seq, bool withdrawing);
+
   private:
     // Runs `sql` in one transaction; false, with `what` named in `error`, when it fails.
     bool ExecuteAtOpen(const std::string& sql, const std::string& what, std::string* error);
@@ -137,6 +162,9 @@ class WorldStore {
     int SchemaVersion();
     static ItemRecord ReadItem(const SqliteStatement& statement);
     static VersusRecord ReadVersus(const SqliteStatement& statement);
+    static CoopAttackRecord ReadCoopAttack(const SqliteStatement& statement);
+    // Every row of a statement that selects seq, email and nickname.
+    static std::vector<AccountRecord> ReadAccounts(SqliteStatement* statement);
 
     sqlite3* m_database = nullptr;
     std::mutex m_mutex;

@@ -67,6 +67,11 @@ void PetScripts::Buy(const AccountRecord& account, const ScriptParams& params, t
     reply->Int("byPetLevel", 1).Int("nMyBlue", player.blue).Int("nMyLeaf", player.leaf);
 }
 
+void PetScripts::Combine(const AccountRecord&, const ScriptParams&, testsupport::XmlReply*)
+{
+    throw ScriptRefusal("no pet is combined from these materials");
+}
+
 bool PetScripts::IsOffered(int64_t petType)
 {
     return petType == kSamplePetType;

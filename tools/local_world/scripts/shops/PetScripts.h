@@ -2,7 +2,8 @@
 // The pet collection and its shop: "pet_dogam.php" lists every pet of the sample tables
 // with whether the account owns it and at what level, and its shop entry (the pet type as
 // contents index, a price in blue); "pet_shop_contents_buy.php" sells a pet the account
-// does not own yet at level 1.
+// does not own yet at level 1; "pet_combine.php" names the materials of a combination by
+// their mask ("petdata") and is refused, as no pet of the collection is made by combining.
 
 #include <cstdint>
 
@@ -25,6 +26,7 @@ class PetScripts {
 
     void Collection(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
     void Buy(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
+    void Combine(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
 
   private:
     static bool IsOffered(int64_t petType);
