@@ -1,4 +1,11 @@
+#include "port/core/Settings.h"
+#include "sdk/account/CVSign.h"
+#include "sdk/core/MobilePlatform.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
+#include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/publisher/AccountService.h"
 #include "tools/local_world/publisher/PasswordHash.h"
@@ -9,6 +16,8 @@
 
 #include <cctype>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -109,6 +118,37 @@ class PublisherSignIn : public LocalWorld {
         return result ? result->body : std::string();
     }
 
+    // Starts the game's SDK against the world, as SdkStartsAgainstTheWorld does.
+    bool StartSdk()
+    {
+        port::Settings::Set("http_ca_file", Publisher().CertificatePath());
+        if (!testsupport::SdkConfigurationList::Write(
+                m_roots.Bundle(), testsupport::SdkConfigurationList::kListName,
+                testsupport::SdkConfigurationList::Of(Publisher().ConfigurationUrl(), std::string("corvanes"), false)))
+            return false;
+        std::shared_ptr<CVResult> answer;
+        MobilePlatform::initialize_pushRegistrationId_completion(
+            testsupport::SdkConfigurationList::kListName, std::nullopt,
+            [&answer](const std::shared_ptr<CVResult>& result) { answer = result; });
+        return testsupport::ReplyPump::Until([&answer] { return answer != nullptr; }, [] {}) && answer->isSuccess();
+    }
+
+    struct SdkAnswer {
+        std::shared_ptr<CVResult> result;
+        std::optional<std::string> text;
+    };
+
+    // Runs an SDK call that answers a result and a text, until it answers.
+    static SdkAnswer Await(void (*call)(MobilePlatform::TextCompletion))
+    {
+        SdkAnswer answer;
+        call([&answer](const std::shared_ptr<CVResult>& result, const std::optional<std::string>& text) {
+            answer = SdkAnswer{result, text};
+        });
+        EXPECT_TRUE(testsupport::ReplyPump::Until([&answer] { return answer.result != nullptr; }, [] {}));
+        return answer;
+    }
+
     std::string m_userNumber;
 };
 
@@ -175,6 +215,35 @@ TEST_F(PublisherSignIn, PasswordSignInOpensASessionAndTiesTheDevice)
     EXPECT_EQ(32u, newToken.size());
     EXPECT_NE(cookies.at("PublicToken"), newToken);
     EXPECT_EQ("", ElementText(Get(refreshPath)->body, "publicToken")) << "the old public token no longer counts";
+}
+
+// The game's SDK against the world: no stored sign-in for a device no account has; once
+// the sign-in page (its form posted with the device key the SDK gives the page) signed
+// the account in on this device, the device sign-in, the user token and the stored
+// sign-in the game's publisher-account button tries first all give that account.
+TEST_F(PublisherSignIn, SdkSignsInWithTheDeviceThePageTied)
+{
+    ASSERT_TRUE(StartSdk());
+    const std::shared_ptr<CVSign>& sign = CVManager::sharedInstance().sign();
+    ASSERT_TRUE(sign && sign->cryptoDeviceKey());
+    EXPECT_FALSE(Await(&MobilePlatform::persistedSignIn).result->isSuccess());
+
+    httplib::Result page =
+        Submit("encryptedDeviceKey=" + *sign->cryptoDeviceKey() + "&email=" + FormEncoded(kAccountEmail) +
+               "&password=" + FormEncoded(kAccountPassword));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(302, page->status);
+
+    const SdkAnswer signedIn = Await(&MobilePlatform::signIn);
+    ASSERT_TRUE(signedIn.result->isSuccess()) << signedIn.result->description();
+    EXPECT_EQ(m_userNumber, signedIn.text);
+    const SdkAnswer token = Await(&MobilePlatform::getUserToken);
+    ASSERT_TRUE(token.result->isSuccess()) << token.result->description();
+    EXPECT_EQ(32u, token.text.value_or("").size());
+
+    const SdkAnswer stored = Await(&MobilePlatform::persistedSignIn);
+    ASSERT_TRUE(stored.result->isSuccess()) << stored.result->description();
+    EXPECT_EQ(m_userNumber, stored.text);
 }
 
 // A wrong password, an unknown e-mail id and a token of no session get nothing, and the
