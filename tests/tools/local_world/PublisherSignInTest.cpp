@@ -3,6 +3,7 @@
 #include "sdk/core/MobilePlatform.h"
 #include "sdk/core/net/CVResult.h"
 #include "sdk/session/CVManager.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/net/ReplyPump.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
@@ -15,10 +16,15 @@
 #include <json/json.h>
 
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -311,6 +317,62 @@ TEST_F(PublisherSignIn, LoginIdOnThePageIsEscaped)
     ASSERT_TRUE(page);
     EXPECT_EQ(std::string::npos, page->body.find("<script>"));
     EXPECT_NE(std::string::npos, page->body.find("&quot;&gt;&lt;script&gt;"));
+}
+
+// The program's environment less the publisher password, plus `extra` when given.
+std::vector<std::string> ProgramEnvironment(const std::string& extra)
+{
+    const std::string variable = "LOCAL_WORLD_PUBLISHER_PASSWORD=";
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, variable.c_str(), variable.size()) != 0)
+            entries.push_back(*entry);
+    if (!extra.empty())
+        entries.push_back(variable + extra);
+    return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& entries)
+{
+    std::vector<char*> pointers;
+    for (std::string& entry : entries)
+        pointers.push_back(entry.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The program makes the publisher account its settings name, with the password of its
+// environment, which it will not start without; the password shows in none of its output.
+TEST_F(LocalWorld, TheProgramMakesThePublisherAccountOfItsSettings)
+{
+    const std::string home = m_roots.Base() + "/program-home";
+    testsupport::TestRoots::WriteFile(home + "/settings.json",
+                                      std::string("{\"local_world_publisher_account\": \"") + kAccountEmail + "\"}");
+    std::vector<std::string> without = ProgramEnvironment("");
+    pid_t pid = SpawnProgram(home, Pointers(without).data());
+    ASSERT_NE(0, pid);
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(std::string::npos, ReadAll(ProgramErr()).find("needs its password in LOCAL_WORLD_PUBLISHER_PASSWORD"));
+
+    std::vector<std::string> with = ProgramEnvironment(kAccountPassword);
+    pid = SpawnProgram(home, Pointers(with).data());
+    ASSERT_NE(0, pid);
+    const int port = ProgramPort();
+    ASSERT_NE(0, port) << ReadAll(ProgramErr());
+    httplib::Client client("127.0.0.1", port);
+    const std::string submit = std::string("/publisher") + AccountService::kLoginSubmitPath;
+    httplib::Result wrong = client.Post(submit.c_str(), LoginForm(kAccountEmail, kSecondPassword, kSignInDevice),
+                                        "application/x-www-form-urlencoded");
+    httplib::Result right = client.Post(submit.c_str(), LoginForm(kAccountEmail, kAccountPassword, kSignInDevice),
+                                        "application/x-www-form-urlencoded");
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    ASSERT_TRUE(wrong && right);
+    EXPECT_EQ(0u, wrong->get_header_value_count("Set-Cookie"));
+    EXPECT_EQ(302, right->status);
+    EXPECT_EQ(std::string::npos, (ReadAll(ProgramOut()) + ReadAll(ProgramErr())).find("horse"));
 }
 
 // The stored form holds no password, differs for each salt, and only the password it was
