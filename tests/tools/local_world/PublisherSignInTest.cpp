@@ -5,9 +5,11 @@
 #include "sdk/session/CVManager.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/FakeAccountService.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/publisher/AccountReplies.h"
 #include "tools/local_world/publisher/AccountService.h"
 #include "tools/local_world/publisher/PasswordHash.h"
 
@@ -390,6 +392,13 @@ TEST(PasswordHashTest, StoredFormHoldsNoPasswordAndMatchesOnlyIt)
                                    "pbkdf2-sha256$0$00$" + stored.substr(stored.rfind('$') + 1)};
     for (const std::string& form : damaged)
         EXPECT_FALSE(PasswordHash::Matches(form, kAccountPassword)) << form;
+}
+
+// The sign-in reply the tests' account fake sends is the world's own format.
+TEST(AccountRepliesTest, FakeSignInReplyIsTheWorldsFormat)
+{
+    const localworld::AccountSession session{"1001", "P-1001", "pub", "sec", "pst", "ut"};
+    EXPECT_EQ(testsupport::FakeAccountService::kSignInReply, localworld::AccountReplies::SignIn(session));
 }
 
 } // namespace
