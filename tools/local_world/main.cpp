@@ -7,10 +7,13 @@
 // URL" and "local_world certificate PATH", and stops cleanly on SIGINT or SIGTERM. The
 // setting "local_world_request_deadline" gives the seconds a client may take to send a
 // whole request (10); the setting "local_world_strict_billing" makes the billing scripts
-// refuse transaction ids they never registered.
+// refuse transaction ids they never registered. The setting "local_world_publisher_account"
+// names the e-mail id of a publisher account the world makes at start, whose password it
+// takes from the environment variable LOCAL_WORLD_PUBLISHER_PASSWORD and keeps only hashed.
 
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
+#include "tools/local_world/publisher/PasswordHash.h"
 #include "tools/local_world/server/LocalWorldServer.h"
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr int kDefaultPort = 47017;
+constexpr const char* kPasswordVariable = "LOCAL_WORLD_PUBLISHER_PASSWORD";
 
 int Usage()
 {
@@ -50,6 +54,27 @@ sigset_t StopSignals()
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     return signals;
+}
+
+// The publisher account of the settings, if any; false, with the reason, when it cannot be
+// made. The password leaves the environment once hashed.
+bool AddPublisherAccount(localworld::PublisherWorld& publisher, std::string* error)
+{
+    const std::string emailId = port::Settings::GetString("local_world_publisher_account", "");
+    if (emailId.empty())
+        return true;
+    const char* password = std::getenv(kPasswordVariable);
+    if (!password || *password == '\0') {
+        *error = std::string("the publisher account needs its password in ") + kPasswordVariable;
+        return false;
+    }
+    const std::string hash = localworld::PasswordHash::Make(password);
+    unsetenv(kPasswordVariable);
+    if (publisher.Accounts().Add(emailId, hash).empty()) {
+        *error = "the publisher account " + emailId + " cannot be made";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -84,6 +109,11 @@ int main(int argc, char** argv)
 
     const sigset_t signals = StopSignals();
     localworld::LocalWorldServer world(def);
+    std::string accountError;
+    if (!AddPublisherAccount(world.Publisher(), &accountError)) {
+        std::fprintf(stderr, "local_world : %s\n", accountError.c_str());
+        return 1;
+    }
     if (!world.Start()) {
         std::fprintf(stderr, "local_world : %s\n", world.Error().c_str());
         return 1;

@@ -9,10 +9,15 @@
 #include <algorithm>
 #include <json/json.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace localworldtest {
 
@@ -138,6 +143,35 @@ std::unique_ptr<localworld::LocalWorldServer> LocalWorld::Start(const std::strin
         return nullptr;
     }
     return world;
+}
+
+pid_t LocalWorld::SpawnProgram(const std::string& home, char* const* environment) const
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, ProgramOut().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ProgramErr().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string program = LOCAL_WORLD_PATH;
+    std::string folder = home;
+    std::string port = "--port", zero = "0", tlsPort = "--tls-port", homeOption = "--home";
+    char* argv[] = {program.data(), port.data(),       zero.data(),   tlsPort.data(),
+                    zero.data(),    homeOption.data(), folder.data(), nullptr};
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned ? pid : 0;
+}
+
+int LocalWorld::ProgramPort() const
+{
+    const std::string ready = "local_world listening on http://127.0.0.1:";
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
+    while (ReadAll(ProgramOut()).find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string output = ReadAll(ProgramOut());
+    const std::string firstLine = output.substr(0, output.find('\n'));
+    return firstLine.compare(0, ready.size(), ready) == 0 ? std::atoi(firstLine.substr(ready.size()).c_str()) : 0;
 }
 
 httplib::Result LocalWorld::Get(const std::string& path) const

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace localworldtest {
@@ -90,6 +91,14 @@ class LocalWorld : public testsupport::TempHomeTest {
     ScriptReply PlayerData(int seq) const;
     // The number of the sample friend the world made with its first account; -1 before.
     int SampleFriendSeq() const;
+
+    // Starts the local_world program on free ports with `home` as its home folder and
+    // `environment`, its output in ProgramOut() and ProgramErr(); 0 when it cannot start.
+    pid_t SpawnProgram(const std::string& home, char* const* environment) const;
+    // The port of the program's ready line; 0 when none comes within the wait limit.
+    int ProgramPort() const;
+    std::string ProgramOut() const { return m_roots.Base() + "/out.txt"; }
+    std::string ProgramErr() const { return m_roots.Base() + "/err.txt"; }
 
     std::vector<std::string> LogLines() const;
     // The world logs a request after answering it: waits until `count` lines are in.

@@ -16,12 +16,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <signal.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -710,30 +708,13 @@ TEST_F(LocalWorld, ANewerSchemaIsRefusedAndLeftUntouched)
 // Its settings.json holds a member it cannot use: one line names it, the defaults serve.
 TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
 {
-    const std::string out = m_roots.Base() + "/out.txt";
-    const std::string err = m_roots.Base() + "/err.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string program = LOCAL_WORLD_PATH;
     std::string home = m_roots.Base() + "/program-home";
     TestRoots::WriteFile(home + "/settings.json", "{\"request_cipher_key\": [\"not a key\"]}");
-    std::string port = "--port", zero = "0", tlsPort = "--tls-port", homeOption = "--home";
-    char* argv[] = {program.data(), port.data(),       zero.data(), tlsPort.data(),
-                    zero.data(),    homeOption.data(), home.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(0, posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ));
-    posix_spawn_file_actions_destroy(&actions);
-
-    const std::string ready = "local_world listening on http://127.0.0.1:";
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
-    while (ReadAll(out).find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::string firstLine = ReadAll(out).substr(0, ReadAll(out).find('\n'));
-    ASSERT_EQ(0u, firstLine.find(ready)) << firstLine;
-    httplib::Client client("127.0.0.1", std::atoi(firstLine.substr(ready.size()).c_str()));
+    const pid_t pid = SpawnProgram(home, environ);
+    ASSERT_NE(0, pid);
+    const int port = ProgramPort();
+    ASSERT_NE(0, port) << ReadAll(ProgramOut());
+    httplib::Client client("127.0.0.1", port);
     httplib::Result list = client.Get("/qzat/ios/v106/connection.txt");
     EXPECT_TRUE(list && list->status == 200);
 
@@ -741,14 +722,15 @@ TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
     int status = 0;
     ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_NE(std::string::npos, ReadAll(out).find("\nGET /qzat/ios/v106/connection.txt 200\n"));
+    EXPECT_NE(std::string::npos, ReadAll(ProgramOut()).find("\nGET /qzat/ios/v106/connection.txt 200\n"));
     EXPECT_EQ(0700, Mode(home + "/local_world"));
-    EXPECT_NE(std::string::npos, ReadAll(out).find("\nlocal_world configuration service on https://127.0.0.1:"));
     EXPECT_NE(std::string::npos,
-              ReadAll(out).find("\nlocal_world certificate " + home + "/local_world/tls/certificate.pem\n"));
+              ReadAll(ProgramOut()).find("\nlocal_world configuration service on https://127.0.0.1:"));
+    EXPECT_NE(std::string::npos,
+              ReadAll(ProgramOut()).find("\nlocal_world certificate " + home + "/local_world/tls/certificate.pem\n"));
     EXPECT_EQ("Settings : member \"request_cipher_key\" of [" + home +
                   "/settings.json] is no text, number or true/false; it is not used\n",
-              ReadAll(err));
+              ReadAll(ProgramErr()));
 }
 
 } // namespace

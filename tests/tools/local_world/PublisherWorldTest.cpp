@@ -55,11 +55,11 @@ TEST_F(LocalWorld, SdkStartsAgainstTheWorld)
 TEST_F(LocalWorld, RemoteConfigurationPointsEveryServiceAtThePlainListener)
 {
     const std::map<std::string, std::string> addresses = RemoteConfiguration();
-    for (const char* key :
-         {"signin_url", "channel_signin_url", "stipulation_url", "profile_url", "community_url", "push_url",
-          "game_log_url", "log_tracking_url", "corvapop_url", "game_info_url", "webview_url", "notice_url"})
+    for (const char* key : {"signin_url", "channel_signin_url", "stipulation_url", "profile_url", "community_url",
+                            "push_url", "game_log_url", "log_tracking_url", "corvapop_url", "game_info_url",
+                            "webview_url", "notice_url", "refresh_token_url"})
         EXPECT_EQ(1u, addresses.count(key)) << key;
-    EXPECT_EQ(30u, addresses.size());
+    EXPECT_EQ(31u, addresses.size());
     const std::string plain = m_world->BaseUrl() + "/";
     for (const auto& address : addresses)
         EXPECT_EQ(0u, address.second.rfind(plain, 0)) << address.first << " " << address.second;
@@ -89,8 +89,9 @@ TEST_F(LocalWorld, RequestsGetTheirReplies)
         {"a game log that is no JSON record", PostPlain(pathOf("game_log_url"), "body=[1,2"), 400},
         {"a game log without its field", PostPlain(pathOf("game_log_url"), R"({"I_LogId":3})"), 400},
         {"a tracking log", PostPlain(pathOf("log_tracking_url") + "/cms/tr", "v=1.0.2_r2&lt=cms"), 200},
-        {"the device sign-in", PostPlain(pathOf("signin_url") + "ByDevice", ""), 404},
-        {"the channel sign-in", PostPlain(pathOf("channel_signin_url"), ""), 404},
+        {"the device sign-in of no device", PostPlain(pathOf("signin_url") + "ByDevice", ""), 200},
+        {"the channel sign-in", PostPlain(pathOf("channel_signin_url"), ""), 200},
+        {"a profile service's request", PostPlain(pathOf("profile_url") + "/v2-2/profile", ""), 404},
     };
     for (const Case& given : cases) {
         EXPECT_EQ(given.status, given.reply.status) << given.what;

@@ -1,6 +1,7 @@
 #include "tools/local_world/publisher/PublisherAddresses.h"
 
 #include "tests/support/net/publisher/PublisherConfiguration.h"
+#include "tools/local_world/publisher/AccountService.h"
 #include "tools/local_world/publisher/PopupService.h"
 
 #include <utility>
@@ -51,6 +52,7 @@ Json::Value PublisherAddresses::List(const std::string& plainBase)
         testsupport::PublisherConfiguration::AddEntry(list, key, plainBase + AccountPath(key));
     const std::string root = plainBase + kServiceRoot;
     const std::pair<const char*, std::string> services[] = {
+        {"refresh_token_url", root + AccountService::kRefreshPath},
         {"profile_url", root + "/profile"},
         {"community_url", root + "/community"},
         {"push_url", root + "/push"},

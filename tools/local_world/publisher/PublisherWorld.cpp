@@ -64,7 +64,8 @@ void AcceptGameLog(const httplib::Request& request, httplib::Response& response)
 namespace localworld {
 
 PublisherWorld::PublisherWorld(Options options, WorldListener::LogLine log)
-    : m_options(std::move(options)), m_certificate(m_options.tlsFolder), m_log(std::move(log))
+    : m_options(std::move(options)), m_certificate(m_options.tlsFolder), m_log(std::move(log)),
+      m_accountService(m_accounts, m_options.securityKeyHex, m_options.securityIvHex)
 {
 }
 
@@ -84,6 +85,11 @@ void PublisherWorld::AddPlainRoutes(httplib::Server& plain)
     };
     plain.Get(root + "/(corvapop|notice|gameinfo)/.*", popups);
     plain.Post(root + "/webview/.*", popups);
+    auto accounts = [this](const httplib::Request& request, httplib::Response& response) {
+        AnswerAccounts(request, response);
+    };
+    plain.Get(root + "/(profile|account)/.*", accounts);
+    plain.Post(root + "/account/.*", accounts);
 }
 
 bool PublisherWorld::Start(int plainPort, std::string* error)
@@ -95,6 +101,7 @@ bool PublisherWorld::Start(int plainPort, std::string* error)
         *error = "the publisher's page images could not be made";
         return false;
     }
+    m_accountService.SetServiceRoot(PlainBase() + PublisherAddresses::kServiceRoot);
     auto server =
         std::make_unique<httplib::SSLServer>(m_certificate.CertificatePath().c_str(), m_certificate.KeyPath().c_str());
     if (!server->is_valid()) {
@@ -168,6 +175,29 @@ void PublisherWorld::AnswerPopups(const httplib::Request& request, httplib::Resp
         WorldListener::Answer(response, kBadRequest, answer.refusal);
     else
         response.set_content(answer.body, answer.contentType);
+}
+
+void PublisherWorld::AnswerAccounts(const httplib::Request& request, httplib::Response& response) const
+{
+    AccountRequest asked;
+    asked.method = request.method;
+    asked.path = request.path.substr(std::string(PublisherAddresses::kServiceRoot).size());
+    const size_t query = request.target.find('?');
+    if (query != std::string::npos)
+        asked.query = request.target.substr(query + 1);
+    asked.body = request.body;
+    asked.cookieHeader = request.get_header_value("Cookie");
+    const AccountAnswer answer = m_accountService.Answer(asked);
+    if (!answer.found) {
+        WorldListener::Answer(response, kNotFound, "not found");
+        return;
+    }
+    response.status = answer.status;
+    if (!answer.location.empty())
+        response.set_header("Location", answer.location);
+    for (const std::string& cookie : answer.setCookies)
+        response.headers.emplace("Set-Cookie", cookie);
+    response.set_content(answer.body, answer.contentType);
 }
 
 std::string PublisherWorld::SecurityReply() const

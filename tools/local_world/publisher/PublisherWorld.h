@@ -3,10 +3,13 @@
 // configuration, security key and vector) on a TLS listener of its own on 127.0.0.1, with
 // a certificate made on first start; on the world's plain listener the game-log and
 // tracking-log services, which accept records and drop them, and the event-popup and
-// notice-board services with the world's pages (PublisherPages). The remote
+// notice-board services with the world's pages (PublisherPages), and the account service
+// and sign-in pages (AccountService) over the world's publisher accounts. The remote
 // configuration points every service address at the plain listener.
 
+#include "tools/local_world/publisher/AccountService.h"
 #include "tools/local_world/publisher/PopupService.h"
+#include "tools/local_world/publisher/PublisherAccounts.h"
 #include "tools/local_world/server/WorldCertificate.h"
 #include "tools/local_world/server/WorldListener.h"
 
@@ -44,7 +47,8 @@ class PublisherWorld {
     PublisherWorld(const PublisherWorld&) = delete;
     PublisherWorld& operator=(const PublisherWorld&) = delete;
 
-    // The log, event-popup and notice-board services, on the world's plain listener.
+    // The log, event-popup, notice-board and account services, on the world's plain
+    // listener.
     void AddPlainRoutes(httplib::Server& plain);
     // Makes the certificate when missing, gives the popup service its pages and serves the
     // configuration service; its list and the pages name the plain listener's port.
@@ -57,6 +61,7 @@ class PublisherWorld {
     // "https://127.0.0.1:<TLS port>/div2"
     std::string ConfigurationUrl() const;
     std::string CertificatePath() const { return m_certificate.CertificatePath(); }
+    PublisherAccounts& Accounts() { return m_accounts; }
 
   private:
     void AnswerConfiguration(const httplib::Request& request, httplib::Response& response) const;
@@ -64,6 +69,7 @@ class PublisherWorld {
     std::string ListReply(const std::string& checksum) const;
     std::string SecurityReply() const;
     void AnswerPopups(const httplib::Request& request, httplib::Response& response) const;
+    void AnswerAccounts(const httplib::Request& request, httplib::Response& response) const;
     std::string PlainBase() const;
 
     Options m_options;
@@ -71,6 +77,8 @@ class PublisherWorld {
     WorldListener::LogLine m_log;
     std::unique_ptr<WorldListener> m_tls;
     PopupService m_popups;
+    PublisherAccounts m_accounts;
+    AccountService m_accountService;
     int m_plainPort = 0;
 };
 

@@ -73,6 +73,7 @@ class LocalWorldServer {
     // "http://127.0.0.1:<port>"
     std::string BaseUrl() const;
     const PublisherWorld& Publisher() const { return m_publisher; }
+    PublisherWorld& Publisher() { return m_publisher; }
 
   private:
     bool PrepareDataFolder();

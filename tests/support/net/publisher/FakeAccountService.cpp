@@ -1,10 +1,10 @@
 #include "tests/support/net/publisher/FakeAccountService.h"
 
-#include "tests/support/net/CompactJson.h"
 #include "tests/support/net/publisher/FakePublisher.h"
 #include "tests/support/net/publisher/PublisherCipher.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tests/support/net/publisher/RequestText.h"
+#include "tools/local_world/publisher/AccountReplies.h"
 
 #include <json/json.h>
 
@@ -101,8 +101,7 @@ std::optional<FakeAccountService::Answer> FakeAccountService::Take(const FakeReq
                                     path == std::string(kChannelSignInPath) + "WithDevice" || path == kSignInPath))
         return SignIn(record);
     if (record.method == "GET" && path == kRefreshPath)
-        return Answer{std::string("<refreshToken><publicToken>") + kRefreshedToken + "</publicToken></refreshToken>",
-                      {}};
+        return Answer{localworld::AccountReplies::Refreshed(kRefreshedToken), {}};
     if (record.method == "PUT" && path == Profile("/device/user"))
         return LinkFacebookId(record);
     if (record.method == "PUT" &&
@@ -135,16 +134,8 @@ FakeAccountService::Answer FakeAccountService::DeviceUser(const std::string& hex
     m_deviceLookups.push_back(key);
     const FakeAccount* account = key ? FindAccount(*key) : nullptr;
     if (!account)
-        return Answer{"{\"code\":404}", {}};
-    Json::Value reply(Json::objectValue);
-    reply["encryptedCn"] = PublisherCipher::EncipherHex(account->cn, m_keyHex, m_ivHex);
-    reply["encryptedEmailId"] = PublisherCipher::EncipherHex(account->emailId, m_keyHex, m_ivHex);
-    reply["encryptedFacebookId"] = PublisherCipher::EncipherHex(account->facebookId, m_keyHex, m_ivHex);
-    reply["encryptedMobileNumber"] = PublisherCipher::EncipherHex(account->mobileNumber, m_keyHex, m_ivHex);
-    reply["emailIdSettingFlag"] = account->emailIdSetting;
-    reply["facebookIdSettingFlag"] = account->facebookIdSetting;
-    reply["mobileNumberSettingFlag"] = account->mobileNumberSetting;
-    return Answer{CompactJson::Write(reply), {}};
+        return Answer{localworld::AccountReplies::kNotFound, {}};
+    return Answer{localworld::AccountReplies::DeviceUser(*account, m_keyHex, m_ivHex), {}};
 }
 
 FakeAccountService::Answer FakeAccountService::SignIn(const FakeRequestRecord& record)
@@ -179,14 +170,10 @@ FakeAccountService::Answer FakeAccountService::ModifiedUser(const std::string& h
     std::lock_guard<std::mutex> lock(m_mutex);
     m_userReads.push_back(cn);
     for (const auto& device : m_accounts) {
-        if (!cn || device.second.cn != *cn)
-            continue;
-        Json::Value user(Json::objectValue);
-        user["userId"] = device.second.emailId;
-        user["mobileNumber"] = device.second.mobileNumber;
-        return Answer{PublisherCipher::EncipherHex(CompactJson::Write(user), m_keyHex, m_ivHex), {}};
+        if (cn && device.second.cn == *cn)
+            return Answer{localworld::AccountReplies::ModifiedUser(device.second, m_keyHex, m_ivHex), {}};
     }
-    return Answer{"{\"code\":404}", {}};
+    return Answer{localworld::AccountReplies::kNotFound, {}};
 }
 
 std::optional<std::string> FakeAccountService::Decipher(const std::string& hex) const

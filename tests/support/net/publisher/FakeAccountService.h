@@ -17,12 +17,14 @@
 // - GET kProfilePath + "/v2-2/users/<enciphered user number>": the account's
 //   {"userId","mobileNumber"} as enciphered upper-case hex text, or {"code":404};
 // - the account web pages of FakeAccountPages.
-// Configuration() is a remote configuration whose keys all point at the fake. Values
-// are enciphered with the fake's own cipher under the key and vector given to SetCipher.
+// Configuration() is a remote configuration whose keys all point at the fake. The replies
+// are the local world's (localworld::AccountReplies), enciphered under the key and vector
+// given to SetCipher.
 // Scripted replies of FakePublisher take the place of these answers. Thread-safe.
 
 #include "tests/support/net/FakeRequestRecord.h"
 #include "tests/support/net/publisher/FakeAccountPages.h"
+#include "tools/local_world/publisher/PublisherAccount.h"
 
 #include <json/value.h>
 
@@ -34,15 +36,7 @@
 
 namespace testsupport {
 
-struct FakeAccount {
-    std::string cn;
-    std::string emailId;
-    std::string facebookId;
-    std::string mobileNumber;
-    bool emailIdSetting = false;
-    bool facebookIdSetting = false;
-    bool mobileNumberSetting = false;
-};
+using FakeAccount = localworld::PublisherAccount;
 
 struct FakeSignIn {
     std::string path;

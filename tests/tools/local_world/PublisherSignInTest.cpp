@@ -1,0 +1,404 @@
+#include "port/core/Settings.h"
+#include "sdk/account/CVSign.h"
+#include "sdk/core/MobilePlatform.h"
+#include "sdk/core/net/CVResult.h"
+#include "sdk/session/CVManager.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/net/ReplyPump.h"
+#include "tests/support/net/publisher/FakeAccountService.h"
+#include "tests/support/net/publisher/PublisherCipher.h"
+#include "tests/support/sdk/SdkConfigurationList.h"
+#include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/publisher/AccountReplies.h"
+#include "tools/local_world/publisher/AccountService.h"
+#include "tools/local_world/publisher/PasswordHash.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/json.h>
+
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using localworld::AccountService;
+using localworld::PasswordHash;
+using localworldtest::kIvHex;
+using localworldtest::kKeyHex;
+using localworldtest::LocalWorld;
+using localworldtest::ParseJson;
+using testsupport::PublisherCipher;
+
+constexpr const char* kAccountEmail = "player@example.test";
+constexpr const char* kAccountPassword = "correct horse+battery";
+constexpr const char* kSecondEmail = "other@example.test";
+constexpr const char* kSecondPassword = "another one";
+constexpr const char* kSignInDevice = "device-key-0001";
+
+std::string Enciphered(const std::string& plain)
+{
+    return PublisherCipher::EncipherHex(plain, kKeyHex, kIvHex);
+}
+
+// Every byte but letters, digits and "-._~" as "%XX", as a browser encodes a form's values.
+std::string FormEncoded(const std::string& text)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded += static_cast<char>(c);
+            continue;
+        }
+        encoded += '%';
+        encoded += kDigits[c >> 4];
+        encoded += kDigits[c & 15];
+    }
+    return encoded;
+}
+
+// The percent-encoded form a browser posts.
+std::string LoginForm(const std::string& email, const std::string& password, const std::string& device)
+{
+    return "encryptedDeviceKey=" + Enciphered(device) + "&email=" + FormEncoded(email) +
+           "&password=" + FormEncoded(password);
+}
+
+// The cookies a reply sets, by name.
+std::map<std::string, std::string> SetCookies(const httplib::Response& response)
+{
+    std::map<std::string, std::string> cookies;
+    const size_t count = response.get_header_value_count("Set-Cookie");
+    for (size_t i = 0; i < count; ++i) {
+        const std::string cookie = response.get_header_value("Set-Cookie", i);
+        const size_t equals = cookie.find('=');
+        cookies[cookie.substr(0, equals)] = cookie.substr(equals + 1, cookie.find(';') - equals - 1);
+    }
+    return cookies;
+}
+
+// The text of an element of a sign-in reply.
+std::string ElementText(const std::string& xml, const std::string& name)
+{
+    const std::string open = "<" + name + ">";
+    const size_t start = xml.find(open);
+    if (start == std::string::npos)
+        return std::string();
+    const size_t from = start + open.size();
+    return xml.substr(from, xml.find("</" + name + ">", from) - from);
+}
+
+class PublisherSignIn : public LocalWorld {
+  protected:
+    void SetUp() override
+    {
+        LocalWorld::SetUp();
+        ASSERT_NE(nullptr, m_world) << m_error;
+        m_userNumber = m_world->Publisher().Accounts().Add(kAccountEmail, PasswordHash::Make(kAccountPassword));
+        ASSERT_FALSE(m_userNumber.empty());
+        ASSERT_FALSE(m_world->Publisher().Accounts().Add(kSecondEmail, PasswordHash::Make(kSecondPassword)).empty());
+    }
+
+    static std::string Path(const char* servicePath) { return std::string("/publisher") + servicePath; }
+
+    httplib::Result Submit(const std::string& form) const { return Post(Path(AccountService::kLoginSubmitPath), form); }
+
+    // The device lookup's reply, as JSON.
+    Json::Value DeviceUser(const std::string& device) const
+    {
+        httplib::Result result = Get(Path(AccountService::kDeviceUserPath) + Enciphered(device));
+        return result ? ParseJson(result->body) : Json::Value();
+    }
+
+    std::string SignInByDevice(const std::string& device) const
+    {
+        httplib::Result result = Post(Path(AccountService::kSignInPath) + std::string("ByDevice"),
+                                      "encryptedDeviceKey=" + Enciphered(device) + "&locale=en_US&gameCode=CVTEST01");
+        return result ? result->body : std::string();
+    }
+
+    // Starts the game's SDK against the world, as SdkStartsAgainstTheWorld does.
+    bool StartSdk()
+    {
+        port::Settings::Set("http_ca_file", Publisher().CertificatePath());
+        if (!testsupport::SdkConfigurationList::Write(
+                m_roots.Bundle(), testsupport::SdkConfigurationList::kListName,
+                testsupport::SdkConfigurationList::Of(Publisher().ConfigurationUrl(), std::string("corvanes"), false)))
+            return false;
+        std::shared_ptr<CVResult> answer;
+        MobilePlatform::initialize_pushRegistrationId_completion(
+            testsupport::SdkConfigurationList::kListName, std::nullopt,
+            [&answer](const std::shared_ptr<CVResult>& result) { answer = result; });
+        return testsupport::ReplyPump::Until([&answer] { return answer != nullptr; }, [] {}) && answer->isSuccess();
+    }
+
+    struct SdkAnswer {
+        std::shared_ptr<CVResult> result;
+        std::optional<std::string> text;
+    };
+
+    // Runs an SDK call that answers a result and a text, until it answers.
+    static SdkAnswer Await(void (*call)(MobilePlatform::TextCompletion))
+    {
+        SdkAnswer answer;
+        call([&answer](const std::shared_ptr<CVResult>& result, const std::optional<std::string>& text) {
+            answer = SdkAnswer{result, text};
+        });
+        EXPECT_TRUE(testsupport::ReplyPump::Until([&answer] { return answer.result != nullptr; }, [] {}));
+        return answer;
+    }
+
+    std::string m_userNumber;
+};
+
+// The sign-in page signs the account in with its own password: the redirect to the
+// complete address carries the session, the device is tied to the account, and every
+// token of the session is honoured.
+TEST_F(PublisherSignIn, PasswordSignInOpensASessionAndTiesTheDevice)
+{
+    EXPECT_EQ(404, DeviceUser(kSignInDevice)["code"].asInt()) << "no account before the sign-in";
+
+    httplib::Result page = Get(Path(AccountService::kLoginPath) +
+                               "?gameCode=CVTEST01&locale=en_US&encryptedDeviceKey=" + Enciphered(kSignInDevice) +
+                               "&userId=" + FormEncoded(kAccountEmail));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(200, page->status);
+    EXPECT_NE(std::string::npos, page->body.find("<form method=\"post\""));
+    EXPECT_NE(std::string::npos, page->body.find("value=\"" + std::string(kAccountEmail) + "\""));
+
+    httplib::Result signedIn = Submit(LoginForm(kAccountEmail, kAccountPassword, kSignInDevice));
+    ASSERT_TRUE(signedIn);
+    EXPECT_EQ(302, signedIn->status);
+    EXPECT_EQ(m_world->BaseUrl() + Path(AccountService::kLoginCompletePath), signedIn->get_header_value("Location"));
+    const std::map<std::string, std::string> cookies = SetCookies(*signedIn);
+    EXPECT_EQ(6u, cookies.size());
+    EXPECT_EQ(m_userNumber, cookies.at("UserNumber"));
+    for (const char* token : {"PublicToken", "SecureToken", "PersistentToken", "userToken"})
+        EXPECT_EQ(32u, cookies.at(token).size()) << token;
+    httplib::Result complete = Get(Path(AccountService::kLoginCompletePath));
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(200, complete->status);
+
+    const Json::Value user = DeviceUser(kSignInDevice);
+    EXPECT_EQ(m_userNumber, PublisherCipher::DecipherHex(user["encryptedCn"].asString(), kKeyHex, kIvHex));
+    EXPECT_EQ(kAccountEmail, PublisherCipher::DecipherHex(user["encryptedEmailId"].asString(), kKeyHex, kIvHex));
+    EXPECT_TRUE(user["emailIdSettingFlag"].asBool());
+    EXPECT_FALSE(user["facebookIdSettingFlag"].asBool());
+
+    const std::string byDevice = SignInByDevice(kSignInDevice);
+    EXPECT_EQ("0", ElementText(byDevice, "errorCode"));
+    EXPECT_EQ(m_userNumber, ElementText(byDevice, "cn"));
+    EXPECT_NE(cookies.at("userToken"), ElementText(byDevice, "userToken")) << "every sign-in opens its own session";
+
+    httplib::Result persisted = Post(Path(AccountService::kSignInPath),
+                                     "persistentSignToken=" + cookies.at("PersistentToken") + "&gameCode=CVTEST01");
+    ASSERT_TRUE(persisted);
+    EXPECT_EQ(m_userNumber, ElementText(persisted->body, "cn"));
+
+    httplib::Client client("127.0.0.1", m_world->Port());
+    httplib::Result count = client.Get(Path(AccountService::kDeviceCountPath).c_str(),
+                                       {{"Cookie", "PublicToken=" + cookies.at("PublicToken")}});
+    ASSERT_TRUE(count);
+    EXPECT_EQ(1, ParseJson(count->body)["deviceCount"].asInt());
+
+    httplib::Result users = Get(Path(AccountService::kUsersPath) + Enciphered(m_userNumber));
+    ASSERT_TRUE(users);
+    EXPECT_EQ(kAccountEmail,
+              ParseJson(PublisherCipher::DecipherHex(users->body, kKeyHex, kIvHex).value_or(""))["userId"].asString());
+
+    const std::string refreshPath = Path(AccountService::kRefreshPath) + "?publicToken=" + cookies.at("PublicToken") +
+                                    "&secureToken=" + cookies.at("SecureToken");
+    httplib::Result refreshed = Get(refreshPath);
+    ASSERT_TRUE(refreshed);
+    const std::string newToken = ElementText(refreshed->body, "publicToken");
+    EXPECT_EQ(32u, newToken.size());
+    EXPECT_NE(cookies.at("PublicToken"), newToken);
+    EXPECT_EQ("", ElementText(Get(refreshPath)->body, "publicToken")) << "the old public token no longer counts";
+}
+
+// The game's SDK against the world: no stored sign-in for a device no account has; once
+// the sign-in page (its form posted with the device key the SDK gives the page) signed
+// the account in on this device, the device sign-in, the user token and the stored
+// sign-in the game's publisher-account button tries first all give that account.
+TEST_F(PublisherSignIn, SdkSignsInWithTheDeviceThePageTied)
+{
+    ASSERT_TRUE(StartSdk());
+    const std::shared_ptr<CVSign>& sign = CVManager::sharedInstance().sign();
+    ASSERT_TRUE(sign && sign->cryptoDeviceKey());
+    EXPECT_FALSE(Await(&MobilePlatform::persistedSignIn).result->isSuccess());
+
+    httplib::Result page =
+        Submit("encryptedDeviceKey=" + *sign->cryptoDeviceKey() + "&email=" + FormEncoded(kAccountEmail) +
+               "&password=" + FormEncoded(kAccountPassword));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(302, page->status);
+
+    const SdkAnswer signedIn = Await(&MobilePlatform::signIn);
+    ASSERT_TRUE(signedIn.result->isSuccess()) << signedIn.result->description();
+    EXPECT_EQ(m_userNumber, signedIn.text);
+    const SdkAnswer token = Await(&MobilePlatform::getUserToken);
+    ASSERT_TRUE(token.result->isSuccess()) << token.result->description();
+    EXPECT_EQ(32u, token.text.value_or("").size());
+
+    const SdkAnswer stored = Await(&MobilePlatform::persistedSignIn);
+    ASSERT_TRUE(stored.result->isSuccess()) << stored.result->description();
+    EXPECT_EQ(m_userNumber, stored.text);
+}
+
+// A wrong password, an unknown e-mail id and a token of no session get nothing, and the
+// password never reaches the request log.
+TEST_F(PublisherSignIn, WrongCredentialsAndUnknownTokensAreRefused)
+{
+    for (const std::string& form :
+         {LoginForm(kAccountEmail, kSecondPassword, kSignInDevice), LoginForm(kAccountEmail, "", kSignInDevice),
+          LoginForm("nobody@example.test", kAccountPassword, kSignInDevice)}) {
+        httplib::Result refused = Submit(form);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(200, refused->status) << form;
+        EXPECT_EQ(0u, refused->get_header_value_count("Set-Cookie")) << form;
+        EXPECT_NE(std::string::npos, refused->body.find("not right")) << form;
+    }
+    EXPECT_EQ(404, DeviceUser(kSignInDevice)["code"].asInt()) << "a refused sign-in ties no device";
+    EXPECT_EQ(std::to_string(AccountService::kSignInRefused), ElementText(SignInByDevice(kSignInDevice), "errorCode"));
+
+    httplib::Result persisted = Post(Path(AccountService::kSignInPath), "persistentSignToken=ABCDEF&gameCode=CVTEST01");
+    ASSERT_TRUE(persisted);
+    EXPECT_EQ(std::to_string(AccountService::kSignInRefused), ElementText(persisted->body, "errorCode"));
+    httplib::Result channel = Post(Path(AccountService::kChannelSignInPath) + std::string("WithDevice"),
+                                   "encryptedDeviceKey=" + Enciphered(kSignInDevice) + "&accessToken=t&channelCode=1");
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(std::to_string(AccountService::kSignInRefused), ElementText(channel->body, "errorCode"));
+    httplib::Result refresh = Get(Path(AccountService::kRefreshPath) + "?publicToken=&secureToken=");
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ("", ElementText(refresh->body, "publicToken"));
+    httplib::Result count = Get(Path(AccountService::kDeviceCountPath));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(AccountService::kSignInRefused, ParseJson(count->body)["code"].asInt());
+
+    for (const std::string& line : LogLines())
+        EXPECT_EQ(std::string::npos, line.find("horse")) << line;
+}
+
+// Every account is its own: a device signed in to a second account leaves the first, and
+// each account's sessions name only it.
+TEST_F(PublisherSignIn, EachAccountKeepsItsOwnDevicesAndSessions)
+{
+    httplib::Result first = Submit(LoginForm(kAccountEmail, kAccountPassword, kSignInDevice));
+    ASSERT_TRUE(first);
+    const std::map<std::string, std::string> firstCookies = SetCookies(*first);
+    httplib::Result second = Submit(LoginForm(kSecondEmail, kSecondPassword, kSignInDevice));
+    ASSERT_TRUE(second);
+    const std::map<std::string, std::string> secondCookies = SetCookies(*second);
+    ASSERT_EQ(302, second->status);
+    EXPECT_NE(firstCookies.at("UserNumber"), secondCookies.at("UserNumber"));
+
+    const Json::Value user = DeviceUser(kSignInDevice);
+    EXPECT_EQ(kSecondEmail, PublisherCipher::DecipherHex(user["encryptedEmailId"].asString(), kKeyHex, kIvHex));
+    EXPECT_EQ(secondCookies.at("UserNumber"), ElementText(SignInByDevice(kSignInDevice), "cn"));
+    httplib::Result persisted =
+        Post(Path(AccountService::kSignInPath),
+             "persistentSignToken=" + firstCookies.at("PersistentToken") + "&gameCode=CVTEST01");
+    ASSERT_TRUE(persisted);
+    EXPECT_EQ(m_userNumber, ElementText(persisted->body, "cn")) << "the first account's session stays its own";
+}
+
+// The sign-in page shows the login id it is given as text, never as markup.
+TEST_F(PublisherSignIn, LoginIdOnThePageIsEscaped)
+{
+    httplib::Result page =
+        Get(Path(AccountService::kLoginPath) + "?userId=" + FormEncoded("\"><script>alert(1)</script>"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(std::string::npos, page->body.find("<script>"));
+    EXPECT_NE(std::string::npos, page->body.find("&quot;&gt;&lt;script&gt;"));
+}
+
+// The program's environment less the publisher password, plus `extra` when given.
+std::vector<std::string> ProgramEnvironment(const std::string& extra)
+{
+    const std::string variable = "LOCAL_WORLD_PUBLISHER_PASSWORD=";
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, variable.c_str(), variable.size()) != 0)
+            entries.push_back(*entry);
+    if (!extra.empty())
+        entries.push_back(variable + extra);
+    return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& entries)
+{
+    std::vector<char*> pointers;
+    for (std::string& entry : entries)
+        pointers.push_back(entry.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The program makes the publisher account its settings name, with the password of its
+// environment, which it will not start without; the password shows in none of its output.
+TEST_F(LocalWorld, TheProgramMakesThePublisherAccountOfItsSettings)
+{
+    const std::string home = m_roots.Base() + "/program-home";
+    testsupport::TestRoots::WriteFile(home + "/settings.json",
+                                      std::string("{\"local_world_publisher_account\": \"") + kAccountEmail + "\"}");
+    std::vector<std::string> without = ProgramEnvironment("");
+    pid_t pid = SpawnProgram(home, Pointers(without).data());
+    ASSERT_NE(0, pid);
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(std::string::npos, ReadAll(ProgramErr()).find("needs its password in LOCAL_WORLD_PUBLISHER_PASSWORD"));
+
+    std::vector<std::string> with = ProgramEnvironment(kAccountPassword);
+    pid = SpawnProgram(home, Pointers(with).data());
+    ASSERT_NE(0, pid);
+    const int port = ProgramPort();
+    ASSERT_NE(0, port) << ReadAll(ProgramErr());
+    httplib::Client client("127.0.0.1", port);
+    const std::string submit = std::string("/publisher") + AccountService::kLoginSubmitPath;
+    httplib::Result wrong = client.Post(submit.c_str(), LoginForm(kAccountEmail, kSecondPassword, kSignInDevice),
+                                        "application/x-www-form-urlencoded");
+    httplib::Result right = client.Post(submit.c_str(), LoginForm(kAccountEmail, kAccountPassword, kSignInDevice),
+                                        "application/x-www-form-urlencoded");
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    ASSERT_TRUE(wrong && right);
+    EXPECT_EQ(0u, wrong->get_header_value_count("Set-Cookie"));
+    EXPECT_EQ(302, right->status);
+    EXPECT_EQ(std::string::npos, (ReadAll(ProgramOut()) + ReadAll(ProgramErr())).find("horse"));
+}
+
+// The stored form holds no password, differs for each salt, and only the password it was
+// made from matches it; a damaged form matches nothing.
+TEST(PasswordHashTest, StoredFormHoldsNoPasswordAndMatchesOnlyIt)
+{
+    const std::string stored = PasswordHash::Make(kAccountPassword);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(std::string::npos, stored.find("horse"));
+    EXPECT_NE(stored, PasswordHash::Make(kAccountPassword));
+    EXPECT_TRUE(PasswordHash::Matches(stored, kAccountPassword));
+    EXPECT_FALSE(PasswordHash::Matches(stored, kSecondPassword));
+    EXPECT_FALSE(PasswordHash::Matches(stored, ""));
+    const std::string damaged[] = {"", kAccountPassword, stored.substr(0, stored.size() - 2), "md5$1$00$00",
+                                   "pbkdf2-sha256$0$00$" + stored.substr(stored.rfind('$') + 1)};
+    for (const std::string& form : damaged)
+        EXPECT_FALSE(PasswordHash::Matches(form, kAccountPassword)) << form;
+}
+
+// The sign-in reply the tests' account fake sends is the world's own format.
+TEST(AccountRepliesTest, FakeSignInReplyIsTheWorldsFormat)
+{
+    const localworld::AccountSession session{"1001", "P-1001", "pub", "sec", "pst", "ut"};
+    EXPECT_EQ(testsupport::FakeAccountService::kSignInReply, localworld::AccountReplies::SignIn(session));
+}
+
+} // namespace
