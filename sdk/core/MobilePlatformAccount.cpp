@@ -86,20 +86,25 @@ CVManager::SignInCompletion MobilePlatformAccount::SignedIn(const char* file, in
     };
 }
 
+void MobilePlatformAccount::SignInBy(const char* name, void (CVManager::*operation)(CVManager::SignInCompletion),
+                                     TextCompletion completion)
+{
+    Write(__FILE__, __LINE__, name);
+    const std::string entry = name;
+    Checked(
+        Check::kApi, name,
+        [operation, entry, completion] { (Manager().*operation)(SignedIn(__FILE__, __LINE__, entry, completion)); },
+        Refusal(__FILE__, __LINE__, entry + " completion:", completion));
+}
+
 void MobilePlatformAccount::signUp(TextCompletion completion)
 {
-    Write(__FILE__, __LINE__, "signUp");
-    Checked(
-        Check::kApi, "signUp", [completion] { Manager().signUp(SignedIn(__FILE__, __LINE__, "signUp", completion)); },
-        Refusal(__FILE__, __LINE__, "signUp completion:", completion));
+    SignInBy("signUp", &CVManager::signUp, std::move(completion));
 }
 
 void MobilePlatformAccount::signIn(TextCompletion completion)
 {
-    Write(__FILE__, __LINE__, "signIn");
-    Checked(
-        Check::kApi, "signIn", [completion] { Manager().signIn(SignedIn(__FILE__, __LINE__, "signIn", completion)); },
-        Refusal(__FILE__, __LINE__, "signIn completion:", completion));
+    SignInBy("signIn", &CVManager::signIn, std::move(completion));
 }
 
 void MobilePlatformAccount::signIn_completion(const Text& channel, TextCompletion completion)
@@ -115,11 +120,7 @@ void MobilePlatformAccount::signIn_completion(const Text& channel, TextCompletio
 
 void MobilePlatformAccount::persistedSignIn(TextCompletion completion)
 {
-    Write(__FILE__, __LINE__, "persistedSignIn");
-    Checked(
-        Check::kApi, "persistedSignIn",
-        [completion] { Manager().persistedSignIn(SignedIn(__FILE__, __LINE__, "persistedSignIn", completion)); },
-        Refusal(__FILE__, __LINE__, "persistedSignIn completion:", completion));
+    SignInBy("persistedSignIn", &CVManager::persistedSignIn, std::move(completion));
 }
 
 void MobilePlatformAccount::signOut_completion(const Text& option, Completion completion)

@@ -47,4 +47,7 @@ class MobilePlatformAccount : MobilePlatformCalls {
     // The sign-in family's answer: the result and the user key go on, the rest is logged.
     static CVManager::SignInCompletion SignedIn(const char* file, int line, const std::string& name,
                                                 TextCompletion completion);
+    // The sign-in entries that take only a completion, checked under their name.
+    static void SignInBy(const char* name, void (CVManager::*operation)(CVManager::SignInCompletion),
+                         TextCompletion completion);
 };
