@@ -7,15 +7,16 @@
 #include "port/net/CookieStore.h"
 #include "port/plist/PropertyList.h"
 #include "port/plist/UserDefaults.h"
-#include "port/ui/views/AlertView.h"
-#include "port/ui/views/Window.h"
 #include "port/ui/web/WebView.h"
-#include "sdk/account/CVSignResources.h"
+#include "sdk/account/CVSignFlows.h"
+#include "sdk/account/CVSignRequests.h"
+#include "sdk/account/CVSignScreens.h"
 #include "sdk/account/CVSignShared.h"
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/DIV2Controller.h"
+#include "sdk/core/XMLtoDictionaryModel.h"
 #include "sdk/core/device/CVKeychainItem.h"
 #include "sdk/core/device/Crypto.h"
 #include "sdk/core/device/GetUniqueDeviceKey.h"
@@ -126,7 +127,9 @@ void CVSign::initWithConfig_completion(const Text& fileName, ConfigCompletion co
 }
 
 CVSign::CVSign(const std::string& gameCode, const std::string& authType, const Json::Value& urlDictionary)
-    : m_contentView(std::make_shared<port::ui::WebView>(port::ui::Rect())), m_gameCode(gameCode), m_authType(authType)
+    : m_contentView(std::make_shared<port::ui::WebView>(port::ui::Rect())), m_gameCode(gameCode), m_authType(authType),
+      m_flows(std::make_unique<CVSignFlows>(*this)), m_screens(std::make_unique<CVSignScreens>(*this)),
+      m_requests(std::make_unique<CVSignRequests>(*this))
 {
     if (gameCode == kCompanionGameCode)
         setEveryCorvaneApp(true);
@@ -136,12 +139,7 @@ CVSign::CVSign(const std::string& gameCode, const std::string& authType, const J
     loadKeychain();
 }
 
-CVSign::~CVSign()
-{
-    for (const std::shared_ptr<port::ui::AlertView>& alert : port::ui::Window::Alerts())
-        if (alert->Delegate() == this)
-            alert->SetDelegate(nullptr);
-}
+CVSign::~CVSign() = default;
 
 bool CVSign::checkingConfig(const Json::Value& configuration)
 {
@@ -391,6 +389,22 @@ void CVSign::ReceiveDeviceUser(const std::optional<std::string>& body, int error
     completion(0, m_userAuth);
 }
 
+void CVSign::PostSignIn(const std::string& address, const std::vector<std::pair<std::string, std::string>>& params,
+                        SignInRequestCompletion completion, bool keyed)
+{
+    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(address, std::string("POST"));
+    request->setParams(params);
+    std::shared_ptr<CVSign> self = shared_from_this();
+    Send(Keyed(request, keyed), [self, completion](const Text& body, int) {
+        // A failed call has no reply and so no "response".
+        const int result =
+            body ? self->getCookieData(XMLtoDictionaryModel::initWithXMLString(*body)->dictionaryFromXML())
+                 : kNoResponse;
+        if (completion)
+            completion(result);
+    });
+}
+
 CVSign::SignInBlock CVSign::PendingBlock(bool clear)
 {
     SignInBlock block = m_signInBlock;
@@ -472,4 +486,177 @@ bool CVSign::isEveryCorvaneApp()
 void CVSign::setEveryCorvaneApp(bool isEveryCorvaneApp)
 {
     g_isEveryCorvaneApp = isEveryCorvaneApp;
+}
+
+void CVSign::allSignInCallback()
+{
+    m_flows->allSignInCallback();
+}
+
+void CVSign::facebookLogin(FacebookCompletion completion)
+{
+    m_flows->facebookLogin(std::move(completion));
+}
+
+void CVSign::signIn_completion(const std::string& channel, SignInBlock completion)
+{
+    m_flows->signIn_completion(channel, std::move(completion));
+}
+
+void CVSign::signIn(SignInBlock completion)
+{
+    m_flows->signIn(std::move(completion));
+}
+
+void CVSign::deviceSignIn_completion(bool facebookCheck, SignInBlock completion)
+{
+    m_flows->deviceSignIn_completion(facebookCheck, std::move(completion));
+}
+
+void CVSign::persistedSignIn(SignInBlock completion)
+{
+    m_flows->persistedSignIn(std::move(completion));
+}
+
+void CVSign::persistedSignInNoDevice(SignInBlock completion)
+{
+    m_flows->persistedSignInNoDevice(std::move(completion));
+}
+
+void CVSign::deviceChannelSignIn_accessToken(const std::string& channelCode, const Text& accessToken)
+{
+    m_flows->deviceChannelSignIn_accessToken(channelCode, accessToken);
+}
+
+void CVSign::channelSignin_accessToken(const std::string& channelCode, const Text& accessToken)
+{
+    m_flows->channelSignin_accessToken(channelCode, accessToken);
+}
+
+void CVSign::facebookLoginWithCompensation(bool compensation)
+{
+    m_flows->facebookLoginWithCompensation(compensation);
+}
+
+void CVSign::checkCompensationTarget_completion(const std::string& facebookId,
+                                                std::function<void(int errorCode)> completion)
+{
+    m_flows->checkCompensationTarget_completion(facebookId, std::move(completion));
+}
+
+void CVSign::showNetworkError()
+{
+    m_flows->showNetworkError();
+}
+
+void CVSign::refreshToken(std::function<void(bool refreshed)> completion)
+{
+    m_flows->refreshToken(std::move(completion));
+}
+
+std::string CVSign::signOut(const Text& option)
+{
+    return m_flows->signOut(option);
+}
+
+void CVSign::signUpWithAgreement(SignInBlock completion)
+{
+    m_screens->signUpWithAgreement(std::move(completion));
+}
+
+void CVSign::signUp(SignInBlock completion)
+{
+    m_screens->signUp(std::move(completion));
+}
+
+void CVSign::showCorvanesSignInView(const std::shared_ptr<CVUserAuth>& userAuth)
+{
+    m_screens->showCorvanesSignInView(userAuth);
+}
+
+void CVSign::modifyEmail(ResultCompletion completion)
+{
+    m_screens->modifyEmail(std::move(completion));
+}
+
+void CVSign::modifyPassword(ResultCompletion completion)
+{
+    m_screens->modifyPassword(std::move(completion));
+}
+
+void CVSign::modifyPhoneNumber(ResultCompletion completion)
+{
+    m_screens->modifyPhoneNumber(std::move(completion));
+}
+
+void CVSign::setupPhoneNumber(ResultCompletion completion)
+{
+    m_screens->setupPhoneNumber(std::move(completion));
+}
+
+void CVSign::setProfile_completion(bool flag, ResultCompletion completion)
+{
+    m_screens->setProfile_completion(flag, std::move(completion));
+}
+
+void CVSign::addEveryCorvaneAccountInfo(ResultCompletion completion)
+{
+    m_screens->addEveryCorvaneAccountInfo(std::move(completion));
+}
+
+void CVSign::showPolicy()
+{
+    m_screens->showPolicy();
+}
+
+void CVSign::showStipulation()
+{
+    m_screens->showStipulation();
+}
+
+void CVSign::setUser_completion(int type, ResultCompletion completion)
+{
+    m_requests->setUser_completion(type, std::move(completion));
+}
+
+void CVSign::setUserFacebookId_completion(const std::string& facebookId,
+                                          std::function<void(int code, const Text& message)> completion)
+{
+    m_requests->setUserFacebookId_completion(facebookId, completion);
+}
+
+void CVSign::disconnectFromChannel_completionHandler(const Text& channel, ResultCompletion completion)
+{
+    m_requests->disconnectFromChannel_completionHandler(channel, std::move(completion));
+}
+
+void CVSign::getDeviceCountConnectedThisAccount(std::function<void(int code, int count)> completion)
+{
+    m_requests->getDeviceCountConnectedThisAccount(std::move(completion));
+}
+
+void CVSign::disconnectOtherDevice(std::function<void(int code, bool done)> completion)
+{
+    m_requests->disconnectOtherDevice(std::move(completion));
+}
+
+void CVSign::getLastLoginOfBuddy_completion(const std::string& userNumbers,
+                                            std::function<void(int code, const Json::Value& reply)> completion)
+{
+    m_requests->getLastLoginOfBuddy_completion(userNumbers, completion);
+}
+
+void CVSign::getModifyUser(ResultCompletion completion)
+{
+    m_requests->getModifyUser(std::move(completion));
+}
+
+CVSign::Text CVSign::getEmail() const
+{
+    return m_requests->getEmail();
+}
+
+CVSign::Text CVSign::getPhoneNumber() const
+{
+    return m_requests->getPhoneNumber();
 }

@@ -11,9 +11,8 @@
 // refresh, sign-out, and their four alerts, acted on once dismissed), the opening of the
 // account web screens over whatever is on screen, and the account and device requests
 // of the account service. Requests that carry an enciphered value wait for
-// setCryptoOption_initVector: before it they fail as a failed connection would. Main thread.
-
-#include "port/ui/views/AlertViewDelegate.h"
+// setCryptoOption_initVector: before it they fail as a failed connection would. The
+// flows, the screens and the account requests are parts the engine owns. Main thread.
 
 #include <json/value.h>
 
@@ -27,18 +26,18 @@
 class CVKeychainItem;
 class CVRequest;
 class CVResult;
-class CVSignResources;
+class CVSignFlows;
+class CVSignRequests;
+class CVSignScreens;
 class CVUserAuth;
 
 namespace port {
-enum class FacebookSessionState;
 namespace ui {
-class ViewController;
 class WebView;
 } // namespace ui
 } // namespace port
 
-class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::AlertViewDelegate {
+class CVSign : public std::enable_shared_from_this<CVSign> {
   public:
     using Text = std::optional<std::string>;
     using ResultPtr = std::shared_ptr<CVResult>;
@@ -72,7 +71,7 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     // Sets an engine up from a configuration list of the application bundle, then fetches
     // the remote configuration of that list.
     static void initWithConfig_completion(const Text& fileName, ConfigCompletion completion);
-    ~CVSign() override;
+    ~CVSign();
 
     // True when every address the account screens need is configured (empty ones count).
     static bool checkingConfig(const Json::Value& configuration);
@@ -208,14 +207,12 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     static void setEveryCorvaneApp(bool isEveryCorvaneApp);
 
   private:
+    friend class CVSignFlows;
+    friend class CVSignRequests;
+    friend class CVSignScreens;
+
     // (reply body as text, absent when the call failed; the connection's error code).
     using ReplyHandler = std::function<void(const Text& body, int errorCode)>;
-    enum AlertTag {
-        kFacebookAccountAlert = 1,
-        kAnotherFacebookAlert = 2,
-        kFacebookCannotUseAlert = 3,
-        kSignInNowAlert = 4
-    };
 
     CVSign(const std::string& gameCode, const std::string& authType, const Json::Value& urlDictionary);
 
@@ -235,33 +232,13 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     // {"Cookie": "PublicToken=<publicToken>"}.
     std::vector<std::pair<std::string, std::string>> PublicTokenCookie() const;
     void ReceiveDeviceUser(const std::optional<std::string>& body, int errorCode, const UserCompletion& completion);
-    void OnFacebookSession(port::FacebookSessionState state, const FacebookCompletion& completion);
     // The pending completion, taken out when `clear` is set.
     SignInBlock PendingBlock(bool clear);
-    // 77825 for kNoResponse, else 65538, with "ErrorCode: <result>".
-    static ResultPtr SignInFailure(int result);
-    // Reports a channel sign-in's result through onChannelSignIn_ChannelCode_accessToken.
-    SignInRequestCompletion ChannelSignInOutcome(const Text& accessToken);
-
-    // Flows.
-    void OnChannelLookup(const std::string& channel, int code, const std::shared_ptr<CVUserAuth>& userAuth);
-    void OnPersistedLookup(int code, const std::shared_ptr<CVUserAuth>& userAuth);
-    void OnPersistedFacebookLogin(int status, const Text& accessToken, const Text& facebookId);
-    void ShowAlert(AlertTag tag, const CVSignResources& strings, const std::string& message, const char* cancelKey,
-                   const char* otherKey = nullptr);
-    // Closes the active Facebook session and clears its token information; the package
-    // forgets the session too unless `keepActive`.
-    void CloseFacebookSession(bool keepActive = false);
-    void DidDismiss(port::ui::AlertView& alert, int buttonIndex) override;
-
-    // Screens.
-    void Present(const std::shared_ptr<port::ui::ViewController>& screen, const char* name);
-    void OpenSignUp(bool agreement, SignInBlock completion);
-    void OpenPhoneScreen(const char* titleKey, ResultCompletion completion);
-
-    // Requests.
-    void LinkFacebookId(const ResultCompletion& completion);
-    void ReceiveModifiedUser(const Text& body, int errorCode, const ResultCompletion& completion);
+    // A part of this engine that keeps the whole engine alive while it is held.
+    template <typename Part> std::shared_ptr<Part> KeptAlive(Part* part)
+    {
+        return std::shared_ptr<Part>(shared_from_this(), part);
+    }
 
     std::shared_ptr<CVKeychainItem> m_keychainItem;
     std::string m_userKey;
@@ -272,8 +249,6 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     std::string m_publicToken;
     std::string m_secureToken;
     std::string m_userToken;
-    Text m_previousFacebookId;
-    Text m_facebookToken;
     std::string m_facebookLogin = "0";
     Json::Value m_facebookLoginDictionary{Json::objectValue};
     std::shared_ptr<port::ui::WebView> m_contentView;
@@ -284,4 +259,7 @@ class CVSign : public std::enable_shared_from_this<CVSign>, private port::ui::Al
     Text m_cryptoInitVector;
     bool m_isCompensation = false;
     SignInBlock m_signInBlock;
+    std::unique_ptr<CVSignFlows> m_flows;
+    std::unique_ptr<CVSignScreens> m_screens;
+    std::unique_ptr<CVSignRequests> m_requests;
 };

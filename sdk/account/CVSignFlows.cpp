@@ -1,12 +1,11 @@
-// The sign-in engine's flows: channel, device, stored-session and persistent-token
-// sign-in, the Facebook login with its compensation check, the alerts they raise, the
-// token refresh and the sign-out.
+#include "sdk/account/CVSignFlows.h"
+
 #include "port/clients/FacebookClient.h"
 #include "port/core/DeviceInfo.h"
 #include "port/net/CookieStore.h"
 #include "port/plist/UserDefaults.h"
 #include "port/ui/views/AlertView.h"
-#include "sdk/account/CVSign.h"
+#include "port/ui/views/Window.h"
 #include "sdk/account/CVSignResources.h"
 #include "sdk/account/CVSignShared.h"
 #include "sdk/account/CVUserAuth.h"
@@ -56,20 +55,27 @@ Channel ChannelOf(const std::string& channel)
 
 } // namespace
 
-void CVSign::signIn_completion(const std::string& channel, SignInBlock completion)
+CVSignFlows::~CVSignFlows()
 {
-    m_signInBlock = std::move(completion);
-    std::shared_ptr<CVSign> self = shared_from_this();
-    getUserByDeviceToken([self, channel](int code, const std::shared_ptr<CVUserAuth>& userAuth) {
+    for (const std::shared_ptr<port::ui::AlertView>& alert : port::ui::Window::Alerts())
+        if (alert->Delegate() == this)
+            alert->SetDelegate(nullptr);
+}
+
+void CVSignFlows::signIn_completion(const std::string& channel, SignInBlock completion)
+{
+    m_sign.m_signInBlock = std::move(completion);
+    std::shared_ptr<CVSignFlows> self = m_sign.KeptAlive(this);
+    m_sign.getUserByDeviceToken([self, channel](int code, const std::shared_ptr<CVUserAuth>& userAuth) {
         self->OnChannelLookup(channel, code, userAuth);
     });
 }
 
-void CVSign::OnChannelLookup(const std::string& channel, int code, const std::shared_ptr<CVUserAuth>& userAuth)
+void CVSignFlows::OnChannelLookup(const std::string& channel, int code, const std::shared_ptr<CVUserAuth>& userAuth)
 {
     const Channel kind = ChannelOf(channel);
     if (code == kFailedLookup) {
-        onSignIn(MakeResult(CVResult::kNetworkUnavailable, "Network unavailable"));
+        m_sign.onSignIn(CVSign::MakeResult(CVResult::kNetworkUnavailable, "Network unavailable"));
         return;
     }
     if (code == kAccountNotFound && kind == Channel::Facebook) {
@@ -77,11 +83,11 @@ void CVSign::OnChannelLookup(const std::string& channel, int code, const std::sh
         return;
     }
     if (code == kAccountNotFound && (kind == Channel::Publisher || kind == Channel::Companion)) {
-        showCorvanesSignInView(nullptr);
+        m_sign.showCorvanesSignInView(nullptr);
         return;
     }
     if (code != 0 || !userAuth) {
-        onSignIn(MakeResult(kNoAccountData, "This devicekey has no account data"));
+        m_sign.onSignIn(CVSign::MakeResult(kNoAccountData, "This devicekey has no account data"));
         return;
     }
     m_previousFacebookId = userAuth->facebookId();
@@ -101,7 +107,7 @@ void CVSign::OnChannelLookup(const std::string& channel, int code, const std::sh
     case Channel::Publisher:
     case Channel::Companion:
         if (userAuth->isEmailIdSetting() || userAuth->isFacebookIdSetting()) {
-            showCorvanesSignInView(userAuth);
+            m_sign.showCorvanesSignInView(userAuth);
         } else {
             const CVSignResources strings(kCVSignClassName, __LINE__);
             ShowAlert(kSignInNowAlert, strings, strings.text("CVSignInNowAlertContent"), "CVStringNewAccount",
@@ -109,94 +115,95 @@ void CVSign::OnChannelLookup(const std::string& channel, int code, const std::sh
         }
         return;
     case Channel::Device:
-        deviceSignIn_completion(false, m_signInBlock);
+        deviceSignIn_completion(false, m_sign.m_signInBlock);
         return;
     case Channel::Other:
-        onSignIn(MakeResult(CVResult::kNotSupported, "Channel code '" + channel + "' is not supported"));
+        m_sign.onSignIn(CVSign::MakeResult(CVResult::kNotSupported, "Channel code '" + channel + "' is not supported"));
         return;
     }
 }
 
-void CVSign::signIn(SignInBlock completion)
+void CVSignFlows::signIn(SignInBlock completion)
 {
     deviceSignIn_completion(true, std::move(completion));
 }
 
-void CVSign::deviceSignIn_completion(bool facebookCheck, SignInBlock completion)
+void CVSignFlows::deviceSignIn_completion(bool facebookCheck, SignInBlock completion)
 {
-    m_signInBlock = std::move(completion);
-    std::shared_ptr<CVSign> self = shared_from_this();
-    PostSignIn(
-        Configured("signin_url").value_or("") + "ByDevice",
-        {{"encryptedDeviceKey", m_cryptoDeviceKey.value_or("")},
+    m_sign.m_signInBlock = std::move(completion);
+    std::shared_ptr<CVSignFlows> self = m_sign.KeptAlive(this);
+    m_sign.PostSignIn(
+        m_sign.Configured("signin_url").value_or("") + "ByDevice",
+        {{"encryptedDeviceKey", m_sign.m_cryptoDeviceKey.value_or("")},
          {"locale", port::DeviceInfo::LocaleIdentifier()},
-         {"gameCode", m_gameCode}},
+         {"gameCode", m_sign.m_gameCode}},
         [self, facebookCheck](int result) {
             if (result != 0) {
-                self->onSignIn(SignInFailure(result));
+                self->m_sign.onSignIn(SignInFailure(result));
                 return;
             }
             if (facebookCheck)
                 self->allSignInCallback();
-            self->onSignIn(MakeResult(CVResult::kSuccess, "Success"));
+            self->m_sign.onSignIn(CVSign::MakeResult(CVResult::kSuccess, "Success"));
         },
-        m_cryptoDeviceKey.has_value());
+        m_sign.m_cryptoDeviceKey.has_value());
 }
 
-void CVSign::persistedSignIn(SignInBlock completion)
+void CVSignFlows::persistedSignIn(SignInBlock completion)
 {
-    m_signInBlock = std::move(completion);
-    std::shared_ptr<CVSign> self = shared_from_this();
-    getUserByDeviceToken(
+    m_sign.m_signInBlock = std::move(completion);
+    std::shared_ptr<CVSignFlows> self = m_sign.KeptAlive(this);
+    m_sign.getUserByDeviceToken(
         [self](int code, const std::shared_ptr<CVUserAuth>& userAuth) { self->OnPersistedLookup(code, userAuth); });
 }
 
-void CVSign::OnPersistedLookup(int code, const std::shared_ptr<CVUserAuth>& userAuth)
+void CVSignFlows::OnPersistedLookup(int code, const std::shared_ptr<CVUserAuth>& userAuth)
 {
     if (code == kFailedLookup) {
-        onSignIn(MakeResult(CVResult::kNetworkUnavailable, "Network unavailable"));
+        m_sign.onSignIn(CVSign::MakeResult(CVResult::kNetworkUnavailable, "Network unavailable"));
         return;
     }
     if (code != 0 || !userAuth) {
-        onSignIn(MakeResult(kNoAccountData, "This device key has no account data"));
+        m_sign.onSignIn(CVSign::MakeResult(kNoAccountData, "This device key has no account data"));
         return;
     }
     m_previousFacebookId = userAuth->facebookId();
     if (userAuth->cn().value_or("").empty()) {
-        onSignIn(MakeResult(kNoAccountData, "This device key has no account data"));
+        m_sign.onSignIn(CVSign::MakeResult(kNoAccountData, "This device key has no account data"));
         return;
     }
     if (!userAuth->isEmailIdSetting() && !userAuth->isFacebookIdSetting()) {
-        onSignIn(MakeResult(kNoLinkedAccount, "This devicekey is not connected any accounts"));
+        m_sign.onSignIn(CVSign::MakeResult(kNoLinkedAccount, "This devicekey is not connected any accounts"));
         return;
     }
-    const Json::Value firstLaunch = port::UserDefaults::Object(kFirstLaunchKey);
+    const Json::Value firstLaunch = port::UserDefaults::Object(CVSign::kFirstLaunchKey);
     const bool signedOut = firstLaunch.isNull() || (firstLaunch.isString() && firstLaunch.asString() == "NO");
     if (signedOut) {
         std::string account;
         if (userAuth->isEmailIdSetting())
             account = userAuth->emailId().value_or("");
-        else if (m_authType == kFacebookAuth)
+        else if (m_sign.m_authType == kFacebookAuth)
             account = userAuth->facebookId().value_or("");
-        onSignIn(MakeResult(kPlayerMustSignIn, account));
+        m_sign.onSignIn(CVSign::MakeResult(kPlayerMustSignIn, account));
         return;
     }
-    if (userAuth->isFacebookIdSetting() && m_authType == kFacebookAuth) {
-        std::shared_ptr<CVSign> self = shared_from_this();
+    if (userAuth->isFacebookIdSetting() && m_sign.m_authType == kFacebookAuth) {
+        std::shared_ptr<CVSignFlows> self = m_sign.KeptAlive(this);
         facebookLogin([self](int status, const Text& accessToken, const Text& facebookId) {
             self->OnPersistedFacebookLogin(status, accessToken, facebookId);
         });
         return;
     }
-    deviceSignIn_completion(false, m_signInBlock);
+    deviceSignIn_completion(false, m_sign.m_signInBlock);
 }
 
-void CVSign::OnPersistedFacebookLogin(int status, const Text& accessToken, const Text& facebookId)
+void CVSignFlows::OnPersistedFacebookLogin(int status, const Text& accessToken, const Text& facebookId)
 {
     if (status != 0) {
-        m_isCompensation = false;
-        onSignIn(status == kFailedFacebookLogin ? MakeResult(CVResult::kRequestTimeout, "Request timeout")
-                                                : MakeResult(CVResult::kUnknown, "unknown"));
+        m_sign.m_isCompensation = false;
+        m_sign.onSignIn(status == kFailedFacebookLogin
+                            ? CVSign::MakeResult(CVResult::kRequestTimeout, "Request timeout")
+                            : CVSign::MakeResult(CVResult::kUnknown, "unknown"));
         return;
     }
     if (facebookId == m_previousFacebookId) {
@@ -211,84 +218,70 @@ void CVSign::OnPersistedFacebookLogin(int status, const Text& accessToken, const
               "CVStringNo", "CVStringYes");
 }
 
-void CVSign::persistedSignInNoDevice(SignInBlock completion)
+void CVSignFlows::persistedSignInNoDevice(SignInBlock completion)
 {
-    m_signInBlock = std::move(completion);
-    std::shared_ptr<CVSign> self = shared_from_this();
-    PostSignIn(Configured("signin_url").value_or(""),
-               {{"persistentSignToken", m_persistentToken}, {"gameCode", m_gameCode}}, [self](int result) {
-                   if (result != 0) {
-                       self->onSignIn(SignInFailure(result));
-                       return;
-                   }
-                   self->saveKeychain();
-                   self->onSignIn(MakeResult(CVResult::kSuccess, "Success"));
-               });
+    m_sign.m_signInBlock = std::move(completion);
+    std::shared_ptr<CVSignFlows> self = m_sign.KeptAlive(this);
+    m_sign.PostSignIn(m_sign.Configured("signin_url").value_or(""),
+                      {{"persistentSignToken", m_sign.m_persistentToken}, {"gameCode", m_sign.m_gameCode}},
+                      [self](int result) {
+                          if (result != 0) {
+                              self->m_sign.onSignIn(SignInFailure(result));
+                              return;
+                          }
+                          self->m_sign.saveKeychain();
+                          self->m_sign.onSignIn(CVSign::MakeResult(CVResult::kSuccess, "Success"));
+                      });
 }
 
-void CVSign::deviceChannelSignIn_accessToken(const std::string& channelCode, const Text& accessToken)
+void CVSignFlows::deviceChannelSignIn_accessToken(const std::string& channelCode, const Text& accessToken)
 {
-    PostSignIn(Configured("channel_signin_url").value_or("") + "WithDevice",
-               {{"encryptedDeviceKey", m_cryptoDeviceKey.value_or("")},
-                {"accessToken", accessToken.value_or("")},
-                {"channelCode", channelCode},
-                {"gameCode", m_gameCode},
-                {"locale", port::DeviceInfo::LocaleIdentifier()}},
-               ChannelSignInOutcome(accessToken), m_cryptoDeviceKey.has_value());
+    m_sign.PostSignIn(m_sign.Configured("channel_signin_url").value_or("") + "WithDevice",
+                      {{"encryptedDeviceKey", m_sign.m_cryptoDeviceKey.value_or("")},
+                       {"accessToken", accessToken.value_or("")},
+                       {"channelCode", channelCode},
+                       {"gameCode", m_sign.m_gameCode},
+                       {"locale", port::DeviceInfo::LocaleIdentifier()}},
+                      ChannelSignInOutcome(accessToken), m_sign.m_cryptoDeviceKey.has_value());
 }
 
-void CVSign::channelSignin_accessToken(const std::string& channelCode, const Text& accessToken)
+void CVSignFlows::channelSignin_accessToken(const std::string& channelCode, const Text& accessToken)
 {
-    PostSignIn(Configured("channel_signin_url").value_or(""),
-               {{"accessToken", accessToken.value_or("")},
-                {"channelCode", channelCode},
-                {"gameCode", m_gameCode},
-                {"locale", port::DeviceInfo::LocaleIdentifier()}},
-               ChannelSignInOutcome(accessToken));
+    m_sign.PostSignIn(m_sign.Configured("channel_signin_url").value_or(""),
+                      {{"accessToken", accessToken.value_or("")},
+                       {"channelCode", channelCode},
+                       {"gameCode", m_sign.m_gameCode},
+                       {"locale", port::DeviceInfo::LocaleIdentifier()}},
+                      ChannelSignInOutcome(accessToken));
 }
 
-CVSign::SignInRequestCompletion CVSign::ChannelSignInOutcome(const Text& accessToken)
+CVSignFlows::SignInRequestCompletion CVSignFlows::ChannelSignInOutcome(const Text& accessToken)
 {
-    std::shared_ptr<CVSign> self = shared_from_this();
+    std::shared_ptr<CVSignFlows> self = m_sign.KeptAlive(this);
     return [self, accessToken](int result) {
         if (result != 0) {
-            self->onChannelSignIn_ChannelCode_accessToken(SignInFailure(result), kFacebookChannelName, std::nullopt);
+            self->m_sign.onChannelSignIn_ChannelCode_accessToken(SignInFailure(result), kFacebookChannelName,
+                                                                 std::nullopt);
             return;
         }
-        self->saveKeychain();
-        self->onChannelSignIn_ChannelCode_accessToken(MakeResult(CVResult::kSuccess, "Success"), kFacebookChannelName,
-                                                      accessToken);
+        self->m_sign.saveKeychain();
+        self->m_sign.onChannelSignIn_ChannelCode_accessToken(CVSign::MakeResult(CVResult::kSuccess, "Success"),
+                                                             kFacebookChannelName, accessToken);
     };
 }
 
-void CVSign::PostSignIn(const std::string& address, const std::vector<std::pair<std::string, std::string>>& params,
-                        SignInRequestCompletion completion, bool keyed)
+CVSignFlows::ResultPtr CVSignFlows::SignInFailure(int result)
 {
-    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(address, std::string("POST"));
-    request->setParams(params);
-    std::shared_ptr<CVSign> self = shared_from_this();
-    Send(Keyed(request, keyed), [self, completion](const Text& body, int) {
-        // A failed call has no reply and so no "response".
-        const int result =
-            body ? self->getCookieData(XMLtoDictionaryModel::initWithXMLString(*body)->dictionaryFromXML())
-                 : kNoResponse;
-        if (completion)
-            completion(result);
-    });
+    return CVSign::MakeResult(result == CVSign::kNoResponse ? CVResult::kSessionNotRenewed : CVResult::kRequestFailed,
+                              "ErrorCode: " + std::to_string(result));
 }
 
-CVSign::ResultPtr CVSign::SignInFailure(int result)
+void CVSignFlows::allSignInCallback()
 {
-    return MakeResult(result == kNoResponse ? CVResult::kSessionNotRenewed : CVResult::kRequestFailed,
-                      "ErrorCode: " + std::to_string(result));
-}
-
-void CVSign::allSignInCallback()
-{
-    if (m_authType != kFacebookAuth)
+    if (m_sign.m_authType != kFacebookAuth)
         return;
-    std::shared_ptr<CVSign> self = shared_from_this();
-    getUserByDeviceToken([self](int code, const std::shared_ptr<CVUserAuth>& userAuth) {
+    std::shared_ptr<CVSignFlows> self = m_sign.KeptAlive(this);
+    m_sign.getUserByDeviceToken([self](int code, const std::shared_ptr<CVUserAuth>& userAuth) {
         if (code != 0 || !userAuth || !userAuth->isFacebookIdSetting())
             return;
         self->facebookLogin([self](int status, const Text&, const Text& facebookId) {
@@ -301,7 +294,7 @@ void CVSign::allSignInCallback()
     });
 }
 
-void CVSign::facebookLogin(FacebookCompletion completion)
+void CVSignFlows::facebookLogin(FacebookCompletion completion)
 {
     if (port::FacebookClient::IsActiveSessionOpen()) {
         const std::string token = port::FacebookClient::ActiveSessionAccessToken();
@@ -317,13 +310,13 @@ void CVSign::facebookLogin(FacebookCompletion completion)
             });
         return;
     }
-    std::shared_ptr<CVSign> self = shared_from_this();
+    std::shared_ptr<CVSignFlows> self = m_sign.KeptAlive(this);
     port::FacebookClient::OpenActiveSession({"email"}, true, [self, completion](port::FacebookSessionState state) {
         self->OnFacebookSession(state, completion);
     });
 }
 
-void CVSign::OnFacebookSession(port::FacebookSessionState state, const FacebookCompletion& completion)
+void CVSignFlows::OnFacebookSession(port::FacebookSessionState state, const FacebookCompletion& completion)
 {
     if (state == port::FacebookSessionState::ClosedLoginFailed) {
         if (completion)
@@ -334,30 +327,31 @@ void CVSign::OnFacebookSession(port::FacebookSessionState state, const FacebookC
         CVDebugLog(kCVSignClassName, __LINE__, "Facebook Status: " + std::to_string(static_cast<int>(state)));
         return;
     }
-    std::shared_ptr<CVSign> self = shared_from_this();
+    std::shared_ptr<CVSignFlows> self = m_sign.KeptAlive(this);
     port::FacebookClient::StartGraphRequest(
         "me", Json::Value(), "GET",
         [self, completion](const Json::Value& result, const std::optional<port::FacebookError>& error) {
             if (error) {
                 CVDebugLog(kCVSignClassName, __LINE__, "error: " + error->description);
-                self->onSignIn(CVResult::initWithDomain_response_message(std::string(CVResult::kFacebookDomain),
-                                                                         error->code, error->description));
+                self->m_sign.onSignIn(CVResult::initWithDomain_response_message(std::string(CVResult::kFacebookDomain),
+                                                                                error->code, error->description));
                 return;
             }
-            self->m_facebookLogin = "1";
+            self->m_sign.m_facebookLogin = "1";
             if (completion)
                 completion(0, port::FacebookClient::ActiveSessionAccessToken(), CVJson::TextOf(result["id"]));
         });
 }
 
-void CVSign::facebookLoginWithCompensation(bool compensation)
+void CVSignFlows::facebookLoginWithCompensation(bool compensation)
 {
-    std::shared_ptr<CVSign> self = shared_from_this();
+    std::shared_ptr<CVSignFlows> self = m_sign.KeptAlive(this);
     facebookLogin([self, compensation](int status, const Text& accessToken, const Text& facebookId) {
         if (status != 0) {
-            self->m_isCompensation = false;
-            self->onSignIn(status == kFailedFacebookLogin ? MakeResult(CVResult::kUserCancelled, "User canceled")
-                                                          : MakeResult(CVResult::kUnknown, "Unknown"));
+            self->m_sign.m_isCompensation = false;
+            self->m_sign.onSignIn(status == kFailedFacebookLogin
+                                      ? CVSign::MakeResult(CVResult::kUserCancelled, "User canceled")
+                                      : CVSign::MakeResult(CVResult::kUnknown, "Unknown"));
             return;
         }
         if (!compensation) {
@@ -373,24 +367,24 @@ void CVSign::facebookLoginWithCompensation(bool compensation)
     });
 }
 
-void CVSign::checkCompensationTarget_completion(const std::string& facebookId,
-                                                std::function<void(int errorCode)> completion)
+void CVSignFlows::checkCompensationTarget_completion(const std::string& facebookId,
+                                                     std::function<void(int errorCode)> completion)
 {
-    const Text enciphered = EncryptParam(facebookId);
+    const Text enciphered = m_sign.EncryptParam(facebookId);
     std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(
-        Configured("profile_url").value_or("") + "/device/user/" + enciphered.value_or(""), std::string("GET"));
-    std::shared_ptr<CVSign> self = shared_from_this();
-    Send(Keyed(request, enciphered.has_value()), [self, completion](const Text& body, int errorCode) {
-        const Json::Value reply = body ? ParseReply(body, "compensation") : Json::Value();
-        self->m_isCompensation =
+        m_sign.Configured("profile_url").value_or("") + "/device/user/" + enciphered.value_or(""), std::string("GET"));
+    std::shared_ptr<CVSignFlows> self = m_sign.KeptAlive(this);
+    m_sign.Send(m_sign.Keyed(request, enciphered.has_value()), [self, completion](const Text& body, int errorCode) {
+        const Json::Value reply = body ? CVSign::ParseReply(body, "compensation") : Json::Value();
+        self->m_sign.m_isCompensation =
             reply.isObject() && reply.isMember("code") && Custom::intValue(reply["code"]) == kAccountNotFound;
         if (completion)
             completion(errorCode);
     });
 }
 
-void CVSign::ShowAlert(AlertTag tag, const CVSignResources& strings, const std::string& message, const char* cancelKey,
-                       const char* otherKey)
+void CVSignFlows::ShowAlert(AlertTag tag, const CVSignResources& strings, const std::string& message,
+                            const char* cancelKey, const char* otherKey)
 {
     std::vector<std::string> others;
     if (otherKey)
@@ -402,9 +396,9 @@ void CVSign::ShowAlert(AlertTag tag, const CVSignResources& strings, const std::
     alert->Show();
 }
 
-void CVSign::DidDismiss(port::ui::AlertView& alert, int buttonIndex)
+void CVSignFlows::DidDismiss(port::ui::AlertView& alert, int buttonIndex)
 {
-    std::shared_ptr<CVSign> keepAlive = shared_from_this();
+    std::shared_ptr<CVSignFlows> keepAlive = m_sign.KeptAlive(this);
     switch (alert.Tag()) {
     case kFacebookAccountAlert:
         facebookLoginWithCompensation(false);
@@ -414,7 +408,7 @@ void CVSign::DidDismiss(port::ui::AlertView& alert, int buttonIndex)
             deviceChannelSignIn_accessToken(kFacebookChannelCode, m_facebookToken);
         } else {
             CloseFacebookSession();
-            deviceSignIn_completion(false, m_signInBlock);
+            deviceSignIn_completion(false, m_sign.m_signInBlock);
         }
         break;
     case kFacebookCannotUseAlert:
@@ -422,14 +416,14 @@ void CVSign::DidDismiss(port::ui::AlertView& alert, int buttonIndex)
         break;
     case kSignInNowAlert:
         if (buttonIndex == 1)
-            showCorvanesSignInView(m_userAuth);
+            m_sign.showCorvanesSignInView(m_sign.m_userAuth);
         else
-            signUpWithAgreement(m_signInBlock);
+            m_sign.signUpWithAgreement(m_sign.m_signInBlock);
         break;
     }
 }
 
-void CVSign::CloseFacebookSession(bool keepActive)
+void CVSignFlows::CloseFacebookSession(bool keepActive)
 {
     if (!port::FacebookClient::HasActiveSession())
         return;
@@ -439,32 +433,33 @@ void CVSign::CloseFacebookSession(bool keepActive)
         port::FacebookClient::ClearActiveSession();
 }
 
-void CVSign::showNetworkError()
+void CVSignFlows::showNetworkError()
 {
     const CVSignResources strings(kCVSignClassName, __LINE__);
     std::shared_ptr<CVAlertView> alert = CVAlertView::initWithTitle_message_cancelButtonTitle_otherButtonTitles(
         strings.text("CVStringNetworkError"), strings.text("CVStringNetworkErrorDescription"),
         strings.text("CVStringConfirm"), {strings.text("CVStringRetry")});
-    std::weak_ptr<CVSign> weak = shared_from_this();
+    std::weak_ptr<CVSignFlows> weak = m_sign.KeptAlive(this);
     alert->setEvent([weak](int buttonIndex) {
-        std::shared_ptr<CVSign> self = weak.lock();
+        std::shared_ptr<CVSignFlows> self = weak.lock();
         if (!self)
             return;
         if (buttonIndex == 1)
-            self->persistedSignIn(self->m_signInBlock);
+            self->persistedSignIn(self->m_sign.m_signInBlock);
         else
-            self->onSignIn(MakeResult(CVResult::kRequestTimeout, "Request timeout"));
+            self->m_sign.onSignIn(CVSign::MakeResult(CVResult::kRequestTimeout, "Request timeout"));
     });
     alert->show();
 }
 
-void CVSign::refreshToken(std::function<void(bool refreshed)> completion)
+void CVSignFlows::refreshToken(std::function<void(bool refreshed)> completion)
 {
-    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(
-        Configured("refresh_token_url").value_or("") + "?publicToken=" + Custom::stringByURLEncoding(m_publicToken) +
-            "&secureToken=" + Custom::stringByURLEncoding(m_secureToken),
-        std::string("GET"));
-    Send(request, [completion](const Text& body, int) {
+    std::shared_ptr<CVRequest> request =
+        CVRequest::initWithUrl_method(m_sign.Configured("refresh_token_url").value_or("") +
+                                          "?publicToken=" + Custom::stringByURLEncoding(m_sign.m_publicToken) +
+                                          "&secureToken=" + Custom::stringByURLEncoding(m_sign.m_secureToken),
+                                      std::string("GET"));
+    m_sign.Send(request, [completion](const Text& body, int) {
         if (!completion)
             return;
         const Json::Value reply =
@@ -488,24 +483,24 @@ void CVSign::refreshToken(std::function<void(bool refreshed)> completion)
     });
 }
 
-std::string CVSign::signOut(const Text& option)
+std::string CVSignFlows::signOut(const Text& option)
 {
-    port::UserDefaults::Set(kFirstLaunchKey, "NO");
+    port::UserDefaults::Set(CVSign::kFirstLaunchKey, "NO");
     port::UserDefaults::Synchronize();
     port::CookieStore::DeleteAll();
-    if (m_authType == kFacebookAuth)
+    if (m_sign.m_authType == kFacebookAuth)
         CloseFacebookSession(option == std::string(kKeepFacebookSession));
-    m_userKey.clear();
-    m_persistentToken.clear();
-    m_publicToken.clear();
-    m_secureToken.clear();
-    m_userToken.clear();
-    saveKeychain();
-    if (!m_userAuth)
+    m_sign.m_userKey.clear();
+    m_sign.m_persistentToken.clear();
+    m_sign.m_publicToken.clear();
+    m_sign.m_secureToken.clear();
+    m_sign.m_userToken.clear();
+    m_sign.saveKeychain();
+    if (!m_sign.m_userAuth)
         return std::string();
-    if (m_userAuth->isEmailIdSetting())
-        return m_userAuth->emailId().value_or("");
-    if (m_userAuth->isFacebookIdSetting())
-        return m_userAuth->facebookId().value_or("");
+    if (m_sign.m_userAuth->isEmailIdSetting())
+        return m_sign.m_userAuth->emailId().value_or("");
+    if (m_sign.m_userAuth->isFacebookIdSetting())
+        return m_sign.m_userAuth->facebookId().value_or("");
     return std::string();
 }

@@ -1,11 +1,8 @@
-// The sign-in engine's account and device requests to the account service
-// ("profile_url"): linking a publisher-wide id, a phone number or a Facebook id, cutting
-// the Facebook link, counting and cutting off the account's devices, the buddies' last
-// sign-ins, and reading the account's e-mail id and phone number anew.
+#include "sdk/account/CVSignRequests.h"
+
 #include "port/core/JsonText.h"
 #include "port/core/PlatformLog.h"
 #include "port/plist/PropertyList.h"
-#include "sdk/account/CVSign.h"
 #include "sdk/account/CVUserAuth.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
@@ -62,14 +59,14 @@ std::string PropertyListEntry(const std::string& key, const std::string& value)
 
 } // namespace
 
-void CVSign::setUser_completion(int type, ResultCompletion completion)
+void CVSignRequests::setUser_completion(int type, ResultCompletion completion)
 {
     switch (type) {
     case 0:
-        if (m_userAuth && m_userAuth->isFacebookIdSetting()) {
-            addEveryCorvaneAccountInfo(std::move(completion));
+        if (m_sign.m_userAuth && m_sign.m_userAuth->isFacebookIdSetting()) {
+            m_sign.addEveryCorvaneAccountInfo(std::move(completion));
         } else {
-            signUpWithAgreement(
+            m_sign.signUpWithAgreement(
                 [completion](const ResultPtr& result, const Text&, const Json::Value&, const Json::Value&) {
                     if (completion)
                         completion(result);
@@ -77,61 +74,62 @@ void CVSign::setUser_completion(int type, ResultCompletion completion)
         }
         return;
     case 1:
-        setupPhoneNumber(std::move(completion));
+        m_sign.setupPhoneNumber(std::move(completion));
         return;
     case 2:
         LinkFacebookId(completion);
         return;
     default:
         if (completion)
-            completion(MakeResult(CVResult::kNotSupported, "type '" + std::to_string(type) + "' is not supported"));
+            completion(
+                CVSign::MakeResult(CVResult::kNotSupported, "type '" + std::to_string(type) + "' is not supported"));
         return;
     }
 }
 
-void CVSign::LinkFacebookId(const ResultCompletion& completion)
+void CVSignRequests::LinkFacebookId(const ResultCompletion& completion)
 {
-    std::shared_ptr<CVSign> self = shared_from_this();
-    facebookLogin([self, completion](int status, const Text&, const Text& facebookId) {
+    std::shared_ptr<CVSignRequests> self = m_sign.KeptAlive(this);
+    m_sign.facebookLogin([self, completion](int status, const Text&, const Text& facebookId) {
         if (!completion)
             return;
         if (status != 0) {
             completion(status == kFailedCall
-                           ? MakeResult(CVResult::kNetworkUnavailable, "Network unavailable")
-                           : MakeResult(CVResult::kNotAuthenticated, "Not authenticated on facebook"));
+                           ? CVSign::MakeResult(CVResult::kNetworkUnavailable, "Network unavailable")
+                           : CVSign::MakeResult(CVResult::kNotAuthenticated, "Not authenticated on facebook"));
             return;
         }
         self->setUserFacebookId_completion(facebookId.value_or(""), [completion](int code, const Text& message) {
             if (code == 0)
-                completion(MakeResult(CVResult::kSuccess, "Success"));
+                completion(CVSign::MakeResult(CVResult::kSuccess, "Success"));
             else if (code == kFailedCall)
-                completion(MakeResult(CVResult::kNetworkUnavailable, "Network unavailable"));
+                completion(CVSign::MakeResult(CVResult::kNetworkUnavailable, "Network unavailable"));
             else if (message == std::string(kAlreadyUsedMessage))
-                completion(
-                    MakeResult(CVResult::kChannelAlreadyLinked, "Already used this facebook id by another account"));
+                completion(CVSign::MakeResult(CVResult::kChannelAlreadyLinked,
+                                              "Already used this facebook id by another account"));
             else
                 completion(ResultWith(CVResult::kUnknown, message));
         });
     });
 }
 
-void CVSign::setUserFacebookId_completion(const std::string& facebookId,
-                                          std::function<void(int code, const Text& message)> completion)
+void CVSignRequests::setUserFacebookId_completion(const std::string& facebookId,
+                                                  std::function<void(int code, const Text& message)> completion)
 {
-    const Text enciphered = EncryptParam(facebookId);
-    std::shared_ptr<CVRequest> request =
-        CVRequest::initWithUrl_method(Configured("profile_url").value_or("") + "/device/user", std::string("PUT"));
+    const Text enciphered = m_sign.EncryptParam(facebookId);
+    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(
+        m_sign.Configured("profile_url").value_or("") + "/device/user", std::string("PUT"));
     request->setContentType(std::string(kFormContentType));
     request->setParams({{"encryptedFacebookId", enciphered.value_or("")}});
-    request->setHeaders(PublicTokenCookie());
-    Send(Keyed(request, enciphered.has_value()), [completion](const Text& body, int errorCode) {
+    request->setHeaders(m_sign.PublicTokenCookie());
+    m_sign.Send(m_sign.Keyed(request, enciphered.has_value()), [completion](const Text& body, int errorCode) {
         if (!completion)
             return;
         if (errorCode != 0 || !body) {
             completion(kFailedCall, std::nullopt);
             return;
         }
-        const Json::Value reply = ParseReply(body, "Facebook-id link");
+        const Json::Value reply = CVSign::ParseReply(body, "Facebook-id link");
         if (!reply.isObject()) {
             // Nothing says the link was made.
             completion(kLinkRefused, std::nullopt);
@@ -146,129 +144,131 @@ void CVSign::setUserFacebookId_completion(const std::string& facebookId,
     });
 }
 
-void CVSign::disconnectFromChannel_completionHandler(const Text&, ResultCompletion completion)
+void CVSignRequests::disconnectFromChannel_completionHandler(const Text&, ResultCompletion completion)
 {
     std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(
-        Configured("profile_url").value_or("") + "/device/user/disconnect/facebook", std::string("PUT"));
+        m_sign.Configured("profile_url").value_or("") + "/device/user/disconnect/facebook", std::string("PUT"));
     request->setHeaders({{"Accept", "application/json"}});
-    request->setParams({{"", PropertyListEntry("PublicToken", m_publicToken)}});
-    std::shared_ptr<CVSign> self = shared_from_this();
-    Send(request, [self, completion](const Text& body, int errorCode) {
+    request->setParams({{"", PropertyListEntry("PublicToken", m_sign.m_publicToken)}});
+    std::shared_ptr<CVSignRequests> self = m_sign.KeptAlive(this);
+    m_sign.Send(request, [self, completion](const Text& body, int errorCode) {
         if (!completion)
             return;
         if (errorCode != 0 || !body) {
-            completion(MakeResult(CVResult::kNetworkUnavailable, "Network is un"));
+            completion(CVSign::MakeResult(CVResult::kNetworkUnavailable, "Network is un"));
             return;
         }
-        const Json::Value reply = ParseReply(body, "Facebook unlink");
+        const Json::Value reply = CVSign::ParseReply(body, "Facebook unlink");
         if (!reply.isObject() || reply.empty()) {
-            completion(MakeResult(CVResult::kRequestFailed, "Response is nil"));
+            completion(CVSign::MakeResult(CVResult::kRequestFailed, "Response is nil"));
             return;
         }
         if (!port::PropertyList::IsTrue(reply["result"])) {
             completion(ResultWith(CVResult::kRequestFailed, CVJson::TextOf(reply["msg"])));
             return;
         }
-        self->CloseFacebookSession();
-        completion(MakeResult(CVResult::kSuccess, "Success"));
+        self->m_sign.m_flows->CloseFacebookSession();
+        completion(CVSign::MakeResult(CVResult::kSuccess, "Success"));
     });
 }
 
-void CVSign::getDeviceCountConnectedThisAccount(std::function<void(int code, int count)> completion)
+void CVSignRequests::getDeviceCountConnectedThisAccount(std::function<void(int code, int count)> completion)
 {
-    std::shared_ptr<CVRequest> request =
-        CVRequest::initWithUrl_method(Configured("profile_url").value_or("") + "/device/count", std::string("GET"));
-    request->setHeaders(PublicTokenCookie());
-    Send(request, [completion](const Text& body, int errorCode) {
+    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(
+        m_sign.Configured("profile_url").value_or("") + "/device/count", std::string("GET"));
+    request->setHeaders(m_sign.PublicTokenCookie());
+    m_sign.Send(request, [completion](const Text& body, int errorCode) {
         if (!completion)
             return;
         if (errorCode != 0 || !body) {
             completion(kFailedCall, 0);
             return;
         }
-        const Json::Value reply = ParseReply(body, "device count");
+        const Json::Value reply = CVSign::ParseReply(body, "device count");
         completion(0, Custom::intValue(CVJson::Member(reply, "deviceCount")));
     });
 }
 
-void CVSign::disconnectOtherDevice(std::function<void(int code, bool done)> completion)
+void CVSignRequests::disconnectOtherDevice(std::function<void(int code, bool done)> completion)
 {
     std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(
-        Configured("profile_url").value_or("") + "/device/disconnect", std::string("PUT"));
+        m_sign.Configured("profile_url").value_or("") + "/device/disconnect", std::string("PUT"));
     request->setContentType(std::string(kFormContentType));
-    request->setParams({{"encryptedDeviceKey", m_cryptoDeviceKey.value_or("")}});
-    request->setHeaders(PublicTokenCookie());
-    Send(Keyed(request, m_cryptoDeviceKey.has_value()), [completion](const Text& body, int errorCode) {
-        if (!completion)
-            return;
-        if (errorCode != 0 || !body) {
-            completion(kFailedCall, false);
-            return;
-        }
-        const Json::Value reply = ParseReply(body, "device disconnect");
-        if (reply.isObject() && reply.isMember("code")) {
-            completion(Custom::intValue(reply["code"]), false);
-            return;
-        }
-        completion(0, reply.isObject() && port::PropertyList::IsTrue(reply["result"]));
-    });
+    request->setParams({{"encryptedDeviceKey", m_sign.m_cryptoDeviceKey.value_or("")}});
+    request->setHeaders(m_sign.PublicTokenCookie());
+    m_sign.Send(m_sign.Keyed(request, m_sign.m_cryptoDeviceKey.has_value()),
+                [completion](const Text& body, int errorCode) {
+                    if (!completion)
+                        return;
+                    if (errorCode != 0 || !body) {
+                        completion(kFailedCall, false);
+                        return;
+                    }
+                    const Json::Value reply = CVSign::ParseReply(body, "device disconnect");
+                    if (reply.isObject() && reply.isMember("code")) {
+                        completion(Custom::intValue(reply["code"]), false);
+                        return;
+                    }
+                    completion(0, reply.isObject() && port::PropertyList::IsTrue(reply["result"]));
+                });
 }
 
-void CVSign::getLastLoginOfBuddy_completion(const std::string& userNumbers,
-                                            std::function<void(int code, const Json::Value& reply)> completion)
+void CVSignRequests::getLastLoginOfBuddy_completion(const std::string& userNumbers,
+                                                    std::function<void(int code, const Json::Value& reply)> completion)
 {
-    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(
-        Configured("profile_url").value_or("") + "/v2-1/access/last-login?cn=" + userNumbers, std::string("GET"));
-    Send(request, [completion](const Text& body, int errorCode) {
+    std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(m_sign.Configured("profile_url").value_or("") +
+                                                                           "/v2-1/access/last-login?cn=" + userNumbers,
+                                                                       std::string("GET"));
+    m_sign.Send(request, [completion](const Text& body, int errorCode) {
         if (!completion)
             return;
         if (errorCode != 0 || !body) {
             completion(kFailedCall, Json::Value());
             return;
         }
-        completion(0, ParseReply(body, "last sign-in"));
+        completion(0, CVSign::ParseReply(body, "last sign-in"));
     });
 }
 
-void CVSign::getModifyUser(ResultCompletion completion)
+void CVSignRequests::getModifyUser(ResultCompletion completion)
 {
-    const Text enciphered = EncryptParam(m_userKey);
+    const Text enciphered = m_sign.EncryptParam(m_sign.m_userKey);
     std::shared_ptr<CVRequest> request = CVRequest::initWithUrl_method(
-        Configured("profile_url").value_or("") + "/v2-2/users/" + enciphered.value_or(""), std::string("GET"));
-    std::shared_ptr<CVSign> self = shared_from_this();
-    Send(Keyed(request, enciphered.has_value()), [self, completion](const Text& body, int errorCode) {
+        m_sign.Configured("profile_url").value_or("") + "/v2-2/users/" + enciphered.value_or(""), std::string("GET"));
+    std::shared_ptr<CVSignRequests> self = m_sign.KeptAlive(this);
+    m_sign.Send(m_sign.Keyed(request, enciphered.has_value()), [self, completion](const Text& body, int errorCode) {
         self->ReceiveModifiedUser(body, errorCode, completion);
     });
 }
 
-void CVSign::ReceiveModifiedUser(const Text& body, int errorCode, const ResultCompletion& completion)
+void CVSignRequests::ReceiveModifiedUser(const Text& body, int errorCode, const ResultCompletion& completion)
 {
     if (!completion)
         return;
     if (errorCode != 0 || !body) {
-        completion(MakeResult(CVResult::kRequestFailed, "Error code: " + std::to_string(errorCode)));
+        completion(CVSign::MakeResult(CVResult::kRequestFailed, "Error code: " + std::to_string(errorCode)));
         return;
     }
-    const std::string json = decryptParam(body);
+    const std::string json = m_sign.decryptParam(body);
     const Json::Value reply = Custom::parsingByJson(json);
     if (!reply.isObject()) {
         port::PlatformLog::Write("CVSign : the modified-user reply does not decipher to a JSON object");
-        completion(MakeResult(CVResult::kRequestFailed, "Response is nil"));
+        completion(CVSign::MakeResult(CVResult::kRequestFailed, "Response is nil"));
         return;
     }
-    if (m_userAuth) {
-        m_userAuth->setEmailId(CVJson::TextOf(reply["userId"]));
-        m_userAuth->setMobileNumber(CVJson::TextOf(reply["mobileNumber"]));
+    if (m_sign.m_userAuth) {
+        m_sign.m_userAuth->setEmailId(CVJson::TextOf(reply["userId"]));
+        m_sign.m_userAuth->setMobileNumber(CVJson::TextOf(reply["mobileNumber"]));
     }
-    completion(MakeResult(CVResult::kSuccess, "Success"));
+    completion(CVSign::MakeResult(CVResult::kSuccess, "Success"));
 }
 
-CVSign::Text CVSign::getEmail() const
+CVSignRequests::Text CVSignRequests::getEmail() const
 {
-    return m_userAuth ? m_userAuth->emailId() : std::nullopt;
+    return m_sign.m_userAuth ? m_sign.m_userAuth->emailId() : std::nullopt;
 }
 
-CVSign::Text CVSign::getPhoneNumber() const
+CVSignRequests::Text CVSignRequests::getPhoneNumber() const
 {
-    return m_userAuth ? m_userAuth->mobileNumber() : std::nullopt;
+    return m_sign.m_userAuth ? m_sign.m_userAuth->mobileNumber() : std::nullopt;
 }

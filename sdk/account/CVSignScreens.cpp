@@ -1,9 +1,8 @@
-// The sign-in engine opens the account web screens: each becomes the root of a new
-// navigation controller, presented over the top-most screen of the window.
+#include "sdk/account/CVSignScreens.h"
+
 #include "port/core/PlatformLog.h"
 #include "port/plist/UserDefaults.h"
 #include "port/ui/views/Window.h"
-#include "sdk/account/CVSign.h"
 #include "sdk/account/CVSignResources.h"
 #include "sdk/account/CVSignShared.h"
 #include "sdk/account/CVUserAuth.h"
@@ -24,7 +23,7 @@ constexpr const char* kLoginIdKey = "userId";
 
 } // namespace
 
-void CVSign::Present(const std::shared_ptr<port::ui::ViewController>& screen, const char* name)
+void CVSignScreens::Present(const std::shared_ptr<port::ui::ViewController>& screen, const char* name)
 {
     if (!screen) {
         port::PlatformLog::Write((std::string("CVSign : the ") + name + " screen cannot be made").c_str());
@@ -35,28 +34,28 @@ void CVSign::Present(const std::shared_ptr<port::ui::ViewController>& screen, co
                                                    {});
 }
 
-void CVSign::signUpWithAgreement(SignInBlock completion)
+void CVSignScreens::signUpWithAgreement(SignInBlock completion)
 {
     OpenSignUp(true, std::move(completion));
 }
 
-void CVSign::signUp(SignInBlock completion)
+void CVSignScreens::signUp(SignInBlock completion)
 {
     OpenSignUp(false, std::move(completion));
 }
 
-void CVSign::OpenSignUp(bool agreement, SignInBlock completion)
+void CVSignScreens::OpenSignUp(bool agreement, SignInBlock completion)
 {
-    m_signInBlock = std::move(completion);
+    m_sign.m_signInBlock = std::move(completion);
     std::shared_ptr<CVSignUpViewController> screen =
-        CVSignUpViewController::initWithDictionary_isShowAgreement_gameCode_deviceKey(m_urlDictionary, agreement,
-                                                                                      m_gameCode, m_cryptoDeviceKey);
+        CVSignUpViewController::initWithDictionary_isShowAgreement_gameCode_deviceKey(
+            m_sign.m_urlDictionary, agreement, m_sign.m_gameCode, m_sign.m_cryptoDeviceKey);
     if (screen)
-        screen->setDelegate(shared_from_this());
+        screen->setDelegate(m_sign.shared_from_this());
     Present(screen, "sign-up");
 }
 
-void CVSign::showCorvanesSignInView(const std::shared_ptr<CVUserAuth>& userAuth)
+void CVSignScreens::showCorvanesSignInView(const std::shared_ptr<CVUserAuth>& userAuth)
 {
     Text loginId;
     if (userAuth && !userAuth->emailId().value_or("").empty())
@@ -64,78 +63,78 @@ void CVSign::showCorvanesSignInView(const std::shared_ptr<CVUserAuth>& userAuth)
     else
         loginId = port::UserDefaults::Text(kLoginIdKey);
     std::shared_ptr<CVSignInViewController> screen =
-        CVSignInViewController::initWithDictionary_gameCode_deviceKey_userId(m_urlDictionary, m_gameCode,
-                                                                             m_cryptoDeviceKey, loginId);
+        CVSignInViewController::initWithDictionary_gameCode_deviceKey_userId(m_sign.m_urlDictionary, m_sign.m_gameCode,
+                                                                             m_sign.m_cryptoDeviceKey, loginId);
     if (screen)
-        screen->setDelegate(shared_from_this());
+        screen->setDelegate(m_sign.shared_from_this());
     Present(screen, "sign-in");
 }
 
-void CVSign::modifyEmail(ResultCompletion completion)
+void CVSignScreens::modifyEmail(ResultCompletion completion)
 {
     std::shared_ptr<CVChangeEmailViewController> screen =
-        CVChangeEmailViewController::initWithDictionary(m_urlDictionary);
+        CVChangeEmailViewController::initWithDictionary(m_sign.m_urlDictionary);
     if (screen)
         screen->setCompletionBlock(std::move(completion));
     Present(screen, "e-mail");
 }
 
-void CVSign::modifyPassword(ResultCompletion completion)
+void CVSignScreens::modifyPassword(ResultCompletion completion)
 {
     std::shared_ptr<CVChangePasswordViewController> screen =
-        CVChangePasswordViewController::initWithDictionary(m_urlDictionary);
+        CVChangePasswordViewController::initWithDictionary(m_sign.m_urlDictionary);
     if (screen)
         screen->setCompletionBlock(std::move(completion));
     Present(screen, "password");
 }
 
-void CVSign::modifyPhoneNumber(ResultCompletion completion)
+void CVSignScreens::modifyPhoneNumber(ResultCompletion completion)
 {
     OpenPhoneScreen("CVStringChangePhoneNumber", std::move(completion));
 }
 
-void CVSign::setupPhoneNumber(ResultCompletion completion)
+void CVSignScreens::setupPhoneNumber(ResultCompletion completion)
 {
     OpenPhoneScreen("CVStringVerifyPhoneNumber", std::move(completion));
 }
 
-void CVSign::OpenPhoneScreen(const char* titleKey, ResultCompletion completion)
+void CVSignScreens::OpenPhoneScreen(const char* titleKey, ResultCompletion completion)
 {
     const std::string title = CVSignResources(kCVSignClassName, __LINE__).text(titleKey);
     std::shared_ptr<CVChangePhoneNumberViewController> screen =
-        CVChangePhoneNumberViewController::initWithDictionary_title(m_urlDictionary, title);
+        CVChangePhoneNumberViewController::initWithDictionary_title(m_sign.m_urlDictionary, title);
     if (screen)
         screen->setCompletionBlock(std::move(completion));
     Present(screen, "phone-number");
 }
 
-void CVSign::setProfile_completion(bool flag, ResultCompletion completion)
+void CVSignScreens::setProfile_completion(bool flag, ResultCompletion completion)
 {
-    const bool agreement = !flag && m_facebookLogin == "1";
+    const bool agreement = !flag && m_sign.m_facebookLogin == "1";
     std::shared_ptr<CVMakeProfileViewController> screen =
         CVMakeProfileViewController::initWithDictionary_isShowAgreement_gameCode_deviceKey(
-            m_urlDictionary, agreement, m_gameCode, m_cryptoDeviceKey);
+            m_sign.m_urlDictionary, agreement, m_sign.m_gameCode, m_sign.m_cryptoDeviceKey);
     if (screen)
         screen->setCompletionBlock(std::move(completion));
     Present(screen, "profile");
 }
 
-void CVSign::addEveryCorvaneAccountInfo(ResultCompletion completion)
+void CVSignScreens::addEveryCorvaneAccountInfo(ResultCompletion completion)
 {
     std::shared_ptr<CVEveryCorvaneIdSettingController> screen =
-        CVEveryCorvaneIdSettingController::initWithDictionary_gameCode_deviceKey(m_urlDictionary, m_gameCode,
-                                                                                 m_cryptoDeviceKey);
+        CVEveryCorvaneIdSettingController::initWithDictionary_gameCode_deviceKey(
+            m_sign.m_urlDictionary, m_sign.m_gameCode, m_sign.m_cryptoDeviceKey);
     if (screen)
         screen->setCompletionBlock(std::move(completion));
     Present(screen, "publisher-wide id");
 }
 
-void CVSign::showPolicy()
+void CVSignScreens::showPolicy()
 {
-    Present(CVShowPolicyViewController::initWithDictionary(m_urlDictionary), "policy");
+    Present(CVShowPolicyViewController::initWithDictionary(m_sign.m_urlDictionary), "policy");
 }
 
-void CVSign::showStipulation()
+void CVSignScreens::showStipulation()
 {
-    Present(CVShowStipulationViewController::initWithDictionary(m_urlDictionary), "terms");
+    Present(CVShowStipulationViewController::initWithDictionary(m_sign.m_urlDictionary), "terms");
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What CVSign's body files share: the class name its debug lines carry and the name of the
+// What CVSign and its parts share: the class name its debug lines carry and the name of the
 // Facebook sign-in.
 
 constexpr const char* kCVSignClassName = "CVSign";

@@ -7,8 +7,11 @@
 #include "port/net/HttpClient.h"
 #include "port/net/HttpRequest.h"
 #include "sdk/community/CVChannelAccess.h"
+#include "sdk/community/CVCommunityContacts.h"
+#include "sdk/community/CVCommunityMergedBuddies.h"
 #include "sdk/community/CVCommunityReply.h"
 #include "sdk/community/CVCommunityShared.h"
+#include "sdk/community/CVCommunityTalk.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVConfiguration.h"
 #include "sdk/core/CVJson.h"
@@ -155,6 +158,15 @@ CVUserList UsersFrom(const Json::Value& entries, std::shared_ptr<CVUser> (*build
 }
 
 } // namespace
+
+CVCommunity::CVCommunity()
+    : m_contacts(std::make_unique<CVCommunityContacts>(*this)),
+      m_mergedBuddies(std::make_unique<CVCommunityMergedBuddies>(*this)),
+      m_talk(std::make_unique<CVCommunityTalk>(*this))
+{
+}
+
+CVCommunity::~CVCommunity() = default;
 
 std::string CVCommunity::getVersion()
 {
@@ -653,4 +665,163 @@ Json::Value CVCommunity::Decipher(const std::string& hex) const
 Json::Value CVCommunity::Decipher(const Body& body) const
 {
     return Decipher(BodyText(body));
+}
+
+void CVCommunity::getBuddies(BuddyListCompletion completion)
+{
+    m_mergedBuddies->getBuddies(std::move(completion));
+}
+
+void CVCommunity::getBlockBuddiesOnGetBuddy_completion(const KeyList& playKeys, BuddyListCompletion completion)
+{
+    m_mergedBuddies->getBlockBuddiesOnGetBuddy_completion(playKeys, std::move(completion));
+}
+
+void CVCommunity::getAllBuddies_blockBuddyList_completion(const KeyList& playKeys, const KeyList& blockedKeys,
+                                                          BuddyListCompletion completion)
+{
+    m_mergedBuddies->getAllBuddies_blockBuddyList_completion(playKeys, blockedKeys, std::move(completion));
+}
+
+void CVCommunity::getChannelBuddyList_completion(const Text& channel, ChannelBuddiesCompletion completion)
+{
+    m_mergedBuddies->getChannelBuddyList_completion(channel, std::move(completion));
+}
+
+void CVCommunity::addBuddyOnChannel_completion(const Text& channel, ResultCompletion completion)
+{
+    m_mergedBuddies->addBuddyOnChannel_completion(channel, std::move(completion));
+}
+
+void CVCommunity::getDeletedBuddies_channelCode_completion(const KeyList& exclusion, const Text& channelCode,
+                                                           ResultCompletion completion)
+{
+    m_mergedBuddies->getDeletedBuddies_channelCode_completion(exclusion, channelCode, std::move(completion));
+}
+
+void CVCommunity::getBlockBuddies_completion(const KeyList& exclusion, ResultCompletion completion)
+{
+    m_mergedBuddies->getBlockBuddies_completion(exclusion, std::move(completion));
+}
+
+void CVCommunity::getBlockChannelBuddies_channelCode_completion(const KeyList& exclusion, const Text& channelCode,
+                                                                ResultCompletion completion)
+{
+    m_mergedBuddies->getBlockChannelBuddies_channelCode_completion(exclusion, channelCode, std::move(completion));
+}
+
+void CVCommunity::checkingIsInSavedChannel_channelCode_completion(const KeyList& exclusion, const Text& channelCode,
+                                                                  KeysResultCompletion completion)
+{
+    m_mergedBuddies->checkingIsInSavedChannel_channelCode_completion(exclusion, channelCode, std::move(completion));
+}
+
+void CVCommunity::addBuddyByCnList_allBuddies_completion(const Contacts& found, const KeyList& exclusion,
+                                                         ResultCompletion completion)
+{
+    m_contacts->addBuddyByCnList_allBuddies_completion(found, exclusion, std::move(completion));
+}
+
+void CVCommunity::addBuddyOnContacts(ResultCompletion completion)
+{
+    m_contacts->addBuddyOnContacts(std::move(completion));
+}
+
+void CVCommunity::getInviteListFromPhoneBook(InviteCompletion completion)
+{
+    m_contacts->getInviteListFromPhoneBook(std::move(completion));
+}
+
+std::shared_ptr<CVCommunity::Contacts> CVCommunity::getBuddiesPhoneNumber()
+{
+    return m_contacts->getBuddiesPhoneNumber();
+}
+
+CVCommunity::Contacts CVCommunity::getBuddiesPhoneNumberAfterReverse()
+{
+    return m_contacts->getBuddiesPhoneNumberAfterReverse();
+}
+
+void CVCommunity::getSavedContacts()
+{
+    m_contacts->getSavedContacts();
+}
+
+void CVCommunity::checkingIsInSavedContacts(const KeyList& keys)
+{
+    m_contacts->checkingIsInSavedContacts(keys);
+}
+
+void CVCommunity::readAddressBook_completion(const KeyList& exclusion, ResultCompletion completion)
+{
+    m_contacts->readAddressBook_completion(exclusion, std::move(completion));
+}
+
+void CVCommunity::sendProfilesForNumbers_completion(const KeyList& exclusion, ResultCompletion completion)
+{
+    m_contacts->sendProfilesForNumbers_completion(exclusion, std::move(completion));
+}
+
+void CVCommunity::readPhoneBook(PhoneBookCompletion completion)
+{
+    CVCommunityContacts::readPhoneBook(std::move(completion));
+}
+
+Json::Value CVCommunity::fetchPeopleInAddressBook(const port::AddressBook& book)
+{
+    return CVCommunityContacts::fetchPeopleInAddressBook(book);
+}
+
+Json::Value CVCommunity::getContactDataFrom(const port::AddressBookPerson& person)
+{
+    return CVCommunityContacts::getContactDataFrom(person);
+}
+
+std::string CVCommunity::reversedStringFromString(const std::string& text)
+{
+    return CVCommunityContacts::reversedStringFromString(text);
+}
+
+bool CVCommunity::isAccessAddressBook()
+{
+    return CVCommunityContacts::isAccessAddressBook();
+}
+
+void CVCommunity::sendTalk_message_object_completion(const Text& userKey, const Text& message,
+                                                     const Json::Value& object, ResultCompletion completion)
+{
+    m_talk->sendTalk_message_object_completion(userKey, message, object, std::move(completion));
+}
+
+void CVCommunity::makeTalkGroup_completion(const Text& userKey, TalkGroupCompletion completion)
+{
+    m_talk->makeTalkGroup_completion(userKey, std::move(completion));
+}
+
+void CVCommunity::sendMessage_groupSeq_contentType_object_completion(const Text& content, const Text& groupSeq,
+                                                                     int contentType, const Json::Value& object,
+                                                                     ResultCompletion completion)
+{
+    m_talk->sendMessage_groupSeq_contentType_object_completion(content, groupSeq, contentType, object,
+                                                               std::move(completion));
+}
+
+void CVCommunity::setActivate_completion(bool activate, CodeCompletion completion)
+{
+    m_talk->setActivate_completion(activate, std::move(completion));
+}
+
+void CVCommunity::execute_parameters_extra_channelCode_completion(int type, const Json::Value& parameters,
+                                                                  const Json::Value& extra, const Text& channel,
+                                                                  ResultCompletion completion)
+{
+    m_talk->execute_parameters_extra_channelCode_completion(type, parameters, extra, channel, std::move(completion));
+}
+
+void CVCommunity::execute_parameters_extraInfos_channelCode_completion(int type, const Json::Value& parameters,
+                                                                       const Json::Value& extra, const Text& channel,
+                                                                       ExecuteInfoCompletion completion)
+{
+    m_talk->execute_parameters_extraInfos_channelCode_completion(type, parameters, extra, channel,
+                                                                 std::move(completion));
 }

@@ -8,9 +8,8 @@
 // cookie "PublicToken" reaches the services from the shared cookie store. Completions run
 // once per call on the main thread; results have the domain "REVAVURI_ZAZ". A pending
 // request keeps the client alive. Main thread; the channel-user lookup blocks its calling
-// thread. The operations live in one file per family: set-up, profiles and buddy lists
-// here; merged buddy lists and channel adds, address-book contacts, and talk messages in
-// their own files.
+// thread. Set-up, profiles and buddy lists are its own; merged buddy lists and channel
+// adds, address-book contacts, and talk messages go to the parts it owns.
 
 #include "sdk/community/CVChannelUser.h"
 #include "sdk/community/CVUser.h"
@@ -29,6 +28,9 @@
 #include <vector>
 
 class CVBuddyList;
+class CVCommunityContacts;
+class CVCommunityMergedBuddies;
+class CVCommunityTalk;
 class CVResult;
 
 namespace port {
@@ -84,6 +86,9 @@ class CVCommunity : public std::enable_shared_from_this<CVCommunity> {
     using TalkGroupCompletion = std::function<void(const ResultPtr& result, const Text& groupSeq)>;
     // The result of a dialog, and the parameters it returned (null otherwise).
     using ExecuteInfoCompletion = std::function<void(const ResultPtr& result, const Json::Value& extraInfos)>;
+
+    CVCommunity();
+    ~CVCommunity();
 
     static constexpr const char* kVersion = "1.0.5_r3";
     // A connection failure of an integer-coded call.
@@ -222,7 +227,17 @@ class CVCommunity : public std::enable_shared_from_this<CVCommunity> {
                                                               ExecuteInfoCompletion completion);
 
   private:
+    friend class CVCommunityContacts;
+    friend class CVCommunityMergedBuddies;
+    friend class CVCommunityTalk;
+
     using Body = std::optional<std::vector<uint8_t>>;
+
+    // A part of this client that keeps the whole client alive while it is held.
+    template <typename Part> std::shared_ptr<Part> KeptAlive(Part* part)
+    {
+        return std::shared_ptr<Part>(shared_from_this(), part);
+    }
 
     // The channel code of a channel name ("corvane" "0", "facebook" "1", "kakao" "2",
     // "qihoo360" "360"); anything else unchanged.
@@ -251,24 +266,11 @@ class CVCommunity : public std::enable_shared_from_this<CVCommunity> {
     void DeleteFromList(const char* operation, const std::string& userKey, const char* pathSuffix,
                         FlagCompletion completion);
 
-    // The platform users behind the channel keys, looked up in chunks; a failing chunk
-    // gives none.
-    CVChannelUserList LookUpChannelUsers(const Text& channelCode, const KeyList& channelUserKeys);
-    void SplitChannelFriends(CVChannelUserList friends, ChannelBuddiesCompletion completion);
-    // The address-book import's completion, or null (the failure given) while one runs.
-    ResultCompletion BeginImport(ResultCompletion completion);
-    // Fills phonesArray with the batch texts of the entries' numbers.
-    void BatchNumbers(const Json::Value& entries);
-    void RecordFoundUsers(const CVUserList& users, const KeyList& exclusion, Contacts& found);
-    void SaveContacts() const;
-    void NarrowToPlayers(Contacts& tails, const KeyList& playKeys) const;
-    Json::Value WithoutSavedNumbers(const Json::Value& entries, const KeyList& playKeys);
-
     Text m_gameCode;
-    std::vector<std::string> m_phonesArray;
     Json::Value m_urlDictionary;
     Text m_cryptoKey;
     Text m_cryptoInitVector;
-    std::shared_ptr<Contacts> m_savedContacts;
-    bool m_importRunning = false;
+    std::unique_ptr<CVCommunityContacts> m_contacts;
+    std::unique_ptr<CVCommunityMergedBuddies> m_mergedBuddies;
+    std::unique_ptr<CVCommunityTalk> m_talk;
 };

@@ -1,12 +1,9 @@
-// The community client's address-book operations: importing the contacts as buddies in
-// batches of phone numbers, the invitation list, and the saved contacts (a buddy's
-// platform key to the number it was found by, kept in the save file "contacts"). The
-// people are read on the address book's thread; everything else runs on the main thread.
+#include "sdk/community/CVCommunityContacts.h"
+
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/AddressBook.h"
 #include "port/core/DeviceInfo.h"
 #include "port/core/PlatformLog.h"
-#include "sdk/community/CVCommunity.h"
 #include "sdk/community/CVCommunityReply.h"
 #include "sdk/community/CVCommunityShared.h"
 #include "sdk/community/CVProfile.h"
@@ -70,7 +67,7 @@ std::string ReversedTail(const std::string& number)
     std::string stripped = number;
     for (const char* piece : {"-", "+", " "})
         stripped = WithoutAll(stripped, piece);
-    const std::vector<std::string> reversed = Characters(CVCommunity::reversedStringFromString(stripped));
+    const std::vector<std::string> reversed = Characters(CVCommunityContacts::reversedStringFromString(stripped));
     std::string tail;
     for (size_t i = 0; i < reversed.size() && i < kTailCharacters; ++i)
         tail += reversed[i];
@@ -89,13 +86,13 @@ void OnMainThread(std::thread::id caller, std::function<void()> task)
 
 } // namespace
 
-void CVCommunity::addBuddyOnContacts(ResultCompletion completion)
+void CVCommunityContacts::addBuddyOnContacts(ResultCompletion completion)
 {
     if (!(completion = BeginImport(std::move(completion))))
         return;
     getBuddiesPhoneNumber();
-    std::shared_ptr<CVCommunity> self = shared_from_this();
-    getBuddyList([self, completion](int32_t code, const std::optional<CVUserList>& buddies) {
+    std::shared_ptr<CVCommunityContacts> self = m_community.KeptAlive(this);
+    m_community.getBuddyList([self, completion](int32_t code, const std::optional<CVUserList>& buddies) {
         if (code != CVResult::kSuccess) {
             Complete(completion, ResultOfCode(code));
             return;
@@ -104,11 +101,12 @@ void CVCommunity::addBuddyOnContacts(ResultCompletion completion)
         for (const std::shared_ptr<CVUser>& buddy : buddies.value_or(CVUserList()))
             if (buddy->userKey())
                 exclusion.push_back(*buddy->userKey());
-        self->getDeletedBuddies_channelCode_completion(exclusion, std::string(kOwnPlatformChannelCode), completion);
+        self->m_community.getDeletedBuddies_channelCode_completion(exclusion, std::string(kOwnPlatformChannelCode),
+                                                                   completion);
     });
 }
 
-CVCommunity::ResultCompletion CVCommunity::BeginImport(ResultCompletion completion)
+CVCommunityContacts::ResultCompletion CVCommunityContacts::BeginImport(ResultCompletion completion)
 {
     if (m_importRunning) {
         CVDebugLog(kCVCommunityClassName, __LINE__, "addBuddyOnContacts: an import is already running");
@@ -116,18 +114,18 @@ CVCommunity::ResultCompletion CVCommunity::BeginImport(ResultCompletion completi
         return nullptr;
     }
     m_importRunning = true;
-    std::weak_ptr<CVCommunity> weakSelf = shared_from_this();
+    std::weak_ptr<CVCommunityContacts> weakSelf = m_community.KeptAlive(this);
     return [weakSelf, completion](const ResultPtr& result) {
-        if (std::shared_ptr<CVCommunity> self = weakSelf.lock())
+        if (std::shared_ptr<CVCommunityContacts> self = weakSelf.lock())
             self->m_importRunning = false;
         Complete(completion, result);
     };
 }
 
-void CVCommunity::readAddressBook_completion(const KeyList& exclusion, ResultCompletion completion)
+void CVCommunityContacts::readAddressBook_completion(const KeyList& exclusion, ResultCompletion completion)
 {
     m_phonesArray.clear();
-    std::shared_ptr<CVCommunity> self = shared_from_this();
+    std::shared_ptr<CVCommunityContacts> self = m_community.KeptAlive(this);
     const std::thread::id caller = std::this_thread::get_id();
     readPhoneBook([self, exclusion, completion, caller](bool granted, const Json::Value& entries) {
         OnMainThread(caller, [self, exclusion, completion, granted, entries] {
@@ -146,7 +144,7 @@ void CVCommunity::readAddressBook_completion(const KeyList& exclusion, ResultCom
 // Batches of up to a hundred values ("phoneNumber", then "iphone" of each entry) joined
 // with ","; a value found anywhere in the batch being built is left out, and an empty one
 // adds an empty element.
-void CVCommunity::BatchNumbers(const Json::Value& entries)
+void CVCommunityContacts::BatchNumbers(const Json::Value& entries)
 {
     std::string batch;
     size_t values = 0;
@@ -156,7 +154,7 @@ void CVCommunity::BatchNumbers(const Json::Value& entries)
             if (!value.empty() && batch.find(value) != std::string::npos)
                 continue;
             batch += (batch.empty() ? "" : ",") + value;
-            if (++values == kPhoneBatchSize) {
+            if (++values == CVCommunity::kPhoneBatchSize) {
                 m_phonesArray.push_back(batch);
                 batch.clear();
                 values = 0;
@@ -167,7 +165,7 @@ void CVCommunity::BatchNumbers(const Json::Value& entries)
         m_phonesArray.push_back(batch);
 }
 
-void CVCommunity::sendProfilesForNumbers_completion(const KeyList& exclusion, ResultCompletion completion)
+void CVCommunityContacts::sendProfilesForNumbers_completion(const KeyList& exclusion, ResultCompletion completion)
 {
     if (m_phonesArray.empty()) {
         Complete(completion, Success());
@@ -175,8 +173,8 @@ void CVCommunity::sendProfilesForNumbers_completion(const KeyList& exclusion, Re
     }
     const std::string batch = m_phonesArray.back();
     m_phonesArray.pop_back();
-    std::shared_ptr<CVCommunity> self = shared_from_this();
-    getProfilesForPhoneNumbers_completion(
+    std::shared_ptr<CVCommunityContacts> self = m_community.KeptAlive(this);
+    m_community.getProfilesForPhoneNumbers_completion(
         batch, [self, exclusion, completion](const ResultPtr& result, const std::optional<CVUserList>& users) {
             if (!result->isSuccess()) {
                 Complete(completion, result);
@@ -190,7 +188,7 @@ void CVCommunity::sendProfilesForNumbers_completion(const KeyList& exclusion, Re
 
 // Users who are not excluded are found; excluded ones already known get their number
 // recorded in the saved contacts.
-void CVCommunity::RecordFoundUsers(const CVUserList& users, const KeyList& exclusion, Contacts& found)
+void CVCommunityContacts::RecordFoundUsers(const CVUserList& users, const KeyList& exclusion, Contacts& found)
 {
     std::shared_ptr<Contacts> saved = getBuddiesPhoneNumber();
     for (const std::shared_ptr<CVUser>& user : users) {
@@ -199,7 +197,7 @@ void CVCommunity::RecordFoundUsers(const CVUserList& users, const KeyList& exclu
             continue;
         const std::string& key = *user->userKey();
         const std::string number = user->profile() ? user->profile()->phoneNumber().value_or("") : std::string();
-        const bool excluded = IsListed(exclusion, key);
+        const bool excluded = CVCommunity::IsListed(exclusion, key);
         if (!excluded)
             found[key] = number;
         if (saved->count(key) || excluded)
@@ -207,7 +205,7 @@ void CVCommunity::RecordFoundUsers(const CVUserList& users, const KeyList& exclu
     }
 }
 
-void CVCommunity::SaveContacts() const
+void CVCommunityContacts::SaveContacts() const
 {
     Json::Value contents(Json::objectValue);
     for (const auto& entry : *m_savedContacts)
@@ -215,9 +213,9 @@ void CVCommunity::SaveContacts() const
     CVDataManager::get()->saveFile_data(kContactsFile, contents);
 }
 
-void CVCommunity::getInviteListFromPhoneBook(InviteCompletion completion)
+void CVCommunityContacts::getInviteListFromPhoneBook(InviteCompletion completion)
 {
-    std::shared_ptr<CVCommunity> self = shared_from_this();
+    std::shared_ptr<CVCommunityContacts> self = m_community.KeptAlive(this);
     const std::thread::id caller = std::this_thread::get_id();
     readPhoneBook([self, completion, caller](bool granted, const Json::Value& entries) {
         OnMainThread(caller, [self, completion, granted, entries] {
@@ -229,17 +227,18 @@ void CVCommunity::getInviteListFromPhoneBook(InviteCompletion completion)
                 Complete(completion, Success(), Json::Value());
                 return;
             }
-            self->getPlayBuddyList([self, entries, completion](int32_t code, const std::optional<KeyList>& keys) {
-                const KeyList playKeys = code == CVResult::kSuccess ? keys.value_or(KeyList()) : KeyList();
-                Complete(completion, Success(), self->WithoutSavedNumbers(entries, playKeys));
-            });
+            self->m_community.getPlayBuddyList(
+                [self, entries, completion](int32_t code, const std::optional<KeyList>& keys) {
+                    const KeyList playKeys = code == CVResult::kSuccess ? keys.value_or(KeyList()) : KeyList();
+                    Complete(completion, Success(), self->WithoutSavedNumbers(entries, playKeys));
+                });
         });
     });
 }
 
 // The entries whose numbers match no saved number of a buddy who plays this game. An
 // empty saved number matches nothing.
-Json::Value CVCommunity::WithoutSavedNumbers(const Json::Value& entries, const KeyList& playKeys)
+Json::Value CVCommunityContacts::WithoutSavedNumbers(const Json::Value& entries, const KeyList& playKeys)
 {
     Contacts tails = getBuddiesPhoneNumberAfterReverse();
     NarrowToPlayers(tails, playKeys);
@@ -257,20 +256,20 @@ Json::Value CVCommunity::WithoutSavedNumbers(const Json::Value& entries, const K
     return remaining;
 }
 
-void CVCommunity::NarrowToPlayers(Contacts& tails, const KeyList& playKeys) const
+void CVCommunityContacts::NarrowToPlayers(Contacts& tails, const KeyList& playKeys) const
 {
     for (auto it = tails.begin(); it != tails.end();)
-        it = IsListed(playKeys, it->first) ? std::next(it) : tails.erase(it);
+        it = CVCommunity::IsListed(playKeys, it->first) ? std::next(it) : tails.erase(it);
 }
 
-std::shared_ptr<CVCommunity::Contacts> CVCommunity::getBuddiesPhoneNumber()
+std::shared_ptr<CVCommunityContacts::Contacts> CVCommunityContacts::getBuddiesPhoneNumber()
 {
     if (!m_savedContacts)
         getSavedContacts();
     return m_savedContacts;
 }
 
-CVCommunity::Contacts CVCommunity::getBuddiesPhoneNumberAfterReverse()
+CVCommunityContacts::Contacts CVCommunityContacts::getBuddiesPhoneNumberAfterReverse()
 {
     Contacts tails;
     for (const auto& entry : *getBuddiesPhoneNumber())
@@ -278,7 +277,7 @@ CVCommunity::Contacts CVCommunity::getBuddiesPhoneNumberAfterReverse()
     return tails;
 }
 
-void CVCommunity::getSavedContacts()
+void CVCommunityContacts::getSavedContacts()
 {
     auto contacts = std::make_shared<Contacts>();
     const Json::Value file = CVDataManager::get()->loadFile(kContactsFile);
@@ -296,14 +295,14 @@ void CVCommunity::getSavedContacts()
     m_savedContacts = contacts;
 }
 
-void CVCommunity::checkingIsInSavedContacts(const KeyList& keys)
+void CVCommunityContacts::checkingIsInSavedContacts(const KeyList& keys)
 {
     std::shared_ptr<Contacts> saved = getBuddiesPhoneNumber();
     for (auto it = saved->begin(); it != saved->end();)
-        it = IsListed(keys, it->first) ? std::next(it) : saved->erase(it);
+        it = CVCommunity::IsListed(keys, it->first) ? std::next(it) : saved->erase(it);
 }
 
-void CVCommunity::readPhoneBook(PhoneBookCompletion completion)
+void CVCommunityContacts::readPhoneBook(PhoneBookCompletion completion)
 {
     std::string error;
     std::shared_ptr<port::AddressBook> book = port::AddressBook::Create(&error);
@@ -323,7 +322,7 @@ void CVCommunity::readPhoneBook(PhoneBookCompletion completion)
     });
 }
 
-Json::Value CVCommunity::fetchPeopleInAddressBook(const port::AddressBook& book)
+Json::Value CVCommunityContacts::fetchPeopleInAddressBook(const port::AddressBook& book)
 {
     Json::Value entries(Json::arrayValue);
     for (const port::AddressBookPerson& person : book.CopyArrayOfAllPeople()) {
@@ -334,7 +333,7 @@ Json::Value CVCommunity::fetchPeopleInAddressBook(const port::AddressBook& book)
     return entries;
 }
 
-Json::Value CVCommunity::getContactDataFrom(const port::AddressBookPerson& person)
+Json::Value CVCommunityContacts::getContactDataFrom(const port::AddressBookPerson& person)
 {
     std::optional<std::string> mobile;
     std::optional<std::string> iphone;
@@ -353,7 +352,7 @@ Json::Value CVCommunity::getContactDataFrom(const port::AddressBookPerson& perso
     return entry;
 }
 
-std::string CVCommunity::reversedStringFromString(const std::string& text)
+std::string CVCommunityContacts::reversedStringFromString(const std::string& text)
 {
     std::vector<std::string> characters = Characters(text);
     std::reverse(characters.begin(), characters.end());
@@ -363,10 +362,41 @@ std::string CVCommunity::reversedStringFromString(const std::string& text)
     return reversed;
 }
 
-bool CVCommunity::isAccessAddressBook()
+bool CVCommunityContacts::isAccessAddressBook()
 {
     if (port::DeviceInfo::SystemVersionNumber() < kAccessRequestVersion)
         return true;
     const int status = port::AddressBook::GetAuthorizationStatus();
     return status == port::AddressBook::kNotDetermined || status == port::AddressBook::kAuthorized;
+}
+
+void CVCommunityContacts::addBuddyByCnList_allBuddies_completion(const Contacts& found, const KeyList& exclusion,
+                                                                 ResultCompletion completion)
+{
+    if (found.empty()) {
+        if (!m_phonesArray.empty())
+            sendProfilesForNumbers_completion(exclusion, completion);
+        else
+            Complete(completion, Success());
+        return;
+    }
+    KeyList keys;
+    for (const auto& entry : found)
+        keys.push_back(entry.first);
+    std::weak_ptr<CVCommunityContacts> weakSelf = m_community.KeptAlive(this);
+    m_community.addBuddyByCnList_completion(keys, [weakSelf, found, exclusion, completion](int32_t code) {
+        std::shared_ptr<CVCommunityContacts> self = weakSelf.lock();
+        if (!self)
+            return;
+        if (code != CVResult::kSuccess) {
+            Complete(completion, ResultOfCode(code));
+            return;
+        }
+        std::shared_ptr<Contacts> saved = self->getBuddiesPhoneNumber();
+        for (const auto& entry : found) {
+            (*saved)[entry.first] = entry.second;
+            self->SaveContacts();
+        }
+        self->addBuddyByCnList_allBuddies_completion(Contacts(), exclusion, completion);
+    });
 }

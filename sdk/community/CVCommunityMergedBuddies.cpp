@@ -1,9 +1,7 @@
-// The community client's chained buddy operations: the merged buddy list, the channel
-// buddy list, and adding as buddies everyone the player knows on a channel who is not a
-// buddy, deleted or blocked yet.
+#include "sdk/community/CVCommunityMergedBuddies.h"
+
 #include "sdk/community/CVBuddyList.h"
 #include "sdk/community/CVChannelAccess.h"
-#include "sdk/community/CVCommunity.h"
 #include "sdk/community/CVCommunityReply.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/ChannelCodes.h"
@@ -41,10 +39,10 @@ Text BuddyListChannelCode(const Text& channel, const Text& code)
 
 } // namespace
 
-void CVCommunity::getBuddies(BuddyListCompletion completion)
+void CVCommunityMergedBuddies::getBuddies(BuddyListCompletion completion)
 {
-    std::shared_ptr<CVCommunity> self = shared_from_this();
-    getPlayBuddyList([self, completion](int32_t code, const std::optional<KeyList>& playKeys) {
+    std::shared_ptr<CVCommunityMergedBuddies> self = m_community.KeptAlive(this);
+    m_community.getPlayBuddyList([self, completion](int32_t code, const std::optional<KeyList>& playKeys) {
         if (code != CVResult::kSuccess)
             Complete(completion, ResultOfCode(code), nullptr);
         else
@@ -52,10 +50,11 @@ void CVCommunity::getBuddies(BuddyListCompletion completion)
     });
 }
 
-void CVCommunity::getBlockBuddiesOnGetBuddy_completion(const KeyList& playKeys, BuddyListCompletion completion)
+void CVCommunityMergedBuddies::getBlockBuddiesOnGetBuddy_completion(const KeyList& playKeys,
+                                                                    BuddyListCompletion completion)
 {
-    std::shared_ptr<CVCommunity> self = shared_from_this();
-    getBlockBuddyList([self, playKeys, completion](int32_t code, const std::optional<CVUserList>& blocked) {
+    std::shared_ptr<CVCommunityMergedBuddies> self = m_community.KeptAlive(this);
+    m_community.getBlockBuddyList([self, playKeys, completion](int32_t code, const std::optional<CVUserList>& blocked) {
         if (code != CVResult::kSuccess) {
             Complete(completion, ResultOfCode(code), nullptr);
             return;
@@ -66,39 +65,41 @@ void CVCommunity::getBlockBuddiesOnGetBuddy_completion(const KeyList& playKeys, 
     });
 }
 
-void CVCommunity::getAllBuddies_blockBuddyList_completion(const KeyList& playKeys, const KeyList& blockedKeys,
-                                                          BuddyListCompletion completion)
+void CVCommunityMergedBuddies::getAllBuddies_blockBuddyList_completion(const KeyList& playKeys,
+                                                                       const KeyList& blockedKeys,
+                                                                       BuddyListCompletion completion)
 {
-    getBuddyList([playKeys, blockedKeys, completion](int32_t code, const std::optional<CVUserList>& buddies) {
-        if (code != CVResult::kSuccess) {
-            Complete(completion, ResultOfCode(code), nullptr);
-            return;
-        }
-        if (!buddies || buddies->empty()) {
-            Complete(completion, Result(CVResult::kSuccess, "No buddy list"), nullptr);
-            return;
-        }
-        CVUserList played;
-        CVUserList unplayed;
-        for (const std::shared_ptr<CVUser>& buddy : *buddies) {
-            if (IsListed(blockedKeys, buddy->userKey()))
-                continue;
-            const bool plays = IsListed(playKeys, buddy->userKey());
-            if (buddy->profile())
-                buddy->profile()->setIsAppUser(std::string(plays ? "1" : "0"));
-            (plays ? played : unplayed).push_back(buddy);
-        }
-        auto list = std::make_shared<CVBuddyList>();
-        list->setPlayedList(played);
-        list->setUnPlayedList(unplayed);
-        Complete(completion, Success(), list);
-    });
+    m_community.getBuddyList(
+        [playKeys, blockedKeys, completion](int32_t code, const std::optional<CVUserList>& buddies) {
+            if (code != CVResult::kSuccess) {
+                Complete(completion, ResultOfCode(code), nullptr);
+                return;
+            }
+            if (!buddies || buddies->empty()) {
+                Complete(completion, Result(CVResult::kSuccess, "No buddy list"), nullptr);
+                return;
+            }
+            CVUserList played;
+            CVUserList unplayed;
+            for (const std::shared_ptr<CVUser>& buddy : *buddies) {
+                if (CVCommunity::IsListed(blockedKeys, buddy->userKey()))
+                    continue;
+                const bool plays = CVCommunity::IsListed(playKeys, buddy->userKey());
+                if (buddy->profile())
+                    buddy->profile()->setIsAppUser(std::string(plays ? "1" : "0"));
+                (plays ? played : unplayed).push_back(buddy);
+            }
+            auto list = std::make_shared<CVBuddyList>();
+            list->setPlayedList(played);
+            list->setUnPlayedList(unplayed);
+            Complete(completion, Success(), list);
+        });
 }
 
-void CVCommunity::getChannelBuddyList_completion(const Text& channel, ChannelBuddiesCompletion completion)
+void CVCommunityMergedBuddies::getChannelBuddyList_completion(const Text& channel, ChannelBuddiesCompletion completion)
 {
-    const Text code = BuddyListChannelCode(channel, ChannelCode(channel));
-    if (FacebookClosed(channel)) {
+    const Text code = BuddyListChannelCode(channel, CVCommunity::ChannelCode(channel));
+    if (CVCommunity::FacebookClosed(channel)) {
         Complete(completion, FacebookNotOpen(), std::nullopt, std::nullopt);
         return;
     }
@@ -123,7 +124,7 @@ void CVCommunity::getChannelBuddyList_completion(const Text& channel, ChannelBud
                  std::nullopt);
         return;
     }
-    std::shared_ptr<CVCommunity> self = shared_from_this();
+    std::shared_ptr<CVCommunityMergedBuddies> self = m_community.KeptAlive(this);
     CVChannelAccess::initWithChannelCode(code)->getChannelBuddyList(
         [self, completion](bool success, const std::optional<CVChannelUserList>& friends) {
             if (!success)
@@ -139,7 +140,7 @@ void CVCommunity::getChannelBuddyList_completion(const Text& channel, ChannelBud
 
 // Gives each friend the platform key found for its channel key, then splits the friends
 // by their "isAppUser".
-void CVCommunity::SplitChannelFriends(CVChannelUserList friends, ChannelBuddiesCompletion completion)
+void CVCommunityMergedBuddies::SplitChannelFriends(CVChannelUserList friends, ChannelBuddiesCompletion completion)
 {
     KeyList channelKeys;
     for (const std::shared_ptr<CVChannelUser>& friendUser : friends)
@@ -161,13 +162,13 @@ void CVCommunity::SplitChannelFriends(CVChannelUserList friends, ChannelBuddiesC
     Complete(completion, Success(), PeopleList(played), PeopleList(unplayed));
 }
 
-CVChannelUserList CVCommunity::LookUpChannelUsers(const Text& channelCode, const KeyList& channelUserKeys)
+CVChannelUserList CVCommunityMergedBuddies::LookUpChannelUsers(const Text& channelCode, const KeyList& channelUserKeys)
 {
     CVChannelUserList found;
-    for (size_t start = 0; start < channelUserKeys.size(); start += kChannelLookupChunk) {
-        const size_t end = std::min(channelUserKeys.size(), start + kChannelLookupChunk);
+    for (size_t start = 0; start < channelUserKeys.size(); start += CVCommunity::kChannelLookupChunk) {
+        const size_t end = std::min(channelUserKeys.size(), start + CVCommunity::kChannelLookupChunk);
         const KeyList chunk(channelUserKeys.begin() + start, channelUserKeys.begin() + end);
-        getChannelUserList_userKeyList_completion(
+        m_community.getChannelUserList_userKeyList_completion(
             channelCode, chunk, [&found](const ResultPtr& result, const std::optional<CVChannelUserList>& users) {
                 if (result->isSuccess() && users)
                     found.insert(found.end(), users->begin(), users->end());
@@ -176,17 +177,18 @@ CVChannelUserList CVCommunity::LookUpChannelUsers(const Text& channelCode, const
     return found;
 }
 
-void CVCommunity::addBuddyOnChannel_completion(const Text& channel, ResultCompletion completion)
+void CVCommunityMergedBuddies::addBuddyOnChannel_completion(const Text& channel, ResultCompletion completion)
 {
-    const Text code = ChannelCode(channel);
-    if (FacebookClosed(channel)) {
+    const Text code = CVCommunity::ChannelCode(channel);
+    if (CVCommunity::FacebookClosed(channel)) {
         Complete(completion, FacebookNotOpen());
         return;
     }
-    if (code == std::string(kOwnPlatformChannelCode) && !(completion = BeginImport(std::move(completion))))
+    if (code == std::string(kOwnPlatformChannelCode) &&
+        !(completion = m_community.m_contacts->BeginImport(std::move(completion))))
         return;
-    std::shared_ptr<CVCommunity> self = shared_from_this();
-    getBuddyList([self, code, completion](int32_t status, const std::optional<CVUserList>& buddies) {
+    std::shared_ptr<CVCommunityMergedBuddies> self = m_community.KeptAlive(this);
+    m_community.getBuddyList([self, code, completion](int32_t status, const std::optional<CVUserList>& buddies) {
         if (status != CVResult::kSuccess) {
             Complete(completion, ResultOfCode(status));
             return;
@@ -197,12 +199,13 @@ void CVCommunity::addBuddyOnChannel_completion(const Text& channel, ResultComple
     });
 }
 
-void CVCommunity::getDeletedBuddies_channelCode_completion(const KeyList& exclusion, const Text& channelCode,
-                                                           ResultCompletion completion)
+void CVCommunityMergedBuddies::getDeletedBuddies_channelCode_completion(const KeyList& exclusion,
+                                                                        const Text& channelCode,
+                                                                        ResultCompletion completion)
 {
-    std::shared_ptr<CVCommunity> self = shared_from_this();
-    getDeletedBuddyList([self, exclusion = KeyList(exclusion), channelCode,
-                         completion](int32_t code, const std::optional<CVUserList>& deleted) mutable {
+    std::shared_ptr<CVCommunityMergedBuddies> self = m_community.KeptAlive(this);
+    m_community.getDeletedBuddyList([self, exclusion = KeyList(exclusion), channelCode,
+                                     completion](int32_t code, const std::optional<CVUserList>& deleted) mutable {
         if (code != CVResult::kSuccess) {
             Complete(completion, ResultOfCode(code));
             return;
@@ -215,27 +218,28 @@ void CVCommunity::getDeletedBuddies_channelCode_completion(const KeyList& exclus
     });
 }
 
-void CVCommunity::getBlockBuddies_completion(const KeyList& exclusion, ResultCompletion completion)
+void CVCommunityMergedBuddies::getBlockBuddies_completion(const KeyList& exclusion, ResultCompletion completion)
 {
-    std::shared_ptr<CVCommunity> self = shared_from_this();
-    getBlockBuddyList([self, exclusion = KeyList(exclusion),
-                       completion](int32_t code, const std::optional<CVUserList>& blocked) mutable {
+    std::shared_ptr<CVCommunityMergedBuddies> self = m_community.KeptAlive(this);
+    m_community.getBlockBuddyList([self, exclusion = KeyList(exclusion),
+                                   completion](int32_t code, const std::optional<CVUserList>& blocked) mutable {
         if (code != CVResult::kSuccess) {
             Complete(completion, ResultOfCode(code));
             return;
         }
         AppendKeys(exclusion, blocked);
-        self->checkingIsInSavedContacts(exclusion);
-        self->readAddressBook_completion(exclusion, completion);
+        self->m_community.checkingIsInSavedContacts(exclusion);
+        self->m_community.readAddressBook_completion(exclusion, completion);
     });
 }
 
-void CVCommunity::getBlockChannelBuddies_channelCode_completion(const KeyList& exclusion, const Text& channelCode,
-                                                                ResultCompletion completion)
+void CVCommunityMergedBuddies::getBlockChannelBuddies_channelCode_completion(const KeyList& exclusion,
+                                                                             const Text& channelCode,
+                                                                             ResultCompletion completion)
 {
-    std::shared_ptr<CVCommunity> self = shared_from_this();
-    getBlockBuddyList([self, exclusion = KeyList(exclusion), channelCode,
-                       completion](int32_t code, const std::optional<CVUserList>& blocked) mutable {
+    std::shared_ptr<CVCommunityMergedBuddies> self = m_community.KeptAlive(this);
+    m_community.getBlockBuddyList([self, exclusion = KeyList(exclusion), channelCode,
+                                   completion](int32_t code, const std::optional<CVUserList>& blocked) mutable {
         if (code != CVResult::kSuccess) {
             Complete(completion, ResultOfCode(code));
             return;
@@ -248,64 +252,35 @@ void CVCommunity::getBlockChannelBuddies_channelCode_completion(const KeyList& e
                 else if (!keys || keys->empty())
                     Complete(completion, Success());
                 else
-                    self->addBuddyByCnList_completion(
+                    self->m_community.addBuddyByCnList_completion(
                         *keys, [completion](int32_t added) { Complete(completion, ResultOfCode(added)); });
             });
     });
 }
 
-void CVCommunity::checkingIsInSavedChannel_channelCode_completion(const KeyList& exclusion, const Text& channelCode,
-                                                                  KeysResultCompletion completion)
+void CVCommunityMergedBuddies::checkingIsInSavedChannel_channelCode_completion(const KeyList& exclusion,
+                                                                               const Text& channelCode,
+                                                                               KeysResultCompletion completion)
 {
-    std::shared_ptr<CVCommunity> self = shared_from_this();
+    std::shared_ptr<CVCommunityMergedBuddies> self = m_community.KeptAlive(this);
     CVChannelAccess::initWithChannelCode(channelCode)
-        ->getChannelBuddyList(
-            [self, exclusion, channelCode, completion](bool success, const std::optional<CVChannelUserList>& friends) {
-                if (!success) {
-                    Complete(completion, Result(CVResult::kUnknown, "Error - getChannelBuddyList Fail"), std::nullopt);
-                    return;
-                }
-                KeyList channelKeys;
-                for (const std::shared_ptr<CVChannelUser>& friendUser : friends.value_or(CVChannelUserList()))
-                    channelKeys.push_back(friendUser->channelUserKey().value_or(""));
-                KeyList found;
-                for (const std::shared_ptr<CVChannelUser>& user : self->LookUpChannelUsers(channelCode, channelKeys))
-                    if (IsListed(channelKeys, user->channelUserKey()) && user->userKey())
-                        found.push_back(*user->userKey());
-                found.erase(std::remove_if(found.begin(), found.end(),
-                                           [&exclusion](const std::string& key) { return IsListed(exclusion, key); }),
-                            found.end());
-                Complete(completion, Success(), found);
-            });
-}
-
-void CVCommunity::addBuddyByCnList_allBuddies_completion(const Contacts& found, const KeyList& exclusion,
-                                                         ResultCompletion completion)
-{
-    if (found.empty()) {
-        if (!m_phonesArray.empty())
-            sendProfilesForNumbers_completion(exclusion, completion);
-        else
-            Complete(completion, Success());
-        return;
-    }
-    KeyList keys;
-    for (const auto& entry : found)
-        keys.push_back(entry.first);
-    std::weak_ptr<CVCommunity> weakSelf = shared_from_this();
-    addBuddyByCnList_completion(keys, [weakSelf, found, exclusion, completion](int32_t code) {
-        std::shared_ptr<CVCommunity> self = weakSelf.lock();
-        if (!self)
-            return;
-        if (code != CVResult::kSuccess) {
-            Complete(completion, ResultOfCode(code));
-            return;
-        }
-        std::shared_ptr<Contacts> saved = self->getBuddiesPhoneNumber();
-        for (const auto& entry : found) {
-            (*saved)[entry.first] = entry.second;
-            self->SaveContacts();
-        }
-        self->addBuddyByCnList_allBuddies_completion(Contacts(), exclusion, completion);
-    });
+        ->getChannelBuddyList([self, exclusion, channelCode,
+                               completion](bool success, const std::optional<CVChannelUserList>& friends) {
+            if (!success) {
+                Complete(completion, Result(CVResult::kUnknown, "Error - getChannelBuddyList Fail"), std::nullopt);
+                return;
+            }
+            KeyList channelKeys;
+            for (const std::shared_ptr<CVChannelUser>& friendUser : friends.value_or(CVChannelUserList()))
+                channelKeys.push_back(friendUser->channelUserKey().value_or(""));
+            KeyList found;
+            for (const std::shared_ptr<CVChannelUser>& user : self->LookUpChannelUsers(channelCode, channelKeys))
+                if (CVCommunity::IsListed(channelKeys, user->channelUserKey()) && user->userKey())
+                    found.push_back(*user->userKey());
+            found.erase(
+                std::remove_if(found.begin(), found.end(),
+                               [&exclusion](const std::string& key) { return CVCommunity::IsListed(exclusion, key); }),
+                found.end());
+            Complete(completion, Success(), found);
+        });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What CVCommunity's body files share: the class name its debug lines carry, the service
+// What CVCommunity and its parts share: the class name its debug lines carry, the service
 // address key and the plain-text body type.
 
 constexpr const char* kCVCommunityClassName = "CVCommunity";

@@ -1,10 +1,8 @@
-// The community client's talk messages (a new talk group per message, then the message
-// into it), the game's activation on the community service, and the channel execute
-// requests, which go to the channel access after the Facebook session check.
+#include "sdk/community/CVCommunityTalk.h"
+
 #include "port/app/MainThreadQueue.h"
 #include "port/core/PlatformLog.h"
 #include "sdk/community/CVChannelAccess.h"
-#include "sdk/community/CVCommunity.h"
 #include "sdk/community/CVCommunityReply.h"
 #include "sdk/community/CVCommunityShared.h"
 #include "sdk/core/CVJson.h"
@@ -38,40 +36,40 @@ bool IsEmpty(const Text& text)
     return !text || text->empty();
 }
 
-CVCommunity::ResultPtr TalkGroupFailed()
+CVCommunityTalk::ResultPtr TalkGroupFailed()
 {
     return Result(CVResult::kUnknown, "makeTalkGroup.Fail");
 }
 
 } // namespace
 
-void CVCommunity::sendTalk_message_object_completion(const Text& userKey, const Text& message,
-                                                     const Json::Value& object, ResultCompletion completion)
+void CVCommunityTalk::sendTalk_message_object_completion(const Text& userKey, const Text& message,
+                                                         const Json::Value& object, ResultCompletion completion)
 {
     if (IsEmpty(userKey) || IsEmpty(message)) {
         CVDebugLog(kCVCommunityClassName, __LINE__, "cn or message is empty.");
         Complete(completion, Result(CVResult::kInvalidArgument, "cn or message is empty"));
         return;
     }
-    std::shared_ptr<CVCommunity> self = shared_from_this();
+    std::shared_ptr<CVCommunityTalk> self = m_community.KeptAlive(this);
     makeTalkGroup_completion(userKey,
                              [self, message, object, completion](const ResultPtr& result, const Text& groupSeq) {
                                  if (!result->isSuccess())
                                      Complete(completion, Result(CVResult::kUnknown, result->message().value_or("")));
                                  else
                                      self->sendMessage_groupSeq_contentType_object_completion(
-                                         message, groupSeq, kTalkContentType, object, completion);
+                                         message, groupSeq, CVCommunity::kTalkContentType, object, completion);
                              });
 }
 
-void CVCommunity::makeTalkGroup_completion(const Text& userKey, TalkGroupCompletion completion)
+void CVCommunityTalk::makeTalkGroup_completion(const Text& userKey, TalkGroupCompletion completion)
 {
-    if (Member(m_urlDictionary, kTalkService).isNull()) {
+    if (Member(m_community.m_urlDictionary, kTalkService).isNull()) {
         port::PlatformLog::Write("CVCommunity : no talk_url; makeTalkGroup sends nothing");
         port::MainThreadQueue::Post([completion] { Complete(completion, TalkGroupFailed(), std::nullopt); });
         return;
     }
-    if (LacksSecurity("makeTalkGroup")) {
+    if (m_community.LacksSecurity("makeTalkGroup")) {
         port::MainThreadQueue::Post([completion] { Complete(completion, NoSecurity(), std::nullopt); });
         return;
     }
@@ -79,18 +77,18 @@ void CVCommunity::makeTalkGroup_completion(const Text& userKey, TalkGroupComplet
     body["buddiesCn"] = Json::Value(Json::arrayValue);
     body["buddiesCn"].append(userKey.value_or(""));
     body["fixedGroupFlag"] = "N";
-    const std::string hex = Encipher(Custom::getJsonString(body).value_or("")).value_or("");
-    std::shared_ptr<CVCommunity> self = shared_from_this();
-    Send(
-        Address(kTalkService, kServiceVersion, "/groups"), "POST", {{"", hex}}, std::string(kTextPlain),
+    const std::string hex = m_community.Encipher(Custom::getJsonString(body).value_or("")).value_or("");
+    std::shared_ptr<CVCommunityTalk> self = m_community.KeptAlive(this);
+    m_community.Send(
+        m_community.Address(kTalkService, kServiceVersion, "/groups"), "POST", {{"", hex}}, std::string(kTextPlain),
         [self, completion](const Body& reply, const Json::Value&, int errorCode) {
-            if (errorCode == kConnectionFailed) {
+            if (errorCode == CVCommunity::kConnectionFailed) {
                 Complete(completion, NetworkUnavailable(), std::nullopt);
             } else if (errorCode != 0) {
                 Complete(completion, Result(CVResult::kUnknown, "ErrorCode: " + std::to_string(errorCode)),
                          std::nullopt);
             } else {
-                const Text groupSeq = Custom::textForm(Member(self->Decipher(reply), "groupSeq"));
+                const Text groupSeq = Custom::textForm(Member(self->m_community.Decipher(reply), "groupSeq"));
                 if (IsEmpty(groupSeq))
                     Complete(completion, TalkGroupFailed(), std::nullopt);
                 else
@@ -100,11 +98,11 @@ void CVCommunity::makeTalkGroup_completion(const Text& userKey, TalkGroupComplet
         kTalkTimeOut);
 }
 
-void CVCommunity::sendMessage_groupSeq_contentType_object_completion(const Text& content, const Text& groupSeq,
-                                                                     int contentType, const Json::Value& object,
-                                                                     ResultCompletion completion)
+void CVCommunityTalk::sendMessage_groupSeq_contentType_object_completion(const Text& content, const Text& groupSeq,
+                                                                         int contentType, const Json::Value& object,
+                                                                         ResultCompletion completion)
 {
-    if (LacksSecurity("sendMessage")) {
+    if (m_community.LacksSecurity("sendMessage")) {
         port::MainThreadQueue::Post([completion] { Complete(completion, NoSecurity()); });
         return;
     }
@@ -113,52 +111,53 @@ void CVCommunity::sendMessage_groupSeq_contentType_object_completion(const Text&
     body["contentType"] = contentType;
     if (!Member(object, "serviceCode").isNull())
         body["serviceCode"] = object["serviceCode"];
-    const std::string hex = Encipher(Custom::getJsonString(body).value_or("")).value_or("");
+    const std::string hex = m_community.Encipher(Custom::getJsonString(body).value_or("")).value_or("");
     const std::string path = "/groups/" + groupSeq.value_or("") + "/talks";
-    std::shared_ptr<CVCommunity> self = shared_from_this();
-    Send(
-        Address(kTalkService, kServiceVersion, path), "POST", {{"", hex}}, std::string(kTextPlain),
+    std::shared_ptr<CVCommunityTalk> self = m_community.KeptAlive(this);
+    m_community.Send(
+        m_community.Address(kTalkService, kServiceVersion, path), "POST", {{"", hex}}, std::string(kTextPlain),
         [self, completion](const Body& reply, const Json::Value&, int errorCode) {
             if (errorCode != 0) {
                 Complete(completion, ResultOfCode(errorCode));
                 return;
             }
-            const int32_t talkSeq = Custom::intValue(Member(self->Decipher(reply), "talkSeq"));
+            const int32_t talkSeq = Custom::intValue(Member(self->m_community.Decipher(reply), "talkSeq"));
             Complete(completion, talkSeq >= 1 ? Success() : Result(CVResult::kUnknown, "Unknown"));
         },
         kTalkTimeOut);
 }
 
-void CVCommunity::setActivate_completion(bool activate, CodeCompletion completion)
+void CVCommunityTalk::setActivate_completion(bool activate, CodeCompletion completion)
 {
-    if (LacksSecurity("setActivate")) {
+    if (m_community.LacksSecurity("setActivate")) {
         port::MainThreadQueue::Post([completion] { Complete(completion, CVResult::kUnknown); });
         return;
     }
-    const std::string serviceCode = m_gameCode.value_or("");
-    std::shared_ptr<CVCommunity> self = shared_from_this();
+    const std::string serviceCode = m_community.m_gameCode.value_or("");
+    std::shared_ptr<CVCommunityTalk> self = m_community.KeptAlive(this);
     CVURLConnection::Event handler = [self, completion](const Body&, const Json::Value&, int errorCode) {
         Complete(completion, errorCode);
     };
     if (activate) {
         Json::Value body(Json::objectValue);
         body["serviceCode"] = serviceCode;
-        const std::string hex = Encipher(Custom::getJsonString(body).value_or("")).value_or("");
-        Send(Address(kCommunityService, kServiceVersion, kActivatePath), "POST", {{"", hex}}, std::string(kTextPlain),
-             std::move(handler));
+        const std::string hex = m_community.Encipher(Custom::getJsonString(body).value_or("")).value_or("");
+        m_community.Send(m_community.Address(kCommunityService, kServiceVersion, kActivatePath), "POST", {{"", hex}},
+                         std::string(kTextPlain), std::move(handler));
     } else {
-        const std::string query = Encipher("serviceCode=" + serviceCode).value_or("");
-        Send(Address(kCommunityService, kServiceVersion, std::string(kActivatePath) + "?" + query), "DELETE", {},
-             std::nullopt, std::move(handler));
+        const std::string query = m_community.Encipher("serviceCode=" + serviceCode).value_or("");
+        m_community.Send(
+            m_community.Address(kCommunityService, kServiceVersion, std::string(kActivatePath) + "?" + query), "DELETE",
+            {}, std::nullopt, std::move(handler));
     }
 }
 
-void CVCommunity::execute_parameters_extra_channelCode_completion(int type, const Json::Value& parameters,
-                                                                  const Json::Value& extra, const Text& channel,
-                                                                  ResultCompletion completion)
+void CVCommunityTalk::execute_parameters_extra_channelCode_completion(int type, const Json::Value& parameters,
+                                                                      const Json::Value& extra, const Text& channel,
+                                                                      ResultCompletion completion)
 {
-    const Text code = ChannelCode(channel);
-    if (FacebookClosed(channel)) {
+    const Text code = CVCommunity::ChannelCode(channel);
+    if (CVCommunity::FacebookClosed(channel)) {
         Complete(completion, FacebookNotOpen());
         return;
     }
@@ -166,12 +165,13 @@ void CVCommunity::execute_parameters_extra_channelCode_completion(int type, cons
         type, parameters, extra, code, std::move(completion));
 }
 
-void CVCommunity::execute_parameters_extraInfos_channelCode_completion(int type, const Json::Value& parameters,
-                                                                       const Json::Value& extra, const Text& channel,
-                                                                       ExecuteInfoCompletion completion)
+void CVCommunityTalk::execute_parameters_extraInfos_channelCode_completion(int type, const Json::Value& parameters,
+                                                                           const Json::Value& extra,
+                                                                           const Text& channel,
+                                                                           ExecuteInfoCompletion completion)
 {
-    const Text code = ChannelCode(channel);
-    if (FacebookClosed(channel)) {
+    const Text code = CVCommunity::ChannelCode(channel);
+    if (CVCommunity::FacebookClosed(channel)) {
         Complete(completion, FacebookNotOpen(), Json::Value());
         return;
     }

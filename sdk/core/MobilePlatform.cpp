@@ -1,203 +1,356 @@
-// The public interface's shared steps (the debug line, the access check, the answers and
-// the texts of the log lines), start-up, the getters, the game log and support.
+// The public interface: each operation goes to the class of its area.
 #include "sdk/core/MobilePlatform.h"
 
-#include "port/app/MainThreadQueue.h"
-#include "port/core/PlatformLog.h"
-#include "sdk/core/CVConfiguration.h"
-#include "sdk/core/DIV2Controller.h"
-#include "sdk/core/log/CVDebugLog.h"
-#include "sdk/core/net/CVResult.h"
+#include "sdk/core/MobilePlatformAccount.h"
+#include "sdk/core/MobilePlatformCommunity.h"
+#include "sdk/core/MobilePlatformPush.h"
+#include "sdk/core/MobilePlatformSupport.h"
+#include "sdk/core/MobilePlatformViews.h"
 
-#include <cstring>
-#include <strings.h>
 #include <utility>
-
-void MobilePlatform::Write(const char* file, int line, const std::string& message)
-{
-    const char* slash = std::strrchr(file, '/');
-    CVDebugLog(slash ? slash + 1 : file, line, message);
-}
-
-void MobilePlatform::Checked(Check check, const char* apiName, std::function<void()> forward, Completion refused)
-{
-    if (check == Check::kNone) {
-        forward();
-        return;
-    }
-    Completion decide = [forward = std::move(forward), refused = std::move(refused)](const ResultPtr& result) {
-        if (result && result->isSuccess())
-            forward();
-        else if (refused)
-            refused(result);
-    };
-    if (check == Check::kSession)
-        Manager().checkValidAuth(std::move(decide));
-    else
-        Manager().isAccessPermission_isCheckValidAuth_completion(
-            std::string(apiName), check == Check::kApiValidated ? 1 : 0, std::move(decide));
-}
-
-MobilePlatform::Completion MobilePlatform::Answer(const char* file, int line, const std::string& name,
-                                                  Completion completion)
-{
-    return [file, line, name, completion = std::move(completion)](const ResultPtr& result) {
-        Write(file, line, name + " completion:" + Describe(result));
-        if (completion)
-            completion(result);
-    };
-}
-
-void MobilePlatform::Forward(Check check, const char* apiName, void (CVManager::*operation)(Completion),
-                             Completion completion)
-{
-    Write(__FILE__, __LINE__, apiName);
-    const std::string name = apiName;
-    Checked(
-        check, apiName,
-        [operation, name, completion] { (Manager().*operation)(Answer(__FILE__, __LINE__, name, completion)); },
-        Refusal(__FILE__, __LINE__, name + " completion:", completion));
-}
-
-void MobilePlatform::Later(const ResultPtr& result, Completion pass)
-{
-    port::MainThreadQueue::Post([result, pass = std::move(pass)] { pass(result); });
-}
-
-MobilePlatform::ResultPtr MobilePlatform::Built(int32_t code, const std::string& message)
-{
-    return CVManager::result(code, message);
-}
-
-MobilePlatform::Text MobilePlatform::FacebookChannel()
-{
-    const Text channel = CVConfiguration::sharedConfiguration()->auth();
-    return channel && strcasecmp(channel->c_str(), "facebook") == 0 ? channel : std::nullopt;
-}
-
-std::string MobilePlatform::Describe(const ResultPtr& result)
-{
-    return result ? result->description() : "(null)";
-}
-
-std::string MobilePlatform::Describe(const Text& text)
-{
-    return text.value_or("(null)");
-}
-
-std::string MobilePlatform::Describe(const Json::Value& value)
-{
-    return value.isNull() ? "(null)" : CVManager::LoggedJson(value);
-}
-
-std::string MobilePlatform::YesNo(bool flag)
-{
-    return flag ? "YES" : "NO";
-}
-
-std::string MobilePlatform::Describe(const std::vector<std::string>& texts)
-{
-    Json::Value array(Json::arrayValue);
-    for (const std::string& text : texts)
-        array.append(text);
-    return Describe(array);
-}
-
-std::string MobilePlatform::Describe(const std::optional<std::vector<std::string>>& texts)
-{
-    return texts ? Describe(*texts) : "(null)";
-}
-
-std::string MobilePlatform::Describe(const std::optional<CVManager::PeopleList>& people)
-{
-    if (!people)
-        return "(null)";
-    return std::visit([](const auto& list) { return Describe(std::make_optional(list)); }, *people);
-}
-
-std::string MobilePlatform::Redacted(const Text& token)
-{
-    return token ? "(" + std::to_string(token->size()) + " characters)" : "(null)";
-}
 
 void MobilePlatform::initialize_pushRegistrationId_completion(const std::string& configurationName,
                                                               const Text& pushRegistrationId, Completion completion)
 {
-    Write(__FILE__, __LINE__,
-          "initialize:" + configurationName + " pushRegistrationId:" + Redacted(pushRegistrationId));
-    Start(configurationName, pushRegistrationId, std::move(completion));
+    MobilePlatformAccount::initialize_pushRegistrationId_completion(configurationName, pushRegistrationId,
+                                                                    std::move(completion));
 }
 
 void MobilePlatform::initialize_completion(const std::string& configurationName, Completion completion)
 {
-    Write(__FILE__, __LINE__, "initialize:" + configurationName);
-    Start(configurationName, std::nullopt, std::move(completion));
+    MobilePlatformAccount::initialize_completion(configurationName, std::move(completion));
 }
 
-void MobilePlatform::Start(const std::string& configurationName, const Text& pushRegistrationId, Completion completion)
+void MobilePlatform::signUp(TextCompletion completion)
 {
-    const std::string versions = "Corvane SDK Version : " + Describe(Manager().getVersions());
-    port::PlatformLog::Write(versions.c_str());
-    Manager().initialize_pushRegistrationId_completion(configurationName, pushRegistrationId,
-                                                       Answer(__FILE__, __LINE__, "initialize", std::move(completion)));
+    MobilePlatformAccount::signUp(std::move(completion));
+}
+
+void MobilePlatform::signIn(TextCompletion completion)
+{
+    MobilePlatformAccount::signIn(std::move(completion));
+}
+
+void MobilePlatform::signIn_completion(const Text& channel, TextCompletion completion)
+{
+    MobilePlatformAccount::signIn_completion(channel, std::move(completion));
+}
+
+void MobilePlatform::persistedSignIn(TextCompletion completion)
+{
+    MobilePlatformAccount::persistedSignIn(std::move(completion));
+}
+
+void MobilePlatform::signOut_completion(const Text& option, Completion completion)
+{
+    MobilePlatformAccount::signOut_completion(option, std::move(completion));
+}
+
+void MobilePlatform::disconnectFromChannel_completionHandler(const Text& channel, Completion completion)
+{
+    MobilePlatformAccount::disconnectFromChannel_completionHandler(channel, std::move(completion));
+}
+
+void MobilePlatform::withDraw(Completion completion)
+{
+    MobilePlatformAccount::withDraw(std::move(completion));
+}
+
+void MobilePlatform::modifyId(Completion completion)
+{
+    MobilePlatformAccount::modifyId(std::move(completion));
+}
+
+void MobilePlatform::modifyPassword(Completion completion)
+{
+    MobilePlatformAccount::modifyPassword(std::move(completion));
+}
+
+void MobilePlatform::modifyPhoneNumber(Completion completion)
+{
+    MobilePlatformAccount::modifyPhoneNumber(std::move(completion));
+}
+
+void MobilePlatform::setNickname(Completion completion)
+{
+    MobilePlatformAccount::setNickname(std::move(completion));
+}
+
+void MobilePlatform::showPolicy()
+{
+    MobilePlatformAccount::showPolicy();
+}
+
+void MobilePlatform::showStipulation()
+{
+    MobilePlatformAccount::showStipulation();
+}
+
+void MobilePlatform::clearKeychainData(Completion completion)
+{
+    MobilePlatformAccount::clearKeychainData(std::move(completion));
+}
+
+void MobilePlatform::getUserToken(TextCompletion completion)
+{
+    MobilePlatformAccount::getUserToken(std::move(completion));
+}
+
+void MobilePlatform::getPinId(TextCompletion completion)
+{
+    MobilePlatformAccount::getPinId(std::move(completion));
 }
 
 Json::Value MobilePlatform::getVersions()
 {
-    return Manager().getVersions();
+    return MobilePlatformAccount::getVersions();
 }
 
 MobilePlatform::Text MobilePlatform::getCountryCode()
 {
-    const Text code = DIV2Controller::getCountryCode();
-    Write(__FILE__, __LINE__, "getCountryCode return:" + Describe(code));
-    return code;
+    return MobilePlatformAccount::getCountryCode();
 }
 
 bool MobilePlatform::isSigned()
 {
-    const bool signedIn = Manager().isSigned();
-    Write(__FILE__, __LINE__, "isSigned return:" + YesNo(signedIn));
-    return signedIn;
+    return MobilePlatformAccount::isSigned();
 }
 
 MobilePlatform::Text MobilePlatform::getUserKey()
 {
-    const Text key = Manager().getUserKey();
-    Write(__FILE__, __LINE__, "getUserKey return:" + Describe(key));
-    return key;
+    return MobilePlatformAccount::getUserKey();
 }
 
 MobilePlatform::Text MobilePlatform::getUserToken()
 {
-    const Text token = Manager().getUserToken();
-    Write(__FILE__, __LINE__, "getUserToken return:" + Redacted(token));
-    return token;
+    return MobilePlatformAccount::getUserToken();
 }
 
 MobilePlatform::Text MobilePlatform::getPinId()
 {
-    const Text pinId = Manager().getPinId();
-    Write(__FILE__, __LINE__, "getPinId return:" + Describe(pinId));
-    return pinId;
+    return MobilePlatformAccount::getPinId();
+}
+
+void MobilePlatform::createBannerView_rotationType_positionType_skinType(const ViewControllerPtr& parent,
+                                                                         int32_t rotationType, int32_t positionType,
+                                                                         int32_t skinType)
+{
+    MobilePlatformViews::createBannerView_rotationType_positionType_skinType(parent, rotationType, positionType,
+                                                                             skinType);
+}
+
+void MobilePlatform::removeBannerView(const ViewControllerPtr& parent)
+{
+    MobilePlatformViews::removeBannerView(parent);
+}
+
+void MobilePlatform::hideBannerView(const ViewControllerPtr& parent)
+{
+    MobilePlatformViews::hideBannerView(parent);
+}
+
+void MobilePlatform::showBannerView(const ViewControllerPtr& parent)
+{
+    MobilePlatformViews::showBannerView(parent);
+}
+
+void MobilePlatform::createNoticeView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                                        const ViewControllerPtr& parent)
+{
+    MobilePlatformViews::createNoticeView_parameters_parent(configurationName, parameters, parent);
+}
+
+void MobilePlatform::createNoticeView_parameters_viewHandler(const Text& configurationName,
+                                                             const Json::Value& parameters, ViewHandler viewHandler)
+{
+    MobilePlatformViews::createNoticeView_parameters_viewHandler(configurationName, parameters, std::move(viewHandler));
+}
+
+void MobilePlatform::createPopupView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                                       const ViewControllerPtr& parent)
+{
+    MobilePlatformViews::createPopupView_parameters_parent(configurationName, parameters, parent);
+}
+
+void MobilePlatform::createPopupView_parameters_viewHandler(const Text& configurationName,
+                                                            const Json::Value& parameters, ViewHandler viewHandler)
+{
+    MobilePlatformViews::createPopupView_parameters_viewHandler(configurationName, parameters, std::move(viewHandler));
+}
+
+void MobilePlatform::createCouponView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                                        const ViewControllerPtr& parent)
+{
+    MobilePlatformViews::createCouponView_parameters_parent(configurationName, parameters, parent);
+}
+
+void MobilePlatform::createCouponView_parameters_viewHandler(const Text& configurationName,
+                                                             const Json::Value& parameters, ViewHandler viewHandler)
+{
+    MobilePlatformViews::createCouponView_parameters_viewHandler(configurationName, parameters, std::move(viewHandler));
+}
+
+void MobilePlatform::createAchievementView_parameters_parent(const Text& configurationName,
+                                                             const Json::Value& parameters,
+                                                             const ViewControllerPtr& parent)
+{
+    MobilePlatformViews::createAchievementView_parameters_parent(configurationName, parameters, parent);
+}
+
+void MobilePlatform::createAchievementView_parameters_viewHandler(const Text& configurationName,
+                                                                  const Json::Value& parameters,
+                                                                  ViewHandler viewHandler)
+{
+    MobilePlatformViews::createAchievementView_parameters_viewHandler(configurationName, parameters,
+                                                                      std::move(viewHandler));
+}
+
+void MobilePlatform::reportAchievement_completionHandler(const Json::Value& achievement, Completion completion)
+{
+    MobilePlatformViews::reportAchievement_completionHandler(achievement, std::move(completion));
+}
+
+void MobilePlatform::getPushNotification(FlagCompletion completion)
+{
+    MobilePlatformPush::getPushNotification(std::move(completion));
+}
+
+void MobilePlatform::enablePushNotification_completion(bool enable, Completion completion)
+{
+    MobilePlatformPush::enablePushNotification_completion(enable, std::move(completion));
+}
+
+void MobilePlatform::sendPush_completion(const Json::Value& payload, Completion completion)
+{
+    MobilePlatformPush::sendPush_completion(payload, std::move(completion));
+}
+
+void MobilePlatform::sendPushWithUserKeyArray_message_extraInfos_completion(
+    const std::optional<std::vector<std::string>>& userKeys, const Text& message, const Json::Value& extraInfos,
+    Completion completion)
+{
+    MobilePlatformPush::sendPushWithUserKeyArray_message_extraInfos_completion(userKeys, message, extraInfos,
+                                                                               std::move(completion));
+}
+
+void MobilePlatform::access(AccessCompletion completion)
+{
+    MobilePlatformPush::access(std::move(completion));
+}
+
+void MobilePlatform::getUser(UserCompletion completion)
+{
+    MobilePlatformCommunity::getUser(std::move(completion));
+}
+
+void MobilePlatform::getUserList_completion(const std::vector<std::string>& values, UserListCompletion completion)
+{
+    MobilePlatformCommunity::getUserList_completion(values, std::move(completion));
+}
+
+void MobilePlatform::getUserList_params_completion(int32_t type, const std::vector<std::string>& values,
+                                                   UserListCompletion completion)
+{
+    MobilePlatformCommunity::getUserList_params_completion(type, values, std::move(completion));
+}
+
+void MobilePlatform::getChannelUserList_userKeyList_completion(const Text& channelCode,
+                                                               const std::vector<std::string>& channelUserKeys,
+                                                               ChannelUserListCompletion completion)
+{
+    MobilePlatformCommunity::getChannelUserList_userKeyList_completion(channelCode, channelUserKeys,
+                                                                       std::move(completion));
+}
+
+void MobilePlatform::getChannelUser_completion(const Text& channelCode, ChannelUserCompletion completion)
+{
+    MobilePlatformCommunity::getChannelUser_completion(channelCode, std::move(completion));
+}
+
+void MobilePlatform::getChannelUser(DictionaryCompletion completion)
+{
+    MobilePlatformCommunity::getChannelUser(std::move(completion));
+}
+
+void MobilePlatform::getBuddyList(BuddyListCompletion completion)
+{
+    MobilePlatformCommunity::getBuddyList(std::move(completion));
+}
+
+void MobilePlatform::addBuddyFromContacts(Completion completion)
+{
+    MobilePlatformCommunity::addBuddyFromContacts(std::move(completion));
+}
+
+void MobilePlatform::getChannelBuddyList_completion(const Text& channelCode, ChannelBuddiesCompletion completion)
+{
+    MobilePlatformCommunity::getChannelBuddyList_completion(channelCode, std::move(completion));
+}
+
+void MobilePlatform::getChannelBuddyList(DictionaryCompletion completion)
+{
+    MobilePlatformCommunity::getChannelBuddyList(std::move(completion));
+}
+
+void MobilePlatform::addBuddyFromChannel_completion(const Text& channelCode, Completion completion)
+{
+    MobilePlatformCommunity::addBuddyFromChannel_completion(channelCode, std::move(completion));
+}
+
+void MobilePlatform::addBuddyFromChannel(Completion completion)
+{
+    MobilePlatformCommunity::addBuddyFromChannel(std::move(completion));
+}
+
+void MobilePlatform::execute_parameters_extra_channelCode_completion(int32_t type, const Json::Value& parameters,
+                                                                     const Json::Value& extra, const Text& channelCode,
+                                                                     ErrorCompletion completion)
+{
+    MobilePlatformCommunity::execute_parameters_extra_channelCode_completion(type, parameters, extra, channelCode,
+                                                                             std::move(completion));
+}
+
+void MobilePlatform::execute_parameters_extraInfos_channelCode_completion(int32_t type, const Json::Value& parameters,
+                                                                          const Json::Value& extraInfos,
+                                                                          const Text& channelCode,
+                                                                          ValueCompletion completion)
+{
+    MobilePlatformCommunity::execute_parameters_extraInfos_channelCode_completion(type, parameters, extraInfos,
+                                                                                  channelCode, std::move(completion));
+}
+
+void MobilePlatform::sendMessage_message_object_completion(const Text& userKey, const Text& message,
+                                                           const Json::Value& object, Completion completion)
+{
+    MobilePlatformCommunity::sendMessage_message_object_completion(userKey, message, object, std::move(completion));
+}
+
+void MobilePlatform::getInviteList(EntriesCompletion completion)
+{
+    MobilePlatformCommunity::getInviteList(std::move(completion));
+}
+
+void MobilePlatform::getUserLinkedState(LinkedStateCompletion completion)
+{
+    MobilePlatformCommunity::getUserLinkedState(std::move(completion));
+}
+
+void MobilePlatform::setUser_completion(int32_t type, Completion completion)
+{
+    MobilePlatformCommunity::setUser_completion(type, std::move(completion));
 }
 
 void MobilePlatform::sendGameLog(const Json::Value& record)
 {
-    Write(__FILE__, __LINE__, "sendGameLog:" + Describe(record));
-    Checked(
-        Check::kApiValidated, "sendGameLog", [record] { Manager().sendGameLog(record); }, Dropped());
+    MobilePlatformSupport::sendGameLog(record);
 }
 
 void MobilePlatform::showConsult_completion(const std::string& configurationName, Completion completion)
 {
-    Write(__FILE__, __LINE__, "showConsult:" + configurationName);
-    Manager().showConsult_completion(configurationName,
-                                     Answer(__FILE__, __LINE__, "showConsult", std::move(completion)));
+    MobilePlatformSupport::showConsult_completion(configurationName, std::move(completion));
 }
 
 void MobilePlatform::showReview_completion(const std::string& configurationName, Completion completion)
 {
-    Write(__FILE__, __LINE__, "showReview:" + configurationName);
-    Manager().showReview_completion(configurationName, Answer(__FILE__, __LINE__, "showReview", std::move(completion)));
+    MobilePlatformSupport::showReview_completion(configurationName, std::move(completion));
 }

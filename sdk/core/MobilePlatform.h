@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace port {
@@ -160,80 +159,4 @@ class MobilePlatform {
     static void sendGameLog(const Json::Value& record);
     static void showConsult_completion(const std::string& configurationName, Completion completion);
     static void showReview_completion(const std::string& configurationName, Completion completion);
-
-  private:
-    enum class Check { kNone, kApi, kApiValidated, kSession };
-
-    static CVManager& Manager() { return CVManager::sharedInstance(); }
-    // One debug line "[<file name>:(<line>)] <message>" while the log switch is on.
-    static void Write(const char* file, int line, const std::string& message);
-    // Runs `forward` once the check passes, else `refused` with the refusing result.
-    static void Checked(Check check, const char* apiName, std::function<void()> forward, Completion refused);
-    // Writes "<text><result>" and passes the result on with empty values.
-    template <typename... Values>
-    static Completion Refusal(const char* file, int line, const std::string& text,
-                              std::function<void(const ResultPtr&, Values...)> completion)
-    {
-        return [file, line, text, completion](const ResultPtr& result) {
-            Write(file, line, text + Describe(result));
-            if (completion)
-                completion(result, std::decay_t<Values>()...);
-        };
-    }
-    // Writes "<name> completion:<result> <label>:<value>" and passes both on.
-    template <typename Value>
-    static std::function<void(const ResultPtr&, Value)> Passed(const char* file, int line, const std::string& name,
-                                                               const std::string& label,
-                                                               std::function<void(const ResultPtr&, Value)> completion)
-    {
-        return [file, line, name, label, completion](const ResultPtr& result, Value value) {
-            Write(file, line, name + " completion:" + Describe(result) + " " + label + ":" + Describe(value));
-            if (completion)
-                completion(result, value);
-        };
-    }
-    // A refusal nobody hears of: operations without a completion.
-    static Completion Dropped() { return {}; }
-    // Writes "<name> completion:<result>" and passes the result on.
-    static Completion Answer(const char* file, int line, const std::string& name, Completion completion);
-    // The operations that take only a completion and answer only a result, whose API name
-    // is their entry text.
-    static void Forward(Check check, const char* apiName, void (CVManager::*operation)(Completion),
-                        Completion completion);
-    // The sign-in family's answer: the result and the user key go on, the rest is logged.
-    static CVManager::SignInCompletion SignedIn(const char* file, int line, const std::string& name,
-                                                TextCompletion completion);
-    // Writes "<name> completion:<code>" and passes the code on.
-    static ViewHandler Viewed(const char* file, int line, const std::string& name, ViewHandler handler);
-    // A result built here reaches `pass` on a later main-loop turn.
-    static void Later(const ResultPtr& result, Completion pass);
-    static ResultPtr Built(int32_t code, const std::string& message);
-    static void Start(const std::string& configurationName, const Text& pushRegistrationId, Completion completion);
-    // The configured sign-in channel, as written, when it is Facebook in any letter case.
-    static Text FacebookChannel();
-    static Json::Value PushPayload(const std::vector<std::string>& userKeys, const std::string& message,
-                                   const Json::Value& extraInfos);
-
-    // "%@" of the log texts: "(null)" for anything absent; JSON with tokens as lengths.
-    static std::string Describe(const ResultPtr& result);
-    static std::string Describe(const Text& text);
-    static std::string Describe(const Json::Value& value);
-    static std::string YesNo(bool flag);
-    template <typename Item> static std::string Describe(const std::shared_ptr<Item>& item)
-    {
-        return item ? item->description() : "(null)";
-    }
-    template <typename Item> static std::string Describe(const std::optional<std::vector<std::shared_ptr<Item>>>& items)
-    {
-        if (!items)
-            return "(null)";
-        std::string text = "(";
-        for (const std::shared_ptr<Item>& item : *items)
-            text += (text.size() > 1 ? ", " : "") + Describe(item);
-        return text + ")";
-    }
-    static std::string Describe(const std::vector<std::string>& texts);
-    static std::string Describe(const std::optional<std::vector<std::string>>& texts);
-    static std::string Describe(const std::optional<CVManager::PeopleList>& people);
-    static std::string Redacted(const Text& token);
 };

@@ -1,11 +1,78 @@
-// The public interface's sign-in, account and token operations.
-#include "sdk/core/MobilePlatform.h"
+// The public interface's start-up, sign-in, account and token operations and the getters.
+#include "sdk/core/MobilePlatformAccount.h"
+
+#include "port/core/PlatformLog.h"
+#include "sdk/core/DIV2Controller.h"
 #include "sdk/core/net/CVResult.h"
 
 #include <utility>
 
-CVManager::SignInCompletion MobilePlatform::SignedIn(const char* file, int line, const std::string& name,
-                                                     TextCompletion completion)
+void MobilePlatformAccount::initialize_pushRegistrationId_completion(const std::string& configurationName,
+                                                                     const Text& pushRegistrationId,
+                                                                     Completion completion)
+{
+    Write(__FILE__, __LINE__,
+          "initialize:" + configurationName + " pushRegistrationId:" + Redacted(pushRegistrationId));
+    Start(configurationName, pushRegistrationId, std::move(completion));
+}
+
+void MobilePlatformAccount::initialize_completion(const std::string& configurationName, Completion completion)
+{
+    Write(__FILE__, __LINE__, "initialize:" + configurationName);
+    Start(configurationName, std::nullopt, std::move(completion));
+}
+
+void MobilePlatformAccount::Start(const std::string& configurationName, const Text& pushRegistrationId,
+                                  Completion completion)
+{
+    const std::string versions = "Corvane SDK Version : " + Describe(Manager().getVersions());
+    port::PlatformLog::Write(versions.c_str());
+    Manager().initialize_pushRegistrationId_completion(configurationName, pushRegistrationId,
+                                                       Answer(__FILE__, __LINE__, "initialize", std::move(completion)));
+}
+
+Json::Value MobilePlatformAccount::getVersions()
+{
+    return Manager().getVersions();
+}
+
+MobilePlatformAccount::Text MobilePlatformAccount::getCountryCode()
+{
+    const Text code = DIV2Controller::getCountryCode();
+    Write(__FILE__, __LINE__, "getCountryCode return:" + Describe(code));
+    return code;
+}
+
+bool MobilePlatformAccount::isSigned()
+{
+    const bool signedIn = Manager().isSigned();
+    Write(__FILE__, __LINE__, "isSigned return:" + YesNo(signedIn));
+    return signedIn;
+}
+
+MobilePlatformAccount::Text MobilePlatformAccount::getUserKey()
+{
+    const Text key = Manager().getUserKey();
+    Write(__FILE__, __LINE__, "getUserKey return:" + Describe(key));
+    return key;
+}
+
+MobilePlatformAccount::Text MobilePlatformAccount::getUserToken()
+{
+    const Text token = Manager().getUserToken();
+    Write(__FILE__, __LINE__, "getUserToken return:" + Redacted(token));
+    return token;
+}
+
+MobilePlatformAccount::Text MobilePlatformAccount::getPinId()
+{
+    const Text pinId = Manager().getPinId();
+    Write(__FILE__, __LINE__, "getPinId return:" + Describe(pinId));
+    return pinId;
+}
+
+CVManager::SignInCompletion MobilePlatformAccount::SignedIn(const char* file, int line, const std::string& name,
+                                                            TextCompletion completion)
 {
     // Token values in the server and channel data are written as their length.
     return [file, line, name, completion = std::move(completion)](const ResultPtr& result, const Text& userKey,
@@ -19,23 +86,28 @@ CVManager::SignInCompletion MobilePlatform::SignedIn(const char* file, int line,
     };
 }
 
-void MobilePlatform::signUp(TextCompletion completion)
+void MobilePlatformAccount::SignInBy(const char* name, void (CVManager::*operation)(CVManager::SignInCompletion),
+                                     TextCompletion completion)
 {
-    Write(__FILE__, __LINE__, "signUp");
+    Write(__FILE__, __LINE__, name);
+    const std::string entry = name;
     Checked(
-        Check::kApi, "signUp", [completion] { Manager().signUp(SignedIn(__FILE__, __LINE__, "signUp", completion)); },
-        Refusal(__FILE__, __LINE__, "signUp completion:", completion));
+        Check::kApi, name,
+        [operation, entry, completion] { (Manager().*operation)(SignedIn(__FILE__, __LINE__, entry, completion)); },
+        Refusal(__FILE__, __LINE__, entry + " completion:", completion));
 }
 
-void MobilePlatform::signIn(TextCompletion completion)
+void MobilePlatformAccount::signUp(TextCompletion completion)
 {
-    Write(__FILE__, __LINE__, "signIn");
-    Checked(
-        Check::kApi, "signIn", [completion] { Manager().signIn(SignedIn(__FILE__, __LINE__, "signIn", completion)); },
-        Refusal(__FILE__, __LINE__, "signIn completion:", completion));
+    SignInBy("signUp", &CVManager::signUp, std::move(completion));
 }
 
-void MobilePlatform::signIn_completion(const Text& channel, TextCompletion completion)
+void MobilePlatformAccount::signIn(TextCompletion completion)
+{
+    SignInBy("signIn", &CVManager::signIn, std::move(completion));
+}
+
+void MobilePlatformAccount::signIn_completion(const Text& channel, TextCompletion completion)
 {
     Write(__FILE__, __LINE__, "signIn:" + Describe(channel));
     Checked(
@@ -46,16 +118,12 @@ void MobilePlatform::signIn_completion(const Text& channel, TextCompletion compl
         Refusal(__FILE__, __LINE__, "signIn completion:", completion));
 }
 
-void MobilePlatform::persistedSignIn(TextCompletion completion)
+void MobilePlatformAccount::persistedSignIn(TextCompletion completion)
 {
-    Write(__FILE__, __LINE__, "persistedSignIn");
-    Checked(
-        Check::kApi, "persistedSignIn",
-        [completion] { Manager().persistedSignIn(SignedIn(__FILE__, __LINE__, "persistedSignIn", completion)); },
-        Refusal(__FILE__, __LINE__, "persistedSignIn completion:", completion));
+    SignInBy("persistedSignIn", &CVManager::persistedSignIn, std::move(completion));
 }
 
-void MobilePlatform::signOut_completion(const Text& option, Completion completion)
+void MobilePlatformAccount::signOut_completion(const Text& option, Completion completion)
 {
     Write(__FILE__, __LINE__, "signOut:" + Describe(option));
     Checked(
@@ -66,7 +134,7 @@ void MobilePlatform::signOut_completion(const Text& option, Completion completio
         Refusal(__FILE__, __LINE__, "signOut completion:", completion));
 }
 
-void MobilePlatform::disconnectFromChannel_completionHandler(const Text& channel, Completion completion)
+void MobilePlatformAccount::disconnectFromChannel_completionHandler(const Text& channel, Completion completion)
 {
     Write(__FILE__, __LINE__, "disconnectFromChannel:" + Describe(channel));
     Checked(
@@ -78,52 +146,52 @@ void MobilePlatform::disconnectFromChannel_completionHandler(const Text& channel
         Refusal(__FILE__, __LINE__, "disconnectFromChannel completion:", completion));
 }
 
-void MobilePlatform::withDraw(Completion completion)
+void MobilePlatformAccount::withDraw(Completion completion)
 {
     Forward(Check::kApi, "withDraw", &CVManager::withDraw, std::move(completion));
 }
 
-void MobilePlatform::modifyId(Completion completion)
+void MobilePlatformAccount::modifyId(Completion completion)
 {
     Forward(Check::kApiValidated, "modifyId", &CVManager::modifyId, std::move(completion));
 }
 
-void MobilePlatform::modifyPassword(Completion completion)
+void MobilePlatformAccount::modifyPassword(Completion completion)
 {
     Forward(Check::kApiValidated, "modifyPassword", &CVManager::modifyPassword, std::move(completion));
 }
 
-void MobilePlatform::modifyPhoneNumber(Completion completion)
+void MobilePlatformAccount::modifyPhoneNumber(Completion completion)
 {
     Forward(Check::kApiValidated, "modifyPhoneNumber", &CVManager::modifyPhoneNumber, std::move(completion));
 }
 
-void MobilePlatform::setNickname(Completion completion)
+void MobilePlatformAccount::setNickname(Completion completion)
 {
     Forward(Check::kApiValidated, "setNickname", &CVManager::setNickname, std::move(completion));
 }
 
-void MobilePlatform::showPolicy()
+void MobilePlatformAccount::showPolicy()
 {
     Write(__FILE__, __LINE__, "showPolicy");
     Checked(
         Check::kApi, "showPolicy", [] { Manager().showPolicy(); }, Dropped());
 }
 
-void MobilePlatform::showStipulation()
+void MobilePlatformAccount::showStipulation()
 {
     Write(__FILE__, __LINE__, "showStipulation");
     Checked(
         Check::kApi, "showStipulation", [] { Manager().showStipulation(); }, Dropped());
 }
 
-void MobilePlatform::clearKeychainData(Completion completion)
+void MobilePlatformAccount::clearKeychainData(Completion completion)
 {
     Write(__FILE__, __LINE__, "clearKeychainData");
     Manager().clearKeychainData(Answer(__FILE__, __LINE__, "clearKeychainData", std::move(completion)));
 }
 
-void MobilePlatform::getUserToken(TextCompletion completion)
+void MobilePlatformAccount::getUserToken(TextCompletion completion)
 {
     Write(__FILE__, __LINE__, "getUserToken");
     const Completion refused = Refusal(__FILE__, __LINE__, "getUserToken completion:", completion);
@@ -141,7 +209,7 @@ void MobilePlatform::getUserToken(TextCompletion completion)
         refused);
 }
 
-void MobilePlatform::getPinId(TextCompletion completion)
+void MobilePlatformAccount::getPinId(TextCompletion completion)
 {
     Write(__FILE__, __LINE__, "getPinId");
     Checked(

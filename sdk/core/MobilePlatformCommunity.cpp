@@ -1,9 +1,12 @@
 // The public interface's users, buddies, channel actions and account links.
+#include "sdk/core/MobilePlatformCommunity.h"
+
 #include "sdk/community/CVBuddyList.h"
-#include "sdk/core/MobilePlatform.h"
+#include "sdk/core/CVConfiguration.h"
 #include "sdk/core/net/CVResult.h"
 #include "sdk/session/CVUserLinkedState.h"
 
+#include <strings.h>
 #include <utility>
 
 namespace {
@@ -12,31 +15,49 @@ constexpr int32_t kSearchByUserKeys = 0;
 
 } // namespace
 
-void MobilePlatform::getUser(UserCompletion completion)
+MobilePlatformCommunity::Text MobilePlatformCommunity::FacebookChannel()
 {
-    Write(__FILE__, __LINE__, "getUser");
-    Checked(
-        Check::kApiValidated, "getUser",
-        [completion] { Manager().getCorvaneUser(Passed(__FILE__, __LINE__, "getUser", "user", completion)); },
-        Refusal(__FILE__, __LINE__, "getUser completion:", completion));
+    const Text channel = CVConfiguration::sharedConfiguration()->auth();
+    return channel && strcasecmp(channel->c_str(), "facebook") == 0 ? channel : std::nullopt;
 }
 
-void MobilePlatform::getUserList_completion(const std::vector<std::string>& values, UserListCompletion completion)
+template <typename Value>
+void MobilePlatformCommunity::Fetch(const char* apiName, const char* label,
+                                    void (CVManager::*operation)(std::function<void(const ResultPtr&, Value)>),
+                                    std::function<void(const ResultPtr&, Value)> completion)
+{
+    Write(__FILE__, __LINE__, apiName);
+    const std::string name = apiName;
+    Checked(
+        Check::kApiValidated, apiName,
+        [operation, name, label, completion] {
+            (Manager().*operation)(Passed(__FILE__, __LINE__, name, label, completion));
+        },
+        Refusal(__FILE__, __LINE__, name + " completion:", completion));
+}
+
+void MobilePlatformCommunity::getUser(UserCompletion completion)
+{
+    Fetch("getUser", "user", &CVManager::getCorvaneUser, std::move(completion));
+}
+
+void MobilePlatformCommunity::getUserList_completion(const std::vector<std::string>& values,
+                                                     UserListCompletion completion)
 {
     Write(__FILE__, __LINE__, "getUserList:" + Describe(values));
-    Checked(
-        Check::kApiValidated, "getUserList",
-        [values, completion] {
-            Manager().getUserList_params_completion(kSearchByUserKeys, values,
-                                                    Passed(__FILE__, __LINE__, "getUserList", "userList", completion));
-        },
-        Refusal(__FILE__, __LINE__, "getUserList completion:", completion));
+    SearchUsers(kSearchByUserKeys, values, std::move(completion));
 }
 
-void MobilePlatform::getUserList_params_completion(int32_t type, const std::vector<std::string>& values,
-                                                   UserListCompletion completion)
+void MobilePlatformCommunity::getUserList_params_completion(int32_t type, const std::vector<std::string>& values,
+                                                            UserListCompletion completion)
 {
     Write(__FILE__, __LINE__, "getUserList:" + std::to_string(type) + " params:" + Describe(values));
+    SearchUsers(type, values, std::move(completion));
+}
+
+void MobilePlatformCommunity::SearchUsers(int32_t type, const std::vector<std::string>& values,
+                                          UserListCompletion completion)
+{
     Checked(
         Check::kApiValidated, "getUserList",
         [type, values, completion] {
@@ -46,9 +67,9 @@ void MobilePlatform::getUserList_params_completion(int32_t type, const std::vect
         Refusal(__FILE__, __LINE__, "getUserList completion:", completion));
 }
 
-void MobilePlatform::getChannelUserList_userKeyList_completion(const Text& channelCode,
-                                                               const std::vector<std::string>& channelUserKeys,
-                                                               ChannelUserListCompletion completion)
+void MobilePlatformCommunity::getChannelUserList_userKeyList_completion(const Text& channelCode,
+                                                                        const std::vector<std::string>& channelUserKeys,
+                                                                        ChannelUserListCompletion completion)
 {
     Write(__FILE__, __LINE__,
           "getChannelUserList:" + Describe(channelCode) + " userKeyList:" + Describe(channelUserKeys));
@@ -61,7 +82,7 @@ void MobilePlatform::getChannelUserList_userKeyList_completion(const Text& chann
         Refusal(__FILE__, __LINE__, "getChannelUserList completion:", completion));
 }
 
-void MobilePlatform::getChannelUser_completion(const Text& channelCode, ChannelUserCompletion completion)
+void MobilePlatformCommunity::getChannelUser_completion(const Text& channelCode, ChannelUserCompletion completion)
 {
     Write(__FILE__, __LINE__, "getChannelUser:" + Describe(channelCode));
     Checked(
@@ -74,34 +95,23 @@ void MobilePlatform::getChannelUser_completion(const Text& channelCode, ChannelU
         Refusal(__FILE__, __LINE__, "getChannelUser completion:", completion));
 }
 
-void MobilePlatform::getChannelUser(DictionaryCompletion completion)
+void MobilePlatformCommunity::getChannelUser(DictionaryCompletion completion)
 {
-    Write(__FILE__, __LINE__, "getChannelUser");
-    Checked(
-        Check::kApiValidated, "getChannelUser",
-        [completion] {
-            Manager().getChannelUser(Passed(__FILE__, __LINE__, "getChannelUser", "userInfo", completion));
-        },
-        Refusal(__FILE__, __LINE__, "getChannelUser completion:", completion));
+    Fetch("getChannelUser", "userInfo", &CVManager::getChannelUser, std::move(completion));
 }
 
-void MobilePlatform::getBuddyList(BuddyListCompletion completion)
+void MobilePlatformCommunity::getBuddyList(BuddyListCompletion completion)
 {
-    Write(__FILE__, __LINE__, "getBuddyList");
-    Checked(
-        Check::kApiValidated, "getBuddyList",
-        [completion] {
-            Manager().getCorvaneBuddies(Passed(__FILE__, __LINE__, "getBuddyList", "buddyList", completion));
-        },
-        Refusal(__FILE__, __LINE__, "getBuddyList completion:", completion));
+    Fetch("getBuddyList", "buddyList", &CVManager::getCorvaneBuddies, std::move(completion));
 }
 
-void MobilePlatform::addBuddyFromContacts(Completion completion)
+void MobilePlatformCommunity::addBuddyFromContacts(Completion completion)
 {
     Forward(Check::kApiValidated, "addBuddyFromContacts", &CVManager::addBuddyOnContacts, std::move(completion));
 }
 
-void MobilePlatform::getChannelBuddyList_completion(const Text& channelCode, ChannelBuddiesCompletion completion)
+void MobilePlatformCommunity::getChannelBuddyList_completion(const Text& channelCode,
+                                                             ChannelBuddiesCompletion completion)
 {
     Write(__FILE__, __LINE__, "getChannelBuddyList:" + Describe(channelCode));
     Completion refused = Refusal(__FILE__, __LINE__, "getChannelBuddyList completion:", completion);
@@ -126,18 +136,12 @@ void MobilePlatform::getChannelBuddyList_completion(const Text& channelCode, Cha
         std::move(refused));
 }
 
-void MobilePlatform::getChannelBuddyList(DictionaryCompletion completion)
+void MobilePlatformCommunity::getChannelBuddyList(DictionaryCompletion completion)
 {
-    Write(__FILE__, __LINE__, "getChannelBuddyList");
-    Checked(
-        Check::kApiValidated, "getChannelBuddyList",
-        [completion] {
-            Manager().getChannelBuddyList(Passed(__FILE__, __LINE__, "getChannelBuddyList", "buddyInfo", completion));
-        },
-        Refusal(__FILE__, __LINE__, "getChannelBuddyList completion:", completion));
+    Fetch("getChannelBuddyList", "buddyInfo", &CVManager::getChannelBuddyList, std::move(completion));
 }
 
-void MobilePlatform::addBuddyFromChannel_completion(const Text& channelCode, Completion completion)
+void MobilePlatformCommunity::addBuddyFromChannel_completion(const Text& channelCode, Completion completion)
 {
     Write(__FILE__, __LINE__, "addBuddyFromChannel:" + Describe(channelCode));
     Checked(
@@ -149,7 +153,7 @@ void MobilePlatform::addBuddyFromChannel_completion(const Text& channelCode, Com
         Refusal(__FILE__, __LINE__, "addBuddyFromChannel completion:", completion));
 }
 
-void MobilePlatform::addBuddyFromChannel(Completion completion)
+void MobilePlatformCommunity::addBuddyFromChannel(Completion completion)
 {
     Write(__FILE__, __LINE__, "addBuddyFromChannel");
     Completion refused = Refusal(__FILE__, __LINE__, "addBuddyFromChannel completion:", completion);
@@ -166,9 +170,11 @@ void MobilePlatform::addBuddyFromChannel(Completion completion)
         std::move(refused));
 }
 
-void MobilePlatform::execute_parameters_extra_channelCode_completion(int32_t type, const Json::Value& parameters,
-                                                                     const Json::Value& extra, const Text& channelCode,
-                                                                     ErrorCompletion completion)
+void MobilePlatformCommunity::execute_parameters_extra_channelCode_completion(int32_t type,
+                                                                              const Json::Value& parameters,
+                                                                              const Json::Value& extra,
+                                                                              const Text& channelCode,
+                                                                              ErrorCompletion completion)
 {
     Write(__FILE__, __LINE__,
           "execute:" + std::to_string(type) + " parameters:" + Describe(parameters) + " extra:" + Describe(extra) +
@@ -186,10 +192,11 @@ void MobilePlatform::execute_parameters_extra_channelCode_completion(int32_t typ
         });
 }
 
-void MobilePlatform::execute_parameters_extraInfos_channelCode_completion(int32_t type, const Json::Value& parameters,
-                                                                          const Json::Value& extraInfos,
-                                                                          const Text& channelCode,
-                                                                          ValueCompletion completion)
+void MobilePlatformCommunity::execute_parameters_extraInfos_channelCode_completion(int32_t type,
+                                                                                   const Json::Value& parameters,
+                                                                                   const Json::Value& extraInfos,
+                                                                                   const Text& channelCode,
+                                                                                   ValueCompletion completion)
 {
     Write(__FILE__, __LINE__,
           "execute:" + std::to_string(type) + " parameters:" + Describe(parameters) +
@@ -204,8 +211,8 @@ void MobilePlatform::execute_parameters_extraInfos_channelCode_completion(int32_
         Refusal(__FILE__, __LINE__, "execute completion:", completion));
 }
 
-void MobilePlatform::sendMessage_message_object_completion(const Text& userKey, const Text& message,
-                                                           const Json::Value& object, Completion completion)
+void MobilePlatformCommunity::sendMessage_message_object_completion(const Text& userKey, const Text& message,
+                                                                    const Json::Value& object, Completion completion)
 {
     Write(__FILE__, __LINE__,
           "sendMessage:" + Describe(userKey) + " message:" + Describe(message) + " object:" + Describe(object));
@@ -218,30 +225,17 @@ void MobilePlatform::sendMessage_message_object_completion(const Text& userKey, 
         Refusal(__FILE__, __LINE__, "sendMessage completion:", completion));
 }
 
-void MobilePlatform::getInviteList(EntriesCompletion completion)
+void MobilePlatformCommunity::getInviteList(EntriesCompletion completion)
 {
-    Write(__FILE__, __LINE__, "getInviteList");
-    Checked(
-        Check::kApiValidated, "getInviteList",
-        [completion] {
-            Manager().getInviteListFromPhoneBook(Passed(__FILE__, __LINE__, "getInviteList", "inviteList", completion));
-        },
-        Refusal(__FILE__, __LINE__, "getInviteList completion:", completion));
+    Fetch("getInviteList", "inviteList", &CVManager::getInviteListFromPhoneBook, std::move(completion));
 }
 
-void MobilePlatform::getUserLinkedState(LinkedStateCompletion completion)
+void MobilePlatformCommunity::getUserLinkedState(LinkedStateCompletion completion)
 {
-    Write(__FILE__, __LINE__, "getUserLinkedState");
-    Checked(
-        Check::kApiValidated, "getUserLinkedState",
-        [completion] {
-            Manager().getUserLinkedState(
-                Passed(__FILE__, __LINE__, "getUserLinkedState", "userLinkedState", completion));
-        },
-        Refusal(__FILE__, __LINE__, "getUserLinkedState completion:", completion));
+    Fetch("getUserLinkedState", "userLinkedState", &CVManager::getUserLinkedState, std::move(completion));
 }
 
-void MobilePlatform::setUser_completion(int32_t type, Completion completion)
+void MobilePlatformCommunity::setUser_completion(int32_t type, Completion completion)
 {
     Write(__FILE__, __LINE__, "setUser:" + std::to_string(type));
     Checked(

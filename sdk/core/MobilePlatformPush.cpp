@@ -1,10 +1,11 @@
 // The public interface's push operations and the game access.
-#include "sdk/core/MobilePlatform.h"
+#include "sdk/core/MobilePlatformPush.h"
+
 #include "sdk/core/net/CVResult.h"
 
 #include <utility>
 
-void MobilePlatform::getPushNotification(FlagCompletion completion)
+void MobilePlatformPush::getPushNotification(FlagCompletion completion)
 {
     Write(__FILE__, __LINE__, "getPushNotification");
     Manager().getPushNotification([completion = std::move(completion)](const ResultPtr& result, bool enabled) {
@@ -14,14 +15,14 @@ void MobilePlatform::getPushNotification(FlagCompletion completion)
     });
 }
 
-void MobilePlatform::enablePushNotification_completion(bool enable, Completion completion)
+void MobilePlatformPush::enablePushNotification_completion(bool enable, Completion completion)
 {
     Write(__FILE__, __LINE__, "enablePushNotification:" + YesNo(enable));
     Manager().enablePushNotification_completion(
         enable, Answer(__FILE__, __LINE__, "enablePushNotification", std::move(completion)));
 }
 
-void MobilePlatform::sendPush_completion(const Json::Value& payload, Completion completion)
+void MobilePlatformPush::sendPush_completion(const Json::Value& payload, Completion completion)
 {
     Write(__FILE__, __LINE__, "sendPush:" + Describe(payload));
     Checked(
@@ -32,8 +33,8 @@ void MobilePlatform::sendPush_completion(const Json::Value& payload, Completion 
         Refusal(__FILE__, __LINE__, "sendPush completion:", completion));
 }
 
-Json::Value MobilePlatform::PushPayload(const std::vector<std::string>& userKeys, const std::string& message,
-                                        const Json::Value& extraInfos)
+Json::Value MobilePlatformPush::PushPayload(const std::vector<std::string>& userKeys, const std::string& message,
+                                            const Json::Value& extraInfos)
 {
     Json::Value content(Json::objectValue);
     content["alert"] = message;
@@ -50,7 +51,7 @@ Json::Value MobilePlatform::PushPayload(const std::vector<std::string>& userKeys
     return payload;
 }
 
-void MobilePlatform::sendPushWithUserKeyArray_message_extraInfos_completion(
+void MobilePlatformPush::sendPushWithUserKeyArray_message_extraInfos_completion(
     const std::optional<std::vector<std::string>>& userKeys, const Text& message, const Json::Value& extraInfos,
     Completion completion)
 {
@@ -71,7 +72,7 @@ void MobilePlatform::sendPushWithUserKeyArray_message_extraInfos_completion(
         std::move(refused));
 }
 
-void MobilePlatform::access(AccessCompletion completion)
+void MobilePlatformPush::access(AccessCompletion completion)
 {
     Write(__FILE__, __LINE__, "access");
     Checked(

@@ -1,5 +1,6 @@
 // The public interface's banner and web-view operations.
-#include "sdk/core/MobilePlatform.h"
+#include "sdk/core/MobilePlatformViews.h"
+
 #include "sdk/notices/banner/CVBanner.h"
 
 #include <utility>
@@ -15,8 +16,8 @@ std::string ViewEntry(const std::string& name, const MobilePlatform::Text& confi
 
 } // namespace
 
-MobilePlatform::ViewHandler MobilePlatform::Viewed(const char* file, int line, const std::string& name,
-                                                   ViewHandler handler)
+MobilePlatformViews::ViewHandler MobilePlatformViews::Viewed(const char* file, int line, const std::string& name,
+                                                             ViewHandler handler)
 {
     return [file, line, name, handler = std::move(handler)](int32_t code) {
         Write(file, line, name + " completion:" + std::to_string(code));
@@ -25,9 +26,9 @@ MobilePlatform::ViewHandler MobilePlatform::Viewed(const char* file, int line, c
     };
 }
 
-void MobilePlatform::createBannerView_rotationType_positionType_skinType(const ViewControllerPtr& parent,
-                                                                         int32_t rotationType, int32_t positionType,
-                                                                         int32_t skinType)
+void MobilePlatformViews::createBannerView_rotationType_positionType_skinType(const ViewControllerPtr& parent,
+                                                                              int32_t rotationType,
+                                                                              int32_t positionType, int32_t skinType)
 {
     Write(__FILE__, __LINE__,
           "createBannerView rotationType:" + std::to_string(rotationType) +
@@ -35,56 +36,60 @@ void MobilePlatform::createBannerView_rotationType_positionType_skinType(const V
     Manager().createBanner_rotationType_positionType_skinType(parent, rotationType, positionType, skinType);
 }
 
-void MobilePlatform::removeBannerView(const ViewControllerPtr& parent)
+void MobilePlatformViews::removeBannerView(const ViewControllerPtr& parent)
 {
     Write(__FILE__, __LINE__, "removeBannerView");
     CVBanner::removeBannerView(parent);
 }
 
-void MobilePlatform::hideBannerView(const ViewControllerPtr& parent)
+void MobilePlatformViews::hideBannerView(const ViewControllerPtr& parent)
 {
     Write(__FILE__, __LINE__, "hideBannerView");
     CVBanner::hideBannerView(parent);
 }
 
-void MobilePlatform::showBannerView(const ViewControllerPtr& parent)
+void MobilePlatformViews::showBannerView(const ViewControllerPtr& parent)
 {
     Write(__FILE__, __LINE__, "showBannerView");
     CVBanner::showBannerView(parent);
 }
 
-void MobilePlatform::createNoticeView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
-                                                        const ViewControllerPtr& parent)
+void MobilePlatformViews::createNoticeView_parameters_parent(const Text& configurationName,
+                                                             const Json::Value& parameters,
+                                                             const ViewControllerPtr& parent)
 {
     Write(__FILE__, __LINE__, ViewEntry("createNoticeView", configurationName, Describe(parameters)));
     Manager().createNoticeView_parameters_parent(configurationName, parameters, parent);
 }
 
-void MobilePlatform::createNoticeView_parameters_viewHandler(const Text& configurationName,
-                                                             const Json::Value& parameters, ViewHandler viewHandler)
+void MobilePlatformViews::createNoticeView_parameters_viewHandler(const Text& configurationName,
+                                                                  const Json::Value& parameters,
+                                                                  ViewHandler viewHandler)
 {
     Write(__FILE__, __LINE__, ViewEntry("createNoticeView", configurationName, Describe(parameters)) + " viewHandler:");
     Manager().createNoticeView_parameters_popupHandler(
         configurationName, parameters, Viewed(__FILE__, __LINE__, "createNoticeView", std::move(viewHandler)));
 }
 
-void MobilePlatform::createPopupView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
-                                                       const ViewControllerPtr& parent)
+void MobilePlatformViews::createPopupView_parameters_parent(const Text& configurationName,
+                                                            const Json::Value& parameters,
+                                                            const ViewControllerPtr& parent)
 {
     Write(__FILE__, __LINE__, ViewEntry("createPopupView", configurationName, Describe(parameters)));
     Manager().createPopupView_parameters_parent(configurationName, parameters, parent);
 }
 
-void MobilePlatform::createPopupView_parameters_viewHandler(const Text& configurationName,
-                                                            const Json::Value& parameters, ViewHandler viewHandler)
+void MobilePlatformViews::createPopupView_parameters_viewHandler(const Text& configurationName,
+                                                                 const Json::Value& parameters, ViewHandler viewHandler)
 {
     Write(__FILE__, __LINE__, ViewEntry("createPopupView", configurationName, Describe(parameters)) + " viewHandler:");
     Manager().createPopupView_parameters_popupHandler(
         configurationName, parameters, Viewed(__FILE__, __LINE__, "createPopupView", std::move(viewHandler)));
 }
 
-void MobilePlatform::createCouponView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
-                                                        const ViewControllerPtr& parent)
+void MobilePlatformViews::createCouponView_parameters_parent(const Text& configurationName,
+                                                             const Json::Value& parameters,
+                                                             const ViewControllerPtr& parent)
 {
     Write(__FILE__, __LINE__, ViewEntry("createCouponView", configurationName, Describe(parameters)));
     Checked(
@@ -95,17 +100,18 @@ void MobilePlatform::createCouponView_parameters_parent(const Text& configuratio
         Dropped());
 }
 
-void MobilePlatform::createCouponView_parameters_viewHandler(const Text& configurationName,
-                                                             const Json::Value& parameters, ViewHandler viewHandler)
+void MobilePlatformViews::createCouponView_parameters_viewHandler(const Text& configurationName,
+                                                                  const Json::Value& parameters,
+                                                                  ViewHandler viewHandler)
 {
     Write(__FILE__, __LINE__, ViewEntry("createCouponView", configurationName, Describe(parameters)) + " viewHandler:");
     Manager().createCouponView_parameters_popupHanlder(
         configurationName, parameters, Viewed(__FILE__, __LINE__, "createCouponView", std::move(viewHandler)));
 }
 
-void MobilePlatform::createAchievementView_parameters_parent(const Text& configurationName,
-                                                             const Json::Value& parameters,
-                                                             const ViewControllerPtr& parent)
+void MobilePlatformViews::createAchievementView_parameters_parent(const Text& configurationName,
+                                                                  const Json::Value& parameters,
+                                                                  const ViewControllerPtr& parent)
 {
     Write(__FILE__, __LINE__, ViewEntry("createAchievementView", configurationName, Describe(parameters)));
     Checked(
@@ -116,9 +122,9 @@ void MobilePlatform::createAchievementView_parameters_parent(const Text& configu
         Dropped());
 }
 
-void MobilePlatform::createAchievementView_parameters_viewHandler(const Text& configurationName,
-                                                                  const Json::Value& parameters,
-                                                                  ViewHandler viewHandler)
+void MobilePlatformViews::createAchievementView_parameters_viewHandler(const Text& configurationName,
+                                                                       const Json::Value& parameters,
+                                                                       ViewHandler viewHandler)
 {
     Write(__FILE__, __LINE__,
           ViewEntry("createAchievementView", configurationName, Describe(parameters)) + " viewHanlder:");
@@ -126,7 +132,7 @@ void MobilePlatform::createAchievementView_parameters_viewHandler(const Text& co
         configurationName, parameters, Viewed(__FILE__, __LINE__, "createAchievementView", std::move(viewHandler)));
 }
 
-void MobilePlatform::reportAchievement_completionHandler(const Json::Value& achievement, Completion completion)
+void MobilePlatformViews::reportAchievement_completionHandler(const Json::Value& achievement, Completion completion)
 {
     Write(__FILE__, __LINE__, "reportAchievement:" + Describe(achievement));
     Manager().reportAchievement_completionHandler(
