@@ -13,6 +13,7 @@
 // restart from a battle, paused or running, keeps the first launch's language choice. An army
 // unit levelled up on the deck screen rises in the world's database.
 
+#include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/SceneGame.h"
@@ -30,6 +31,7 @@
 #include "game/items/Item.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
+#include "game/lobby/LobbyMenuEntry.h"
 #include "game/lobby/SceneLeafBlueShop.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
@@ -713,6 +715,87 @@ void BuyLeafInTheSandboxStore(MainRoadApp& road)
     ASSERT_NO_FATAL_FAILURE(CloseTheCurrencyShop(road));
 }
 
+SceneLobbyLayerInfiniteMode* HomeScreen()
+{
+    SceneLobby* lobby = Lobby();
+    return lobby ? dynamic_cast<SceneLobbyLayerInfiniteMode*>(lobby->GetLayer()) : nullptr;
+}
+
+bool NoWaitIndicator()
+{
+    const PopupManager* popups = PopupManager::GetInstance();
+    return !popups->FindPopupByType(kPopupIndicator) && !popups->FindPopupByType(kPopupNetworkIndicator);
+}
+
+// Taps an entry of the lobby's home screen, once its requests have ended, and lets the
+// screen it opens settle.
+void TapHomeEntry(MainRoadApp& road, int index)
+{
+    ASSERT_TRUE(road.RunUntil([] { return HomeScreen() && NoWaitIndicator(); }, kSceneFrames))
+        << "the home screen: " << LobbyHomeState();
+    const LobbyMenuEntry& entry = HomeScreen()->GetEntry(index);
+    ASSERT_TRUE(entry.visible) << "entry " << index;
+    road.Tap(entry.x + entry.width / 2, entry.y + entry.height / 2);
+    road.Refreshes(kSettleRefreshes);
+}
+
+PopupSocial* DockedSocialPanel()
+{
+    return HomeScreen() ? HomeScreen()->GetSocialPanel() : nullptr;
+}
+
+// The friends entry opens the social hub on the friend ranking, which lists the world's
+// ranking rows.
+void ShowTheRanking(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kFriends));
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            const PopupSocial* hub = DockedSocialPanel();
+            return hub && hub->GetPageKind() == PopupSocial::kRankingPage && hub->GetPendingRequestCount() == 0 &&
+                   !hub->GetRows().empty();
+        },
+        kSceneFrames))
+        << "the ranking's rows";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "20-ranking.png"));
+}
+
+// The game-service entry signs in and shows its panel of two buttons.
+void ShowTheGameCenterPanel(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kGameCenter));
+    ASSERT_TRUE(HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kGameCenterView).visible) << "the panel";
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "22-game-center.png"));
+}
+
+// The texts drawn so far that show a missing table text, each reported once.
+class RawKeyWatch {
+  public:
+    void ExpectNoNewRawKey(const char* where)
+    {
+        for (const std::string& text : StringManager::GetInstance()->GetTexts())
+            if (text.find("error text!!!") != std::string::npos && m_reported.insert(text).second)
+                ADD_FAILURE() << where << " draws a missing text: " << text;
+    }
+
+  private:
+    std::set<std::string> m_reported;
+};
+
+// Closes what a screen opened over the lobby and brings a new home screen, its social panel
+// docked and closed.
+void BackToTheHomeScreen(MainRoadApp& road, const std::vector<PopupHandle>& openBefore)
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    for (PopupHandle handle : popups->GetHandles())
+        if (std::find(openBefore.begin(), openBefore.end(), handle) == openBefore.end())
+            popups->ClosePopup(handle);
+    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
+    Lobby()->ChangeLayer(SceneLobby::kHomeLayer);
+    road.Refreshes(kSettleRefreshes);
+}
+
 // One screen of the lobby: opened, its content checked and pictured, and where the world
 // answers, one action on it checked against the world's database.
 struct LobbyScreen {
@@ -720,16 +803,19 @@ struct LobbyScreen {
     void (*visit)(MainRoadApp&);
 };
 
-// From the lobby, screens show what the world answers, and none of the game's requests on
-// the way is refused or unknown to the world.
+// From the lobby, at a window's size, each screen shows what the world answers, with no text
+// missing from the table and none laid out in a box of no size; none of the game's requests
+// on the way is refused or unknown to the world.
 TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
 {
-    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    testsupport::LogCapture programLog;
+    MainRoadApp road(
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
+        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
-    // The posts and the daily missions stay open over the lobby: they come last.
     const LobbyScreen screens[] = {
         {"item shop", BuyInTheItemShop},
         {"equipment", ShowTheInventory},
@@ -740,11 +826,19 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
         {"pet collection", ShowThePetCollection},
         {"post box", ReceiveThePosts},
         {"daily missions", ShowTheDailyMissions},
+        {"friend ranking", ShowTheRanking},
+        {"game service", ShowTheGameCenterPanel},
     };
+    RawKeyWatch rawKeys;
+    rawKeys.ExpectNoNewRawKey("the lobby");
     for (const LobbyScreen& screen : screens) {
         SCOPED_TRACE(screen.name);
+        const std::vector<PopupHandle> openBefore = PopupManager::GetInstance()->GetHandles();
         ASSERT_NO_FATAL_FAILURE(screen.visit(road));
+        rawKeys.ExpectNoNewRawKey(screen.name);
+        ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, openBefore));
     }
+    EXPECT_EQ(0u, programLog.Count("initWithString Error")) << "a text laid out in a box of no size";
 
     const std::vector<std::string> log = road.WorldLog();
     for (const char* line :
