@@ -13,6 +13,7 @@
 #include "port/core/Paths.h"
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Image.h"
+#include "port/ui/views/TextMeasure.h"
 #include "sdk/core/CVConfiguration.h"
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/app/TestRoots.h"
@@ -111,8 +112,8 @@ TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
     for (const char* style : {"b_", "w_"}) {
         const std::string prefix = style;
         for (const Picture& styled :
-             {Picture{"bottom_bar.png", 720, 45}, Picture{"close_default.png", 62, 33},
-              Picture{"close_touch.png", 62, 33}, Picture{"check_off.png", 32, 33}, Picture{"check_on", 32, 33}})
+             {Picture{"bottom_bar.png", 720, 45}, Picture{"close_default.png", 124, 66},
+              Picture{"close_touch.png", 124, 66}, Picture{"check_off.png", 32, 33}, Picture{"check_on", 32, 33}})
             pictures.push_back({prefix + styled.name, styled.width, styled.height});
     }
     for (const Picture& picture : pictures) {
@@ -122,6 +123,13 @@ TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
         EXPECT_EQ(picture.width, image->Width()) << picture.name;
         EXPECT_EQ(picture.height, image->Height()) << picture.name;
     }
+    // The notice view draws the close caption into the close images, 25 pixels high where 30
+    // would take more than half the width: the whole word fits.
+    const std::shared_ptr<const port::ui::Image> close =
+        port::ui::Image::Named("CVPopupResources.bundle/images/b_close_default.png");
+    ASSERT_NE(nullptr, close);
+    EXPECT_LE(port::ui::TextMeasure::LineSize(bundle->Text("CVPopupClose"), port::ui::Font::System(25)).width,
+              close->Width());
 }
 
 TEST(GenSampleBundle, WritesTheBannerResourcesForBothSkins)

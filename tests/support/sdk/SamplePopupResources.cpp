@@ -5,9 +5,10 @@
 namespace testsupport {
 namespace {
 
-// The popup view's images, under each style's prefix.
+// The popup view's images, under each style's prefix. The close button's caption is drawn
+// into its images in a font sized for two pixels per point: they have twice its frame's size.
 constexpr SampleImage kStyledImages[] = {
-    {"bottom_bar.png", 720, 45}, {"close_default.png", 62, 33}, {"close_touch.png", 62, 33},
+    {"bottom_bar.png", 720, 45}, {"close_default.png", 124, 66}, {"close_touch.png", 124, 66},
     {"check_off.png", 32, 33},   {"check_on.png", 32, 33},
 };
 
