@@ -15,6 +15,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/platform/device/VtDevice.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
@@ -62,6 +63,7 @@
 #include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/scripts/social/PostBoxScripts.h"
@@ -854,6 +856,8 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
 constexpr double kLevelUpButtonX = 165;
 constexpr double kLevelUpButtonY = 95;
 constexpr int kLevelUpConfirmButton = 37;
+// The deck page's strip: an animation of the page sheet.
+constexpr int kStripAnimation = 6;
 
 // The only account's army units as the world stores them.
 std::vector<localworld::ArmyRecord> StoredArmies(const MainRoadApp& road)
@@ -863,18 +867,55 @@ std::vector<localworld::ArmyRecord> StoredArmies(const MainRoadApp& road)
     return armies;
 }
 
-// On the deck screen's army page, the selected unit's level-up button and the level-up
+// The first and last rows of the picture under `name` that show the colour; {-1, -1} when none do.
+std::pair<int, int> RowsShowing(const MainRoadApp& road, const std::string& name, const testsupport::BoxColor& colour)
+{
+    port::DecodedImage picture;
+    if (!ReadPicture(road, name, &picture))
+        return {-1, -1};
+    std::pair<int, int> rows{-1, -1};
+    for (size_t at = 0; at + 3 < picture.rgba.size(); at += 4) {
+        if (std::abs(picture.rgba[at] - colour.r) > 2 || std::abs(picture.rgba[at + 1] - colour.g) > 2 ||
+            std::abs(picture.rgba[at + 2] - colour.b) > 2)
+            continue;
+        const int row = static_cast<int>(at / 4 / picture.width);
+        rows.first = rows.first == -1 ? row : rows.first;
+        rows.second = row;
+    }
+    return rows;
+}
+
+// The deck's strip, under the page, shows whole on the screen.
+void ExpectTheWholeDeckStrip(const MainRoadApp& road, const std::string& name)
+{
+    using Fixtures = testsupport::StageSelectSpriteFixtures;
+    const int stripBox = Fixtures::kFirstDeckAnimationBox + kStripAnimation;
+    const std::pair<int, int> rows = RowsShowing(road, name, Fixtures::DeckColor(stripBox));
+    ASSERT_NE(-1, rows.first) << "the strip";
+    const double pixelsPerUnit = MainRoadApp::kWindowHeight / VtDevice_GetScreenRect().height;
+    EXPECT_NEAR(Fixtures::DeckBox(stripBox)->height * pixelsPerUnit, rows.second - rows.first + 1, 2.0);
+    EXPECT_LT(rows.second, MainRoadApp::kWindowHeight - 1) << "above the screen's bottom";
+}
+
+// The deck screen at a window's size shows its strip whole and lays every text out in a box
+// of its size. On its army page, the selected unit's level-up button and the level-up
 // popup's confirmation: the world raises the unit's level and takes its price, and the game
 // shows both.
 TEST(MainRoadDeck, AnArmyLevelUpIsStoredInTheWorld)
 {
-    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    testsupport::LogCapture programLog;
+    MainRoadApp road(
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
+        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheDeck(road));
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "18-deck.png"));
+    ExpectTheWholeDeckStrip(road, "18-deck.png");
+    EXPECT_EQ(0u, programLog.Count("initWithString Error")) << "a text laid out in a box of no size";
     DeckPanel* deck = StageSelection()->GetDeckPanel();
     road.TapCentre(deck->GetTab(DeckPanel::kArmyPage)->GetRect());
     road.Refreshes(kSettleRefreshes);
