@@ -146,15 +146,23 @@ bool ReadPicture(const MainRoadApp& road, const std::string& name, port::Decoded
            port::PngReader::Decode(bytes.data(), bytes.size(), picture);
 }
 
-// The picture written under that name has more than one colour.
+// The picture written under that name has more than one colour, and white covers less than
+// half of it: a picture whose texture is missing draws as a white box.
 void ExpectDrawn(const MainRoadApp& road, const std::string& name)
 {
     port::DecodedImage picture;
     ASSERT_TRUE(ReadPicture(road, name, &picture)) << name;
     std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < picture.rgba.size() && colours.size() < 2; i += 4)
-        colours.insert(static_cast<uint32_t>(picture.rgba[i]) << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2]);
+    size_t white = 0;
+    for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
+        const uint32_t colour =
+            static_cast<uint32_t>(picture.rgba[i]) << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2];
+        if (colours.size() < 2)
+            colours.insert(colour);
+        white += colour == 0xFFFFFF;
+    }
     EXPECT_GT(colours.size(), 1u) << name;
+    EXPECT_LT(white * 2, picture.rgba.size() / 4) << name << ": blank white";
 }
 
 void TakeScreenshot(MainRoadApp& road, const std::string& name)
@@ -479,9 +487,20 @@ void PutSoulPresent(const MainRoadApp& road)
     });
 }
 
+// Asks the lobby's screen for another layer, as its buttons do: the lobby fades over to it
+// on the frame thread, which makes its pictures.
+void SwitchLayer(MainRoadApp& road, int layer)
+{
+    ASSERT_TRUE(road.RunUntil([] { return Lobby() && Lobby()->GetLayer(); }, kSceneFrames)) << "the lobby";
+    const SceneLayer* before = Lobby()->GetLayer();
+    Lobby()->GetLayer()->SetNextLayer(layer);
+    ASSERT_TRUE(road.RunUntil([before] { return Lobby() && Lobby()->GetLayer() != before; }, kSceneFrames))
+        << "layer " << layer;
+}
+
 void ShowThePetCollection(MainRoadApp& road)
 {
-    Lobby()->ChangeLayer(kPetLayer);
+    ASSERT_NO_FATAL_FAILURE(SwitchLayer(road, kPetLayer));
     ASSERT_TRUE(road.RunUntil([] { return PetScreen() && PetScreen()->IsReplyReceived(); }, kSceneFrames))
         << "the pet collection's reply";
     road.Refreshes(kSettleRefreshes);
@@ -559,8 +578,7 @@ SceneLobbyLayerShop* ShopScreen()
 // Opens a lobby layer from the lobby and lets it settle.
 void OpenLayer(MainRoadApp& road, int layer, const std::string& screenshot)
 {
-    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
-    Lobby()->ChangeLayer(layer);
+    ASSERT_NO_FATAL_FAILURE(SwitchLayer(road, layer));
     road.Refreshes(kSettleRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, screenshot));
 }
@@ -793,8 +811,7 @@ void BackToTheHomeScreen(MainRoadApp& road, const std::vector<PopupHandle>& open
     for (PopupHandle handle : popups->GetHandles())
         if (std::find(openBefore.begin(), openBefore.end(), handle) == openBefore.end())
             popups->ClosePopup(handle);
-    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
-    Lobby()->ChangeLayer(SceneLobby::kHomeLayer);
+    ASSERT_NO_FATAL_FAILURE(SwitchLayer(road, SceneLobby::kHomeLayer));
     road.Refreshes(kSettleRefreshes);
 }
 
