@@ -66,6 +66,15 @@ StringUnit* StringManager::Find(const std::string& key) const
     return found == m_units.end() ? nullptr : found->second;
 }
 
+std::vector<std::string> StringManager::GetTexts() const
+{
+    std::vector<std::string> texts;
+    for (const auto& entry : m_units)
+        if (const char* text = entry.second->GetText())
+            texts.emplace_back(text);
+    return texts;
+}
+
 StringUnit* StringManager::CreateString(const VtRect& box, const char* text, int32_t alignment,
                                         const VtGraphic_Color& color, int32_t fontSize, float spacing, bool breakLines)
 {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class StringUnit;
 
@@ -44,6 +45,8 @@ class StringManager {
     void ReleaseAll();
 
     size_t GetCount() const { return m_units.size(); }
+    // The texts of the units in the cache.
+    std::vector<std::string> GetTexts() const;
 
   private:
     StringManager();

@@ -13,7 +13,9 @@
 // restart from a battle, paused or running, keeps the first launch's language choice. An army
 // unit levelled up on the deck screen rises in the world's database.
 
+#include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
+#include "engine/platform/device/VtDevice.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/InterfaceGame.h"
@@ -30,6 +32,7 @@
 #include "game/items/Item.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
+#include "game/lobby/LobbyMenuEntry.h"
 #include "game/lobby/SceneLeafBlueShop.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
@@ -60,6 +63,7 @@
 #include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/scripts/social/PostBoxScripts.h"
@@ -142,15 +146,23 @@ bool ReadPicture(const MainRoadApp& road, const std::string& name, port::Decoded
            port::PngReader::Decode(bytes.data(), bytes.size(), picture);
 }
 
-// The picture written under that name has more than one colour.
+// The picture written under that name has more than one colour, and white covers less than
+// half of it: a picture whose texture is missing draws as a white box.
 void ExpectDrawn(const MainRoadApp& road, const std::string& name)
 {
     port::DecodedImage picture;
     ASSERT_TRUE(ReadPicture(road, name, &picture)) << name;
     std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < picture.rgba.size() && colours.size() < 2; i += 4)
-        colours.insert(static_cast<uint32_t>(picture.rgba[i]) << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2]);
+    size_t white = 0;
+    for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
+        const uint32_t colour =
+            static_cast<uint32_t>(picture.rgba[i]) << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2];
+        if (colours.size() < 2)
+            colours.insert(colour);
+        white += colour == 0xFFFFFF;
+    }
     EXPECT_GT(colours.size(), 1u) << name;
+    EXPECT_LT(white * 2, picture.rgba.size() / 4) << name << ": blank white";
 }
 
 void TakeScreenshot(MainRoadApp& road, const std::string& name)
@@ -475,9 +487,20 @@ void PutSoulPresent(const MainRoadApp& road)
     });
 }
 
+// Asks the lobby's screen for another layer, as its buttons do: the lobby fades over to it
+// on the frame thread, which makes its pictures.
+void SwitchLayer(MainRoadApp& road, int layer)
+{
+    ASSERT_TRUE(road.RunUntil([] { return Lobby() && Lobby()->GetLayer(); }, kSceneFrames)) << "the lobby";
+    const SceneLayer* before = Lobby()->GetLayer();
+    Lobby()->GetLayer()->SetNextLayer(layer);
+    ASSERT_TRUE(road.RunUntil([before] { return Lobby() && Lobby()->GetLayer() != before; }, kSceneFrames))
+        << "layer " << layer;
+}
+
 void ShowThePetCollection(MainRoadApp& road)
 {
-    Lobby()->ChangeLayer(kPetLayer);
+    ASSERT_NO_FATAL_FAILURE(SwitchLayer(road, kPetLayer));
     ASSERT_TRUE(road.RunUntil([] { return PetScreen() && PetScreen()->IsReplyReceived(); }, kSceneFrames))
         << "the pet collection's reply";
     road.Refreshes(kSettleRefreshes);
@@ -555,8 +578,7 @@ SceneLobbyLayerShop* ShopScreen()
 // Opens a lobby layer from the lobby and lets it settle.
 void OpenLayer(MainRoadApp& road, int layer, const std::string& screenshot)
 {
-    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
-    Lobby()->ChangeLayer(layer);
+    ASSERT_NO_FATAL_FAILURE(SwitchLayer(road, layer));
     road.Refreshes(kSettleRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, screenshot));
 }
@@ -713,6 +735,86 @@ void BuyLeafInTheSandboxStore(MainRoadApp& road)
     ASSERT_NO_FATAL_FAILURE(CloseTheCurrencyShop(road));
 }
 
+SceneLobbyLayerInfiniteMode* HomeScreen()
+{
+    SceneLobby* lobby = Lobby();
+    return lobby ? dynamic_cast<SceneLobbyLayerInfiniteMode*>(lobby->GetLayer()) : nullptr;
+}
+
+bool NoWaitIndicator()
+{
+    const PopupManager* popups = PopupManager::GetInstance();
+    return !popups->FindPopupByType(kPopupIndicator) && !popups->FindPopupByType(kPopupNetworkIndicator);
+}
+
+// Taps an entry of the lobby's home screen, once its requests have ended, and lets the
+// screen it opens settle.
+void TapHomeEntry(MainRoadApp& road, int index)
+{
+    ASSERT_TRUE(road.RunUntil([] { return HomeScreen() && NoWaitIndicator(); }, kSceneFrames))
+        << "the home screen: " << LobbyHomeState();
+    const LobbyMenuEntry& entry = HomeScreen()->GetEntry(index);
+    ASSERT_TRUE(entry.visible) << "entry " << index;
+    road.Tap(entry.x + entry.width / 2, entry.y + entry.height / 2);
+    road.Refreshes(kSettleRefreshes);
+}
+
+PopupSocial* DockedSocialPanel()
+{
+    return HomeScreen() ? HomeScreen()->GetSocialPanel() : nullptr;
+}
+
+// The friends entry opens the social hub on the friend ranking, which lists the world's
+// ranking rows.
+void ShowTheRanking(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kFriends));
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            const PopupSocial* hub = DockedSocialPanel();
+            return hub && hub->GetPageKind() == PopupSocial::kRankingPage && hub->GetPendingRequestCount() == 0 &&
+                   !hub->GetRows().empty();
+        },
+        kSceneFrames))
+        << "the ranking's rows";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "20-ranking.png"));
+}
+
+// The game-service entry signs in and shows its panel of two buttons.
+void ShowTheGameCenterPanel(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kGameCenter));
+    ASSERT_TRUE(HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kGameCenterView).visible) << "the panel";
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "22-game-center.png"));
+}
+
+// The texts drawn so far that show a missing table text, each reported once.
+class RawKeyWatch {
+  public:
+    void ExpectNoNewRawKey(const char* where)
+    {
+        for (const std::string& text : StringManager::GetInstance()->GetTexts())
+            if (text.find("error text!!!") != std::string::npos && m_reported.insert(text).second)
+                ADD_FAILURE() << where << " draws a missing text: " << text;
+    }
+
+  private:
+    std::set<std::string> m_reported;
+};
+
+// Closes what a screen opened over the lobby and brings a new home screen, its social panel
+// docked and closed.
+void BackToTheHomeScreen(MainRoadApp& road, const std::vector<PopupHandle>& openBefore)
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    for (PopupHandle handle : popups->GetHandles())
+        if (std::find(openBefore.begin(), openBefore.end(), handle) == openBefore.end())
+            popups->ClosePopup(handle);
+    ASSERT_NO_FATAL_FAILURE(SwitchLayer(road, SceneLobby::kHomeLayer));
+    road.Refreshes(kSettleRefreshes);
+}
+
 // One screen of the lobby: opened, its content checked and pictured, and where the world
 // answers, one action on it checked against the world's database.
 struct LobbyScreen {
@@ -720,16 +822,19 @@ struct LobbyScreen {
     void (*visit)(MainRoadApp&);
 };
 
-// From the lobby, screens show what the world answers, and none of the game's requests on
-// the way is refused or unknown to the world.
+// From the lobby, at a window's size, each screen shows what the world answers, with no text
+// missing from the table and none laid out in a box of no size; none of the game's requests
+// on the way is refused or unknown to the world.
 TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
 {
-    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    testsupport::LogCapture programLog;
+    MainRoadApp road(
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
+        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
-    // The posts and the daily missions stay open over the lobby: they come last.
     const LobbyScreen screens[] = {
         {"item shop", BuyInTheItemShop},
         {"equipment", ShowTheInventory},
@@ -740,11 +845,19 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
         {"pet collection", ShowThePetCollection},
         {"post box", ReceiveThePosts},
         {"daily missions", ShowTheDailyMissions},
+        {"friend ranking", ShowTheRanking},
+        {"game service", ShowTheGameCenterPanel},
     };
+    RawKeyWatch rawKeys;
+    rawKeys.ExpectNoNewRawKey("the lobby");
     for (const LobbyScreen& screen : screens) {
         SCOPED_TRACE(screen.name);
+        const std::vector<PopupHandle> openBefore = PopupManager::GetInstance()->GetHandles();
         ASSERT_NO_FATAL_FAILURE(screen.visit(road));
+        rawKeys.ExpectNoNewRawKey(screen.name);
+        ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, openBefore));
     }
+    EXPECT_EQ(0u, programLog.Count("initWithString Error")) << "a text laid out in a box of no size";
 
     const std::vector<std::string> log = road.WorldLog();
     for (const char* line :
@@ -760,6 +873,8 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
 constexpr double kLevelUpButtonX = 165;
 constexpr double kLevelUpButtonY = 95;
 constexpr int kLevelUpConfirmButton = 37;
+// The deck page's strip: an animation of the page sheet.
+constexpr int kStripAnimation = 6;
 
 // The only account's army units as the world stores them.
 std::vector<localworld::ArmyRecord> StoredArmies(const MainRoadApp& road)
@@ -769,18 +884,55 @@ std::vector<localworld::ArmyRecord> StoredArmies(const MainRoadApp& road)
     return armies;
 }
 
-// On the deck screen's army page, the selected unit's level-up button and the level-up
+// The first and last rows of the picture under `name` that show the colour; {-1, -1} when none do.
+std::pair<int, int> RowsShowing(const MainRoadApp& road, const std::string& name, const testsupport::BoxColor& colour)
+{
+    port::DecodedImage picture;
+    if (!ReadPicture(road, name, &picture))
+        return {-1, -1};
+    std::pair<int, int> rows{-1, -1};
+    for (size_t at = 0; at + 3 < picture.rgba.size(); at += 4) {
+        if (std::abs(picture.rgba[at] - colour.r) > 2 || std::abs(picture.rgba[at + 1] - colour.g) > 2 ||
+            std::abs(picture.rgba[at + 2] - colour.b) > 2)
+            continue;
+        const int row = static_cast<int>(at / 4 / picture.width);
+        rows.first = rows.first == -1 ? row : rows.first;
+        rows.second = row;
+    }
+    return rows;
+}
+
+// The deck's strip, under the page, shows whole on the screen.
+void ExpectTheWholeDeckStrip(const MainRoadApp& road, const std::string& name)
+{
+    using Fixtures = testsupport::StageSelectSpriteFixtures;
+    const int stripBox = Fixtures::kFirstDeckAnimationBox + kStripAnimation;
+    const std::pair<int, int> rows = RowsShowing(road, name, Fixtures::DeckColor(stripBox));
+    ASSERT_NE(-1, rows.first) << "the strip";
+    const double pixelsPerUnit = MainRoadApp::kWindowHeight / VtDevice_GetScreenRect().height;
+    EXPECT_NEAR(Fixtures::DeckBox(stripBox)->height * pixelsPerUnit, rows.second - rows.first + 1, 2.0);
+    EXPECT_LT(rows.second, MainRoadApp::kWindowHeight - 1) << "above the screen's bottom";
+}
+
+// The deck screen at a window's size shows its strip whole and lays every text out in a box
+// of its size. On its army page, the selected unit's level-up button and the level-up
 // popup's confirmation: the world raises the unit's level and takes its price, and the game
 // shows both.
 TEST(MainRoadDeck, AnArmyLevelUpIsStoredInTheWorld)
 {
-    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    testsupport::LogCapture programLog;
+    MainRoadApp road(
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
+        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheDeck(road));
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "18-deck.png"));
+    ExpectTheWholeDeckStrip(road, "18-deck.png");
+    EXPECT_EQ(0u, programLog.Count("initWithString Error")) << "a text laid out in a box of no size";
     DeckPanel* deck = StageSelection()->GetDeckPanel();
     road.TapCentre(deck->GetTab(DeckPanel::kArmyPage)->GetRect());
     road.Refreshes(kSettleRefreshes);

@@ -13,6 +13,7 @@
 #include "port/core/Paths.h"
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Image.h"
+#include "port/ui/views/TextMeasure.h"
 #include "sdk/core/CVConfiguration.h"
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/app/TestRoots.h"
@@ -122,6 +123,13 @@ TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
         EXPECT_EQ(picture.width, image->Width()) << picture.name;
         EXPECT_EQ(picture.height, image->Height()) << picture.name;
     }
+    // The notice view draws the close caption into the close images, 25 pixels high where 30
+    // would take more than half the width: the whole word fits.
+    const std::shared_ptr<const port::ui::Image> close =
+        port::ui::Image::Named("CVPopupResources.bundle/images/b_close_default.png");
+    ASSERT_NE(nullptr, close);
+    EXPECT_LE(port::ui::TextMeasure::LineSize(bundle->Text("CVPopupClose"), port::ui::Font::System(25)).width,
+              close->Width());
 }
 
 TEST(GenSampleBundle, WritesTheBannerResourcesForBothSkins)

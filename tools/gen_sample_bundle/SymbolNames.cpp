@@ -41,6 +41,12 @@ const SymbolName kNames[] = {
     {"lobby_button1.vt", 18, "Notices"},
     {"lobby_button1.vt", 19, "Pets"},
     {"lobby_button1.vt", 20, "Center"},
+    // The game-service panel and its two buttons, each pressed picture one higher.
+    {"lobby_button1.vt", 21, "Game service"},
+    {"lobby_button1.vt", 22, "Rankings"},
+    {"lobby_button1.vt", 23, "Rankings"},
+    {"lobby_button1.vt", 24, "Invite"},
+    {"lobby_button1.vt", 25, "Invite"},
     // The lobby's menu buttons.
     {"lobby_button.vt", 0, "Stage info"},
     {"lobby_button.vt", 1, "Stages"},

@@ -37,9 +37,10 @@ std::string Quoted(const std::string& text)
 
 } // namespace
 
-MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale, LaunchedApp::Pace pace)
+MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale, LaunchedApp::Pace pace,
+                         int width, int height)
     : m_sampleBundleProgram(std::move(sampleBundleProgram)), m_secondLaunch(std::move(secondLaunch)), m_scale(scale),
-      m_pace(pace)
+      m_pace(pace), m_width(width), m_height(height)
 {
     ForkSecondLaunch();
 }
@@ -186,7 +187,7 @@ void MainRoadApp::LaunchApplication()
         return;
     }
     m_app = std::make_unique<LaunchedApp>(LaunchedApp::AsTheProgram{}, m_roots.Bundle(), m_roots.Home(),
-                                          static_cast<int>(kWidth / m_scale), static_cast<int>(kHeight / m_scale),
+                                          static_cast<int>(m_width / m_scale), static_cast<int>(m_height / m_scale),
                                           m_scale, m_pace);
 }
 

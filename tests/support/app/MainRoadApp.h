@@ -34,16 +34,17 @@ namespace testsupport {
 class MainRoadApp {
   public:
     using Road = std::function<void(MainRoadApp&)>;
-    // The surface's size in pixels, whatever the scale.
+    // The surface's size in pixels unless given, whatever the scale.
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 480;
     static constexpr int kWindowWidth = 1136;
     static constexpr int kWindowHeight = 640;
     static constexpr double kWindowScale = 2.0;
 
-    // `scale` pixels per point; each launch's frames at `pace`.
+    // `scale` pixels per point; each launch's frames at `pace`, on a surface of that many pixels.
     MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale = 1.0,
-                LaunchedApp::Pace pace = LaunchedApp::Pace::OneRefreshPerFrame);
+                LaunchedApp::Pace pace = LaunchedApp::Pace::OneRefreshPerFrame, int width = kWidth,
+                int height = kHeight);
     // In a window on that display, which must outlive the application.
     MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, const XvfbDisplay& window);
     // Ends a second launch that never ran, stops the application and the world.
@@ -104,6 +105,8 @@ class MainRoadApp {
     Road m_secondLaunch;
     double m_scale;
     LaunchedApp::Pace m_pace;
+    int m_width;
+    int m_height;
     const XvfbDisplay* m_window = nullptr;
     TestRoots m_roots;
     pid_t m_secondLaunchPid = -1;

@@ -40,12 +40,7 @@ bool WriteSkillSet(const std::string& folder)
     std::vector<SheetBox> boxes;
     for (int symbol = 0; symbol < StageSelectSpriteFixtures::kSkillSymbols; ++symbol)
         boxes.push_back(StageSelectSpriteFixtures::SkillBox(symbol));
-    SpriteFixtureSet set = BoxSheet::AnimatedSet(boxes, kWorldMapSheetWidth, "skill_icon.png", 500);
-    SpriteFixtureSet::Frame& plateFrame = set.frames[3];
-    plateFrame.layers.resize(24, SpriteFixtureSet::Layer{-1});
-    const VtPoint plate = StageSelectSpriteFixtures::NamePlatePoint();
-    plateFrame.layers[23].x = static_cast<int>(plate.x);
-    plateFrame.layers[23].y = static_cast<int>(plate.y);
+    const SpriteFixtureSet set = BoxSheet::AnimatedSet(boxes, kWorldMapSheetWidth, "skill_icon.png", 500);
     return BoxSheet::Sheet(boxes, kWorldMapSheetWidth).Write(folder + "/skill_icon.png") &&
            VtFixtureWriter::Write(folder + "/skill_icon.vt", set);
 }
@@ -73,8 +68,6 @@ SheetBox StageSelectSpriteFixtures::SkillBox(int symbol)
     case 1:
     case 2:
         return TopLeft(40, 40, color);
-    case kNamePlateSymbol:
-        return TopLeft(300, 120, color);
     default:
         break;
     }
@@ -113,6 +106,8 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
         return TopLeft(20, 20, color); // no-selection hint
     case 98:
         return SheetBox::Centred(12, 12, color); // remove badge
+    case kNamePlateSymbol:
+        return TopLeft(300, 120, color); // skill name plate
     case 123:
         return SheetBox::Centred(40, 40, color); // selection frame
     case 127:
@@ -126,7 +121,7 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
     case 2:
         return TopLeft(700, 300, color); // page background, also the army page's tutorial anchor
     case 6:
-        return TopLeft(560, 100, color); // deck strip
+        return SheetBox{560, 100, color, 0, 100}; // deck strip, drawn from its bottom-left corner
     case 24:
         return SheetBox::Centred(14, 10, color); // NEW badge
     case 25:
@@ -172,10 +167,14 @@ void StageSelectSpriteFixtures::RouteDeckAnimations(SpriteFixtureSet* set)
 {
     for (int animation : DeckAnimations())
         set->animations[static_cast<size_t>(animation)].steps.front().frame = kFirstDeckAnimationBox + animation;
-    // The four pages share one background.
+    // The four pages share one background; its layer 23 marks the skill name plate's point.
     for (int page = 1; page < 4; ++page)
         set->animations[static_cast<size_t>(kPageBackground + page)].steps.front().frame =
             kFirstDeckAnimationBox + kPageBackground;
+    SpriteFixtureSet::Frame& background = set->frames[kFirstDeckAnimationBox + kPageBackground];
+    background.layers.resize(kNamePlateLayer + 1, SpriteFixtureSet::Layer{-1});
+    background.layers[kNamePlateLayer].x = static_cast<int>(NamePlatePoint().x);
+    background.layers[kNamePlateLayer].y = static_cast<int>(NamePlatePoint().y);
 }
 
 BoxColor StageSelectSpriteFixtures::PanelColor(int animation)

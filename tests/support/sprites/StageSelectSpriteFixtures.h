@@ -7,13 +7,14 @@
 //   symbols 0-63 with an animation of the same number showing each; sizes by IconSize. The
 //   plate (12) hangs from its top-left corner.
 // - 186 "comingsoon.vt": frame 0, the over-drag frame at the last world.
-// - 201 "skill_icon.vt" (the skill cards): symbols 0-24 and 122 (SkillBox), hot spot at the
+// - 201 "skill_icon.vt" (the skill cards): symbols 0-24 (SkillBox), hot spot at the
 //   top-left corner: 0 the card frame (a strip along the top), 1 the highlight, 2 the used-up
 //   mark, 3 + s the owned and 14 + s the not-owned icon of skill s (50, 46 or 42 wide by
-//   s mod 3), 122 the name plate; the
-//   first frame of animation 3 has 24 layers, layer 23 at NamePlatePoint.
+//   s mod 3).
 // - 202 "evolution_cha.vt": the army portraits of the battle fixtures.
-// The deck page's pictures of set 160 (DeckBox) are written with the lobby's set 160, whose
+// The deck page's pictures of set 160 (DeckBox, with symbol 122 the skill name plate) are
+// written with the lobby's set 160; the first frame of its animation 3 (the pages'
+// background) has 24 layers, layer 23 at NamePlatePoint. Its
 // animations DeckAnimations show a box of their own, apart from the symbol of that number.
 // The mode tabs of set 185 and the back button of set 160 come with the currency-bar and
 // lobby fixtures. Shared by tests and the sample-bundle tool.
@@ -22,6 +23,7 @@
 #include "tests/support/sprites/BoxSheet.h"
 #include "tests/support/sprites/SpriteFixtureSet.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,8 +49,9 @@ class StageSelectSpriteFixtures {
     static BoxColor EdgeColor();
 
     static constexpr int kSkillSet = 201;
-    static constexpr int kSkillSymbols = 123;
+    static constexpr int kSkillSymbols = 25;
     static constexpr int kNamePlateSymbol = 122;
+    static constexpr size_t kNamePlateLayer = 23;
     static constexpr int kPageSet = 160;
     // Set 160's animation a shows box kFirstDeckAnimationBox + a.
     static constexpr int kFirstDeckAnimationBox = 200;

@@ -20,6 +20,8 @@ constexpr int64_t kBlue = 1;
 constexpr int64_t kLeaf = 2;
 constexpr int64_t kSoul = 3;
 constexpr int64_t kSkillUses = 4;
+// The text key of the board's description.
+constexpr const char* kBoardDescription = "odm_desc";
 
 int64_t DayNumber()
 {
@@ -52,7 +54,7 @@ void DailyMissionScripts::Board(const AccountRecord& account, const ScriptParams
     for (const testsupport::DailyLineReward& line : m_board.LineRewardRecords())
         lines.push_back({{"bingoidx", std::to_string(line.id)}});
     reply->Int("ret", 0).Text("retmsg", "").Int("daynum", daily.day).Int("slotbit", daily.slotBits);
-    reply->Int("linebit", daily.lineBits).Int("perfectcount", 0);
+    reply->Int("linebit", daily.lineBits).Int("perfectcount", 0).Text("description", kBoardDescription);
     reply->Rows("mission", "data", missions).Rows("bingo", "data", lines);
 }
 

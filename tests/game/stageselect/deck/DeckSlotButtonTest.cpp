@@ -184,7 +184,7 @@ TEST_F(DeckSlotButtonTest, EmptyWithoutRecordOrOwnershipAndClicksOnce)
 
 class SkillNameLabelTest : public DeckCardTest {
   protected:
-    SpriteDataManager* Sheet() { return SpriteDataManagerAtlas::GetInstance()->Get(Fixtures::kSkillSet); }
+    SpriteDataManager* Sheet() { return SpriteDataManagerAtlas::GetInstance()->Get(Fixtures::kPageSet); }
 };
 
 TEST_F(SkillNameLabelTest, NoSkillDrawsNothing)
