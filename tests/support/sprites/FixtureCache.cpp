@@ -59,7 +59,9 @@ bool FixtureCache::Fill(const std::string& folder, const std::string& name, cons
     const fs::path program = ProgramPath();
     if (program.empty())
         return write(folder);
-    const fs::path root = program.parent_path() / "fixture-cache";
+    // A folder per program: programs built side by side have other build times, and each
+    // drops the entries it takes for older builds of its own.
+    const fs::path root = program.parent_path() / "fixture-cache" / program.filename();
     const std::string entryName = EntryName(program, name);
     const fs::path entry = root / entryName;
     std::error_code error;

@@ -1,8 +1,9 @@
 #pragma once
 // Fixture files written once per build of a test program, then copied into each test's
 // folder: painting and encoding the sprite sheets is a large part of a test's set-up, and
-// ctest runs every test in a process of its own. Entries sit beside the program, keyed by
-// its build time and size, so a rebuilt program writes them afresh (and drops the old ones).
+// ctest runs every test in a process of its own. Entries sit beside the program in a folder
+// of its own, keyed by its build time and size, so a rebuilt program writes them afresh
+// (and drops the old ones).
 
 #include <functional>
 #include <string>
