@@ -27,6 +27,18 @@
 #include "sdk/notices/banner/CVBanner.h"
 #include "sdk/push/QCMConnector.h"
 #include "sdk/session/CVManagerShared.h"
+#include "sdk/session/CVSessionAccount.h"
+#include "sdk/session/CVSessionBuddies.h"
+#include "sdk/session/CVSessionGameLog.h"
+#include "sdk/session/CVSessionImages.h"
+#include "sdk/session/CVSessionKakao.h"
+#include "sdk/session/CVSessionMessages.h"
+#include "sdk/session/CVSessionPush.h"
+#include "sdk/session/CVSessionSignIn.h"
+#include "sdk/session/CVSessionTokens.h"
+#include "sdk/session/CVSessionUserConversions.h"
+#include "sdk/session/CVSessionUsers.h"
+#include "sdk/session/CVSessionViews.h"
 #include "sdk/support/CVCustomerSupport.h"
 
 #include <strings.h>
@@ -68,7 +80,21 @@ CVManager& CVManager::sharedInstance()
     return manager;
 }
 
-CVManager::CVManager() : m_cvAppDelegate(CVAppDelegate::init()) {}
+CVManager::CVManager()
+    : m_cvAppDelegate(CVAppDelegate::init()), m_signIn(std::make_unique<CVSessionSignIn>(*this, m_state)),
+      m_account(std::make_unique<CVSessionAccount>(*this, m_state)),
+      m_tokens(std::make_unique<CVSessionTokens>(*this, m_state)),
+      m_push(std::make_unique<CVSessionPush>(*this, m_state)), m_gameLog(std::make_unique<CVSessionGameLog>(m_state)),
+      m_kakao(std::make_unique<CVSessionKakao>(*this, m_state)),
+      m_conversions(std::make_unique<CVSessionUserConversions>(*this)),
+      m_users(std::make_unique<CVSessionUsers>(*this, m_state)),
+      m_messages(std::make_unique<CVSessionMessages>(*this, m_state)),
+      m_buddies(std::make_unique<CVSessionBuddies>(*this, m_state)),
+      m_views(std::make_unique<CVSessionViews>(*this, m_state)), m_images(std::make_unique<CVSessionImages>())
+{
+}
+
+CVManager::~CVManager() = default;
 
 CVManager::ResultPtr CVManager::result(int32_t code, const std::string& message)
 {
@@ -95,9 +121,9 @@ void CVManager::initialize_pushRegistrationId_completion(const std::string& conf
     CVDebugLog(kCVManagerClassName, __LINE__, "CVConfiguration:" + configuration->description());
     port::CookieStore::DeleteAll();
     ResetSession();
-    m_configurationName = configurationName;
+    m_views->setConfigurationName(configurationName);
     makeImageData();
-    CVDebugLog(kCVManagerClassName, __LINE__, "Device Token : " + RedactedToken(m_deviceToken));
+    CVDebugLog(kCVManagerClassName, __LINE__, "Device Token : " + RedactedToken(m_state.deviceToken));
     StorePushToken(pushRegistrationId);
     DIV2Controller::getCommonCs_completion(
         configurationName, [this, configurationName, completion](bool success, const Json::Value& list) {
@@ -107,27 +133,27 @@ void CVManager::initialize_pushRegistrationId_completion(const std::string& conf
 
 void CVManager::ResetSession()
 {
-    m_commonCs = Json::Value(Json::objectValue);
-    m_userKey = std::string();
-    m_nickname.clear();
-    m_profileImage.clear();
-    m_thumbnailImage.clear();
-    m_introduceText.clear();
-    m_facebookId.clear();
-    m_loginDate.reset();
-    m_channelAvailableAPI = CVChannelAvailableAPI::initWithAuthType(AuthType());
-    m_isFirstLaunching = false;
+    m_state.commonCs = Json::Value(Json::objectValue);
+    m_state.userKey = std::string();
+    m_state.nickname.clear();
+    m_state.profileImage.clear();
+    m_state.thumbnailImage.clear();
+    m_state.introduceText.clear();
+    m_state.facebookId.clear();
+    m_state.loginDate.reset();
+    m_state.channelAvailableAPI = CVChannelAvailableAPI::initWithAuthType(AuthType());
+    m_state.isFirstLaunching = false;
 }
 
 void CVManager::StorePushToken(const Text& pushRegistrationId)
 {
-    const Text token = m_deviceToken && !m_deviceToken->empty() ? m_deviceToken : pushRegistrationId;
+    const Text token = m_state.deviceToken && !m_state.deviceToken->empty() ? m_state.deviceToken : pushRegistrationId;
     if (!token || token->empty()) {
-        m_pushController.reset();
+        m_state.pushController.reset();
         return;
     }
     if (port::UserDefaults::Text(kPushIdKey).value_or("").empty())
-        m_isFirstLaunching = true;
+        m_state.isFirstLaunching = true;
     port::UserDefaults::Set(kPushIdKey, *token);
     port::UserDefaults::Synchronize();
 }
@@ -147,7 +173,7 @@ void CVManager::OnCommonCs(const std::string& configurationName, bool success, c
     if (!list.isObject() || list.empty())
         return Fail("getCommonCs failed. - ", result(CVResult::kRequestFailed, "No const list"), completion);
     CVDebugLog(kCVManagerClassName, __LINE__, "GeoLocation:" + DIV2Controller::getCountryCode().value_or("(null)"));
-    m_commonCs = list;
+    m_state.commonCs = list;
     CVDebugLog(kCVManagerClassName, __LINE__, "getCommonCs:" + Custom::getJsonString(list).value_or(""));
     if (ResultPtr failure = CreateModules())
         return Fail("getCommonCs failed. - ", failure, completion);
@@ -160,26 +186,27 @@ CVManager::ResultPtr CVManager::CreateModules()
     const Text gameCode = CVConfiguration::sharedConfiguration()->gameCode();
     if (isKakaoMode()) {
         // A run in the other mode may have left its modules.
-        m_sign.reset();
-        m_community.reset();
-        m_kakaoAdapter = CVKakaoAdapter::init();
+        m_state.sign.reset();
+        m_state.community.reset();
+        m_state.kakaoAdapter = CVKakaoAdapter::init();
         CVDebugLog(kCVManagerClassName, __LINE__, "KAKAO SDK Version:" + port::KakaoClient::Version());
     } else {
-        m_kakaoAdapter.reset();
-        m_sign = CVSign::initWithDictionary_gameCode_authType(m_commonCs, gameCode, AuthType().value_or(""));
-        if (!m_sign)
+        m_state.kakaoAdapter.reset();
+        m_state.sign =
+            CVSign::initWithDictionary_gameCode_authType(m_state.commonCs, gameCode, AuthType().value_or(""));
+        if (!m_state.sign)
             return result(CVResult::kRequestFailed, "Sign Component is nil");
-        m_community = CVCommunity::initWithDictionary_gameCode(m_commonCs, gameCode);
-        if (!m_community)
+        m_state.community = CVCommunity::initWithDictionary_gameCode(m_state.commonCs, gameCode);
+        if (!m_state.community)
             return result(CVResult::kRequestFailed, "Community Component is nil");
     }
-    if (!m_pushController)
-        m_pushController =
-            QCMConnector::initWithDictionary_gameCode_launchOptions(m_commonCs, gameCode, m_launchOptions);
-    if (!m_pushController)
+    if (!m_state.pushController)
+        m_state.pushController =
+            QCMConnector::initWithDictionary_gameCode_launchOptions(m_state.commonCs, gameCode, m_state.launchOptions);
+    if (!m_state.pushController)
         return result(CVResult::kRequestFailed, "Push Component is nil");
-    m_launchOptions = Json::Value();
-    m_corvaneLog = CorvaneLog::initWithDictionary_gameCode(m_commonCs, gameCode);
+    m_state.launchOptions = Json::Value();
+    m_state.corvaneLog = CorvaneLog::initWithDictionary_gameCode(m_state.commonCs, gameCode);
     return nullptr;
 }
 
@@ -187,11 +214,11 @@ void CVManager::OnSecurity(const ResultPtr& security, const Completion& completi
 {
     if (!security || !security->isSuccess())
         return Fail("getSecurityKey failed. - ", security, completion);
-    if (m_isFirstLaunching && m_pushController) {
-        m_isFirstLaunching = false;
+    if (m_state.isFirstLaunching && m_state.pushController) {
+        m_state.isFirstLaunching = false;
         SendFirstRegistration();
     }
-    m_corvaneLog->gameStart(isKakaoMode() ? "003" : "001");
+    m_state.corvaneLog->gameStart(isKakaoMode() ? "003" : "001");
     if (completion)
         completion(security);
 }
@@ -201,7 +228,7 @@ void CVManager::SendFirstRegistration()
     const Text registrationId = port::UserDefaults::Text(kPushIdKey);
     if (!registrationId)
         return;
-    m_pushController->sendUpdatePushInfo_registrationId_pushAllowFlag_userKey_completion(
+    m_state.pushController->sendUpdatePushInfo_registrationId_pushAllowFlag_userKey_completion(
         pushCookie(), registrationId, kAllowPush, std::nullopt, [](const ResultPtr& outcome) {
             if (outcome && outcome->isSuccess())
                 return;
@@ -212,7 +239,7 @@ void CVManager::SendFirstRegistration()
 
 std::string CVManager::pushCookie() const
 {
-    return "PublicToken=" + (m_sign ? m_sign->publicToken() : std::string("(null)"));
+    return "PublicToken=" + (m_state.sign ? m_state.sign->publicToken() : std::string("(null)"));
 }
 
 void CVManager::getSecurityKey_completion(const std::string& configurationName, Completion completion)
@@ -225,16 +252,16 @@ void CVManager::getSecurityKey_completion(const std::string& configurationName, 
                                                        completion(result(CVResult::kRequestFailed, "No security"));
                                                    return;
                                                }
-                                               m_cryptoKey = key;
-                                               m_cryptoInitVector = iv;
+                                               m_state.cryptoKey = key;
+                                               m_state.cryptoInitVector = iv;
                                                if (!isKakaoMode()) {
-                                                   if (m_community)
-                                                       m_community->setCryptoOption_initVector(key, iv);
-                                                   if (m_sign)
-                                                       m_sign->setCryptoOption_initVector(*key, *iv);
+                                                   if (m_state.community)
+                                                       m_state.community->setCryptoOption_initVector(key, iv);
+                                                   if (m_state.sign)
+                                                       m_state.sign->setCryptoOption_initVector(*key, *iv);
                                                }
-                                               if (m_pushController)
-                                                   m_pushController->setCryptoOption_initVector(*key, *iv);
+                                               if (m_state.pushController)
+                                                   m_state.pushController->setCryptoOption_initVector(*key, *iv);
                                                if (completion)
                                                    completion(result(CVResult::kSuccess, "Success"));
                                            });
@@ -243,7 +270,7 @@ void CVManager::getSecurityKey_completion(const std::string& configurationName, 
 void CVManager::isAccessPermission_isCheckValidAuth_completion(const Text& name, int checkValidAuth,
                                                                Completion completion)
 {
-    if (!m_channelAvailableAPI || !m_channelAvailableAPI->isAvailable(name)) {
+    if (!m_state.channelAvailableAPI || !m_state.channelAvailableAPI->isAvailable(name)) {
         ResultPtr refused =
             result(CVResult::kNotSupported, "This API funtion(" + name.value_or("(null)") + ") is not supported.");
         CVDebugLog(kCVManagerClassName, __LINE__, "isAccessPermission failed. - " + refused->description());
@@ -266,8 +293,8 @@ void CVManager::checkValidAuth(Completion completion)
         CVDebugLog(kCVManagerClassName, __LINE__, "checkValidAuth failed. - " + blank->description());
         return completeLater(completion, blank);
     }
-    const double elapsed = m_loginDate ? port::Clock::RealTime() - *m_loginDate : 0;
-    if (!m_loginDate || elapsed <= kRefreshAfter)
+    const double elapsed = m_state.loginDate ? port::Clock::RealTime() - *m_state.loginDate : 0;
+    if (!m_state.loginDate || elapsed <= kRefreshAfter)
         return completeLater(completion, result(CVResult::kSuccess, "Success"));
     RenewSession(elapsed, completion);
 }
@@ -280,7 +307,7 @@ void CVManager::RenewSession(double elapsed, const Completion& completion)
         return;
     auto finish = [this, completion](bool renewed, const char* failure) {
         if (renewed)
-            m_loginDate = port::Clock::RealTime();
+            m_state.loginDate = port::Clock::RealTime();
         ResultPtr outcome =
             renewed ? result(CVResult::kSuccess, "Success") : result(CVResult::kSessionNotRenewed, failure);
         if (!renewed)
@@ -298,30 +325,30 @@ void CVManager::RenewSession(double elapsed, const Completion& completion)
 
 std::shared_ptr<CVSign> CVManager::signOrFail(const Completion& completion) const
 {
-    if (!m_sign)
+    if (!m_state.sign)
         completeLater(completion, result(CVResult::kRequestFailed, "Sign Component is nil"));
-    return m_sign;
+    return m_state.sign;
 }
 
 std::shared_ptr<CVCommunity> CVManager::communityOrFail(const Completion& completion) const
 {
-    if (!m_community)
+    if (!m_state.community)
         completeLater(completion, result(CVResult::kRequestFailed, "Community Component is nil"));
-    return m_community;
+    return m_state.community;
 }
 
 std::shared_ptr<QCMConnector> CVManager::pushOrFail(const Completion& completion) const
 {
-    if (!m_pushController)
+    if (!m_state.pushController)
         completeLater(completion, result(CVResult::kRequestFailed, "Push Component is nil"));
-    return m_pushController;
+    return m_state.pushController;
 }
 
 std::shared_ptr<CVKakaoAdapter> CVManager::kakaoOrFail(const Completion& completion) const
 {
-    if (!m_kakaoAdapter)
+    if (!m_state.kakaoAdapter)
         completeLater(completion, result(CVResult::kRequestFailed, "Kakao Component is nil"));
-    return m_kakaoAdapter;
+    return m_state.kakaoAdapter;
 }
 
 void CVManager::changeDelegate()
@@ -338,7 +365,14 @@ void CVManager::shutDown()
     port::Application& application = port::Application::sharedApplication();
     if (application.delegate() == m_cvAppDelegate.get())
         application.setDelegate(m_delegate);
-    *this = CVManager();
+    m_delegate = nullptr;
+    m_cvAppDelegate = CVAppDelegate::init();
+    m_state = CVSessionState();
+    // Replies still under way reach the areas that keep no state of their own; the others
+    // start afresh.
+    m_gameLog = std::make_unique<CVSessionGameLog>(m_state);
+    m_views = std::make_unique<CVSessionViews>(*this, m_state);
+    m_images = std::make_unique<CVSessionImages>();
 }
 
 void CVManager::clearKeychainData(Completion completion)
@@ -381,4 +415,25 @@ Json::Value CVManager::getVersions() const
     versions["Lib_CVCoupon"] = CVCoupon::getVersion();
     versions["Lib_CVCustomerSupport"] = CVCustomerSupport::getVersion();
     return versions;
+}
+
+Json::Value CVManager::ErrorValue(const ResultPtr& outcome)
+{
+    Json::Value error(Json::objectValue);
+    error["domain"] = "corvanes";
+    error["code"] = outcome ? outcome->response() : CVResult::kUnknown;
+    error["description"] = outcome ? outcome->message().value_or("") : "";
+    return error;
+}
+
+CVManager::Text CVManager::getCryptoKey() const
+{
+    CVDebugLog(kCVManagerClassName, __LINE__, "getCryptoKey");
+    return m_state.cryptoKey;
+}
+
+CVManager::Text CVManager::getCryptoIv() const
+{
+    CVDebugLog(kCVManagerClassName, __LINE__, "getCryptoIv");
+    return m_state.cryptoInitVector;
 }

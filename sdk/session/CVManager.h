@@ -14,11 +14,13 @@
 // about users in one user model whichever channel the SDK signs in with (Kakao users,
 // Facebook friends and the publisher's profiles become CVUser records), lists and adds
 // buddies, sends messages and story posts, and writes each success's account event.
-// Main thread.
+// Each area is a small class of its own that the dispatcher owns and forwards to; they
+// share the start-up's modules and the session's identity through one state. Main thread.
 
 #include "port/ui/views/AlertViewDelegate.h"
 #include "sdk/community/CVChannelUser.h"
 #include "sdk/community/CVUser.h"
+#include "sdk/session/CVSessionState.h"
 
 #include <json/value.h>
 
@@ -36,9 +38,20 @@ class CVBuddyList;
 class CVChannelAvailableAPI;
 class CVCommunity;
 class CVKakaoAdapter;
-class CVLog;
 class CVMessage;
 class CVResult;
+class CVSessionAccount;
+class CVSessionBuddies;
+class CVSessionGameLog;
+class CVSessionImages;
+class CVSessionKakao;
+class CVSessionMessages;
+class CVSessionPush;
+class CVSessionSignIn;
+class CVSessionTokens;
+class CVSessionUserConversions;
+class CVSessionUsers;
+class CVSessionViews;
 class CVSign;
 class CVUserLinkedState;
 class CorvaneLog;
@@ -105,6 +118,7 @@ class CVManager : private port::ui::AlertViewDelegate {
     static constexpr int kKeychainAlertYes = 0;
 
     static CVManager& sharedInstance();
+    ~CVManager() override;
 
     // Starts the SDK with the bundle's configuration list of that name; the push token is
     // the device token when there is one, else the given registration id.
@@ -178,10 +192,10 @@ class CVManager : private port::ui::AlertViewDelegate {
     Text getUserKey() const;
     Text getPinId() const;
     bool isSigned() const;
-    const std::string& getNickname() const { return m_nickname; }
-    const std::string& getProfileImageUrl() const { return m_profileImage; }
-    const std::string& getThumbnailImageUrl() const { return m_thumbnailImage; }
-    const std::string& getIntroduceText() const { return m_introduceText; }
+    const std::string& getNickname() const { return m_state.nickname; }
+    const std::string& getProfileImageUrl() const { return m_state.profileImage; }
+    const std::string& getThumbnailImageUrl() const { return m_state.thumbnailImage; }
+    const std::string& getIntroduceText() const { return m_state.introduceText; }
 
     // Push registration.
     // Registers the device token when something relevant changed since the last success.
@@ -364,27 +378,27 @@ class CVManager : private port::ui::AlertViewDelegate {
     port::ApplicationDelegate* delegate() const { return m_delegate; }
     void setDelegate(port::ApplicationDelegate* delegate) { m_delegate = delegate; }
     const std::shared_ptr<CVAppDelegate>& cvAppDelegate() const { return m_cvAppDelegate; }
-    const Json::Value& commonCs() const { return m_commonCs; }
-    const std::shared_ptr<CVSign>& sign() const { return m_sign; }
-    const std::shared_ptr<CVCommunity>& community() const { return m_community; }
-    const std::shared_ptr<QCMConnector>& pushController() const { return m_pushController; }
-    const std::shared_ptr<CVKakaoAdapter>& kakaoAdapter() const { return m_kakaoAdapter; }
-    const std::shared_ptr<CorvaneLog>& corvaneLog() const { return m_corvaneLog; }
-    const std::shared_ptr<CVChannelAvailableAPI>& channelAvailableAPI() const { return m_channelAvailableAPI; }
-    const Text& cryptoKey() const { return m_cryptoKey; }
-    const Text& cryptoInitVector() const { return m_cryptoInitVector; }
-    const Text& deviceToken() const { return m_deviceToken; }
-    void setDeviceToken(const Text& token) { m_deviceToken = token; }
-    const Json::Value& launchOptions() const { return m_launchOptions; }
-    void setLaunchOptions(const Json::Value& options) { m_launchOptions = options; }
+    const Json::Value& commonCs() const { return m_state.commonCs; }
+    const std::shared_ptr<CVSign>& sign() const { return m_state.sign; }
+    const std::shared_ptr<CVCommunity>& community() const { return m_state.community; }
+    const std::shared_ptr<QCMConnector>& pushController() const { return m_state.pushController; }
+    const std::shared_ptr<CVKakaoAdapter>& kakaoAdapter() const { return m_state.kakaoAdapter; }
+    const std::shared_ptr<CorvaneLog>& corvaneLog() const { return m_state.corvaneLog; }
+    const std::shared_ptr<CVChannelAvailableAPI>& channelAvailableAPI() const { return m_state.channelAvailableAPI; }
+    const Text& cryptoKey() const { return m_state.cryptoKey; }
+    const Text& cryptoInitVector() const { return m_state.cryptoInitVector; }
+    const Text& deviceToken() const { return m_state.deviceToken; }
+    void setDeviceToken(const Text& token) { m_state.deviceToken = token; }
+    const Json::Value& launchOptions() const { return m_state.launchOptions; }
+    void setLaunchOptions(const Json::Value& options) { m_state.launchOptions = options; }
     // Seconds since 1970 of the last sign-in; absent while signed out.
-    const std::optional<double>& loginDate() const { return m_loginDate; }
-    void setLoginDate(const std::optional<double>& date) { m_loginDate = date; }
-    const Text& userKey() const { return m_userKey; }
-    void setUserKey(const Text& key) { m_userKey = key; }
-    const std::string& facebookId() const { return m_facebookId; }
-    void setFacebookId(const std::string& id) { m_facebookId = id; }
-    bool isFirstLaunching() const { return m_isFirstLaunching; }
+    const std::optional<double>& loginDate() const { return m_state.loginDate; }
+    void setLoginDate(const std::optional<double>& date) { m_state.loginDate = date; }
+    const Text& userKey() const { return m_state.userKey; }
+    void setUserKey(const Text& key) { m_state.userKey = key; }
+    const std::string& facebookId() const { return m_state.facebookId; }
+    void setFacebookId(const std::string& id) { m_state.facebookId = id; }
+    bool isFirstLaunching() const { return m_state.isFirstLaunching; }
 
   private:
     CVManager();
@@ -398,60 +412,19 @@ class CVManager : private port::ui::AlertViewDelegate {
     void RenewSession(double elapsed, const Completion& completion);
     void ClickedButtonAtIndex(port::ui::AlertView& alert, int buttonIndex) override;
 
-    // "kakao" or "2"; "corvanes" or "0".
-    static bool IsKakaoCode(const Text& code);
-    static bool IsPublisherCode(const Text& code);
-    // Writes an account event when the log exists.
-    void WriteEvent(const std::function<void(CorvaneLog& log)>& write) const;
-
-    // Users and buddies.
-    // The player's own profile: (R, the first user with a key, or none); a success
-    // without users answers 65538 "No result, user information" to `completion`.
-    void FetchOwnProfile(const std::shared_ptr<CVCommunity>& community, const UserCompletion& completion);
-    void FetchUser(bool facebookBranch, UserCompletion completion);
-    void FetchBuddies(bool facebookBranch, BuddyListCompletion completion);
-    void FetchKakaoBuddies(const BuddyListCompletion& completion);
-    void FetchFacebookBuddies(const std::shared_ptr<CVCommunity>& community, const BuddyListCompletion& completion);
-    void FetchPublisherBuddies(const std::shared_ptr<CVCommunity>& community, const BuddyListCompletion& completion);
-    void AnswerOwnChannelUser(const ResultPtr& result, const std::shared_ptr<CVUser>& user,
-                              const ChannelUserCompletion& completion);
-    void WriteKakaoExecuteEvent(int32_t type, const Json::Value& parameters) const;
-
-    // Session half.
-    // What follows a sign-in's success: the user key, push, reporter, event log, time.
-    void OnSignedIn(const Text& userKey, bool pushAfterKey, const std::function<void()>& writeEvent);
-    void SignInThroughKakao(SignInCompletion completion);
-    void PersistedSignInThroughKakao(SignInCompletion completion);
-    void OnKakaoSignedIn(const Json::Value& tokens, const KakaoSignInCompletion& completion);
-    std::shared_ptr<CVSign> SignForSignIn(const SignInCompletion& completion) const;
-    // The user key the push registration carries: the Kakao user id in Kakao mode.
-    Text PushUserKey() const;
-    bool MakePushController(bool withLaunchOptions);
-    // "PublicToken=" followed by the cookie's token, or "(null)".
-    std::string PushCookieFromCookies() const;
     port::ApplicationDelegate* m_delegate = nullptr;
     std::shared_ptr<CVAppDelegate> m_cvAppDelegate;
-    Json::Value m_commonCs{Json::objectValue};
-    std::shared_ptr<CVSign> m_sign;
-    std::shared_ptr<CVCommunity> m_community;
-    std::shared_ptr<QCMConnector> m_pushController;
-    std::shared_ptr<CVKakaoAdapter> m_kakaoAdapter;
-    std::shared_ptr<CorvaneLog> m_corvaneLog;
-    std::shared_ptr<CVLog> m_logTracking;
-    std::shared_ptr<CVChannelAvailableAPI> m_channelAvailableAPI;
-    Text m_cryptoKey;
-    Text m_cryptoInitVector;
-    Text m_deviceToken;
-    Json::Value m_launchOptions;
-    Text m_configurationName;
-    std::optional<double> m_loginDate;
-    Text m_userKey;
-    std::string m_nickname;
-    std::string m_profileImage;
-    std::string m_thumbnailImage;
-    std::string m_introduceText;
-    std::string m_facebookId;
-    bool m_isFirstLaunching = false;
-    // Navigation-bar picture name -> Base64 text of its PNG file.
-    std::map<std::string, std::string> m_imageData;
+    CVSessionState m_state;
+    std::unique_ptr<CVSessionSignIn> m_signIn;
+    std::unique_ptr<CVSessionAccount> m_account;
+    std::unique_ptr<CVSessionTokens> m_tokens;
+    std::unique_ptr<CVSessionPush> m_push;
+    std::unique_ptr<CVSessionGameLog> m_gameLog;
+    std::unique_ptr<CVSessionKakao> m_kakao;
+    std::unique_ptr<CVSessionUserConversions> m_conversions;
+    std::unique_ptr<CVSessionUsers> m_users;
+    std::unique_ptr<CVSessionMessages> m_messages;
+    std::unique_ptr<CVSessionBuddies> m_buddies;
+    std::unique_ptr<CVSessionViews> m_views;
+    std::unique_ptr<CVSessionImages> m_images;
 };

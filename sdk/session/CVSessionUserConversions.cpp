@@ -1,12 +1,13 @@
 // The dispatcher's conversions into its one user model: Kakao user dictionaries and
 // Facebook channel users become new records; the publisher's users are completed in
 // place, so the community client's own lists see the completed profiles.
+#include "sdk/session/CVSessionUserConversions.h"
+
 #include "port/core/JsonNumber.h"
 #include "sdk/community/CVProfile.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/log/CVDebugLog.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
 
 #include <strings.h>
@@ -32,7 +33,9 @@ CVManager::Text FlagOf(const Json::Value& dictionary, const char* key)
 
 } // namespace
 
-std::shared_ptr<CVUser> CVManager::getConvertedKakaoUser(const Json::Value& kakaoUser) const
+CVSessionUserConversions::CVSessionUserConversions(const CVManager& manager) : m_manager(manager) {}
+
+std::shared_ptr<CVUser> CVSessionUserConversions::getConvertedKakaoUser(const Json::Value& kakaoUser) const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedKakaoUser");
     auto profile = std::make_shared<CVProfile>();
@@ -54,7 +57,7 @@ std::shared_ptr<CVUser> CVManager::getConvertedKakaoUser(const Json::Value& kaka
     return user;
 }
 
-CVUserList CVManager::getConvertedKakaoUserList(const Json::Value& kakaoUsers) const
+CVUserList CVSessionUserConversions::getConvertedKakaoUserList(const Json::Value& kakaoUsers) const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedKakaoUserList");
     CVUserList users;
@@ -64,7 +67,7 @@ CVUserList CVManager::getConvertedKakaoUserList(const Json::Value& kakaoUsers) c
     return users;
 }
 
-std::shared_ptr<CVUser> CVManager::getConvertedFacebookUser(const CVChannelUser& channelUser) const
+std::shared_ptr<CVUser> CVSessionUserConversions::getConvertedFacebookUser(const CVChannelUser& channelUser) const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedFacebookUser");
     auto profile = std::make_shared<CVProfile>();
@@ -87,7 +90,8 @@ std::shared_ptr<CVUser> CVManager::getConvertedFacebookUser(const CVChannelUser&
     return user;
 }
 
-CVUserList CVManager::getConvertedFacebookUserList(const std::optional<CVChannelUserList>& channelUsers) const
+CVUserList
+CVSessionUserConversions::getConvertedFacebookUserList(const std::optional<CVChannelUserList>& channelUsers) const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedFacebookUserList");
     CVUserList users;
@@ -98,7 +102,8 @@ CVUserList CVManager::getConvertedFacebookUserList(const std::optional<CVChannel
     return users;
 }
 
-const std::shared_ptr<CVUser>& CVManager::getConvertedCorvaneUser(const std::shared_ptr<CVUser>& user) const
+const std::shared_ptr<CVUser>&
+CVSessionUserConversions::getConvertedCorvaneUser(const std::shared_ptr<CVUser>& user) const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedCorvaneUser");
     if (!user)
@@ -110,16 +115,17 @@ const std::shared_ptr<CVUser>& CVManager::getConvertedCorvaneUser(const std::sha
     profile.setHashedUserKey(std::string());
     profile.setMessageUserKey(user->userKey());
     if (profile.pinId().value_or("").empty()) {
-        const Text signedInKey = getUserKey();
+        const Text signedInKey = m_manager.getUserKey();
         const bool isPlayer = signedInKey && user->userKey() == signedInKey;
-        profile.setPinId(isPlayer ? getPinId() : std::string());
+        profile.setPinId(isPlayer ? m_manager.getPinId() : std::string());
     }
     profile.setSupportedDevice(std::string());
     profile.setFriendNickname(profile.nickname());
     return user;
 }
 
-const std::optional<CVUserList>& CVManager::getConvertedCorvaneUserList(const std::optional<CVUserList>& users) const
+const std::optional<CVUserList>&
+CVSessionUserConversions::getConvertedCorvaneUserList(const std::optional<CVUserList>& users) const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getConvertedCorvaneUserList");
     if (users)

@@ -1,18 +1,17 @@
 // The dispatcher's Kakao entry points, each turning the Kakao adapter's answer into a
-// result ("KAKAO_SDK" with the package's code and text for its errors), and the support
-// entry points that hand over to the sign-in engine and the customer-support screens.
+// result ("KAKAO_SDK" with the package's code and text for its errors).
+#include "sdk/session/CVSessionKakao.h"
+
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/KakaoClient.h"
-#include "sdk/account/CVSign.h"
 #include "sdk/community/CVKakaoAdapter.h"
 #include "sdk/core/CVJson.h"
 #include "sdk/core/Custom.h"
 #include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/log/CVExceptionHandler.h"
 #include "sdk/core/net/CVResult.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
-#include "sdk/support/CVCustomerSupport.h"
+#include "sdk/session/CVSessionState.h"
 
 namespace {
 
@@ -46,19 +45,15 @@ CVManager::Completion DictionaryFailure(const CVManager::KakaoDictionaryCompleti
     return [completion](const CVManager::ResultPtr& missing) { completion(missing, Json::Value()); };
 }
 
-void PassOn(const CVManager::Completion& completion, const CVResult& outcome)
-{
-    if (completion)
-        completion(CVResult::initWithDomain_response_message(outcome.domain(), outcome.response(), outcome.message()));
-}
-
 } // namespace
 
-void CVManager::signInWithKakao(KakaoSignInCompletion completion)
+CVSessionKakao::CVSessionKakao(CVManager& manager, CVSessionState& state) : m_manager(manager), m_state(state) {}
+
+void CVSessionKakao::signInWithKakao(KakaoSignInCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "signInWithKakao");
-    std::shared_ptr<CVKakaoAdapter> adapter =
-        kakaoOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt, Json::Value()); });
+    std::shared_ptr<CVKakaoAdapter> adapter = m_manager.kakaoOrFail(
+        [completion](const ResultPtr& missing) { completion(missing, std::nullopt, Json::Value()); });
     if (!adapter)
         return;
     adapter->internal_signIn([this, adapter, completion](const KakaoClient::Error& error) {
@@ -68,48 +63,48 @@ void CVManager::signInWithKakao(KakaoSignInCompletion completion)
     });
 }
 
-void CVManager::persistedSignInWithKakao(KakaoSignInCompletion completion)
+void CVSessionKakao::persistedSignInWithKakao(KakaoSignInCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "persistedSignInWithKakao");
-    std::shared_ptr<CVKakaoAdapter> adapter =
-        kakaoOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt, Json::Value()); });
+    std::shared_ptr<CVKakaoAdapter> adapter = m_manager.kakaoOrFail(
+        [completion](const ResultPtr& missing) { completion(missing, std::nullopt, Json::Value()); });
     if (!adapter)
         return;
     adapter->internal_persistedSignIn([this, adapter, completion](bool signedIn) {
         if (!signedIn)
-            return completion(result(CVResult::kUnknown, "persistedSignInWithKakao failed"), std::nullopt,
+            return completion(CVManager::result(CVResult::kUnknown, "persistedSignInWithKakao failed"), std::nullopt,
                               Json::Value());
         OnKakaoSignedIn(TokenDictionary(*adapter), completion);
     });
 }
 
 // The Kakao user decides the user key, which the exception reporter learns too.
-void CVManager::OnKakaoSignedIn(const Json::Value& tokens, const KakaoSignInCompletion& completion)
+void CVSessionKakao::OnKakaoSignedIn(const Json::Value& tokens, const KakaoSignInCompletion& completion)
 {
-    m_kakaoAdapter->internal_getUser(
+    m_state.kakaoAdapter->internal_getUser(
         [this, tokens, completion](const KakaoClient::Error& error, const Json::Value& user) {
             if (error)
                 return completion(KakaoResult(error), std::nullopt, Json::Value());
-            m_userKey = Custom::textForm(CVJson::Member(user, "user_id"));
-            CVExceptionHandler::sharedExceptionHandler()->setUserKey(m_userKey);
-            completion(Success(), m_userKey, tokens);
+            m_state.userKey = Custom::textForm(CVJson::Member(user, "user_id"));
+            CVExceptionHandler::sharedExceptionHandler()->setUserKey(m_state.userKey);
+            completion(Success(), m_state.userKey, tokens);
         });
 }
 
-void CVManager::signOutWithKakao(Completion completion)
+void CVSessionKakao::signOutWithKakao(Completion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "signOutWithKakao");
-    std::shared_ptr<CVKakaoAdapter> adapter = kakaoOrFail(completion);
+    std::shared_ptr<CVKakaoAdapter> adapter = m_manager.kakaoOrFail(completion);
     if (!adapter)
         return;
     adapter->internal_signOut(
         [completion](const KakaoClient::Error& error) { completion(error ? KakaoResult(error) : Success()); });
 }
 
-void CVManager::getUserWithKakao(KakaoDictionaryCompletion completion)
+void CVSessionKakao::getUserWithKakao(KakaoDictionaryCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getUserWithKakao");
-    std::shared_ptr<CVKakaoAdapter> adapter = kakaoOrFail(DictionaryFailure(completion));
+    std::shared_ptr<CVKakaoAdapter> adapter = m_manager.kakaoOrFail(DictionaryFailure(completion));
     if (!adapter)
         return;
     adapter->internal_getUser([completion](const KakaoClient::Error& error, const Json::Value& user) {
@@ -119,10 +114,10 @@ void CVManager::getUserWithKakao(KakaoDictionaryCompletion completion)
     });
 }
 
-void CVManager::getBuddyListWithKakao(KakaoDictionaryCompletion completion)
+void CVSessionKakao::getBuddyListWithKakao(KakaoDictionaryCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getBuddyListWithKakao");
-    std::shared_ptr<CVKakaoAdapter> adapter = kakaoOrFail(DictionaryFailure(completion));
+    std::shared_ptr<CVKakaoAdapter> adapter = m_manager.kakaoOrFail(DictionaryFailure(completion));
     if (!adapter)
         return;
     adapter->internal_getBuddyList([completion](const KakaoClient::Error& error, const Json::Value& friends) {
@@ -132,17 +127,18 @@ void CVManager::getBuddyListWithKakao(KakaoDictionaryCompletion completion)
     });
 }
 
-void CVManager::executeWithKakao_parameters_metaInfo_completion(int kind, const Json::Value& parameters,
-                                                                const Json::Value& metaInfo,
-                                                                KakaoExecuteCompletion completion)
+void CVSessionKakao::executeWithKakao_parameters_metaInfo_completion(int kind, const Json::Value& parameters,
+                                                                     const Json::Value& metaInfo,
+                                                                     KakaoExecuteCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "executeWithKakao");
     const Completion withoutError = [completion](const ResultPtr& failure) { completion(failure, Json::Value()); };
     // The adapter never answers other kinds.
     if (kind < 0 || kind > 2)
-        return completeLater(
-            withoutError, result(CVResult::kInvalidArgument, std::to_string(kind) + " is not supported execute type"));
-    std::shared_ptr<CVKakaoAdapter> adapter = kakaoOrFail(withoutError);
+        return CVManager::completeLater(
+            withoutError,
+            CVManager::result(CVResult::kInvalidArgument, std::to_string(kind) + " is not supported execute type"));
+    std::shared_ptr<CVKakaoAdapter> adapter = m_manager.kakaoOrFail(withoutError);
     if (!adapter)
         return;
     adapter->internal_execute_parameters_metaInfo_completion(kind, parameters, metaInfo,
@@ -154,34 +150,4 @@ void CVManager::executeWithKakao_parameters_metaInfo_completion(int kind, const 
                                                                  described["description"] = error->description;
                                                                  completion(KakaoResult(error), described);
                                                              });
-}
-
-void CVManager::getModifyUser(Completion completion)
-{
-    CVDebugLog(kCVManagerClassName, __LINE__, "getModifyUser");
-    std::shared_ptr<CVSign> sign = signOrFail(completion);
-    if (sign)
-        sign->getModifyUser(completion);
-}
-
-void CVManager::showConsult_completion(const std::string& configurationName, Completion completion)
-{
-    Json::Value parameters(Json::objectValue);
-    parameters["pinId"] = getPinId().value_or("");
-    CVCustomerSupport::showConsult_params_completion(
-        configurationName, parameters, [completion](const CVResult& outcome) { PassOn(completion, outcome); });
-}
-
-void CVManager::showReview_completion(const std::string& configurationName, Completion completion)
-{
-    Json::Value parameters(Json::objectValue);
-    parameters["pinId"] = getPinId().value_or("");
-    if (isKakaoMode()) {
-        const bool adapter = m_kakaoAdapter != nullptr;
-        parameters["accessToken"] = adapter ? m_kakaoAdapter->accessToken().value_or("") : "";
-        parameters["client_id"] = adapter ? m_kakaoAdapter->clientId().value_or("") : "";
-        parameters["sdkver"] = KakaoClient::Version();
-    }
-    CVCustomerSupport::showReview_params_completion(
-        configurationName, parameters, [completion](const CVResult& outcome) { PassOn(completion, outcome); });
 }

@@ -1,6 +1,6 @@
 // The navigation-bar pictures the SDK's web views draw: five PNG files kept as Base64
 // text, fetched by name.
-#include "sdk/session/CVManager.h"
+#include "sdk/session/CVSessionImages.h"
 
 #include <cstring>
 #include <map>
@@ -83,12 +83,12 @@ std::optional<std::vector<uint8_t>> DecodeBase64(const std::string& text)
 
 } // namespace
 
-void CVManager::makeImageData()
+void CVSessionImages::makeImageData()
 {
     m_imageData = NavigationImages();
 }
 
-std::optional<std::vector<uint8_t>> CVManager::getImageData(const std::string& name) const
+std::optional<std::vector<uint8_t>> CVSessionImages::getImageData(const std::string& name) const
 {
     const auto found = m_imageData.find(name);
     if (found == m_imageData.end() || found->second.empty())
@@ -96,7 +96,7 @@ std::optional<std::vector<uint8_t>> CVManager::getImageData(const std::string& n
     return decodeBase64(found->second);
 }
 
-std::optional<std::vector<uint8_t>> CVManager::decodeBase64(const std::string& text)
+std::optional<std::vector<uint8_t>> CVSessionImages::decodeBase64(const std::string& text)
 {
     return DecodeBase64(text);
 }

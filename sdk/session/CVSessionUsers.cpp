@@ -2,6 +2,8 @@
 // the invite list. Each picks its module by the configured channel or the code it is
 // given, writes its account event after a success and answers once; a missing module
 // answers 65538 "<Module> Component is nil".
+#include "sdk/session/CVSessionUsers.h"
+
 #include "port/app/MainThreadQueue.h"
 #include "sdk/community/CVCommunity.h"
 #include "sdk/community/CVProfile.h"
@@ -10,12 +12,10 @@
 #include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/log/CorvaneLog.h"
 #include "sdk/core/net/CVResult.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
+#include "sdk/session/CVSessionState.h"
 
 namespace {
-
-constexpr const char* kErrorDomain = "corvanes";
 
 enum SearchType : int32_t { kUserKeys = 0, kMobileNumbers = 1, kEmailIds = 2, kPinIds = 3 };
 
@@ -59,96 +59,83 @@ std::vector<std::string> OwnKey(const CVManager::Text& userKey)
 
 } // namespace
 
-Json::Value CVManager::ErrorValue(const ResultPtr& outcome)
-{
-    Json::Value error(Json::objectValue);
-    error["domain"] = kErrorDomain;
-    error["code"] = outcome ? outcome->response() : CVResult::kUnknown;
-    error["description"] = outcome ? outcome->message().value_or("") : "";
-    return error;
-}
+CVSessionUsers::CVSessionUsers(CVManager& manager, CVSessionState& state) : m_manager(manager), m_state(state) {}
 
-void CVManager::WriteEvent(const std::function<void(CorvaneLog& log)>& write) const
-{
-    if (m_corvaneLog)
-        write(*m_corvaneLog);
-}
-
-void CVManager::getUser(UserCompletion completion)
+void CVSessionUsers::getUser(UserCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getUser");
     FetchUser(true, std::move(completion));
 }
 
-void CVManager::getCorvaneUser(UserCompletion completion)
+void CVSessionUsers::getCorvaneUser(UserCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getCorvaneUser");
     FetchUser(false, std::move(completion));
 }
 
-void CVManager::FetchUser(bool facebookBranch, UserCompletion completion)
+void CVSessionUsers::FetchUser(bool facebookBranch, UserCompletion completion)
 {
-    if (isKakaoMode()) {
-        getUserWithKakao([this, completion](const ResultPtr& outcome, const Json::Value& kakaoUser) {
+    if (m_manager.isKakaoMode()) {
+        m_manager.getUserWithKakao([this, completion](const ResultPtr& outcome, const Json::Value& kakaoUser) {
             if (!Succeeded(outcome))
                 return completion(outcome, nullptr);
-            WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kKakaoChannel); });
-            completion(outcome, kakaoUser.isObject() ? getConvertedKakaoUser(kakaoUser) : nullptr);
+            m_state.WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kKakaoChannel); });
+            completion(outcome, kakaoUser.isObject() ? m_manager.getConvertedKakaoUser(kakaoUser) : nullptr);
         });
         return;
     }
     std::shared_ptr<CVCommunity> community =
-        communityOrFail([completion](const ResultPtr& missing) { completion(missing, nullptr); });
+        m_manager.communityOrFail([completion](const ResultPtr& missing) { completion(missing, nullptr); });
     if (!community)
         return;
     if (!facebookBranch || !IsFacebookChannel()) {
         FetchOwnProfile(community, [this, completion](const ResultPtr& outcome, const std::shared_ptr<CVUser>& user) {
-            completion(outcome, user ? getConvertedCorvaneUser(user) : user);
+            completion(outcome, user ? m_manager.getConvertedCorvaneUser(user) : user);
         });
         return;
     }
     community->getChannelUser_channelCode_completion(
-        m_userKey, std::string("facebook"),
+        m_state.userKey, std::string("facebook"),
         [this, completion](const ResultPtr& outcome, const std::shared_ptr<CVChannelUser>& channelUser) {
             if (!Succeeded(outcome))
                 return completion(outcome, nullptr);
-            WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kFacebookChannel); });
-            completion(outcome, channelUser ? getConvertedFacebookUser(*channelUser) : nullptr);
+            m_state.WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kFacebookChannel); });
+            completion(outcome, channelUser ? m_manager.getConvertedFacebookUser(*channelUser) : nullptr);
         });
 }
 
-void CVManager::FetchOwnProfile(const std::shared_ptr<CVCommunity>& community, const UserCompletion& completion)
+void CVSessionUsers::FetchOwnProfile(const std::shared_ptr<CVCommunity>& community, const UserCompletion& completion)
 {
     community->getProfiles_completion(
-        OwnKey(m_userKey), [this, completion](const ResultPtr& outcome, const std::optional<CVUserList>& users) {
+        OwnKey(m_state.userKey), [this, completion](const ResultPtr& outcome, const std::optional<CVUserList>& users) {
             if (!Succeeded(outcome))
                 return completion(outcome, nullptr);
-            WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kPublisherChannel); });
+            m_state.WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kPublisherChannel); });
             if (!users || users->empty())
-                return completion(result(CVResult::kRequestFailed, "No result, user information"), nullptr);
+                return completion(CVManager::result(CVResult::kRequestFailed, "No result, user information"), nullptr);
             const std::shared_ptr<CVUser>& first = users->front();
             completion(outcome, first && first->userKey() ? first : nullptr);
         });
 }
 
-void CVManager::getUserList_params_completion(int32_t type, const std::vector<std::string>& values,
-                                              UserListCompletion completion)
+void CVSessionUsers::getUserList_params_completion(int32_t type, const std::vector<std::string>& values,
+                                                   UserListCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getUserList");
     if (type < kUserKeys || type > kPinIds) {
         const ResultPtr refused =
-            result(CVResult::kInvalidArgument, std::to_string(type) + " is not supported search type");
+            CVManager::result(CVResult::kInvalidArgument, std::to_string(type) + " is not supported search type");
         port::MainThreadQueue::Post([completion, refused] { completion(refused, std::nullopt); });
         return;
     }
     std::shared_ptr<CVCommunity> community =
-        communityOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt); });
+        m_manager.communityOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt); });
     if (!community)
         return;
     const UserListCompletion counted = [this, type, completion](const ResultPtr& outcome,
                                                                 const std::optional<CVUserList>& users) {
         if (Succeeded(outcome))
-            WriteEvent([type](CorvaneLog& log) { log.getUserList(type == kUserKeys ? 1 : 2); });
+            m_state.WriteEvent([type](CorvaneLog& log) { log.getUserList(type == kUserKeys ? 1 : 2); });
         completion(outcome, users);
     };
     switch (type) {
@@ -163,25 +150,25 @@ void CVManager::getUserList_params_completion(int32_t type, const std::vector<st
     }
 }
 
-void CVManager::getChannelUserList_channelUserKeyList_completion(const Text& channelCode,
-                                                                 const std::vector<std::string>& channelUserKeys,
-                                                                 ChannelUserListCompletion completion)
+void CVSessionUsers::getChannelUserList_channelUserKeyList_completion(const Text& channelCode,
+                                                                      const std::vector<std::string>& channelUserKeys,
+                                                                      ChannelUserListCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getChannelUserList");
     std::shared_ptr<CVCommunity> community =
-        communityOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt); });
+        m_manager.communityOrFail([completion](const ResultPtr& missing) { completion(missing, std::nullopt); });
     if (community)
         community->getChannelUserList_userKeyList_completion(channelCode, channelUserKeys, completion);
 }
 
-void CVManager::getChannelUser_channelCode_completion(const Text& channelUserKey, const Text& channelCode,
-                                                      ChannelUserCompletion completion)
+void CVSessionUsers::getChannelUser_channelCode_completion(const Text& channelUserKey, const Text& channelCode,
+                                                           ChannelUserCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__,
                "getChannelUser:" + channelUserKey.value_or("(null)") +
                    " channelCode:" + channelCode.value_or("(null)"));
     std::shared_ptr<CVCommunity> community =
-        communityOrFail([completion](const ResultPtr& missing) { completion(missing, nullptr); });
+        m_manager.communityOrFail([completion](const ResultPtr& missing) { completion(missing, nullptr); });
     if (!community)
         return;
     if (channelCode == std::optional<std::string>("corvane") || channelCode == std::optional<std::string>("0")) {
@@ -194,71 +181,72 @@ void CVManager::getChannelUser_channelCode_completion(const Text& channelUserKey
         channelUserKey, channelCode,
         [this, completion](const ResultPtr& outcome, const std::shared_ptr<CVChannelUser>& channelUser) {
             if (Succeeded(outcome))
-                WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kFacebookChannel); });
+                m_state.WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kFacebookChannel); });
             completion(outcome, channelUser);
         });
 }
 
 // The profile service's answer becomes the player's own identity and channel user.
-void CVManager::AnswerOwnChannelUser(const ResultPtr& outcome, const std::shared_ptr<CVUser>& user,
-                                     const ChannelUserCompletion& completion)
+void CVSessionUsers::AnswerOwnChannelUser(const ResultPtr& outcome, const std::shared_ptr<CVUser>& user,
+                                          const ChannelUserCompletion& completion)
 {
     if (!user)
         return completion(outcome, nullptr);
     const std::shared_ptr<CVProfile> found = user->profile() ? user->profile() : std::make_shared<CVProfile>();
-    m_userKey = user->userKey();
-    m_nickname = found->nickname().value_or("");
-    m_profileImage = found->profileImageUrl().value_or("");
-    m_thumbnailImage = found->profileThumbnailImageUrl().value_or("");
-    m_introduceText = found->aboutMe().value_or("");
+    m_state.userKey = user->userKey();
+    m_state.nickname = found->nickname().value_or("");
+    m_state.profileImage = found->profileImageUrl().value_or("");
+    m_state.thumbnailImage = found->profileThumbnailImageUrl().value_or("");
+    m_state.introduceText = found->aboutMe().value_or("");
     std::shared_ptr<CVChannelUser> channelUser = CVChannelUser::init();
     channelUser->setUserKey(user->userKey());
     CVProfile& profile = *channelUser->profile();
     profile.setProfileImageUrl(found->profileImageUrl());
     profile.setProfileThumbnailImageUrl(found->profileThumbnailImageUrl());
     profile.setAboutMe(found->aboutMe());
-    profile.setMessageUserKey(m_userKey);
-    profile.setPinId(getPinId());
-    profile.setNickname(m_nickname);
-    profile.setFriendNickname(m_nickname);
+    profile.setMessageUserKey(m_state.userKey);
+    profile.setPinId(m_manager.getPinId());
+    profile.setNickname(m_state.nickname);
+    profile.setFriendNickname(m_state.nickname);
     completion(outcome, channelUser);
 }
 
-void CVManager::getChannelUser(KakaoDictionaryCompletion completion)
+void CVSessionUsers::getChannelUser(KakaoDictionaryCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getChannelUser");
-    if (!isKakaoMode()) {
+    if (!m_manager.isKakaoMode()) {
         const ResultPtr refused =
-            result(CVResult::kNotSupported,
-                   CVConfiguration::sharedConfiguration()->auth().value_or("(null)") + " is not supported.");
+            CVManager::result(CVResult::kNotSupported,
+                              CVConfiguration::sharedConfiguration()->auth().value_or("(null)") + " is not supported.");
         port::MainThreadQueue::Post([completion, refused] { completion(refused, Json::Value()); });
         return;
     }
-    getUserWithKakao([this, completion](const ResultPtr& outcome, const Json::Value& kakaoUser) {
-        WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kKakaoChannel); });
+    m_manager.getUserWithKakao([this, completion](const ResultPtr& outcome, const Json::Value& kakaoUser) {
+        m_state.WriteEvent([](CorvaneLog& log) { log.getUser(CorvaneLog::kKakaoChannel); });
         completion(outcome, kakaoUser);
     });
 }
 
-void CVManager::getInviteListFromPhoneBook(EntriesCompletion completion)
+void CVSessionUsers::getInviteListFromPhoneBook(EntriesCompletion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getInviteListFromPhoneBook");
     std::shared_ptr<CVCommunity> community =
-        communityOrFail([completion](const ResultPtr& missing) { completion(missing, Json::Value()); });
+        m_manager.communityOrFail([completion](const ResultPtr& missing) { completion(missing, Json::Value()); });
     if (!community)
         return;
     community->getInviteListFromPhoneBook([this, completion](const ResultPtr& outcome, const Json::Value& entries) {
         if (Succeeded(outcome))
-            WriteEvent([&entries](CorvaneLog& log) { log.getInviteList(static_cast<int32_t>(entries.size())); });
+            m_state.WriteEvent(
+                [&entries](CorvaneLog& log) { log.getInviteList(static_cast<int32_t>(entries.size())); });
         completion(outcome, entries);
     });
 }
 
-void CVManager::sendTalk_message_object_completion(const Text& userKey, const Text& message, const Json::Value& object,
-                                                   Completion completion)
+void CVSessionUsers::sendTalk_message_object_completion(const Text& userKey, const Text& message,
+                                                        const Json::Value& object, Completion completion)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "sendTalk");
-    std::shared_ptr<CVCommunity> community = communityOrFail(completion);
+    std::shared_ptr<CVCommunity> community = m_manager.communityOrFail(completion);
     if (!community)
         return;
     Json::Value carried = object.isObject() ? object : Json::Value(Json::objectValue);
@@ -270,7 +258,7 @@ void CVManager::sendTalk_message_object_completion(const Text& userKey, const Te
                 Json::Value receivers(Json::arrayValue);
                 if (userKey)
                     receivers.append(*userKey);
-                WriteEvent([&receivers](CorvaneLog& log) {
+                m_state.WriteEvent([&receivers](CorvaneLog& log) {
                     log.sendMessage_executeUri_channelCode(Custom::getJsonString(receivers), std::string(),
                                                            CorvaneLog::kPublisherChannel);
                 });

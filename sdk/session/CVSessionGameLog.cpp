@@ -1,6 +1,8 @@
 // The dispatcher's game log and tracking log: a game event gets the game code, the
 // signed-in user's key and the device's IPv4 address and is posted to the remote
 // configuration's "game_log_url" once the security step has given the key and vector.
+#include "sdk/session/CVSessionGameLog.h"
+
 #include "port/core/PlatformLog.h"
 #include "port/net/NetworkInterfaces.h"
 #include "sdk/core/CVConfiguration.h"
@@ -9,8 +11,8 @@
 #include "sdk/core/OptionalText.h"
 #include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/log/CVLog.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
+#include "sdk/session/CVSessionState.h"
 
 #include <set>
 
@@ -42,30 +44,32 @@ Json::Value WithoutTokens(const Json::Value& value)
 
 } // namespace
 
-std::string CVManager::LoggedJson(const Json::Value& value)
+CVSessionGameLog::CVSessionGameLog(CVSessionState& state) : m_state(state) {}
+
+std::string CVSessionGameLog::LoggedJson(const Json::Value& value)
 {
     return Custom::getJsonString(WithoutTokens(value)).value_or("(null)");
 }
 
-void CVManager::sendGameLog(const Json::Value& record)
+void CVSessionGameLog::sendGameLog(const Json::Value& record)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "sendGameLog:" + LoggedJson(record));
-    if (IsEmpty(m_cryptoKey) || IsEmpty(m_cryptoInitVector)) {
+    if (IsEmpty(m_state.cryptoKey) || IsEmpty(m_state.cryptoInitVector)) {
         port::PlatformLog::Write("[sendGameLog] cryptoKey or cryptoInitVector is nil.");
         return;
     }
     Json::Value completed = record.isObject() ? record : Json::Value(Json::objectValue);
-    const Text gameCode = CVConfiguration::sharedConfiguration()->gameCode();
+    const CVSessionState::Text gameCode = CVConfiguration::sharedConfiguration()->gameCode();
     completed["I_GameCode"] = gameCode ? Json::Value(*gameCode) : Json::Value();
-    if (!m_userKey)
-        m_userKey = std::string();
-    completed["I_ChannelUserId"] = *m_userKey;
+    if (!m_state.userKey)
+        m_state.userKey = std::string();
+    completed["I_ChannelUserId"] = *m_state.userKey;
     completed["I_ConnectIP"] = getIPAddress();
-    CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(completed, CVJson::MemberText(m_commonCs, "game_log_url"),
-                                                         m_cryptoKey, m_cryptoInitVector);
+    CVLog::sendGameLog_logUrl_cryptoKey_cryptoInitVector(
+        completed, CVJson::MemberText(m_state.commonCs, "game_log_url"), m_state.cryptoKey, m_state.cryptoInitVector);
 }
 
-std::string CVManager::getIPAddress() const
+std::string CVSessionGameLog::getIPAddress() const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getIPAddress");
     std::string address = "error";
@@ -75,14 +79,14 @@ std::string CVManager::getIPAddress() const
     return address;
 }
 
-void CVManager::initLogTracking(const Json::Value& basicInfo)
+void CVSessionGameLog::initLogTracking(const Json::Value& basicInfo)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "initLogTracking:" + LoggedJson(basicInfo));
     if (!m_logTracking)
         m_logTracking = CVLog::initWithBasicInfo(basicInfo);
 }
 
-void CVManager::sendLogTracking(const Json::Value& event)
+void CVSessionGameLog::sendLogTracking(const Json::Value& event)
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "sendLogTracking:" + LoggedJson(event));
     if (m_logTracking)

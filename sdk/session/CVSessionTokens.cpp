@@ -1,13 +1,15 @@
 // The dispatcher's identity and token getters. Outside Kakao mode they read the session
 // cookies the sign-in engine writes on the publisher's web domain; cookies of any other
 // domain (a page shown in a web view may set its own) are never taken for the player's.
+#include "sdk/session/CVSessionTokens.h"
+
 #include "port/net/CookieStore.h"
 #include "port/plist/UserDefaults.h"
 #include "sdk/community/CVKakaoAdapter.h"
 #include "sdk/core/log/CVDebugLog.h"
 #include "sdk/core/net/CVWebDomain.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
+#include "sdk/session/CVSessionState.h"
 
 #include <algorithm>
 
@@ -33,8 +35,10 @@ bool OnWebDomain(const std::string& cookieDomain)
 
 } // namespace
 
+CVSessionTokens::CVSessionTokens(CVManager& manager, CVSessionState& state) : m_manager(manager), m_state(state) {}
+
 // The first cookie of that name decides, even when it is empty.
-CVManager::Text CVManager::findCookieValue(const std::string& lowerCaseName) const
+CVManager::Text CVSessionTokens::findCookieValue(const std::string& lowerCaseName) const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "findCookieValue");
     for (const port::Cookie& cookie : port::CookieStore::All()) {
@@ -45,35 +49,35 @@ CVManager::Text CVManager::findCookieValue(const std::string& lowerCaseName) con
     return std::nullopt;
 }
 
-CVManager::Text CVManager::getPersistentToken() const
+CVManager::Text CVSessionTokens::getPersistentToken() const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getPersistentToken");
     return findCookieValue("persistenttoken");
 }
 
-CVManager::Text CVManager::getPublicToken() const
+CVManager::Text CVSessionTokens::getPublicToken() const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getPublicToken");
     return findCookieValue("publictoken");
 }
 
-CVManager::Text CVManager::getUserKey() const
+CVManager::Text CVSessionTokens::getUserKey() const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getUserKey");
-    if (isKakaoMode())
-        return m_kakaoAdapter ? m_kakaoAdapter->userId() : std::nullopt;
-    return m_loginDate ? findCookieValue("usernumber") : std::nullopt;
+    if (m_manager.isKakaoMode())
+        return m_state.kakaoAdapter ? m_state.kakaoAdapter->userId() : std::nullopt;
+    return m_state.loginDate ? findCookieValue("usernumber") : std::nullopt;
 }
 
-CVManager::Text CVManager::getPinId() const
+CVManager::Text CVSessionTokens::getPinId() const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getPinId");
-    if (isKakaoMode())
-        return m_kakaoAdapter ? m_kakaoAdapter->userId() : std::nullopt;
-    return m_loginDate ? findCookieValue("displaycn") : std::nullopt;
+    if (m_manager.isKakaoMode())
+        return m_state.kakaoAdapter ? m_state.kakaoAdapter->userId() : std::nullopt;
+    return m_state.loginDate ? findCookieValue("displaycn") : std::nullopt;
 }
 
-CVManager::Text CVManager::getUserToken() const
+CVManager::Text CVSessionTokens::getUserToken() const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getUserToken");
     if (!getUserKey())
@@ -81,15 +85,15 @@ CVManager::Text CVManager::getUserToken() const
     return getUserTokenForCorvane();
 }
 
-CVManager::Text CVManager::getUserTokenForCorvane() const
+CVManager::Text CVSessionTokens::getUserTokenForCorvane() const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "getUserTokenForCorvane");
-    if (isKakaoMode())
+    if (m_manager.isKakaoMode())
         return port::UserDefaults::Text("accessToken");
     return findCookieValue("usertoken");
 }
 
-bool CVManager::isSigned() const
+bool CVSessionTokens::isSigned() const
 {
     CVDebugLog(kCVManagerClassName, __LINE__, "isSigned");
     return getUserKey().has_value();

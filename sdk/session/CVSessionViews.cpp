@@ -1,6 +1,8 @@
 // The dispatcher's view facades: the banner, and the notice, popup, coupon and
 // achievement views, opened by their modules with the caller's parameters completed by
 // the session's identity and, in Kakao mode, the Kakao session.
+#include "sdk/session/CVSessionViews.h"
+
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/KakaoClient.h"
 #include "sdk/community/CVKakaoAdapter.h"
@@ -11,8 +13,8 @@
 #include "sdk/notices/CVCoupon.h"
 #include "sdk/notices/CVPopup.h"
 #include "sdk/notices/banner/CVBanner.h"
-#include "sdk/session/CVManager.h"
 #include "sdk/session/CVManagerShared.h"
+#include "sdk/session/CVSessionState.h"
 
 #include <map>
 
@@ -137,7 +139,9 @@ void OpenView(CVManager& manager, const ViewFacade& facade, const CVManager::Tex
 
 } // namespace
 
-void CVManager::reportAchievement_completionHandler(const Json::Value& parameters, Completion completion)
+CVSessionViews::CVSessionViews(CVManager& manager, CVSessionState& state) : m_manager(manager), m_state(state) {}
+
+void CVSessionViews::reportAchievement_completionHandler(const Json::Value& parameters, Completion completion)
 {
     CVAchievement::reportAchievement_paramters_completionHandler(
         m_configurationName, parameters, [completion = std::move(completion)](const CVResult& result) {
@@ -146,95 +150,99 @@ void CVManager::reportAchievement_completionHandler(const Json::Value& parameter
         });
 }
 
-void CVManager::createBanner_rotationType_positionType_skinType(const ViewControllerPtr& parent, int32_t rotationType,
-                                                                int32_t positionType, int32_t skinType)
+void CVSessionViews::createBanner_rotationType_positionType_skinType(const ViewControllerPtr& parent,
+                                                                     int32_t rotationType, int32_t positionType,
+                                                                     int32_t skinType)
 {
     CVBanner::
         createBannerWithDictionary_cryptoKey_cryptoInitVector_gameCode_clientId_channel_rotationType_positionType_skinType_parent(
-            m_commonCs, getCryptoKey(), getCryptoIv(), CVConfiguration::sharedConfiguration()->gameCode(), m_userKey, 0,
-            rotationType, positionType, skinType, parent);
+            m_state.commonCs, m_manager.getCryptoKey(), m_manager.getCryptoIv(),
+            CVConfiguration::sharedConfiguration()->gameCode(), m_state.userKey, 0, rotationType, positionType,
+            skinType, parent);
 }
 
-void CVManager::createNoticeView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
-                                                   const ViewControllerPtr& parent)
+void CVSessionViews::createNoticeView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                                        const ViewControllerPtr& parent)
 {
     createNoticeView_parameters_parent_isCompletion_popupHandler(configurationName, parameters, parent, 0, {});
 }
 
-void CVManager::createNoticeView_parameters_popupHandler(const Text& configurationName, const Json::Value& parameters,
-                                                         ViewHandler handler)
+void CVSessionViews::createNoticeView_parameters_popupHandler(const Text& configurationName,
+                                                              const Json::Value& parameters, ViewHandler handler)
 {
     createNoticeView_parameters_parent_isCompletion_popupHandler(configurationName, parameters, nullptr, 1,
                                                                  std::move(handler));
 }
 
-void CVManager::createNoticeView_parameters_parent_isCompletion_popupHandler(const Text& configurationName,
-                                                                             const Json::Value& parameters,
-                                                                             const ViewControllerPtr& parent,
-                                                                             int isCompletion, ViewHandler handler)
+void CVSessionViews::createNoticeView_parameters_parent_isCompletion_popupHandler(const Text& configurationName,
+                                                                                  const Json::Value& parameters,
+                                                                                  const ViewControllerPtr& parent,
+                                                                                  int isCompletion, ViewHandler handler)
 {
-    OpenView(*this, kNotice, configurationName, parameters, parent, isCompletion, std::move(handler));
+    OpenView(m_manager, kNotice, configurationName, parameters, parent, isCompletion, std::move(handler));
 }
 
-void CVManager::createPopupView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
-                                                  const ViewControllerPtr& parent)
+void CVSessionViews::createPopupView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                                       const ViewControllerPtr& parent)
 {
     createPopupView_parameters_parent_isCompletion_popupHandler(configurationName, parameters, parent, 0, {});
 }
 
-void CVManager::createPopupView_parameters_popupHandler(const Text& configurationName, const Json::Value& parameters,
-                                                        ViewHandler handler)
+void CVSessionViews::createPopupView_parameters_popupHandler(const Text& configurationName,
+                                                             const Json::Value& parameters, ViewHandler handler)
 {
     createPopupView_parameters_parent_isCompletion_popupHandler(configurationName, parameters, nullptr, 1,
                                                                 std::move(handler));
 }
 
-void CVManager::createPopupView_parameters_parent_isCompletion_popupHandler(const Text& configurationName,
-                                                                            const Json::Value& parameters,
-                                                                            const ViewControllerPtr& parent,
-                                                                            int isCompletion, ViewHandler handler)
+void CVSessionViews::createPopupView_parameters_parent_isCompletion_popupHandler(const Text& configurationName,
+                                                                                 const Json::Value& parameters,
+                                                                                 const ViewControllerPtr& parent,
+                                                                                 int isCompletion, ViewHandler handler)
 {
-    OpenView(*this, kPopup, configurationName, parameters, parent, isCompletion, std::move(handler));
+    OpenView(m_manager, kPopup, configurationName, parameters, parent, isCompletion, std::move(handler));
 }
 
-void CVManager::createCouponView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
-                                                   const ViewControllerPtr& parent)
+void CVSessionViews::createCouponView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
+                                                        const ViewControllerPtr& parent)
 {
     createCouponView_parameters_parent_isCompletion_popupHanlder(configurationName, parameters, parent, 0, {});
 }
 
-void CVManager::createCouponView_parameters_popupHanlder(const Text& configurationName, const Json::Value& parameters,
-                                                         ViewHandler handler)
+void CVSessionViews::createCouponView_parameters_popupHanlder(const Text& configurationName,
+                                                              const Json::Value& parameters, ViewHandler handler)
 {
     createCouponView_parameters_parent_isCompletion_popupHanlder(configurationName, parameters, nullptr, 1,
                                                                  std::move(handler));
 }
 
-void CVManager::createCouponView_parameters_parent_isCompletion_popupHanlder(const Text& configurationName,
-                                                                             const Json::Value& parameters,
-                                                                             const ViewControllerPtr& parent,
-                                                                             int isCompletion, ViewHandler handler)
+void CVSessionViews::createCouponView_parameters_parent_isCompletion_popupHanlder(const Text& configurationName,
+                                                                                  const Json::Value& parameters,
+                                                                                  const ViewControllerPtr& parent,
+                                                                                  int isCompletion, ViewHandler handler)
 {
-    OpenView(*this, kCoupon, configurationName, parameters, parent, isCompletion, std::move(handler));
+    OpenView(m_manager, kCoupon, configurationName, parameters, parent, isCompletion, std::move(handler));
 }
 
-void CVManager::createAchievementView_parameters_parent(const Text& configurationName, const Json::Value& parameters,
-                                                        const ViewControllerPtr& parent)
+void CVSessionViews::createAchievementView_parameters_parent(const Text& configurationName,
+                                                             const Json::Value& parameters,
+                                                             const ViewControllerPtr& parent)
 {
     createAchievementView_parameters_parent_isCompletion_popupHanlder(configurationName, parameters, parent, 0, {});
 }
 
-void CVManager::createAchievementView_parameters_popupHanlder(const Text& configurationName,
-                                                              const Json::Value& parameters, ViewHandler handler)
+void CVSessionViews::createAchievementView_parameters_popupHanlder(const Text& configurationName,
+                                                                   const Json::Value& parameters, ViewHandler handler)
 {
     createAchievementView_parameters_parent_isCompletion_popupHanlder(configurationName, parameters, nullptr, 1,
                                                                       std::move(handler));
 }
 
-void CVManager::createAchievementView_parameters_parent_isCompletion_popupHanlder(const Text& configurationName,
-                                                                                  const Json::Value& parameters,
-                                                                                  const ViewControllerPtr& parent,
-                                                                                  int isCompletion, ViewHandler handler)
+void CVSessionViews::createAchievementView_parameters_parent_isCompletion_popupHanlder(const Text& configurationName,
+                                                                                       const Json::Value& parameters,
+                                                                                       const ViewControllerPtr& parent,
+                                                                                       int isCompletion,
+                                                                                       ViewHandler handler)
 {
-    OpenView(*this, kAchievement, configurationName, parameters, parent, isCompletion, std::move(handler));
+    OpenView(m_manager, kAchievement, configurationName, parameters, parent, isCompletion, std::move(handler));
 }
