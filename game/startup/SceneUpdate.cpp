@@ -1,13 +1,10 @@
 #include "game/startup/SceneUpdate.h"
 
-#include "engine/graphics/StringManager.h"
-#include "engine/platform/device/VtDevice.h"
 #include "engine/platform/device/VtNotificationManager.h"
 #include "engine/platform/net/VtHttpDownload.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/bridges/GameCenterBridge.h"
-#include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -16,35 +13,31 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
-#include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
-#include "game/foundation/resources/SpriteDataManagerAtlas.h"
-#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
-#include "game/foundation/ui/Tween.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/popups/PopupNetworkIndicator.h"
 #include "game/social/networks/SocialCorvaneS.h"
-#include "game/startup/CutScene.h"
+#include "game/social/networks/SocialKakao.h"
+#include "port/core/Settings.h"
 
 #include <tinyxml.h>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace {
 
 constexpr int kPlatformAccount = 2;
 constexpr int kFinished = 2;
-
-// The emblem pops in to 1.1 with action code 1, then settles to 1.0 with code 2.
-constexpr float kEmblemPopSeconds = 0.25f;
-constexpr float kEmblemSettleSeconds = 0.1f;
-constexpr int kOpeningMovie = 168;
-constexpr float kFadeSeconds = 1.0f;
-constexpr float kLogoSeconds = 1.85f;
+constexpr const char* kContentServerSetting = "content_server_url";
+constexpr const char* kDefaultContentServer = "http://127.0.0.1:47017";
 
 // The replies this scene asked for, taken at most one per frame.
 constexpr int kOwnReplies[] = {
@@ -53,40 +46,28 @@ constexpr int kOwnReplies[] = {
 
 } // namespace
 
-SceneUpdate::SceneUpdate(int layerCount) : Scene(layerCount)
+SceneUpdate::SceneUpdate(int layerCount)
+    : Scene(layerCount), m_serverList(*this), m_notices(*this), m_patchInfo(*this), m_install(*this), m_login(*this),
+      m_playerData(*this), m_dialogs(*this), m_screen(*this)
 {
     SoundManager::GetInstance()->LoadSoundGroup("ALL_SOUND");
-    m_screenRect = VtDevice_GetScreenRect();
     SetStep(kStepStart);
-    SetDeviceModelName();
     // Sprite files come from the bundle until the table loader has checked the patch set.
     VtSpriteNData::SetPackSwitch(false);
-    SpriteDataManagerAtlas* sprites = SpriteDataManagerAtlas::GetInstance();
-    m_uiSheet = sprites->Get(kSheetUi2);
-    m_startSheet = sprites->Get(kSheetTitle);
-    LayoutLoginButtons();
-    m_tweenFade.current = VtPoint::Make(1.0, 0.0);
+    m_screen.LoadSheets();
     MoneyManager::GetInstance()->SetDisplayMask(0);
     UserDataManager::GetInstance()->SetPushDeviceToken(VtNotificationManager::GetInstance()->DeviceToken_Get());
     GameCenterBridge::GetInstance()->Login(false);
-    StartServerListDownload();
+    m_serverList.StartDownload();
 }
 
 SceneUpdate::~SceneUpdate()
 {
-    PopupManager* popups = PopupManager::GetInstance();
-    if (m_loginMessage != -1)
-        popups->ClosePopup(m_loginMessage);
+    m_dialogs.CloseLoginMessage();
     CloseIndicator();
     CloseConnectionError();
     FreeRetiredDownloads();
     ServerList::GetInstance()->Disconnect(true);
-    m_loginMessage = -1;
-    DeleteNoticeWebView();
-    Discard(std::move(m_serverListDownload));
-    Discard(std::move(m_noticesDownload));
-    if (m_footerText)
-        StringManager::GetInstance()->ReleaseString(m_footerText);
 }
 
 void SceneUpdate::RecordStatus(void* status, int value)
@@ -104,6 +85,19 @@ void SceneUpdate::Discard(std::unique_ptr<VtHttpDownload> download)
 {
     if (download && !download->ObjectCanBedeletedByOwner())
         download->Download_Cancel();
+}
+
+std::string SceneUpdate::ReceivedText(const VtHttpDownload& download)
+{
+    const unsigned char* bytes = download.Buffer_Get();
+    const int count = download.Buffer_GetTotalBytes();
+    return bytes && count > 0 ? std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count))
+                              : std::string();
+}
+
+std::string SceneUpdate::ContentUrl(const char* path)
+{
+    return port::Settings::GetString(kContentServerSetting, kDefaultContentServer) + path;
 }
 
 std::string SceneUpdate::GameServerUrl(const char* script)
@@ -135,21 +129,16 @@ void SceneUpdate::Update()
         return;
     if (UpdateConnectionError())
         return;
-    if (UpdateServerList())
+    if (m_serverList.Update())
         return;
-    m_tweenPanel.Update();
-    m_tweenFade.Update();
-    m_tweenLogo.Update();
+    m_screen.UpdateTweens();
     PollReplies();
     ResendDueLogins();
     RXHttp::GetInstance()->CheckFailures();
     PollDialogs();
     UpdateFlow();
-    UpdatePanelAction();
-    if (m_playerDataPending && social->IsLoginReady()) {
-        RequestPlayerData();
-        m_playerDataPending = false;
-    }
+    m_screen.UpdatePanelAction();
+    m_playerData.SendPending();
     TakeSignInResult();
 }
 
@@ -160,26 +149,24 @@ void SceneUpdate::UpdateFlow()
         SetStep(kStepFadeIn);
         break;
     case kStepFadeIn:
-        m_tweenFade.Start(1.0f, 0.0f, 0.0f, 0.0f, kFadeSeconds, Tween::kLinear);
+        m_screen.StartFadeIn();
         SetStep(kStepEmblem);
         break;
     case kStepEmblem:
-        if (m_tweenFade.IsActive())
+        if (m_screen.IsFading())
             break;
-        m_emblemShown = true;
-        m_tweenPanel.Start(0.0f, kPanelPopping, 1.1f, kPanelPopping, kEmblemPopSeconds, Tween::kLinear);
-        SoundManager::GetInstance()->PlaySound(kSoundWhoosh);
+        m_screen.PopEmblem();
         SetStep(kStepNotices);
         break;
     case kStepNotices:
-        DownloadNotices();
+        m_notices.Download();
         break;
     case kStepNoticesWait:
-        if (CheckNotices())
+        if (m_notices.Check())
             SetStep(kStepPatchInfo);
         break;
     case kStepPatchInfo:
-        if (!m_tweenFade.IsActive())
+        if (!m_screen.IsFading())
             RequestPatchInfo();
         break;
     case kStepTables:
@@ -189,18 +176,16 @@ void SceneUpdate::UpdateFlow()
         StartSignIn();
         break;
     case kStepLoginButtons:
-        if (m_tweenLogo.IsActive())
+        if (m_screen.IsLogoFading())
             break;
-        m_touchEnabled = true;
-        m_buttonsShown = true;
+        m_screen.ShowLoginButtons();
         SetStep(kStepLogin);
         break;
     case kStepLogin:
         if (!SocialManager::GetInstance()->IsLoggedIn())
             break;
-        m_loginRetry.Reset();
-        m_loginKakaoRetry.Reset();
-        m_playerDataRetry.Reset();
+        m_login.ResetRetries();
+        m_playerData.ResetRetry();
         SendHttp_Login();
         SetStep(kStepLoginWait);
         break;
@@ -212,10 +197,7 @@ void SceneUpdate::UpdateFlow()
 void SceneUpdate::StartSignIn()
 {
     SoundManager::GetInstance()->PlaySound(kSoundWhoosh);
-    m_tweenPanel.Stop();
-    m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelSettled, 0.0f, kPanelSettled,
-                       kEmblemPopSeconds, Tween::kLinear);
-    m_tweenLogo.Start(0.0f, 0.0f, 1.0f, 0.0f, kLogoSeconds, Tween::kLinear);
+    m_screen.StartSignInAnimation();
     int next = kStepLoginButtons;
     SocialManager* social = SocialManager::GetInstance();
     if (social->IsLogin()) {
@@ -230,37 +212,11 @@ void SceneUpdate::StartSignIn()
     SetStep(next);
 }
 
-void SceneUpdate::UpdatePanelAction()
-{
-    if (m_tweenPanel.IsActive())
-        return;
-    switch (static_cast<int>(m_tweenPanel.current.y)) {
-    case kPanelPopping:
-        m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelSettled, 1.0f, kPanelSettled,
-                           kEmblemSettleSeconds, Tween::kLinear);
-        break;
-    case kPanelOpeningMovie:
-        CutScene::RequestedScene = kOpeningMovie;
-        m_tweenPanel.current = VtPoint::Make(0.0, kPanelDone);
-        ShowIndicator(true);
-        break;
-    case kPanelLobby:
-        m_tweenPanel.current = VtPoint::Make(0.0, kPanelDone);
-        ShowIndicator(true);
-        break;
-    case kPanelNoticeCheck:
-        CheckNoticePanel();
-        break;
-    default:
-        break;
-    }
-}
-
 void SceneUpdate::Run()
 {
     const int result = m_tableLoader.LoadNextTable();
     if (result > 0)
-        OnTableFailure(result);
+        m_install.OnTableFailure(result);
     else if (result == 0)
         SetStep(kStepSignIn);
 }
@@ -285,24 +241,19 @@ void SceneUpdate::PollReplies()
     if (reply) {
         switch (reply->id) {
         case HP_PATCH_INFORMATION:
-            if (reply->status == kFinished) {
-                OnPatchInfo(reply);
-                break;
-            }
-            VtDebug_Log("SceneUpdate : patch information failed (status %d)", reply->status);
-            ShowConnectionError(Retry::PatchInfo);
+            m_patchInfo.OnReply(reply);
             break;
         case HP_WITHDRAW_CANCEL:
-            OnWithdrawCancel(reply);
+            m_dialogs.OnWithdrawCancelReply(reply);
             break;
         case HP_RANDOM_FRIEND:
-            RecvHttp_RandomFriends(reply);
+            m_login.OnRandomFriendsReply(reply);
             break;
         case HP_CORVANE_LOGIN_CERTIFICAION:
-            RecvHttp_Login(reply);
+            m_login.OnLoginReply(reply);
             break;
         case HP_LOGIN_KAKAO:
-            RecvHttp_LoginKakao(reply);
+            m_login.OnLoginKakaoReply(reply);
             break;
         case HP_PLAYER_DATA:
             RecvHttp_PlayerDataReq(reply);
@@ -320,8 +271,7 @@ void SceneUpdate::PollReplies()
             break;
         }
     }
-    if (m_archiveDownload)
-        UpdateDownloads();
+    m_install.Update();
 }
 
 // Result codes matter only once the flow has come to the sign-in; before that (patching,
@@ -401,10 +351,10 @@ void SceneUpdate::RetryFailed(Retry retry)
 {
     switch (retry) {
     case Retry::ServerList:
-        StartServerListDownload();
+        m_serverList.StartDownload();
         break;
     case Retry::Notices:
-        DownloadNotices();
+        m_notices.Download();
         break;
     case Retry::PatchInfo:
         RequestPatchInfo();
@@ -417,39 +367,12 @@ bool SceneUpdate::IsGone(int handle)
     return handle != -1 && !PopupManager::GetInstance()->FindPopup(handle);
 }
 
-void SceneUpdate::ShowLoginMessage(const char* text)
-{
-    if (m_loginMessageShown)
-        return;
-    m_loginMessageShown = true;
-    PopupManager* popups = PopupManager::GetInstance();
-    if (m_loginMessage != -1)
-        popups->ClosePopup(m_loginMessage);
-    m_loginMessage = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, text);
-    popups->AddButton(m_loginMessage, kOkButton);
-}
-
 void SceneUpdate::FreeRetiredDownloads()
 {
-    m_archiveDownload = nullptr;
+    m_install.ForgetArchive();
     for (std::unique_ptr<VtHttpDownload>& download : m_retiredDownloads)
         Discard(std::move(download));
     m_retiredDownloads.clear();
-}
-
-void SceneUpdate::RequestPlayerData()
-{
-    if (!SocialManager::GetInstance()->IsLoginReady()) {
-        m_playerDataPending = true;
-        return;
-    }
-    UserDataManager* data = UserDataManager::GetInstance();
-    char locale[GameLogManager::kLocaleBufferSize] = {};
-    GameLogManager::GetInstance()->GetLocaleId(locale);
-    RequestParams params;
-    params.SetInt("seq", data->GetUserSeq()).Set("language", locale);
-    const std::string url = GameServerUrl("player_data_req.php");
-    RXHttp::GetInstance()->RequestAfterSave(HP_PLAYER_DATA, url.c_str(), params);
 }
 
 void SceneUpdate::OnLoginCancelled()
@@ -457,5 +380,38 @@ void SceneUpdate::OnLoginCancelled()
     CloseIndicator();
     ShowLoginMessage(TextScript::GetInstance()->GetText("login_cancel"));
     SetStep(kStepSignIn);
-    m_tweenFade.current = VtPoint::Make(0.0, 0.0);
+    m_screen.ClearFade();
+}
+
+void SceneUpdate::Draw(int /*flag*/)
+{
+    m_screen.Draw();
+}
+
+void SceneUpdate::Touch(int /*flag*/)
+{
+    m_screen.Touch();
+}
+
+void SceneUpdate::PollDialogs()
+{
+    m_dialogs.PollLoginMessage();
+    m_patchInfo.PollServerNotice();
+    if (SocialKakao::LoggedInFlag.exchange(false))
+        ShowIndicator(true);
+    m_dialogs.PollGuestPrompt();
+    if (m_screen.TakeGuestTouched())
+        m_dialogs.ShowGuestPrompt();
+    m_dialogs.PollMessage();
+    m_dialogs.PollWithdrawPrompt();
+    m_patchInfo.PollLanguagePopup();
+}
+
+void SceneUpdate::ResendDueLogins()
+{
+    if (m_step != kStepLoginWait)
+        return;
+    const double now = TimeManager::Now();
+    m_login.ResendDue(now);
+    m_playerData.ResendDue(now);
 }

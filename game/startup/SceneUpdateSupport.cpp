@@ -1,10 +1,7 @@
-// Small operations of the start-up scene: the device model name sent at log-in, the
-// stage-rank cache clean-up when another account logs in, the deck information, and the
-// reminder notifications scheduled from the text table.
+// Small operations of the start-up scene: the deck information, and the reminder
+// notifications scheduled from the text table.
 
-#include "engine/platform/device/VtDevice.h"
 #include "engine/platform/device/VtNotificationManager.h"
-#include "engine/platform/files/VtFile.h"
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -15,21 +12,8 @@
 #include <algorithm>
 
 #include <cstdio>
-#include <cstring>
-#include <string>
 
 namespace {
-
-struct DeviceModel {
-    int type;
-    const char* name;
-};
-constexpr DeviceModel kDeviceModels[] = {
-    {1, "iPhone 3G"}, {2, "iPhone 3GS"}, {3, "iPhone 4G"}, {4, "iPhone 4GS"}, {6, "iPod 2G"},
-    {7, "iPod 3G"},   {8, "iPod 4G"},    {9, "iPad 1G"},   {10, "iPad 2G"},   {11, "iOS Simulator"},
-    {13, "iPad 3G"},  {14, "iPhone 5G"}, {15, "iPod 5G"},
-};
-constexpr const char* kUnknownModel = "iOS Unknown";
 
 // Reminders never come between 22:00 and 07:59: those move to 13:00.
 constexpr int kLateHour = 22;
@@ -39,30 +23,6 @@ constexpr int kAfternoon = 13;
 constexpr double kHour = 3600.0;
 
 } // namespace
-
-void SceneUpdate::SetDeviceModelName()
-{
-    const int type = VtDevice_GetDeviceType();
-    m_deviceModelName = kUnknownModel;
-    for (const DeviceModel& model : kDeviceModels) {
-        if (model.type == type)
-            m_deviceModelName = model.name;
-    }
-}
-
-void SceneUpdate::ClearStageRankCache(const char* email)
-{
-    UserDataManager* data = UserDataManager::GetInstance();
-    if (!email || std::strcmp(email, data->GetEmail()) == 0)
-        return;
-    const std::string folder = std::string(data->GetSaveFolderPath()) + "/stagerank";
-    VtFile* files = VtFile::GetInstance();
-    for (int index = 0; index < kStageRankFiles; ++index) {
-        char name[32];
-        std::snprintf(name, sizeof name, "sr%02d.dat", index);
-        files->File_Delete(folder.c_str(), name);
-    }
-}
 
 void SceneUpdate::LoadDeckInfo()
 {

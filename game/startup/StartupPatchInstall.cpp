@@ -1,30 +1,24 @@
-// The start-up scene's patch download and install: the decision which archive group to
-// fetch, one archive at a time written to the save folder and unzipped there, and the
-// bookkeeping that lets an interrupted start resume. An archive counts as installed only
-// when it arrived with an HTTP 2xx status, was written whole and unzipped.
+#include "game/startup/StartupPatchInstall.h"
 
 #include "engine/platform/device/VtAdtrace.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/net/VtHttpDownload.h"
 #include "engine/platform/system/VtDebug.h"
-#include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
-#include "game/foundation/ui/Tween.h"
 #include "game/startup/SceneUpdate.h"
+#include "game/startup/StartupPatchInfo.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr double kPatchEndHoldSeconds = 2.5;
-constexpr float kShineSeconds = 3.0f;
-constexpr int kBarFillSymbol = 70;
 
 WorldEvents* PatchRecord()
 {
@@ -38,11 +32,15 @@ bool IsSuccessStatus(int status)
 
 } // namespace
 
-void SceneUpdate::BeginPatch()
+StartupPatchInstall::StartupPatchInstall(SceneUpdate& scene) : m_scene(scene) {}
+
+void StartupPatchInstall::Begin()
 {
-    if (m_patchVersion.language == 0 || m_patchVersion.tables == 0 || m_patchVersion.images == 0) {
+    const StartupPatchInfo::Versions& versions = m_scene.m_patchInfo.GetVersions();
+    const std::vector<std::string>& urls = m_scene.GetPatchUrls();
+    if (versions.language == 0 || versions.tables == 0 || versions.images == 0) {
         VtDebug_Log("SceneUpdate : patch information without its three versions");
-        ShowConnectionError(Retry::PatchInfo);
+        m_scene.ShowConnectionError(SceneUpdate::Retry::PatchInfo);
         return;
     }
     UserDataManager* data = UserDataManager::GetInstance();
@@ -50,30 +48,31 @@ void SceneUpdate::BeginPatch()
     const int language = data->GetOptions()->languageIndex;
     // The first language's texts come with the bundle.
     if (language == 0)
-        record->SetLanguageArchiveVersion(0, m_patchVersion.language);
-    record->SetImageVersion(m_patchVersion.images);
-    if (!m_patchUrls.empty()) {
-        if (record->GetLanguageArchiveVersion(language) != m_patchVersion.language) {
-            if (StartArchiveGroup(0, kLanguageArchives, "language"))
-                m_downloadState = kDownloadLanguage;
+        record->SetLanguageArchiveVersion(0, versions.language);
+    record->SetImageVersion(versions.images);
+    if (!urls.empty()) {
+        if (record->GetLanguageArchiveVersion(language) != versions.language) {
+            if (StartArchiveGroup(0, SceneUpdate::kLanguageArchives, "language"))
+                m_state = kDownloadLanguage;
             return;
         }
-        if (record->GetTableArchiveVersion() != m_patchVersion.tables) {
-            if (StartArchiveGroup(kFirstTableArchive, kArchiveGroupsEnd, "table"))
-                m_downloadState = kDownloadTables;
+        if (record->GetTableArchiveVersion() != versions.tables) {
+            if (StartArchiveGroup(SceneUpdate::kFirstTableArchive, SceneUpdate::kArchiveGroupsEnd, "table"))
+                m_state = kDownloadTables;
             return;
         }
     }
-    SetStep(kStepTables);
-    m_downloadState = kPatchEnded;
+    m_scene.SetStep(SceneUpdate::kStepTables);
+    m_state = kPatchEnded;
 }
 
-bool SceneUpdate::StartArchiveGroup(int first, int end, const char* group)
+bool StartupPatchInstall::StartArchiveGroup(int first, int end, const char* group)
 {
-    if (static_cast<int>(m_patchUrls.size()) < end) {
+    const std::vector<std::string>& urls = m_scene.GetPatchUrls();
+    if (static_cast<int>(urls.size()) < end) {
         VtDebug_Log("SceneUpdate : archive list of %d entries has no %s group (positions %d to %d)",
-                    static_cast<int>(m_patchUrls.size()), group, first, end - 1);
-        ShowConnectionError(Retry::PatchInfo);
+                    static_cast<int>(urls.size()), group, first, end - 1);
+        m_scene.ShowConnectionError(SceneUpdate::Retry::PatchInfo);
         return false;
     }
     GameLogManager::GetInstance()->StartPatchTimer();
@@ -87,30 +86,28 @@ bool SceneUpdate::StartArchiveGroup(int first, int end, const char* group)
     return true;
 }
 
-void SceneUpdate::StartArchiveDownload()
+void StartupPatchInstall::StartArchiveDownload()
 {
-    if (!m_archiveDownload) {
+    const std::vector<std::string>& urls = m_scene.GetPatchUrls();
+    if (!m_archive) {
         auto download = std::make_unique<VtHttpDownload>();
-        m_archiveDownload = download.get();
-        m_retiredDownloads.push_back(std::move(download));
+        m_archive = download.get();
+        m_scene.m_retiredDownloads.push_back(std::move(download));
     }
     m_archiveStatus.store(0);
-    m_archiveDownload->UserCallback_Set(&SceneUpdate::RecordStatus, &m_archiveStatus);
-    m_archiveDownload->URL_Set(m_patchUrls[PatchRecord()->GetPatchArchiveIndex()].c_str());
-    m_archiveDownload->Download_Start();
-    m_downloadProgress = 0.0f;
-    SetStep(kStepPatching);
+    m_archive->UserCallback_Set(&SceneUpdate::RecordStatus, &m_archiveStatus);
+    m_archive->URL_Set(urls[PatchRecord()->GetPatchArchiveIndex()].c_str());
+    m_archive->Download_Start();
+    m_progress = 0.0f;
+    m_scene.SetStep(SceneUpdate::kStepPatching);
 }
 
-void SceneUpdate::UpdateDownloads()
+void StartupPatchInstall::Update()
 {
-    m_tweenBar.Update();
-    if (!m_tweenBar.IsActive() && m_uiSheet) {
-        const VtSpriteNSymbol* fill = m_uiSheet->GetSymbol(kBarFillSymbol);
-        m_tweenBar.Start(0.0f, 0.0f, fill ? static_cast<float>(fill->sourceRect.width) : 0.0f, 0.0f, kShineSeconds,
-                         Tween::kLinear);
-    }
-    switch (m_downloadState) {
+    if (!m_archive)
+        return;
+    m_scene.m_screen.RunProgressShine();
+    switch (m_state) {
     case kDownloadTables:
         PollArchiveDownload(kTablesArrived);
         break;
@@ -124,80 +121,82 @@ void SceneUpdate::UpdateDownloads()
         InstallLanguageArchive();
         break;
     case kPatchEnded:
-        m_patchDoneTime = TimeManager::GetInstance()->GetTotalTime() + kPatchEndHoldSeconds;
-        m_downloadState = kPatchEndHold;
+        m_doneTime = TimeManager::GetInstance()->GetTotalTime() + kPatchEndHoldSeconds;
+        m_state = kPatchEndHold;
         GameLogManager::GetInstance()->StopPatchTimer();
         break;
     case kPatchEndHold:
-        if (TimeManager::GetInstance()->GetTotalTime() < m_patchDoneTime)
+        if (TimeManager::GetInstance()->GetTotalTime() < m_doneTime)
             break;
-        FreeRetiredDownloads();
-        CloseIndicator();
+        m_scene.FreeRetiredDownloads();
+        m_scene.CloseIndicator();
         break;
     default:
         break;
     }
 }
 
-void SceneUpdate::PollArchiveDownload(int arrivedState)
+void StartupPatchInstall::PollArchiveDownload(int arrivedState)
 {
-    m_downloadProgress = static_cast<float>(m_archiveDownload->Download_GetProgess());
-    if (m_archiveDownload->Download_GetFinished()) {
-        m_downloadState = arrivedState;
+    m_progress = static_cast<float>(m_archive->Download_GetProgess());
+    if (m_archive->Download_GetFinished()) {
+        m_state = arrivedState;
         return;
     }
     const int status = m_archiveStatus.load();
-    if (HasFailed(*m_archiveDownload, status))
+    if (SceneUpdate::HasFailed(*m_archive, status))
         FailArchive("download ended with status " + std::to_string(status));
 }
 
-void SceneUpdate::InstallTableArchive()
+void StartupPatchInstall::InstallTableArchive()
 {
+    const StartupPatchInfo::Versions& versions = m_scene.m_patchInfo.GetVersions();
     const std::string saveFolder = UserDataManager::GetInstance()->GetSaveFolderPath();
-    const int status = m_archiveDownload->GetHttpStatus();
+    const int status = m_archive->GetHttpStatus();
     if (!IsSuccessStatus(status)) {
         FailArchive("HTTP status " + std::to_string(status));
         return;
     }
-    if (!WritePatchFile(kTableArchiveFile)) {
+    if (!WritePatchFile(SceneUpdate::kTableArchiveFile)) {
         FailArchive("not written");
         return;
     }
-    if (!UnpackPatchFile(kTableArchiveFile, saveFolder)) {
+    if (!UnpackPatchFile(SceneUpdate::kTableArchiveFile, saveFolder)) {
         FailArchive("not unzipped");
         return;
     }
     WorldEvents* record = PatchRecord();
     const int next = record->GetPatchArchiveIndex() + 1;
     record->SetPatchArchiveIndex(static_cast<uint8_t>(next));
-    if (next < kArchiveGroupsEnd) {
+    if (next < SceneUpdate::kArchiveGroupsEnd) {
         StartArchiveDownload();
-        m_downloadState = kDownloadTables;
+        m_state = kDownloadTables;
         return;
     }
-    record->SetTableArchiveVersion(m_patchVersion.tables);
+    record->SetTableArchiveVersion(versions.tables);
     UserDataManager* data = UserDataManager::GetInstance();
     data->Save();
     // The archives may bring a newer text table: it is used from the start screen on.
     TextScript::GetInstance()->Load(data->GetOptions()->languageIndex);
-    BeginPatch();
+    Begin();
 }
 
-void SceneUpdate::InstallLanguageArchive()
+void StartupPatchInstall::InstallLanguageArchive()
 {
+    const StartupPatchInfo::Versions& versions = m_scene.m_patchInfo.GetVersions();
     UserDataManager* data = UserDataManager::GetInstance();
-    const int status = m_archiveDownload->GetHttpStatus();
+    const int status = m_archive->GetHttpStatus();
     if (!IsSuccessStatus(status)) {
         FailArchive("HTTP status " + std::to_string(status));
         return;
     }
     // A fixed name: the URL's own last segment could name one of the player's files.
-    if (!WritePatchFile(kLanguageArchiveFile)) {
+    if (!WritePatchFile(SceneUpdate::kLanguageArchiveFile)) {
         FailArchive("not written");
         return;
     }
     const std::string folder = std::string(data->GetSaveFolderPath()) + "/" + data->GetLanguageCode();
-    if (!UnpackPatchFile(kLanguageArchiveFile, folder)) {
+    if (!UnpackPatchFile(SceneUpdate::kLanguageArchiveFile, folder)) {
         FailArchive("not unzipped");
         return;
     }
@@ -205,32 +204,32 @@ void SceneUpdate::InstallLanguageArchive()
     const int next = record->GetPatchArchiveIndex() + 1;
     record->SetPatchArchiveIndex(static_cast<uint8_t>(next));
     data->Save();
-    if (next < kLanguageArchives) {
+    if (next < SceneUpdate::kLanguageArchives) {
         StartArchiveDownload();
-        m_downloadState = kDownloadLanguage;
+        m_state = kDownloadLanguage;
         return;
     }
-    VtAdtrace::GetInstance()->ReportAction("patch", std::to_string(m_patchVersion.language).c_str());
-    record->SetLanguageArchiveVersion(data->GetOptions()->languageIndex, m_patchVersion.language);
+    VtAdtrace::GetInstance()->ReportAction("patch", std::to_string(versions.language).c_str());
+    record->SetLanguageArchiveVersion(data->GetOptions()->languageIndex, versions.language);
     data->Save();
-    BeginPatch();
+    Begin();
 }
 
-bool SceneUpdate::WritePatchFile(const char* name)
+bool StartupPatchInstall::WritePatchFile(const char* name)
 {
     const char* folder = UserDataManager::GetInstance()->GetSaveFolderPath();
-    const unsigned char* bytes = m_archiveDownload->Buffer_Get();
-    const int count = m_archiveDownload->Buffer_GetTotalBytes();
+    const unsigned char* bytes = m_archive->Buffer_Get();
+    const int count = m_archive->Buffer_GetTotalBytes();
     VtFile* files = VtFile::GetInstance();
     const bool written = bytes && count > 0 && files->File_Save(folder, name, bytes, count) == VtFile::kDone;
-    m_archiveDownload->Buffer_Free();
-    m_archiveDownload->URL_Free();
+    m_archive->Buffer_Free();
+    m_archive->URL_Free();
     if (!written)
         files->File_Delete(folder, name);
     return written;
 }
 
-bool SceneUpdate::UnpackPatchFile(const char* name, const std::string& folder)
+bool StartupPatchInstall::UnpackPatchFile(const char* name, const std::string& folder)
 {
     const char* saveFolder = UserDataManager::GetInstance()->GetSaveFolderPath();
     VtFile* files = VtFile::GetInstance();
@@ -239,37 +238,37 @@ bool SceneUpdate::UnpackPatchFile(const char* name, const std::string& folder)
     return result == VtFile::kDone;
 }
 
-void SceneUpdate::FailArchive(const std::string& why)
+void StartupPatchInstall::FailArchive(const std::string& why)
 {
     VtDebug_Log("SceneUpdate : patch archive %d not installed (%s)", PatchRecord()->GetPatchArchiveIndex(),
                 why.c_str());
-    m_archiveDownload->Buffer_Free();
-    m_downloadState = kDownloadIdle;
-    ShowConnectionError(Retry::PatchInfo);
+    m_archive->Buffer_Free();
+    m_state = kIdle;
+    m_scene.ShowConnectionError(SceneUpdate::Retry::PatchInfo);
 }
 
 // The saved table version no longer matches what is on disk: the table archives are
 // fetched again once; a second failure after that asks the player.
-void SceneUpdate::OnTableFailure(int result)
+void StartupPatchInstall::OnTableFailure(int result)
 {
     VtDebug_Log("SceneUpdate : game table step failed (%d)%s", result,
                 m_tablesRefetched ? " after the table archives were fetched again" : ", fetching them again");
     WorldEvents* record = PatchRecord();
     record->SetTableArchiveVersion(0);
-    record->SetPatchArchiveIndex(static_cast<uint8_t>(kFirstTableArchive));
+    record->SetPatchArchiveIndex(static_cast<uint8_t>(SceneUpdate::kFirstTableArchive));
     UserDataManager::GetInstance()->Save();
     if (m_tablesRefetched) {
-        ShowConnectionError(Retry::PatchInfo);
+        m_scene.ShowConnectionError(SceneUpdate::Retry::PatchInfo);
         return;
     }
     m_tablesRefetched = true;
-    RequestPatchInfo();
+    m_scene.RequestPatchInfo();
 }
 
-std::string SceneUpdate::GetPatchStateText() const
+std::string StartupPatchInstall::GetStateText() const
 {
     TextScript* texts = TextScript::GetInstance();
-    switch (m_downloadState) {
+    switch (m_state) {
     case kDownloadTables:
         return texts->GetText("patching_progress_balance");
     case kTablesArrived:
@@ -278,7 +277,7 @@ std::string SceneUpdate::GetPatchStateText() const
     case kLanguageArrived: {
         char text[512];
         std::snprintf(text, sizeof text, "%s (%d / %d)", texts->GetText("patching_progress_attach"),
-                      PatchRecord()->GetPatchArchiveIndex() + 1, kLanguageArchives);
+                      PatchRecord()->GetPatchArchiveIndex() + 1, SceneUpdate::kLanguageArchives);
         return text;
     }
     default:

@@ -1,7 +1,7 @@
-// The start-up scene's event-information reply ("event_info.php", request 33): the groups
-// of the server's settings as far as the reply carries them, the stage progress, the
-// coupon page, the second-world switch, the limited sale offers ("lureevent") and the
-// recommended goods ("recommendevent"); then the hand-over of the player-data reply.
+// The event-information reply ("event_info.php", request 33): the groups of the server's
+// settings as far as the reply carries them, the stage progress, the coupon page, the
+// second-world switch, the limited sale offers ("lureevent") and the recommended goods
+// ("recommendevent"); then the hand-over of the player-data reply.
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
@@ -10,6 +10,8 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/startup/SceneUpdate.h"
+#include "game/startup/ServerSettingsReader.h"
+#include "game/startup/StartupPlayerData.h"
 
 #include <tinyxml.h>
 
@@ -74,25 +76,26 @@ void ReadCouponPage(const TiXmlElement* server)
 
 } // namespace
 
-void SceneUpdate::RecvHttp_EventInfo(RXHttpRequest* reply)
+void StartupPlayerData::OnEventInfoReply(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ParseReply(*reply, &document);
+    const TiXmlElement* server = SceneUpdate::ParseReply(*reply, &document);
     if (!server) {
         VtDebug_Log("SceneUpdate : event information reply unreadable (status %d)", reply->status);
-        ShowMessage(TextScript::GetInstance()->GetText("server_conn_err_sceneresult"));
+        m_scene.ShowMessage(TextScript::GetInstance()->GetText("server_conn_err_sceneresult"));
         return;
     }
-    ReadServiceLinks(server, true);
-    ReadPricesAndNotice(server, true);
+    const ServerSettingsReader settings(server, true);
+    settings.ReadServiceLinks();
+    settings.ReadPricesAndNotice();
     Player()->GetPlayerValues()->lotterySpinPrice = kUnsetSpinPrice;
-    ReadDefenceAndEventSwitches(server, true);
-    ReadEventGoods(server);
+    settings.ReadDefenceAndEventSwitches();
+    settings.ReadEventGoods();
     ReadStageProgress(server);
     Player()->SetPopupInviteReward(true);
-    ReadStoreSettings(server, true);
+    settings.ReadStoreSettings();
     ReadCouponPage(server);
     ReadSaleOffers(server);
     ReadRecommendedOffers(server);
-    HandOverAfterPlayerData();
+    HandOver();
 }

@@ -1,10 +1,8 @@
-// The start-up scene's game-server log-in: "cs_login.php" for a platform account,
-// "random_friends.php" to fill a short friend list, then "login_kakao.php", whose success
-// takes in the account, the ranking week and the attendance card and asks for the
-// player's data. A script that fails is sent again two seconds later, at most three
-// attempts in a row; then the player gets a message and the log-in buttons again.
+#include "game/startup/StartupLogin.h"
 
+#include "engine/platform/device/VtDevice.h"
 #include "engine/platform/device/VtNotificationManager.h"
+#include "engine/platform/files/VtFile.h"
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/SocialManager.h"
@@ -41,6 +39,29 @@ constexpr int kGuestAccount = 1;
 constexpr uint8_t kCrossPromotionDue = 2;
 constexpr const char* kFallbackMessage = "serv_msg_101";
 
+struct DeviceModel {
+    int type;
+    const char* name;
+};
+constexpr DeviceModel kDeviceModels[] = {
+    {1, "iPhone 3G"}, {2, "iPhone 3GS"}, {3, "iPhone 4G"}, {4, "iPhone 4GS"}, {6, "iPod 2G"},
+    {7, "iPod 3G"},   {8, "iPod 4G"},    {9, "iPad 1G"},   {10, "iPad 2G"},   {11, "iOS Simulator"},
+    {13, "iPad 3G"},  {14, "iPhone 5G"}, {15, "iPod 5G"},
+};
+constexpr const char* kUnknownModel = "iOS Unknown";
+
+// The model name sent at log-in.
+const char* DeviceModelName()
+{
+    const int type = VtDevice_GetDeviceType();
+    const char* name = kUnknownModel;
+    for (const DeviceModel& model : kDeviceModels) {
+        if (model.type == type)
+            name = model.name;
+    }
+    return name;
+}
+
 const SocialUser* MyUser()
 {
     return SocialManager::GetInstance()->GetMyUser();
@@ -48,50 +69,59 @@ const SocialUser* MyUser()
 
 } // namespace
 
-void SceneUpdate::SendHttp_Login()
+StartupLogin::StartupLogin(SceneUpdate& scene) : m_scene(scene), m_deviceModelName(DeviceModelName()) {}
+
+void StartupLogin::ResetRetries()
+{
+    m_loginRetry.Reset();
+    m_loginKakaoRetry.Reset();
+}
+
+void StartupLogin::SendLogin()
 {
     const SocialUser* me = MyUser();
     if (me && me->m_bGuest) {
-        SendHttp_LoginKakao();
+        SendLoginKakao();
         return;
     }
     RequestParams params;
     params.Set("UserToken", me ? me->m_pszUserToken.c_str() : "").Set("CN", me ? me->m_szUserKey : "");
-    RXHttp::GetInstance()->Request(HP_CORVANE_LOGIN_CERTIFICAION, GameServerUrl("cs_login.php").c_str(), params);
+    RXHttp::GetInstance()->Request(HP_CORVANE_LOGIN_CERTIFICAION, SceneUpdate::GameServerUrl("cs_login.php").c_str(),
+                                   params);
 }
 
-void SceneUpdate::RecvHttp_Login(RXHttpRequest* reply)
+void StartupLogin::OnLoginReply(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ParseReply(*reply, &document);
+    const TiXmlElement* server = SceneUpdate::ParseReply(*reply, &document);
     const char* ret = XmlFindChildText(server, "ret");
     if (!ret || std::atol(ret) == 0) {
         const char* message = XmlFindChildText(server, "szMessage");
-        OnLoginFailure(&m_loginRetry, "cs_login.php", message ? message : "");
+        OnFailure(&m_loginRetry, "cs_login.php", message ? message : "");
         return;
     }
     m_loginRetry.Reset();
-    SendHttp_RandomFriends();
+    SendRandomFriends();
 }
 
-void SceneUpdate::SendHttp_RandomFriends()
+void StartupLogin::SendRandomFriends()
 {
     const int needCount = kFriendTarget - (SocialManager::GetInstance()->GetFriendCount() - kPlaceholderFriends);
     if (needCount <= 0) {
-        SendHttp_LoginKakao();
+        SendLoginKakao();
         return;
     }
     const SocialUser* me = MyUser();
     RequestParams params;
     params.Set("email", me ? me->m_szId : "").SetInt("needcount", needCount);
-    RXHttp::GetInstance()->Request(HP_RANDOM_FRIEND, GameServerUrl("random_friends.php").c_str(), params);
+    RXHttp::GetInstance()->Request(HP_RANDOM_FRIEND, SceneUpdate::GameServerUrl("random_friends.php").c_str(), params);
 }
 
 // Whatever came back, the log-in goes on with the players received so far.
-void SceneUpdate::RecvHttp_RandomFriends(RXHttpRequest* reply)
+void StartupLogin::OnRandomFriendsReply(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ParseReply(*reply, &document);
+    const TiXmlElement* server = SceneUpdate::ParseReply(*reply, &document);
     if (!server)
         VtDebug_Log("SceneUpdate : random_friends.php answered without a server element");
     const TiXmlElement* list = server ? server->FirstChildElement("randomfriends") : nullptr;
@@ -108,15 +138,15 @@ void SceneUpdate::RecvHttp_RandomFriends(RXHttpRequest* reply)
             user->SetNickname(nickname);
         SocialManager::GetInstance()->AddOrMergeUser(std::move(user));
     }
-    SendHttp_LoginKakao();
+    SendLoginKakao();
 }
 
-void SceneUpdate::SendHttp_LoginKakao()
+void StartupLogin::SendLoginKakao()
 {
     const SocialUser* me = MyUser();
     SocialManager* social = SocialManager::GetInstance();
     UserDataManager* data = UserDataManager::GetInstance();
-    const int loginType = me && me->m_bGuest ? kGuestLoginType : kPlatformLoginType;
+    const int loginType = me && me->m_bGuest ? SceneUpdate::kGuestLoginType : kPlatformLoginType;
     data->SetLoginType(loginType);
     data->Save();
     const char* cn = me && social->GetSocialType() == SocialManager::kPublisherPlatform ? me->m_szUserKey : "";
@@ -129,29 +159,29 @@ void SceneUpdate::SendHttp_LoginKakao()
     params.Set("szEmail", me ? me->m_szId : "")
         .Set("szUID", data->GetDeviceId())
         .Set("szNickname", me ? me->m_szNickname : "")
-        .SetInt("byCarrierID", kCarrierId)
-        .SetInt("byPlatformID", kPlatformId)
-        .Set("szAppVersion", kAppVersion)
-        .Set("szNetVersion", kNetVersion)
-        .Set("szHandset", GetDeviceModelName())
+        .SetInt("byCarrierID", SceneUpdate::kCarrierId)
+        .SetInt("byPlatformID", SceneUpdate::kPlatformId)
+        .Set("szAppVersion", SceneUpdate::kAppVersion)
+        .Set("szNetVersion", SceneUpdate::kNetVersion)
+        .Set("szHandset", m_deviceModelName.c_str())
         .Set("szToken", data->GetPushDeviceToken())
         .Set("szProfileURL", me ? me->m_pszImageUrl.c_str() : "")
         .SetInt("byGuest", loginType)
         .Set("szOldEmail", oldGuest)
         .Set("szCN", cn)
         .Set("szLanguageCode", locale);
-    RXHttp::GetInstance()->Request(HP_LOGIN_KAKAO, GameServerUrl("login_kakao.php").c_str(), params);
+    RXHttp::GetInstance()->Request(HP_LOGIN_KAKAO, SceneUpdate::GameServerUrl("login_kakao.php").c_str(), params);
 }
 
-void SceneUpdate::RecvHttp_LoginKakao(RXHttpRequest* reply)
+void StartupLogin::OnLoginKakaoReply(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ParseReply(*reply, &document);
+    const TiXmlElement* server = SceneUpdate::ParseReply(*reply, &document);
     const char* success = XmlFindChildText(server, "bySuccess");
     const char* messageText = XmlFindChildText(server, "szMessage");
     const std::string message = messageText ? messageText : "";
     if (!success) {
-        OnLoginFailure(&m_loginKakaoRetry, "login_kakao.php", message);
+        OnFailure(&m_loginKakaoRetry, "login_kakao.php", message);
         return;
     }
     m_loginKakaoRetry.Reset();
@@ -161,10 +191,10 @@ void SceneUpdate::RecvHttp_LoginKakao(RXHttpRequest* reply)
         return;
     }
     VtDebug_Log("SceneUpdate : login_kakao.php refused (%d)", result);
-    RefuseLogin(TextScript::GetInstance()->GetText(message.c_str()), result == kWithdrawing);
+    Refuse(TextScript::GetInstance()->GetText(message.c_str()), result == kWithdrawing);
 }
 
-void SceneUpdate::TakeLoginKakaoSuccess(const TiXmlElement* server)
+void StartupLogin::TakeLoginKakaoSuccess(const TiXmlElement* server)
 {
     UserDataManager* data = UserDataManager::GetInstance();
     data->ClearPassword();
@@ -196,11 +226,11 @@ void SceneUpdate::TakeLoginKakaoSuccess(const TiXmlElement* server)
     SocialManager::GetInstance()->LoadMessageHistory();
     data->Save();
     SyncPushToken();
-    RequestPlayerData();
+    m_scene.RequestPlayerData();
 }
 
 // The rows replace earlier ones; a reply without rows keeps them.
-void SceneUpdate::TakeAttendance(const TiXmlElement* server)
+void StartupLogin::TakeAttendance(const TiXmlElement* server)
 {
     std::vector<AttendanceRecord::Reward> rewards;
     for (const TiXmlElement* row = server->FirstChildElement("AttendanceInfo"); row;
@@ -215,42 +245,33 @@ void SceneUpdate::TakeAttendance(const TiXmlElement* server)
         UserDataManager::GetInstance()->GetAttendance()->rewards = std::move(rewards);
 }
 
-void SceneUpdate::RefuseLogin(const char* text, bool withdrawing)
+void StartupLogin::Refuse(const char* text, bool withdrawing)
 {
-    CloseIndicator();
-    m_reshowButtonsAfterMessage = withdrawing;
-    if (withdrawing)
-        ShowWithdrawCancelPrompt(text);
-    else
-        ShowLoginMessage(text);
-    SetStep(kStepLoginButtons);
+    m_scene.CloseIndicator();
+    m_scene.m_dialogs.ShowRefusal(text, withdrawing);
+    m_scene.SetStep(SceneUpdate::kStepLoginButtons);
     SocialManager::GetInstance()->SetLoggedIn(false);
 }
 
-void SceneUpdate::OnLoginFailure(LoginRetry* retry, const char* script, const std::string& messageKey)
+void StartupLogin::OnFailure(LoginRetry* retry, const char* script, const std::string& messageKey)
 {
     if (retry->Fail(TimeManager::Now())) {
         VtDebug_Log("SceneUpdate : %s failed, sending it again", script);
         return;
     }
     VtDebug_Log("SceneUpdate : %s failed %d times, giving up", script, LoginRetry::kMostAttempts);
-    RefuseLogin(TextScript::GetInstance()->GetText(messageKey.empty() ? kFallbackMessage : messageKey.c_str()), false);
+    Refuse(TextScript::GetInstance()->GetText(messageKey.empty() ? kFallbackMessage : messageKey.c_str()), false);
 }
 
-void SceneUpdate::ResendDueLogins()
+void StartupLogin::ResendDue(double now)
 {
-    if (m_step != kStepLoginWait)
-        return;
-    const double now = TimeManager::Now();
     if (m_loginRetry.TakeDue(now))
-        SendHttp_Login();
+        SendLogin();
     if (m_loginKakaoRetry.TakeDue(now))
-        SendHttp_LoginKakao();
-    if (m_playerDataRetry.TakeDue(now))
-        RequestPlayerData();
+        SendLoginKakao();
 }
 
-void SceneUpdate::SyncPushToken()
+void StartupLogin::SyncPushToken()
 {
     UserDataManager* data = UserDataManager::GetInstance();
     const char* device = VtNotificationManager::GetInstance()->DeviceToken_Get();
@@ -258,4 +279,18 @@ void SceneUpdate::SyncPushToken()
     const std::unique_ptr<char[]> saved = data->LoadPushId();
     if (!saved || (device && std::strcmp(saved.get(), device) != 0))
         data->SavePushId(data->GetPushDeviceToken());
+}
+
+void StartupLogin::ClearStageRankCache(const char* email)
+{
+    UserDataManager* data = UserDataManager::GetInstance();
+    if (!email || std::strcmp(email, data->GetEmail()) == 0)
+        return;
+    const std::string folder = std::string(data->GetSaveFolderPath()) + "/stagerank";
+    VtFile* files = VtFile::GetInstance();
+    for (int index = 0; index < SceneUpdate::kStageRankFiles; ++index) {
+        char name[32];
+        std::snprintf(name, sizeof name, "sr%02d.dat", index);
+        files->File_Delete(folder.c_str(), name);
+    }
 }

@@ -1,9 +1,4 @@
-// The start-up scene's player-data reply ("player_data_req.php"): the player's values,
-// army, skills, pets, items, achievements, stage progress, support cool-downs and tutorial
-// bits, with the server's settings read at their places; then the hand-over to the
-// character selection, the opening movie or the lobby. A refused reply, or one without
-// "server", asks again two seconds later, at most three attempts in a row. A missing
-// scalar writes its 0 or empty value; a missing list changes nothing.
+#include "game/startup/StartupPlayerData.h"
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
@@ -14,8 +9,11 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/tables/StageRecord.h"
@@ -25,6 +23,7 @@
 #include "game/stageselect/StageMapPanel.h"
 #include "game/startup/CutScene.h"
 #include "game/startup/SceneUpdate.h"
+#include "game/startup/ServerSettingsReader.h"
 
 #include <tinyxml.h>
 
@@ -241,27 +240,59 @@ bool AllThreeStarred(int world, int progressOffset)
 
 } // namespace
 
-void SceneUpdate::RecvHttp_PlayerDataReq(RXHttpRequest* reply)
+StartupPlayerData::StartupPlayerData(SceneUpdate& scene) : m_scene(scene) {}
+
+void StartupPlayerData::Request()
+{
+    if (!SocialManager::GetInstance()->IsLoginReady()) {
+        m_pending = true;
+        return;
+    }
+    UserDataManager* data = UserDataManager::GetInstance();
+    char locale[GameLogManager::kLocaleBufferSize] = {};
+    GameLogManager::GetInstance()->GetLocaleId(locale);
+    RequestParams params;
+    params.SetInt("seq", data->GetUserSeq()).Set("language", locale);
+    const std::string url = SceneUpdate::GameServerUrl("player_data_req.php");
+    RXHttp::GetInstance()->RequestAfterSave(HP_PLAYER_DATA, url.c_str(), params);
+}
+
+void StartupPlayerData::SendPending()
+{
+    if (!m_pending || !SocialManager::GetInstance()->IsLoginReady())
+        return;
+    Request();
+    m_pending = false;
+}
+
+void StartupPlayerData::ResendDue(double now)
+{
+    if (m_retry.TakeDue(now))
+        Request();
+}
+
+void StartupPlayerData::OnPlayerDataReply(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ParseReply(*reply, &document);
+    const TiXmlElement* server = SceneUpdate::ParseReply(*reply, &document);
     const char* success = XmlFindChildText(server, "bySuccess");
     if (!success || std::atoi(success) != kAccepted) {
         const char* message = XmlFindChildText(server, "szMessage");
-        OnLoginFailure(&m_playerDataRetry, "player_data_req.php", message ? message : "");
+        m_scene.m_login.OnFailure(&m_retry, "player_data_req.php", message ? message : "");
         return;
     }
-    m_playerDataRetry.Reset();
+    m_retry.Reset();
     TakePlayerData(server);
-    HandOverAfterPlayerData();
+    HandOver();
 }
 
-void SceneUpdate::TakePlayerData(const TiXmlElement* server)
+void StartupPlayerData::TakePlayerData(const TiXmlElement* server)
 {
     UserDataManager* data = Player();
+    const ServerSettingsReader settings(server, false);
     ReadPlayerValues(server);
     UpdateOwnUser(server);
-    ReadServiceLinks(server);
+    settings.ReadServiceLinks();
     SocialManager::GetInstance()->SetPostCount(Int(server, "wSoulPost"));
     data->SetHeroSex(Int(server, "shHeroSex"));
     data->SetInviteCount(Int(server, "nInviteCount"));
@@ -272,37 +303,37 @@ void SceneUpdate::TakePlayerData(const TiXmlElement* server)
     ReadPets(server);
     ReadItems(server);
     data->SetLastItemDbSeq(Int(server, "lastitemdbseq"));
-    ReadPricesAndNotice(server);
-    ReadDefenceAndEventSwitches(server);
+    settings.ReadPricesAndNotice();
+    settings.ReadDefenceAndEventSwitches();
     ReadAwakening(server);
     ReadSupportCooldowns(server);
-    ReadEventGoods(server);
+    settings.ReadEventGoods();
     ReadStageProgress(server);
     UpdateWorldPerfectFlags();
     GameDataTable::GetInstance()->LoadSlotTable(true);
-    ReadStoreSettings(server);
+    settings.ReadStoreSettings();
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->GetTutorialBits() == 0)
         tutorial->SetShownFlags(static_cast<uint32_t>(Int(server, "tutorialbit")));
     data->SetBossPetBits(Int(server, "bosspetbit"));
     data->SelectPet(data->GetSelectedPetType());
-    CloseIndicator();
-    LoadDeckInfo();
+    m_scene.CloseIndicator();
+    m_scene.LoadDeckInfo();
     AchievementManager* achievements = AchievementManager::GetInstance();
     achievements->SetToastEnabled(false);
     achievements->CheckAllTypes();
     achievements->SetToastEnabled(true);
     GameTextLoader().LoadLanguageXml(data->GetOptions()->languageIndex);
-    StartNoticeCheck();
+    m_scene.StartNoticeCheck();
     MarkRandomFriends();
-    ScheduleLocalPush();
+    SceneUpdate::ScheduleLocalPush();
     GameLogManager::GetInstance()->LogLogin();
 }
 
-void SceneUpdate::HandOverAfterPlayerData()
+void StartupPlayerData::HandOver()
 {
     UserDataManager* data = Player();
-    ChangeSceneCallback changeScene = GetChangeSceneCallback();
+    const Scene::ChangeSceneCallback changeScene = m_scene.GetChangeSceneCallback();
     int next = kLobby;
     if (data->GetPlayerValues()->heroSex == -1) {
         next = kCharacterSelection;
@@ -313,10 +344,10 @@ void SceneUpdate::HandOverAfterPlayerData()
         ActivityIndicator::GetInstance()->Show();
     }
     if (changeScene)
-        changeScene(next, this);
+        changeScene(next, &m_scene);
 }
 
-void SceneUpdate::ReadStageProgress(const TiXmlElement* server)
+void StartupPlayerData::ReadStageProgress(const TiXmlElement* server)
 {
     ForEachRow(server, "stageinfo", [](const TiXmlElement& row) {
         StageProgress progress;
@@ -329,7 +360,7 @@ void SceneUpdate::ReadStageProgress(const TiXmlElement* server)
     });
 }
 
-void SceneUpdate::UpdateWorldPerfectFlags()
+void StartupPlayerData::UpdateWorldPerfectFlags()
 {
     UserDataManager* data = Player();
     for (int world = 0; world < kWorldFlagCount; ++world) {

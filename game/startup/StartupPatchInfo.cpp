@@ -1,6 +1,4 @@
-// The start-up scene's patch information: the request, its reply (versions, archive list,
-// cipher key, service pages, server notice, skill values), the server notice box and the
-// first-launch language choice.
+#include "game/startup/StartupPatchInfo.h"
 
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/widgets/VtWebView.h"
@@ -58,27 +56,43 @@ std::string LocalizedArchiveUrl(const std::string& url)
 
 } // namespace
 
-void SceneUpdate::RequestPatchInfo()
+StartupPatchInfo::StartupPatchInfo(SceneUpdate& scene) : m_scene(scene) {}
+
+StartupPatchInfo::~StartupPatchInfo() = default;
+
+void StartupPatchInfo::Request()
 {
     RequestParams params;
-    params.SetInt("version", -1).SetInt("CarrierID", kCarrierId).Set("AppVersion", kAppVersion);
+    params.SetInt("version", -1)
+        .SetInt("CarrierID", SceneUpdate::kCarrierId)
+        .Set("AppVersion", SceneUpdate::kAppVersion);
     // Patch information always goes out with the built-in key.
     RequestCipher::GetInstance()->ResetKey();
-    RXHttp::GetInstance()->Request(HP_PATCH_INFORMATION, m_patchInfoUrl.c_str(), params);
-    m_downloadState = kDownloadIdle;
-    SetStep(kStepPatchInfoWait);
+    RXHttp::GetInstance()->Request(HP_PATCH_INFORMATION, m_scene.GetPatchInfoUrl().c_str(), params);
+    m_scene.m_install.ResetState();
+    m_scene.SetStep(SceneUpdate::kStepPatchInfoWait);
 }
 
-void SceneUpdate::OnPatchInfo(RXHttpRequest* reply)
+void StartupPatchInfo::OnReply(RXHttpRequest* reply)
+{
+    if (reply->status == RXHttpRequest::kFinished) {
+        TakeReply(reply);
+        return;
+    }
+    VtDebug_Log("SceneUpdate : patch information failed (status %d)", reply->status);
+    m_scene.ShowConnectionError(SceneUpdate::Retry::PatchInfo);
+}
+
+void StartupPatchInfo::TakeReply(RXHttpRequest* reply)
 {
     TiXmlDocument document;
-    const TiXmlElement* server = ParseReply(*reply, &document);
-    m_patchVersion = PatchVersions();
+    const TiXmlElement* server = SceneUpdate::ParseReply(*reply, &document);
+    m_versions = Versions();
     bool noticeReply = false;
     if (server) {
-        m_patchVersion.language = XmlGetChildInt(server, "patch_flag0");
-        m_patchVersion.tables = XmlGetChildInt(server, "patch_flag1");
-        m_patchVersion.images = XmlGetChildInt(server, "patch_flag2");
+        m_versions.language = XmlGetChildInt(server, "patch_flag0");
+        m_versions.tables = XmlGetChildInt(server, "patch_flag1");
+        m_versions.images = XmlGetChildInt(server, "patch_flag2");
         ReadPatchUrls(XmlFindChildText(server, "patchurl_list"));
         if (const char* log = XmlFindChildText(server, "vxlog_state"))
             GameLogManager::GetInstance()->SetEnabled(std::atoi(log) != 0);
@@ -98,12 +112,12 @@ void SceneUpdate::OnPatchInfo(RXHttpRequest* reply)
     else if (!UserDataManager::GetInstance()->IsLanguageChosen())
         OpenLanguagePopup();
     else
-        BeginPatch();
+        m_scene.BeginPatch();
 }
 
-void SceneUpdate::ReadPatchUrls(const char* list)
+void StartupPatchInfo::ReadPatchUrls(const char* list)
 {
-    m_patchUrls.clear();
+    m_urls.clear();
     if (!list)
         return;
     const std::string text = list;
@@ -112,12 +126,12 @@ void SceneUpdate::ReadPatchUrls(const char* list)
         const size_t comma = std::min(text.find(',', start), text.size());
         const std::string url = text.substr(start, comma - start);
         if (!url.empty())
-            m_patchUrls.push_back(url.find("attach") != std::string::npos ? LocalizedArchiveUrl(url) : url);
+            m_urls.push_back(url.find("attach") != std::string::npos ? LocalizedArchiveUrl(url) : url);
         start = comma + 1;
     }
 }
 
-void SceneUpdate::ReadServerNotice(const TiXmlElement* server)
+void StartupPatchInfo::ReadServerNotice(const TiXmlElement* server)
 {
     ServiceInfo::ServerNotice& notice = UserDataManager::GetInstance()->GetServiceInfo()->serverNotice;
     notice = ServiceInfo::ServerNotice();
@@ -128,7 +142,7 @@ void SceneUpdate::ReadServerNotice(const TiXmlElement* server)
         LanguageManager::GetInstance()->SelectLanguageText(text, notice.text);
 }
 
-void SceneUpdate::ReadServiceInfo(const TiXmlElement* server)
+void StartupPatchInfo::ReadServiceInfo(const TiXmlElement* server)
 {
     UserDataManager* data = UserDataManager::GetInstance();
     ServiceInfo* service = data->GetServiceInfo();
@@ -149,25 +163,25 @@ void SceneUpdate::ReadServiceInfo(const TiXmlElement* server)
     }
 }
 
-void SceneUpdate::ShowServerNotice()
+void StartupPatchInfo::ShowServerNotice()
 {
     if (m_serverNotice != -1)
         return;
     const ServiceInfo::ServerNotice& notice = UserDataManager::GetInstance()->GetServiceInfo()->serverNotice;
     PopupManager* popups = PopupManager::GetInstance();
     m_serverNotice = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, notice.text.c_str());
-    popups->AddButton(m_serverNotice, kOkButton);
+    popups->AddButton(m_serverNotice, SceneUpdate::kOkButton);
     if (!notice.link.empty() && !notice.forced)
-        popups->AddButton(m_serverNotice, kCancelButton);
+        popups->AddButton(m_serverNotice, SceneUpdate::kCancelButton);
 }
 
-void SceneUpdate::PollServerNotice()
+void StartupPatchInfo::PollServerNotice()
 {
     if (m_serverNotice == -1)
         return;
     PopupManager* popups = PopupManager::GetInstance();
     const ServiceInfo::ServerNotice& notice = UserDataManager::GetInstance()->GetServiceInfo()->serverNotice;
-    if (popups->IsButtonClicked(m_serverNotice, kOkButton)) {
+    if (popups->IsButtonClicked(m_serverNotice, SceneUpdate::kOkButton)) {
         popups->ClosePopup(m_serverNotice);
         m_serverNotice = -1;
         if (!notice.link.empty()) {
@@ -177,25 +191,25 @@ void SceneUpdate::PollServerNotice()
         }
         // A forced notice keeps start-up waiting here.
         if (!notice.forced)
-            BeginPatch();
-    } else if (popups->IsButtonClicked(m_serverNotice, kCancelButton)) {
+            m_scene.BeginPatch();
+    } else if (popups->IsButtonClicked(m_serverNotice, SceneUpdate::kCancelButton)) {
         popups->ClosePopup(m_serverNotice);
         m_serverNotice = -1;
-        BeginPatch();
+        m_scene.BeginPatch();
     }
 }
 
-void SceneUpdate::OpenLanguagePopup()
+void StartupPatchInfo::OpenLanguagePopup()
 {
     m_languagePopup = PopupManager::GetInstance()->OpenPopup(kPopupLanguage, PopupManager::kTextSize, "");
 }
 
-void SceneUpdate::PollLanguagePopup()
+void StartupPatchInfo::PollLanguagePopup()
 {
     if (m_languagePopup == -1)
         return;
     // Closed by someone else: the choice is still to be made.
-    if (IsGone(m_languagePopup)) {
+    if (SceneUpdate::IsGone(m_languagePopup)) {
         OpenLanguagePopup();
         return;
     }
@@ -206,10 +220,10 @@ void SceneUpdate::PollLanguagePopup()
     data->SetLanguageChosen(true);
     data->SaveSoftData();
     if (!ApplyLanguageChoice(language))
-        BeginPatch();
+        m_scene.BeginPatch();
 }
 
-bool SceneUpdate::ApplyLanguageChoice(int language)
+bool StartupPatchInfo::ApplyLanguageChoice(int language)
 {
     PopupManager::GetInstance()->ClosePopup(m_languagePopup);
     m_languagePopup = -1;

@@ -1,9 +1,4 @@
-// The server's settings for the whole game, read from the player-data reply at their
-// places and again from the event-information reply: prices, notice and invite rewards,
-// the defence week and event switches, the returning-player events, social points and
-// message names, the event-goods offer and the store catalogue. In the event-information
-// reply (`onlyPresent`) a missing element keeps its value; in the player-data reply a
-// missing scalar writes its 0 or empty value. Lists fill at most the places they have.
+#include "game/startup/ServerSettingsReader.h"
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
@@ -189,34 +184,39 @@ void ReadStoreProducts(const TiXmlElement* server)
 
 } // namespace
 
-void SceneUpdate::ReadServiceLinks(const TiXmlElement* server, bool onlyPresent)
+ServerSettingsReader::ServerSettingsReader(const TiXmlElement* server, bool onlyPresent)
+    : m_server(server), m_onlyPresent(onlyPresent)
+{
+}
+
+void ServerSettingsReader::ReadServiceLinks() const
 {
     ServiceInfo* service = Player()->GetServiceInfo();
-    TakeText(server, "szReviewURL", onlyPresent, &service->reviewUrl);
-    TakeText(server, "szUpdateURL", onlyPresent, &service->updateUrl);
+    TakeText(m_server, "szReviewURL", m_onlyPresent, &service->reviewUrl);
+    TakeText(m_server, "szUpdateURL", m_onlyPresent, &service->updateUrl);
 }
 
-void SceneUpdate::ReadPricesAndNotice(const TiXmlElement* server, bool onlyPresent)
+void ServerSettingsReader::ReadPricesAndNotice() const
 {
-    ReadOpenPrices(server, onlyPresent);
+    ReadOpenPrices(m_server, m_onlyPresent);
     ServiceInfo* service = Player()->GetServiceInfo();
-    TakeInt(server, "nNoticeIDX", onlyPresent, &service->noticeIndex);
-    TakeText(server, "szNoticeURL", onlyPresent, &service->noticeUrl);
-    ReadInviteRewards(server);
+    TakeInt(m_server, "nNoticeIDX", m_onlyPresent, &service->noticeIndex);
+    TakeText(m_server, "szNoticeURL", m_onlyPresent, &service->noticeUrl);
+    ReadInviteRewards(m_server);
 }
 
-void SceneUpdate::ReadDefenceAndEventSwitches(const TiXmlElement* server, bool onlyPresent)
+void ServerSettingsReader::ReadDefenceAndEventSwitches() const
 {
-    ReadDefenceWeek(server, onlyPresent);
-    ReadRestEvents(server, onlyPresent);
-    ReadFeatureSwitches(server, onlyPresent);
-    ReadSocialPoints(server);
-    ReadMessageNames(server);
+    ReadDefenceWeek(m_server, m_onlyPresent);
+    ReadRestEvents(m_server, m_onlyPresent);
+    ReadFeatureSwitches(m_server, m_onlyPresent);
+    ReadSocialPoints(m_server);
+    ReadMessageNames(m_server);
 }
 
-void SceneUpdate::ReadEventGoods(const TiXmlElement* server)
+void ServerSettingsReader::ReadEventGoods() const
 {
-    const TiXmlElement* goods = server->FirstChildElement("reddragon");
+    const TiXmlElement* goods = m_server->FirstChildElement("reddragon");
     if (!goods)
         return;
     EventGoods record;
@@ -239,14 +239,14 @@ void SceneUpdate::ReadEventGoods(const TiXmlElement* server)
     Player()->SetEventGoods(&record, imageUrl.c_str(), flag);
 }
 
-void SceneUpdate::ReadStoreSettings(const TiXmlElement* server, bool onlyPresent)
+void ServerSettingsReader::ReadStoreSettings() const
 {
-    ReadStoreProducts(server);
+    ReadStoreProducts(m_server);
     UserDataManager* data = Player();
-    if (!onlyPresent || Has(server, "itemdropmaxcount"))
-        data->SetItemDropMaxCount(XmlGetChildInt(server, "itemdropmaxcount"));
-    if (!onlyPresent || Has(server, "popupinvitereward"))
-        data->SetPopupInviteReward(XmlGetChildInt(server, "popupinvitereward") != 0);
-    if (!onlyPresent || Has(server, "petcombineenable"))
-        *data->GetPetCombineEnabled() = XmlGetChildInt(server, "petcombineenable") != 0 ? 1 : 0;
+    if (!m_onlyPresent || Has(m_server, "itemdropmaxcount"))
+        data->SetItemDropMaxCount(XmlGetChildInt(m_server, "itemdropmaxcount"));
+    if (!m_onlyPresent || Has(m_server, "popupinvitereward"))
+        data->SetPopupInviteReward(XmlGetChildInt(m_server, "popupinvitereward") != 0);
+    if (!m_onlyPresent || Has(m_server, "petcombineenable"))
+        *data->GetPetCombineEnabled() = XmlGetChildInt(m_server, "petcombineenable") != 0 ? 1 : 0;
 }

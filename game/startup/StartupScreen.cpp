@@ -1,9 +1,8 @@
-// The start screen: background, title logo, footer and fade; the two log-in buttons; the
-// emblem with the patch progress; the web-notice panel after the player's data arrived;
-// and the touches on the buttons and the panel.
+#include "game/startup/StartupScreen.h"
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTimer.h"
 #include "engine/platform/input/VtTouch.h"
 #include "engine/platform/widgets/VtWebView.h"
@@ -13,9 +12,12 @@
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
+#include "game/startup/CutScene.h"
 #include "game/startup/SceneUpdate.h"
 
 #include <string>
@@ -41,7 +43,25 @@ enum UiSymbol {
     kNotTodayMark = 124,
 };
 
+// Action codes of the emblem tween (its Y).
+enum PanelCode {
+    kPanelPopping = 1,
+    kPanelSettled = 2,
+    kPanelOpeningMovie = 10,
+    kPanelLobby = 30,
+    kPanelNoticeCheck = 40,
+    kPanelNoCharacter = 50,
+    kPanelDone = 100,
+};
+
+// The emblem pops in to 1.1 with action code 1, then settles to 1.0 with code 2.
+constexpr float kEmblemPopSeconds = 0.25f;
+constexpr float kEmblemSettleSeconds = 0.1f;
+constexpr int kOpeningCutScene = 168;
+constexpr float kFadeSeconds = 1.0f;
+constexpr float kLogoSeconds = 1.85f;
 constexpr float kPanelAwaySeconds = 0.25f;
+constexpr float kShineSeconds = 3.0f;
 constexpr int kPercentFont = 0;
 constexpr int kCentred = 2;
 constexpr int kPercentSuffix = 2;
@@ -86,7 +106,101 @@ VtPoint Centre(const VtRect& rect)
 
 } // namespace
 
-void SceneUpdate::LayoutLoginButtons()
+StartupScreen::StartupScreen(SceneUpdate& scene) : m_scene(scene), m_screenRect(VtDevice_GetScreenRect())
+{
+    m_tweenFade.current = VtPoint::Make(1.0, 0.0);
+}
+
+void StartupScreen::LoadSheets()
+{
+    SpriteDataManagerAtlas* sprites = SpriteDataManagerAtlas::GetInstance();
+    m_uiSheet = sprites->Get(kSheetUi2);
+    m_startSheet = sprites->Get(kSheetTitle);
+    LayoutLoginButtons();
+}
+
+void StartupScreen::RunProgressShine()
+{
+    m_tweenBar.Update();
+    if (m_tweenBar.IsActive() || !m_uiSheet)
+        return;
+    const VtSpriteNSymbol* fill = m_uiSheet->GetSymbol(kBarFill);
+    m_tweenBar.Start(0.0f, 0.0f, fill ? static_cast<float>(fill->sourceRect.width) : 0.0f, 0.0f, kShineSeconds,
+                     Tween::kLinear);
+}
+
+StartupScreen::~StartupScreen()
+{
+    DeleteNoticeWebView();
+}
+
+void StartupScreen::UpdateTweens()
+{
+    m_tweenPanel.Update();
+    m_tweenFade.Update();
+    m_tweenLogo.Update();
+}
+
+void StartupScreen::StartFadeIn()
+{
+    m_tweenFade.Start(1.0f, 0.0f, 0.0f, 0.0f, kFadeSeconds, Tween::kLinear);
+}
+
+void StartupScreen::PopEmblem()
+{
+    m_emblemShown = true;
+    m_tweenPanel.Start(0.0f, kPanelPopping, 1.1f, kPanelPopping, kEmblemPopSeconds, Tween::kLinear);
+    SoundManager::GetInstance()->PlaySound(kSoundWhoosh);
+}
+
+void StartupScreen::StartSignInAnimation()
+{
+    m_tweenPanel.Stop();
+    m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelSettled, 0.0f, kPanelSettled,
+                       kEmblemPopSeconds, Tween::kLinear);
+    m_tweenLogo.Start(0.0f, 0.0f, 1.0f, 0.0f, kLogoSeconds, Tween::kLinear);
+}
+
+void StartupScreen::ShowLoginButtons()
+{
+    m_touchEnabled = true;
+    m_buttonsShown = true;
+}
+
+bool StartupScreen::TakeGuestTouched()
+{
+    const bool touched = m_guestTouched;
+    m_guestTouched = false;
+    return touched;
+}
+
+void StartupScreen::UpdatePanelAction()
+{
+    if (m_tweenPanel.IsActive())
+        return;
+    switch (static_cast<int>(m_tweenPanel.current.y)) {
+    case kPanelPopping:
+        m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelSettled, 1.0f, kPanelSettled,
+                           kEmblemSettleSeconds, Tween::kLinear);
+        break;
+    case kPanelOpeningMovie:
+        CutScene::RequestedScene = kOpeningCutScene;
+        m_tweenPanel.current = VtPoint::Make(0.0, kPanelDone);
+        m_scene.ShowIndicator(true);
+        break;
+    case kPanelLobby:
+        m_tweenPanel.current = VtPoint::Make(0.0, kPanelDone);
+        m_scene.ShowIndicator(true);
+        break;
+    case kPanelNoticeCheck:
+        CheckNoticePanel();
+        break;
+    default:
+        break;
+    }
+}
+
+void StartupScreen::LayoutLoginButtons()
 {
     const VtRect platform = SymbolSize(m_startSheet, kPlatformButton);
     const VtRect guest = SymbolSize(m_startSheet, kGuestButton);
@@ -101,7 +215,7 @@ void SceneUpdate::LayoutLoginButtons()
         VtRect::Make(guestCentre.x - guest.width / 2, guestCentre.y - guest.height / 2, guest.width, guest.height);
 }
 
-void SceneUpdate::Draw(int /*flag*/)
+void StartupScreen::Draw()
 {
     DrawBackground();
     DrawLoginButtons();
@@ -109,7 +223,7 @@ void SceneUpdate::Draw(int /*flag*/)
     DrawNoticePanel();
 }
 
-void SceneUpdate::DrawBackground()
+void StartupScreen::DrawBackground()
 {
     if (!m_startSheet || !m_startSheet->IsLoaded())
         return;
@@ -124,9 +238,7 @@ void SceneUpdate::DrawBackground()
         m_startSheet->DrawSymbolScaled(kTitleLogo, width / 2, logoHeight / 2 - kLogoLift, 0.0, 0.0, 0.0, kLogoScale,
                                        kLogoScale, m_tweenLogo.current.x, SpriteDataManager::kFlipNone);
     }
-    // The footer was laid out in a box across the bottom edge.
-    if (m_footerText)
-        StringManager::GetInstance()->DrawString(VtPoint::Make(0.0, 0.0), m_footerText);
+    m_scene.m_serverList.DrawFooter();
     if (m_tweenFade.current.x > 0.0) {
         Vtgraphic_State_Push();
         Vtgraphic_Color_Set(0.0, 0.0, 0.0);
@@ -136,9 +248,9 @@ void SceneUpdate::DrawBackground()
     }
 }
 
-void SceneUpdate::DrawLoginButtons()
+void StartupScreen::DrawLoginButtons()
 {
-    if (!m_buttonsShown || !m_retiredDownloads.empty() || !m_startSheet)
+    if (!m_buttonsShown || !m_scene.m_retiredDownloads.empty() || !m_startSheet)
         return;
     const VtPoint platform = Centre(m_loginButtons[0]);
     const VtPoint guest = Centre(m_loginButtons[1]);
@@ -146,7 +258,7 @@ void SceneUpdate::DrawLoginButtons()
     m_startSheet->DrawSymbol(kGuestButton, guest.x, guest.y, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
 }
 
-void SceneUpdate::DrawEmblemAndProgress()
+void StartupScreen::DrawEmblemAndProgress()
 {
     if (m_emblemShown && m_startSheet) {
         const double x = m_screenRect.width / 2;
@@ -158,10 +270,10 @@ void SceneUpdate::DrawEmblemAndProgress()
             m_uiSheet->DrawSymbol(kSpinner, x + kSpinnerRight, y - kSpinnerUp, 0.0, 0.0, 0.0, 1.0,
                                   SpriteDataManager::kFlipNone);
     }
-    if (!m_archiveDownload)
+    if (!m_scene.m_install.IsDownloading())
         return;
     DrawProgressBar();
-    const std::string text = GetPatchStateText();
+    const std::string text = m_scene.GetPatchStateText();
     if (text.empty())
         return;
     const double top = m_screenRect.height - kStripHeight;
@@ -176,20 +288,21 @@ void SceneUpdate::DrawEmblemAndProgress()
 
 // Frame, fill as far as the download has come, its end piece, a shine running along the
 // fill, and the percentage.
-void SceneUpdate::DrawProgressBar()
+void StartupScreen::DrawProgressBar()
 {
     if (!m_uiSheet)
         return;
+    const float progress = m_scene.m_install.GetProgress();
     const VtRect frame = SymbolSize(m_uiSheet, kBarFrame);
     const VtRect fill = SymbolSize(m_uiSheet, kBarFill);
     const double x = (m_screenRect.width - frame.width) / 2;
     const double y = m_screenRect.height - kStripHeight - kBarAboveStrip - frame.height / 2;
-    const double fillWidth = fill.width * m_downloadProgress;
+    const double fillWidth = fill.width * progress;
     const double fillX = x + (frame.width - fill.width) / 2;
     const double fillY = y + (frame.height - fill.height) / 2;
     m_uiSheet->DrawSymbol(kBarFrame, x, y, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
     if (fillWidth > 0.0) {
-        m_uiSheet->DrawSymbolScaled(kBarFill, fillX, fillY, 0.0, 0.0, 0.0, m_downloadProgress, 1.0, 1.0,
+        m_uiSheet->DrawSymbolScaled(kBarFill, fillX, fillY, 0.0, 0.0, 0.0, progress, 1.0, 1.0,
                                     SpriteDataManager::kFlipNone);
         m_uiSheet->DrawSymbol(kBarEnd, fillX + fillWidth, y, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
     }
@@ -200,12 +313,12 @@ void SceneUpdate::DrawProgressBar()
         Vtgraphic_Rect_Fill(fillX + m_tweenBar.current.x, fillY, 4.0, fill.height);
         Vtgraphic_State_Pop();
     }
-    NumberFont::GetInstance()->DrawNumber(
-        kPercentFont, kCentred, static_cast<float>(m_screenRect.width / 2), static_cast<float>(y - frame.height),
-        static_cast<int>(m_downloadProgress * 100), NumberFont::kMiddle | kPercentSuffix);
+    NumberFont::GetInstance()->DrawNumber(kPercentFont, kCentred, static_cast<float>(m_screenRect.width / 2),
+                                          static_cast<float>(y - frame.height), static_cast<int>(progress * 100),
+                                          NumberFont::kMiddle | kPercentSuffix);
 }
 
-void SceneUpdate::DrawNoticePanel()
+void StartupScreen::DrawNoticePanel()
 {
     if (!m_noticePanelShown || !m_uiSheet)
         return;
@@ -220,7 +333,7 @@ void SceneUpdate::DrawNoticePanel()
                               SpriteDataManager::kFlipNone);
 }
 
-void SceneUpdate::Touch(int /*flag*/)
+void StartupScreen::Touch()
 {
     if (!m_noticePanelShown && !m_touchEnabled)
         return;
@@ -239,7 +352,7 @@ void SceneUpdate::Touch(int /*flag*/)
     }
 }
 
-void SceneUpdate::TouchNoticePanel(const VtPoint& at)
+void StartupScreen::TouchNoticePanel(const VtPoint& at)
 {
     const double rowY = m_screenRect.height / 2 + kPanelRowBelowCentre;
     const VtRect closeArea =
@@ -254,7 +367,7 @@ void SceneUpdate::TouchNoticePanel(const VtPoint& at)
 }
 
 // Remembers the notice as seen (ticked: hidden until midnight), then lets the hand-over go on.
-void SceneUpdate::CloseNoticePanel()
+void StartupScreen::CloseNoticePanel()
 {
     UserDataManager* data = UserDataManager::GetInstance();
     data->SetLastNoticeIndex(data->GetServiceInfo()->noticeIndex);
@@ -277,9 +390,9 @@ void SceneUpdate::CloseNoticePanel()
     SoundManager::GetInstance()->PlaySound(kSoundClick);
 }
 
-void SceneUpdate::TouchStartButtons(const VtPoint& at)
+void StartupScreen::TouchStartButtons(const VtPoint& at)
 {
-    if (m_guestTouched || !m_buttonsShown || !m_touchEnabled || !m_retiredDownloads.empty())
+    if (m_guestTouched || !m_buttonsShown || !m_touchEnabled || !m_scene.m_retiredDownloads.empty())
         return;
     for (int button = 0; button < 2; ++button) {
         if (!VtRect::IsPointOnOrInside(m_loginButtons[button], at))
@@ -295,19 +408,19 @@ void SceneUpdate::TouchStartButtons(const VtPoint& at)
             SoundManager::GetInstance()->PlaySound(kSoundClick);
             SocialManager::GetInstance()->SetLoginReady(true);
         }
-        ShowIndicator(true);
+        m_scene.ShowIndicator(true);
         m_touchEnabled = false;
     }
 }
 
-void SceneUpdate::StartNoticeCheck()
+void StartupScreen::StartNoticeCheck()
 {
     const float scale = static_cast<float>(m_tweenPanel.current.x);
     m_tweenPanel.Start(scale, kPanelNoticeCheck, 0.0f, kPanelNoticeCheck, kPanelAwaySeconds, Tween::kLinear);
 }
 
 // The panel is due for a new notice, or once its hide-until time has passed.
-void SceneUpdate::CheckNoticePanel()
+void StartupScreen::CheckNoticePanel()
 {
     const UserDataManager* data = UserDataManager::GetInstance();
     const bool due = data->GetLastNoticeIndex() != UserDataManager::GetInstance()->GetServiceInfo()->noticeIndex ||
@@ -316,19 +429,19 @@ void SceneUpdate::CheckNoticePanel()
         m_tweenPanel.current = VtPoint::Make(m_tweenPanel.current.x, kPanelSettled);
         return;
     }
-    ShowIndicator(true);
+    m_scene.ShowIndicator(true);
     m_tweenPanel.Start(static_cast<float>(m_tweenPanel.current.x), kPanelNoCharacter, 0.0f, kPanelDone,
                        kPanelAwaySeconds, Tween::kLinear);
 }
 
-bool SceneUpdate::ShowNoticePanel()
+bool StartupScreen::ShowNoticePanel()
 {
     const std::string& url = UserDataManager::GetInstance()->GetServiceInfo()->noticeUrl;
     if (url.empty())
         return false;
     DeleteNoticeWebView();
     m_noticeWebView = std::make_unique<VtWebView>();
-    m_noticeWebView->Listener_Set(this);
+    m_noticeWebView->Listener_Set(&m_scene);
     m_noticeWebView->Rect_Set(m_screenRect.width / 2 - kWebViewWidth / 2,
                               m_screenRect.height / 2 - kWebViewHeight / 2 - kWebViewLift, kWebViewWidth,
                               kWebViewHeight);
@@ -340,7 +453,7 @@ bool SceneUpdate::ShowNoticePanel()
     return true;
 }
 
-void SceneUpdate::DeleteNoticeWebView()
+void StartupScreen::DeleteNoticeWebView()
 {
     if (!m_noticeWebView)
         return;
