@@ -1059,13 +1059,17 @@ TEST(MainRoadBattle, TheFirstBattleWaitsForTheHeroToWalkWhereTheHandPointsThenRe
         FAIL() << "the battle did not end: lesson step " << FirstLesson()->GetStep() << ", "
                << Battle()->GetSummonCount() << " summons, " << Battle()->GetWavesFired() << " waves";
     }
-    ASSERT_TRUE(road.RunUntil([] { return Result() && Result()->AreButtonsReady(); }, kSceneFrames))
-        << "the result screen";
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            return Result() && Result()->GetPresentState() == SceneResult::kInteractive &&
+                   Result()->AreButtonsReady() && Result()->GetNextButton();
+        },
+        kSceneFrames))
+        << "the result screen's buttons";
     EXPECT_EQ(1, UserDataManager::GetInstance()->GetBattle()->resultCode) << "the lesson's battle won";
     ASSERT_TRUE(road.RunUntil([&road] { return LogHolds(road, "POST /gs/game_result_info.php 200"); }, kSceneFrames))
         << "the result reported to the world";
 
-    ASSERT_NE(nullptr, Result()->GetNextButton());
     road.TapCentre(Result()->GetNextButton()->GetRect());
     ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
     EXPECT_EQ(
