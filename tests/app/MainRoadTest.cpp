@@ -9,17 +9,22 @@
 // battle must still reach its result. And once in a real window on a private X display,
 // played with the mouse and read back from the display. A new player's taps on the hand the
 // tutorial draws over the first army slot fight the stage, with its enemies, to its result at
-// a window's pace. A quit from the battle's pause menu leaves a lobby that answers, and a
-// restart from a battle, paused or running, keeps the first launch's language choice. An army
-// unit levelled up on the deck screen rises in the world's database.
+// a window's pace. The first battle waits, without enemies, until the hero walks where its
+// hand points, and then ends in its result and the lobby. A quit from the battle's pause
+// menu leaves a lobby that answers, and a restart from a battle, paused or running, keeps
+// the first launch's language choice. An army unit levelled up on the deck screen rises in
+// the world's database.
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/SceneGame.h"
+#include "game/battle/hud/BattleDeckBar.h"
+#include "game/battle/hud/BattleDeckSlot.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/result/SceneResult.h"
+#include "game/battle/tutorial/IngameTutorial_Stage1.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PlayerValues.h"
@@ -302,9 +307,9 @@ void OpenTheStageSelection(MainRoadApp& road)
 }
 
 // From the stage selection, the stage's marker and its information's button: the deck.
-void OpenTheDeck(MainRoadApp& road)
+void OpenTheDeck(MainRoadApp& road, int stage = kStage)
 {
-    const VtPoint marker = testsupport::StageMapTestBed::GridPoint(kStage);
+    const VtPoint marker = testsupport::StageMapTestBed::GridPoint(stage);
     road.Tap(marker.x + 50, marker.y + 40);
     ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::StageInfo; }, kSceneFrames))
         << "the stage's information";
@@ -316,9 +321,9 @@ void OpenTheDeck(MainRoadApp& road)
     road.Refreshes(kSettleRefreshes);
 }
 
-void StartTheStage(MainRoadApp& road)
+void StartTheStage(MainRoadApp& road, int stage = kStage)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenTheDeck(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheDeck(road, stage));
     road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
     ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
         << "the battle";
@@ -1123,6 +1128,104 @@ TEST(MainRoadBattle, TapsOnTheTutorialsHandAtAWindowsPaceFightTheStageToItsResul
               road.ShownScenes());
     ExpectLogged(road.WorldLog(), "POST /gs/game_result_info.php 200", 1);
     EXPECT_FALSE(LanguagePopupShown());
+}
+
+// The first battle's lesson, when the battle runs it.
+const IngameTutorial_Stage1* FirstLesson()
+{
+    return Battle() ? dynamic_cast<const IngameTutorial_Stage1*>(Battle()->GetTutorial()) : nullptr;
+}
+
+bool LessonAt(int step)
+{
+    return FirstLesson() && FirstLesson()->GetStep() == step;
+}
+
+// Taps the first four deck slots where the battle's bar lays them out, every 1.2 s as a
+// person summoning again and again does, for that many refreshes or until the battle hands
+// over or the lesson reaches `untilStep`.
+void SummonFor(MainRoadApp& road, int refreshes, int untilStep)
+{
+    constexpr int kTappedSlots = 4;
+    constexpr int kTapsEveryRefreshes = 72;
+    const BattleDeckBar layout;
+    for (int done = 0; done < refreshes && Battle() && !LessonAt(untilStep); done += kTapsEveryRefreshes) {
+        for (int slot = 0; slot < kTappedSlots && Battle(); ++slot)
+            road.Tap(layout.GetSlot(slot).GetCentre().x, layout.GetSlot(slot).GetCentre().y);
+        road.Refreshes(kTapsEveryRefreshes);
+    }
+}
+
+// Holds a finger where the lesson's hand points, at the centre of one half of the screen's
+// upper part, until the lesson leaves `step`; false when it stays.
+bool WalkWhereTheHandPoints(MainRoadApp& road, bool right, int step)
+{
+    constexpr double kHudHeight = 120;
+    const VtRect screen = VtDevice_GetScreenRect();
+    const double x = screen.width * (right ? 0.75 : 0.25);
+    return road.Hold(
+        x, (screen.height - kHudHeight) / 2, [step] { return !LessonAt(step); }, kSceneFrames);
+}
+
+constexpr int kFirstStage = 0;
+// A person summoning for twenty seconds before trying anything else.
+constexpr int kSummonsOnlyRefreshes = 60 * 20;
+
+// The first battle teaches walking: no enemy comes and the enemy base cannot fall until the
+// hero has walked right to the lesson's marker and back left. A person who only summons at a
+// window's pace keeps it waiting; one who holds where the hand points fights it to its result
+// and comes back to the lobby.
+TEST(MainRoadBattle, TheFirstBattleWaitsForTheHeroToWalkWhereTheHandPointsThenReachesItsResult)
+{
+    MainRoadApp road(
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale, testsupport::LaunchedApp::Pace::Window);
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road, kFirstStage));
+    ASSERT_TRUE(road.RunUntil([] { return LessonAt(IngameTutorial_Stage1::kMoveRight); }, kSceneFrames))
+        << "the lesson's first move";
+
+    SummonFor(road, kSummonsOnlyRefreshes, IngameTutorial_Stage1::kMoveLeft);
+    ASSERT_NE(nullptr, Battle()) << "the battle ended without the lesson";
+    EXPECT_GT(Battle()->GetSummonCount(), 0);
+    EXPECT_TRUE(LessonAt(IngameTutorial_Stage1::kMoveRight)) << "summons alone moved the lesson on";
+    EXPECT_EQ(0, Battle()->GetWavesFired()) << "an enemy came before the lesson released them";
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "20-first-lesson.png"));
+
+    ASSERT_TRUE(WalkWhereTheHandPoints(road, true, IngameTutorial_Stage1::kMoveRight)) << "the walk right";
+    ASSERT_TRUE(WalkWhereTheHandPoints(road, false, IngameTutorial_Stage1::kMoveLeft)) << "the walk back";
+    for (int refreshes = 0; Battle() && refreshes < kBattleRefreshes; refreshes += kSummonsOnlyRefreshes) {
+        SummonFor(road, kSummonsOnlyRefreshes, IngameTutorial_Stage1::kAdvance);
+        if (LessonAt(IngameTutorial_Stage1::kAdvance))
+            ASSERT_TRUE(WalkWhereTheHandPoints(road, true, IngameTutorial_Stage1::kAdvance)) << "the advance";
+        // The hero leads the army on to the enemy base.
+        if (LessonAt(IngameTutorial_Stage1::kDestroyBase))
+            WalkWhereTheHandPoints(road, true, IngameTutorial_Stage1::kDestroyBase);
+    }
+    if (Battle()) {
+        TakeScreenshot(road, "21-first-lesson-unfinished.png");
+        FAIL() << "the battle did not end: lesson step " << FirstLesson()->GetStep() << ", "
+               << Battle()->GetSummonCount() << " summons, " << Battle()->GetWavesFired() << " waves";
+    }
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            return Result() && Result()->GetPresentState() == SceneResult::kInteractive &&
+                   Result()->AreButtonsReady() && Result()->GetNextButton();
+        },
+        kSceneFrames))
+        << "the result screen's buttons";
+    EXPECT_EQ(1, UserDataManager::GetInstance()->GetBattle()->resultCode) << "the lesson's battle won";
+    ASSERT_TRUE(road.RunUntil([&road] { return LogHolds(road, "POST /gs/game_result_info.php 200"); }, kSceneFrames))
+        << "the result reported to the world";
+
+    road.TapCentre(Result()->GetNextButton()->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
+    EXPECT_EQ(
+        (std::vector<int>{kStartupScene, kLobbyScene, kStageSelectScene, kBattleScene, kResultScene, kLobbyScene}),
+        road.ShownScenes());
 }
 
 using Banner = localworld::PublisherPages::Colour;

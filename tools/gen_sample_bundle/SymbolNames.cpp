@@ -83,6 +83,27 @@ const SymbolName kNames[] = {
     {"ui_leafshop.vt", 110, "Help"},
     {"ui_leafshop.vt", 111, "Help"},
     {"ui_leafshop.vt", 112, "Help pages"},
+    // The battle tutorials' panels, hands, markers and warnings: what each step asks of the
+    // player. The arrow is drawn mirrored, so its marks point right on the screen.
+    {"in_tutorial.vt", 0, "Get ready"},
+    {"in_tutorial.vt", 1, "Hold right"},
+    {"in_tutorial.vt", 2, "Hold here"},
+    {"in_tutorial.vt", 3, "Hold left"},
+    {"in_tutorial.vt", 4, "Beat enemies"},
+    {"in_tutorial.vt", 5, "Walk right"},
+    {"in_tutorial.vt", 6, "<<<<"},
+    {"in_tutorial.vt", 7, "Walk here"},
+    {"in_tutorial.vt", 8, "Go break base"},
+    {"in_tutorial.vt", 9, "Enemy behind"},
+    {"in_tutorial.vt", 10, "Base hit"},
+    {"in_tutorial.vt", 12, "Tap to summon"},
+    {"in_tutorial.vt", 13, "Use a skill"},
+    {"in_tutorial.vt", 14, "Skills"},
+    {"in_tutorial.vt", 15, "Tap here"},
+    {"in_tutorial.vt", 16, "Tap here"},
+    {"in_tutorial.vt", 17, "Well done"},
+    {"in_tutorial.vt", 18, "Call a friend"},
+    {"in_tutorial.vt", 19, "Guard base"},
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The names the sample sheets' labels show for symbols whose use is known: the language
 // buttons in their language, the lobby's home entries and menu, the options screen's rows
-// and buttons, the achievements screen's parts and the shop's parts.
+// and buttons, the achievements screen's parts, the shop's parts and what the battle tutorials
+// ask of the player.
 
 #include <string>
 

@@ -236,21 +236,50 @@ bool MainRoadApp::RunUntil(const std::function<bool()>& done, int maxFrames)
     return done();
 }
 
-void MainRoadApp::Tap(double x, double y)
+port::TouchPoint MainRoadApp::ViewPoint(double x, double y)
 {
     const VtRect view = VtDevice_GetViewRect();
     const VtRect screen = VtDevice_GetScreenRect();
+    return PixelPoint(view.x + x * view.width / screen.width, view.y + y * view.height / screen.height);
+}
+
+port::TouchPoint MainRoadApp::PixelPoint(double x, double y)
+{
     port::TouchPoint point;
-    point.x = point.previousX = view.x + x * view.width / screen.width;
-    point.y = point.previousY = view.y + y * view.height / screen.height;
-    if (m_windowed) {
-        Click(point.x, point.y);
-        return;
-    }
-    m_app->host.InjectTouch(0, {point});
+    point.x = point.previousX = x;
+    point.y = point.previousY = y;
+    return point;
+}
+
+void MainRoadApp::Finger(int phase, const port::TouchPoint& point)
+{
+    if (m_windowed)
+        m_windowed->Mouse(phase, point.x, point.y);
+    else
+        m_app->host.InjectTouch(phase, {point});
+}
+
+void MainRoadApp::Press(const port::TouchPoint& point)
+{
+    Finger(0, point);
     Frame();
-    m_app->host.InjectTouch(3, {point});
+    Finger(3, point);
     Frame();
+}
+
+void MainRoadApp::Tap(double x, double y)
+{
+    Press(ViewPoint(x, y));
+}
+
+bool MainRoadApp::Hold(double x, double y, const std::function<bool()>& done, int maxFrames)
+{
+    const port::TouchPoint point = ViewPoint(x, y);
+    Finger(0, point);
+    const bool held = RunUntil(done, maxFrames);
+    Finger(3, point);
+    Frame();
+    return held;
 }
 
 void MainRoadApp::TapCentre(const VtRect& rect)
@@ -261,18 +290,10 @@ void MainRoadApp::TapCentre(const VtRect& rect)
 void MainRoadApp::TapOverlay(double x, double y)
 {
     if (m_windowed) {
-        Click(x, y);
+        Press(PixelPoint(x, y));
         return;
     }
     port::DialogLayer::PointerPress(x, y);
-    Frame();
-}
-
-void MainRoadApp::Click(double x, double y)
-{
-    m_windowed->Mouse(0, x, y);
-    Frame();
-    m_windowed->Mouse(3, x, y);
     Frame();
 }
 

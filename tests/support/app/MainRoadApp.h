@@ -16,6 +16,7 @@
 // failures print as they happen and its exit status says whether it passed.
 
 #include "engine/platform/system/VtRect.h"
+#include "port/app/TouchPoint.h"
 #include "tests/support/app/LaunchedApp.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/WindowedApp.h"
@@ -71,6 +72,9 @@ class MainRoadApp {
     // A finger down and up at a logical point (turned into the view's points), a refresh apart.
     void Tap(double x, double y);
     void TapCentre(const VtRect& rect);
+    // A finger held down at a logical point until `done` holds, at most `maxFrames`, then
+    // lifted; returns whether it held.
+    bool Hold(double x, double y, const std::function<bool()>& done, int maxFrames);
     // A press and release on the views over the game (the SDK's screens and web views) at a
     // point of the screen: the mouse in a window, the dialog layer's press path offscreen.
     void TapOverlay(double x, double y);
@@ -97,8 +101,13 @@ class MainRoadApp {
     bool WriteBundleAndSettings(std::string* error) const;
     void LaunchApplication();
     void WaitFrameIdle();
-    // The window's mouse pressed and released at a point of the screen.
-    void Click(double x, double y);
+    // The view's pixel point of a logical point.
+    static port::TouchPoint ViewPoint(double x, double y);
+    static port::TouchPoint PixelPoint(double x, double y);
+    // A finger's phase (0 down, 3 up) at a pixel point of the view: the window's mouse in a window.
+    void Finger(int phase, const port::TouchPoint& point);
+    // A finger down and up at a pixel point, a refresh apart.
+    void Press(const port::TouchPoint& point);
     bool ScreenshotOfTheWindow(const std::string& path) const;
 
     std::string m_sampleBundleProgram;
