@@ -10,6 +10,7 @@
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -17,17 +18,14 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/ScrollBar.h"
-#include "game/items/AutoEquimentSimulation.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/EquipmentTabStrip.h"
 #include "game/items/Item.h"
-#include "game/items/ItemAutoSell.h"
-#include "game/items/ItemSellList.h"
-#include "game/items/ItemUpgradeResult.h"
-#include "game/items/popups/PopupItemUpgradeRoulette.h"
+#include "game/store/CurrencyShop.h"
 
 namespace {
 
@@ -63,6 +61,7 @@ constexpr int kOkButton = 11;
 constexpr int kHeroKinds = 5;
 constexpr int kItemKinds = 7;
 constexpr uint8_t kNewFlag = 1;
+constexpr int kShopLayer = 22;
 // Tutorial: the equipment guide and, for a player who owns a top-grade kind-2 item, its
 // follow-up.
 constexpr int kEquipmentGuide = 2;
@@ -157,6 +156,11 @@ void EquipmentItemPage::SetTab(int tab)
     ResetComparisonBonus();
 }
 
+void EquipmentItemPage::UpdateComparison()
+{
+    m_equipping.UpdateComparison();
+}
+
 void EquipmentItemPage::LayOutList()
 {
     const VtRect screen = VtDevice_GetScreenRect();
@@ -233,14 +237,14 @@ void EquipmentItemPage::Update()
     OpenClickedSlotCard();
     UpdateScrollBar();
     if (m_tab == kInventoryTab) {
-        UpdateAutoEquipButton();
-        if (!UpdateAutoSellButton())
+        m_equipping.UpdateAutoEquipButton(m_autoEquipButton.get());
+        if (!m_sale.UpdateAutoSellButton(m_autoSellButton.get()))
             return;
     }
-    TakeAutoSellProposal();
-    TakeAutoEquipResult();
+    m_sale.TakeAutoSellProposal();
+    m_equipping.TakeAutoEquipResult();
     EquimentInterface::Update();
-    UpdateRoulette();
+    m_upgrade.UpdateRoulette();
 }
 
 void EquipmentItemPage::OpenClickedCard()
@@ -249,7 +253,7 @@ void EquipmentItemPage::OpenClickedCard()
         return;
     const int seq = GetSubTab(m_selectedSubTab)->SelectClickedCard();
     if (seq == Item::kExpansionSeq) {
-        OpenSlotBuy();
+        m_bagExpansion.OpenSlotBuy();
         return;
     }
     // Empty places answer -1.
@@ -299,26 +303,18 @@ void EquipmentItemPage::UpdateScrollBar()
     m_thumbOffset = fraction * m_scrollBar.height - kThumbLift;
 }
 
-PopupItemUpgradeRoulette* EquipmentItemPage::StartRoulette()
-{
-    if (!m_roulette)
-        m_roulette = std::make_unique<PopupItemUpgradeRoulette>();
-    m_roulette->Init();
-    return m_roulette.get();
-}
-
 bool EquipmentItemPage::Touch()
 {
-    if (m_roulette)
+    if (m_upgrade.IsRouletteShowing())
         return true;
     if (TutorialTouchGate())
         return true;
     if (m_tab == kInventoryTab &&
         ((m_autoEquipButton && m_autoEquipButton->Touch()) || (m_autoSellButton && m_autoSellButton->Touch())))
         return true;
-    TrackThumb();
-    if (m_draggingThumb) {
-        DragThumb();
+    if (m_thumbGrip.Follow(m_scrollBar, kBarGripBelow)) {
+        if (m_scroll)
+            KnobGrip::DragScroll(*m_scroll, m_scrollBar);
         return true;
     }
     if (TouchStrip())
@@ -328,32 +324,6 @@ bool EquipmentItemPage::Touch()
         return true;
     }
     return EquimentInterface::Touch();
-}
-
-void EquipmentItemPage::TrackThumb()
-{
-    const int state = VtTouch_GetLastState();
-    if (state == VtTouchState_Ended) {
-        m_draggingThumb = false;
-        return;
-    }
-    if (state != VtTouchState_Began)
-        return;
-    const VtPoint at = VtTouch_GetPosition(VtTouch_FindFirst(state));
-    VtRect grip = m_scrollBar;
-    grip.height += kBarGripBelow;
-    if (VtRect::IsPointInside(grip, at))
-        m_draggingThumb = true;
-}
-
-void EquipmentItemPage::DragThumb()
-{
-    if (!m_scroll)
-        return;
-    const VtPoint at = VtTouch_GetPosition(VtTouch_FindFirst(VtTouch_GetLastState()));
-    const double fraction = m_scrollBar.height > 0.0 ? (at.y - m_scrollBar.y) / m_scrollBar.height : 0.0;
-    const double position = ScrollBar::OffsetAt(fraction, m_scroll->GetContentSize().y, m_scroll->GetViewSize().y);
-    m_scroll->SetOffset(m_scroll->GetOffset().x, position);
 }
 
 void EquipmentItemPage::ClearListTouch()
@@ -372,11 +342,11 @@ void EquipmentItemPage::HandlePopups()
                                  Popups()->IsButtonClicked(m_messagePopup, kCloseButton) ||
                                  Popups()->IsButtonClicked(m_messagePopup, kOkButton)))
         CloseMessagePopup();
-    HandleUpgradePopup();
+    m_upgrade.HandlePopup();
     HandleItemPopup();
-    HandleAutoEquipPopup();
-    HandleSellPopup();
-    HandleSlotBuyPopup();
+    m_equipping.HandleAutoEquipPopup();
+    m_sale.HandlePopup();
+    m_bagExpansion.HandleSlotBuyPopup();
     HandleCurrencyPopup();
 }
 
@@ -401,7 +371,7 @@ void EquipmentItemPage::HandleItemPopup()
         return;
     }
     if (Popups()->IsButtonClicked(m_itemPopup, kSaleButton)) {
-        SellFromItemPopup();
+        m_sale.SellFromItemPopup();
         return;
     }
     if (Popups()->IsButtonClicked(m_itemPopup, kOtherCloseButton) ||
@@ -418,14 +388,7 @@ void EquipmentItemPage::CloseItemPopup()
 
 void EquipmentItemPage::CloseMessagePopup()
 {
-    ClosePopupHandle(&m_messagePopup);
-}
-
-void EquipmentItemPage::ClosePopupHandle(PopupHandle* handle)
-{
-    if (*handle != -1)
-        Popups()->ClosePopup(*handle);
-    *handle = -1;
+    PopupHandles::CloseAndForget(&m_messagePopup);
 }
 
 void EquipmentItemPage::ShowToast(const char* textKey, int param)
@@ -447,6 +410,31 @@ void EquipmentItemPage::RefreshLists()
     }
     for (int i = 0; i < GetSubTabCount(); ++i)
         GetSubTab(i)->SetSelected(i == m_selectedSubTab);
+}
+
+void EquipmentItemPage::ShowCurrencyShort(bool blue)
+{
+    CurrencyShop::SetTab(blue ? 2 : 1);
+    PopupHandles::CloseAndForget(&m_currencyPopup);
+    m_currencyPopup = Popups()->OpenPopup(kPopupMessageBox, kPopupParam,
+                                          TextScript::GetInstance()->GetText(blue ? "buy_not_blue" : "buy_not_leaf"));
+    Popups()->AddButton(m_currencyPopup, kOkButton);
+    Popups()->AddButton(m_currencyPopup, kCloseButton);
+}
+
+void EquipmentItemPage::HandleCurrencyPopup()
+{
+    if (m_currencyPopup == -1)
+        return;
+    if (Popups()->IsButtonClicked(m_currencyPopup, kCloseButton)) {
+        PopupHandles::CloseAndForget(&m_currencyPopup);
+        return;
+    }
+    if (!Popups()->IsButtonClicked(m_currencyPopup, kOkButton))
+        return;
+    PopupHandles::CloseAndForget(&m_currencyPopup);
+    MoneyManager::GetInstance()->OpenShop();
+    MoneyManager::GetInstance()->SetLobbyStartLayer(kShopLayer);
 }
 
 void EquipmentItemPage::ShowMessage(const char* textKey)
@@ -480,16 +468,9 @@ void EquipmentItemPage::Release()
         button->reset();
     }
     m_scroll.reset();
-    if (m_autoEquip && !m_autoEquip->IsDone())
-        m_autoEquip->Stop();
-    m_autoEquip.reset();
-    m_autoSell.reset();
-    if (m_roulette) {
-        delete static_cast<ItemUpgradeResult*>(m_roulette->GetUpgradeResult());
-        m_roulette->SetUpgradeResult(nullptr);
-        m_roulette->Release();
-    }
-    m_roulette.reset();
+    m_equipping.Release();
+    m_sale.Release();
+    m_upgrade.Release();
     // Closed here, so a rebuild or a close without a scene switch leaves no orphan box.
     CloseMessagePopup();
     for (int kind = 0; kind < kItemKinds; ++kind) {

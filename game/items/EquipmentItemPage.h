@@ -11,18 +11,20 @@
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/ui/KnobGrip.h"
 #include "game/items/EquimentInterface.h"
+#include "game/items/InventoryBagExpansion.h"
+#include "game/items/InventoryEquipping.h"
+#include "game/items/InventorySale.h"
+#include "game/items/InventoryUpgrade.h"
 #include "game/items/ItemUpgradeInfo.h"
 
 #include <cstdint>
 #include <memory>
 
-class AutoEquimentSimulation;
 class ButtonObject;
 class CharacterProperty;
-class ItemAutoSell;
 struct ItemSellList;
-class ItemUpgradeTable;
 class PopupItemUpgradeRoulette;
 class RequestParams;
 class Scroll;
@@ -34,7 +36,7 @@ class EquipmentItemPage : public EquimentInterface {
   public:
     static constexpr int kPopupParam = 20;
     static constexpr int kLobbyPopupParam = 24;
-    static constexpr int kStatCount = 5;
+    static constexpr int kStatCount = InventoryEquipping::kStatCount;
     static constexpr double kThumbLift = 16.0;
 
     // What SendRequest can start. Only the upgrade offer is answered on the device; the
@@ -70,30 +72,33 @@ class EquipmentItemPage : public EquimentInterface {
     void CloseMessagePopup();
     // Reads the upgrade table and opens the upgrade popup with the offer for the owned item
     // with that number, or a message box saying why there is none.
-    void PrepareUpgrade(int itemSeq);
+    void PrepareUpgrade(int itemSeq) { m_upgrade.Prepare(itemSeq); }
     // The wheel between an upgrade and its result, spinning from now (created when none is).
-    PopupItemUpgradeRoulette* StartRoulette();
-    bool IsRouletteShowing() const { return m_roulette != nullptr; }
-    PopupItemUpgradeRoulette* GetRoulette() const { return m_roulette.get(); }
+    PopupItemUpgradeRoulette* StartRoulette() { return m_upgrade.StartRoulette(); }
+    bool IsRouletteShowing() const { return m_upgrade.IsRouletteShowing(); }
+    PopupItemUpgradeRoulette* GetRoulette() const { return m_upgrade.GetRoulette(); }
 
-    // Upgrading.
-    void RequestUpgrade(int itemSeq);
-    void UpgradeLocally();
-    // Selling.
-    void RequestSell(int itemSeq);
-    void SellLocally();
+    void RequestUpgrade(int itemSeq) { m_upgrade.Request(itemSeq); }
+    void UpgradeLocally() { m_upgrade.CompleteLocally(); }
+    void RequestSell(int itemSeq) { m_sale.RequestSell(itemSeq); }
+    void SellLocally() { m_sale.SellLocally(); }
     // The automatic sale's proposal in its popup, or the "not_sell" box when it is empty.
-    void ShowAutoSellProposal(const ItemSellList& proposal);
+    void ShowAutoSellProposal(const ItemSellList& proposal) { m_sale.ShowAutoSellProposal(proposal); }
     // Sends the held automatic sale; nothing without one.
-    void RequestAutoSell();
-    void AutoSellLocally();
+    void RequestAutoSell() { m_sale.RequestAutoSell(); }
+    void AutoSellLocally() { m_sale.AutoSellLocally(); }
     // Equipping: puts the item on the shown character or takes it off.
-    void ToggleEquip(int itemSeq);
+    void ToggleEquip(int itemSeq) { m_equipping.ToggleEquip(itemSeq); }
     // The five comparison values of a character record with an item (or none).
-    void ComputeStats(const CharacterProperty& character, const ItemData* item, int32_t (&values)[kStatCount]) const;
+    void ComputeStats(const CharacterProperty& character, const ItemData* item, int32_t (&values)[kStatCount]) const
+    {
+        m_equipping.ComputeStats(character, item, values);
+    }
     // Bag expansion.
     void RequestOpenInventory();
-    void OpenInventoryLocally();
+    void OpenInventoryLocally() { m_bagExpansion.CompleteLocally(); }
+    // A reply's balance; false (and one log line) when the reply lacks it.
+    static bool ReadBalance(const TiXmlElement& server, const char* name, int* value);
 
     VtRect GetListView() const { return m_listView; }
     int GetListMargin() const { return m_listMargin; }
@@ -102,19 +107,24 @@ class EquipmentItemPage : public EquimentInterface {
     // The list's drawing offset: y is minus the scroll position.
     VtPoint GetScrollOffset() const { return m_scrollOffset; }
     Scroll* GetScroll() const { return m_scroll.get(); }
-    bool IsDraggingThumb() const { return m_draggingThumb; }
-    const ItemUpgradeInfo& GetUpgradeOffer() const { return m_upgradeOffer; }
+    bool IsDraggingThumb() const { return m_thumbGrip.IsHeld(); }
+    const ItemUpgradeInfo& GetUpgradeOffer() const { return m_upgrade.GetOffer(); }
     PopupHandle GetItemPopup() const { return m_itemPopup; }
     PopupHandle GetMessagePopup() const { return m_messagePopup; }
-    PopupHandle GetUpgradePopup() const { return m_upgradePopup; }
-    PopupHandle GetSalePopup() const { return m_salePopup; }
-    PopupHandle GetSlotBuyPopup() const { return m_slotBuyPopup; }
+    PopupHandle GetUpgradePopup() const { return m_upgrade.GetPopup(); }
+    PopupHandle GetSalePopup() const { return m_sale.GetPopup(); }
+    PopupHandle GetSlotBuyPopup() const { return m_bagExpansion.GetSlotBuyPopup(); }
     PopupHandle GetCurrencyPopup() const { return m_currencyPopup; }
-    PopupHandle GetAutoEquipPopup() const { return m_autoEquipPopup; }
-    bool HasAutoSellList() const { return m_autoSellList != nullptr; }
-    bool IsUpgradeSucceeded() const { return m_upgradeSucceeded; }
+    PopupHandle GetAutoEquipPopup() const { return m_equipping.GetAutoEquipPopup(); }
+    bool HasAutoSellList() const { return m_sale.HasAutoSellList(); }
+    bool IsUpgradeSucceeded() const { return m_upgrade.IsSucceeded(); }
 
   private:
+    friend class InventoryBagExpansion;
+    friend class InventoryEquipping;
+    friend class InventorySale;
+    friend class InventoryUpgrade;
+
     void LayOutList();
     // The selected sub-tab's card grid below its tab button.
     double ContentHeight() const;
@@ -131,54 +141,18 @@ class EquipmentItemPage : public EquimentInterface {
     void OpenClickedSlotCard();
     void OpenItemPopup(const ItemData& item, int mode);
     void UpdateScrollBar();
-    void UpdateRoulette();
-    void TrackThumb();
-    void DragThumb();
     void ClearListTouch();
 
     void HandleItemPopup();
-    void HandleUpgradePopup();
     void CloseItemPopup();
-    void ClosePopupHandle(PopupHandle* handle);
     void ShowMessage(const char* textKey);
     // A toast of the text-table key; `param` picks its style.
     static void ShowToast(const char* textKey, int param);
-    // The not-enough-currency box whose OK opens the currency shop on that tab.
+    // The not-enough-currency box (upgrading and bag expansion) whose OK opens the currency
+    // shop on that tab.
     void ShowCurrencyShort(bool blue);
-    void RefreshLists();
-
-    // Upgrading.
-    void StartUpgrade(int itemSeq);
-    void OnUpgradeReply(const TiXmlElement& server);
-    void FinishRoulette();
-    // Selling.
-    void SellFromItemPopup();
-    // False when the sale is refused and the rest of the frame's update is skipped.
-    bool UpdateAutoSellButton();
-    void TakeAutoSellProposal();
-    void HandleSellPopup();
-    void OnSellReply(const TiXmlElement& server);
-    void OnAutoSellReply(const TiXmlElement& server);
-    // Adds the credited amount when the new total agrees with it, else takes the total.
-    static void ApplyBlueUpdate(int credited, const TiXmlElement& server);
-    static bool MaySell();
-    // Equipping.
-    void ToggleHeroEquip(ItemData& item);
-    void ToggleArmyEquip(ItemData& item);
-    void ShowSlotItem(int kind, const ItemData* item);
-    void UpdateAutoEquipButton();
-    void TakeAutoEquipResult();
-    void HandleAutoEquipPopup();
-    // Bag expansion.
-    void OpenSlotBuy();
-    void HandleSlotBuyPopup();
     void HandleCurrencyPopup();
-    void OnOpenInventoryReply(const TiXmlElement& server);
-    void ShowGrownBag();
-    // A reply's balance; false (and one log line) when the reply lacks it.
-    static bool ReadBalance(const TiXmlElement& server, const char* name, int* value);
-    // Null when the offer can be made, else the key of the reason.
-    static const char* BuildOffer(const ItemUpgradeTable& table, int itemSeq, ItemUpgradeInfo* offer);
+    void RefreshLists();
 
     static RXHttpRequest* TakeOwnReply();
     void HandleReply(const RXHttpRequest& reply);
@@ -200,23 +174,18 @@ class EquipmentItemPage : public EquimentInterface {
     VtPoint m_scrollOffset;
     VtRect m_scrollBar;
     double m_thumbOffset = -kThumbLift;
-    bool m_draggingThumb = false;
+    KnobGrip m_thumbGrip;
     std::unique_ptr<ButtonObject> m_autoEquipButton;
     std::unique_ptr<ButtonObject> m_autoSellButton;
     StringUnit* m_autoEquipLabel = nullptr;
     StringUnit* m_autoSellLabel = nullptr;
-    std::unique_ptr<PopupItemUpgradeRoulette> m_roulette;
-    ItemUpgradeInfo m_upgradeOffer;
     PopupHandle m_itemPopup = -1;
     PopupHandle m_messagePopup = -1;
-    PopupHandle m_upgradePopup = -1;
-    PopupHandle m_salePopup = -1;
-    PopupHandle m_slotBuyPopup = -1;
     PopupHandle m_currencyPopup = -1;
-    PopupHandle m_autoEquipPopup = -1;
+    // The item of the sale or upgrade in flight; -1 for none.
     int m_pendingItem = -1;
-    std::unique_ptr<ItemSellList> m_autoSellList;
-    bool m_upgradeSucceeded = false;
-    std::unique_ptr<AutoEquimentSimulation> m_autoEquip;
-    std::unique_ptr<ItemAutoSell> m_autoSell;
+    InventoryUpgrade m_upgrade{*this};
+    InventorySale m_sale{*this};
+    InventoryEquipping m_equipping{*this};
+    InventoryBagExpansion m_bagExpansion{*this};
 };

@@ -11,7 +11,6 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTabButton.h"
-#include "game/items/popups/PopupItemUpgradeRoulette.h"
 
 namespace {
 
@@ -39,8 +38,7 @@ void EquipmentItemPage::Draw()
     DrawAutoButtons();
     DrawList();
     DrawTutorialHints();
-    if (m_roulette)
-        m_roulette->Draw();
+    m_upgrade.DrawRoulette();
 }
 
 void EquipmentItemPage::DrawThumb()

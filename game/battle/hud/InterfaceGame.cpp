@@ -1,13 +1,13 @@
-// The battle interface: construction, the per-frame update, mana, commands, banners and pause.
+// The battle interface: construction, the per-frame update, mana, banners and touches.
 
 #include "game/battle/hud/InterfaceGame.h"
 
 #include "engine/platform/device/VtDevice.h"
+#include "engine/platform/input/VtTouch.h"
 #include "game/battle/BattleBackgroundFlag.h"
 #include "game/battle/BattlePauseFlag.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/BattleDeckBar.h"
-#include "game/battle/hud/InfinityCardRow.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -24,6 +24,7 @@
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
+#include "game/units/UnitCharacter.h"
 
 #include <algorithm>
 
@@ -47,16 +48,22 @@ constexpr int kBannerHolding = 3;
 constexpr int kBannerOut = 4;
 constexpr int kBannerDone = 5;
 
+// The table slots in that state, in slot order.
+std::vector<int> SlotsInState(int state)
+{
+    std::vector<int> slots;
+    for (int slot = VtTouch_FindFirst(state); !VtTouch_IsEnd(); slot = VtTouch_FindNext())
+        slots.push_back(slot);
+    return slots;
+}
+
 } // namespace
 
 InterfaceGame::InterfaceGame(SceneGame* scene, bool infinityFlag)
-    : m_scene(scene), m_screen(VtDevice_GetScreenRect()), m_commandPool(new HudCommand[kCommandRecords]()),
-      m_waveBanner(scene, m_screen)
+    : m_scene(scene), m_screen(VtDevice_GetScreenRect()), m_waveBanner(scene, m_screen)
 {
     ReadStage();
     SetUpMana();
-    for (int i = 0; i < kCommandRecords; ++i)
-        m_commandRing.push_back(&m_commandPool[i]);
     m_blueTween.SetCurrent(0.0, 0.0);
     m_hudSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameUi);
     m_pauseSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetPause);
@@ -71,7 +78,7 @@ InterfaceGame::InterfaceGame(SceneGame* scene, bool infinityFlag)
         m_cardStage = true;
     }
     SetupMode(infinityFlag);
-    BuildFriendSupport();
+    m_friendSupport.Build();
     m_barY = SymbolHeight(6) / 2 - 5;
     m_manaBarX = SymbolWidth(3) / 2 + 50;
     m_manaBarY = m_barY + 40;
@@ -169,7 +176,7 @@ void InterfaceGame::SetupMode(bool infinityFlag)
 {
     m_infinityMode = infinityFlag;
     if (infinityFlag)
-        SetupCardRow();
+        m_infinity.Setup();
     m_rivalBox.Build();
 }
 
@@ -183,7 +190,7 @@ void InterfaceGame::Update()
         Pause();
     AdvanceTweens();
     if (m_infinityMode) {
-        UpdateInfinity();
+        m_infinity.Update();
         return;
     }
     RegenerateMana();
@@ -191,9 +198,9 @@ void InterfaceGame::Update()
     m_deckBar->Update(m_mana);
     StepStageBanner();
     CheckTimeWarning();
-    StepFriendSupport();
+    m_friendSupport.Step();
     UpdateRival();
-    StepPetRevival();
+    m_petRevival.Step();
 }
 
 void InterfaceGame::AdvanceTweens()
@@ -253,8 +260,7 @@ int InterfaceGame::SpendMana(int amount)
 void InterfaceGame::StartClocks()
 {
     m_manaClock = TimeManager::GetInstance()->GetTotalTime();
-    if (m_cardRow)
-        m_cardRow->Start(m_manaClock);
+    m_infinity.Start(m_manaClock);
 }
 
 void InterfaceGame::BeginBattleClock()
@@ -304,33 +310,6 @@ int InterfaceGame::GetDeckMode() const
 void InterfaceGame::FlashDamage()
 {
     m_damageFlash.Start(1.0f, 0.0f, 0.0f, 0.0f, 0.65f, Tween::kLinear);
-}
-
-HudCommand* InterfaceGame::TakeCommand()
-{
-    if (m_pendingCommands.empty())
-        return nullptr;
-    HudCommand* command = m_pendingCommands.front();
-    m_pendingCommands.pop_front();
-    return command;
-}
-
-void InterfaceGame::PostCommand(int32_t type, int32_t param, int32_t x, int32_t y)
-{
-    HudCommand* record = m_commandRing.front();
-    m_commandRing.pop_front();
-    m_commandRing.push_back(record);
-    *record = HudCommand{type, param, x, y};
-    m_pendingCommands.push_back(record);
-}
-
-void InterfaceGame::PostCommandType(int32_t type)
-{
-    HudCommand* record = m_commandRing.front();
-    m_commandRing.pop_front();
-    m_commandRing.push_back(record);
-    record->type = type;
-    m_pendingCommands.push_back(record);
 }
 
 void InterfaceGame::AdvanceStageBanner()
@@ -396,4 +375,98 @@ void InterfaceGame::ShowWaveBanner(int number)
 {
     m_waveBanner.Start(number);
     SoundManager::GetInstance()->PlaySound(kSoundWave);
+}
+
+// The battle interface's touches: the deck bar first, then the pause menu while the clock
+// stands, else the speed button, the revival button, the pause button and the two move zones, which post one walk
+// command per hold and the stop when the holding finger lifts; a touch no zone takes goes to the friend portraits.
+bool InterfaceGame::HasLivingHero() const
+{
+    const UnitCharacter* hero = m_scene ? m_scene->GetHero() : nullptr;
+    return hero && hero->GetHp() > 0;
+}
+
+void InterfaceGame::Touch()
+{
+    // The screen darkens for a later wave's banner and takes no touch meanwhile.
+    if (IsWaveBannerRunning() && m_waveBanner.GetWaveNumber() > 1 && !m_pauseMenu->IsPaused())
+        return;
+    if (!HasLivingHero())
+        return;
+    if (!m_infinityMode && m_deckBar->Touch())
+        return;
+    switch (VtTouch_GetLastState()) {
+    case VtTouchState_Began:
+        TouchBegan();
+        break;
+    case VtTouchState_Ended:
+        TouchEnded();
+        break;
+    default:
+        break;
+    }
+}
+
+void InterfaceGame::TouchEnded()
+{
+    for (int slot : SlotsInState(VtTouchState_Ended)) {
+        if (slot < kTouchSlots)
+            m_touchSlots[slot].held = false;
+        const HudTouchZone* zone = HitTest(VtTouch_GetPosition(slot));
+        if (zone && zone->type == HudTouchZone::kMoveZone && zone->param == m_heldMoveParam) {
+            PostCommand(HudCommand::kMove, 0, 0, 0);
+            m_heldMoveParam = -1;
+        }
+    }
+}
+
+void InterfaceGame::TouchBegan()
+{
+    const bool clockRunning = TimeManager::GetInstance()->IsRunning();
+    for (int slot : SlotsInState(VtTouchState_Began)) {
+        const VtPoint position = VtTouch_GetPosition(slot);
+        // While the clock stands the touches belong to the pause menu.
+        if (!clockRunning) {
+            m_pauseMenu->Touch(position);
+            continue;
+        }
+        if (slot < kTouchSlots && (TouchSpeedButton(position) || m_petRevival.Touch(position)))
+            return;
+        const bool held = slot < kTouchSlots && m_touchSlots[slot].held;
+        const HudTouchZone* zone = held ? nullptr : HitTest(position);
+        if (!zone) {
+            if (!held)
+                m_infinity.Tap(position);
+            if (!m_infinityMode)
+                m_friendSupport.Touch(position);
+            continue;
+        }
+        if (zone->type == HudTouchZone::kMoveZone) {
+            if (zone->param == m_heldMoveParam)
+                continue;
+            m_heldMoveParam = zone->param;
+        }
+        PostZone(slot, *zone, position);
+    }
+}
+
+const HudTouchZone* InterfaceGame::HitTest(const VtPoint& point) const
+{
+    for (const auto& zone : m_zones) {
+        if (zone->Contains(point))
+            return zone.get();
+    }
+    return nullptr;
+}
+
+void InterfaceGame::PostZone(int slot, const HudTouchZone& zone, const VtPoint& position)
+{
+    if (slot >= kTouchSlots)
+        return;
+    if (zone.type == HudTouchZone::kPauseZone) {
+        m_pauseRequested = true;
+        return;
+    }
+    m_touchSlots[slot] = TouchSlot{true, zone.type, zone.param, position};
+    PostCommand(zone.type, zone.param, zone.x, zone.y);
 }

@@ -11,20 +11,22 @@
 
 #include "engine/platform/system/VtRect.h"
 #include "game/battle/hud/HudCommand.h"
+#include "game/battle/hud/HudCommandQueue.h"
+#include "game/battle/hud/HudFriendSupport.h"
+#include "game/battle/hud/HudInfinityMode.h"
 #include "game/battle/hud/HudPauseMenu.h"
+#include "game/battle/hud/HudPetRevival.h"
 #include "game/battle/hud/HudRivalBox.h"
 #include "game/battle/hud/HudTouchZone.h"
 #include "game/battle/hud/HudWaveBanner.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/units/PhysicsScale.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 class BattleDeckBar;
-class InfinityCardRow;
 class PopupAutoText;
 class SceneGame;
 class SpriteDataManager;
@@ -33,7 +35,7 @@ struct SocialUser;
 
 class InterfaceGame {
   public:
-    static constexpr int kCommandRecords = 40;
+    static constexpr int kCommandRecords = HudCommandQueue::kRecords;
     static constexpr int kTouchSlots = 5;
     static constexpr int kBottomStrip = 120;
     static constexpr int kTutorialMana = 600;
@@ -56,10 +58,10 @@ class InterfaceGame {
 
     // Commands.
     // The oldest pending command, now taken; the record stays the interface's. Null for none.
-    HudCommand* TakeCommand();
-    void PostCommand(int32_t type, int32_t param, int32_t x, int32_t y);
+    HudCommand* TakeCommand() { return m_commands.Take(); }
+    void PostCommand(int32_t type, int32_t param, int32_t x, int32_t y) { m_commands.Post(type, param, x, y); }
     // The pause menu's quit and retry: only the type of the reused record is written.
-    void PostCommandType(int32_t type);
+    void PostCommandType(int32_t type) { m_commands.PostType(type); }
     void Touch();
 
     // Pause menu. Pause stops the game clock and slides the menu in (refused with a notice
@@ -102,7 +104,7 @@ class InterfaceGame {
     void SetHeroMaxHp(float maxHp) { m_heroMaxHp = maxHp; }
     float GetHeroMaxHp() const { return m_heroMaxHp; }
     // The pet-revival button stops offering.
-    void ClearRevivalOffer() { m_revivalOffered = false; }
+    void ClearRevivalOffer() { m_petRevival.ClearOffer(); }
     // Seconds, or -1 without a time limit.
     int GetTimeLimit() const { return m_timeLimit; }
     bool IsInfinityMode() const { return m_infinityMode; }
@@ -114,7 +116,7 @@ class InterfaceGame {
     bool GetReadySkillSlot(VtPoint* centre) const;
     int GetDeckMode() const;
     // Slot 0 or 1 has a friend whose support has not been called yet.
-    bool IsFriendSlotFree(int index) const;
+    bool IsFriendSlotFree(int index) const { return m_friendSupport.IsSlotFree(index); }
 
     // The rival box: the next better friend (or the player's own record) and the live score.
     SocialUser* GetRival() const { return m_rivalBox.GetRival(); }
@@ -125,11 +127,11 @@ class InterfaceGame {
     int GetClearTimeNotices() const { return m_clearTimeNotices; }
     bool IsWarningRunning() const { return m_warningPulse.IsActive(); }
     // The pet-revival button shows.
-    bool IsRevivalOffered() const { return m_revivalOffered; }
+    bool IsRevivalOffered() const { return m_petRevival.IsOffered(); }
 
     // Infinity mode: the card row (null in other modes) and the infinity score as it rolls.
-    const InfinityCardRow* GetCardRow() const { return m_cardRow.get(); }
-    int GetShownInfinityScore() const { return static_cast<int>(m_scoreTween.GetX()); }
+    const InfinityCardRow* GetCardRow() const { return m_infinity.GetCardRow(); }
+    int GetShownInfinityScore() const { return m_infinity.GetShownScore(); }
 
   protected:
     // The number font's centred align.
@@ -154,6 +156,10 @@ class InterfaceGame {
     void ChooseRival(int liveScore) { m_rivalBox.Choose(liveScore); }
 
   private:
+    friend class HudFriendSupport;
+    friend class HudInfinityMode;
+    friend class HudPetRevival;
+
     static constexpr int kRightAligned = 1;
     static constexpr int kHeroId = 30;
 
@@ -178,11 +184,6 @@ class InterfaceGame {
     void ServeBackgroundReturn();
     void StepStageBanner();
     void CheckTimeWarning();
-    // Infinity mode.
-    void SetupCardRow();
-    void UpdateInfinity();
-    void RollInfinityScore();
-    void DrawInfinity();
     // Touch steps.
     void TouchEnded();
     void TouchBegan();
@@ -217,6 +218,8 @@ class InterfaceGame {
     float EnemyBaseDamage() const;
     float PlayerBaseDamage() const;
     int PlaySeconds() const;
+    // A self-closing notice shown for 4 s; null when it did not open.
+    static PopupAutoText* OpenNotice(const std::string& text);
 
     SceneGame* m_scene;
     int m_world = 0;
@@ -242,9 +245,7 @@ class InterfaceGame {
     int m_blue = 0;
     Tween m_blueTween;
 
-    std::unique_ptr<HudCommand[]> m_commandPool;
-    std::deque<HudCommand*> m_commandRing;
-    std::deque<HudCommand*> m_pendingCommands;
+    HudCommandQueue m_commands;
     std::vector<std::unique_ptr<HudTouchZone>> m_zones;
     HudTouchZone* m_pauseZone = nullptr;
     TouchSlot m_touchSlots[kTouchSlots];
@@ -254,7 +255,6 @@ class InterfaceGame {
     std::unique_ptr<HudPauseMenu> m_pauseMenu;
     // The speed button, in screen pixels.
     VtRect m_speedButton;
-    bool m_revivalOffered = false;
 
     std::unique_ptr<BattleDeckBar> m_deckBar;
     SpriteDataManager* m_hudSheet = nullptr;
@@ -268,54 +268,10 @@ class InterfaceGame {
     double m_barY = 0.0;
     double m_manaBarX = 0.0;
     double m_manaBarY = 0.0;
-    // Infinity mode: the card row and the shown score.
-    std::unique_ptr<InfinityCardRow> m_cardRow;
-    Tween m_scoreTween;
+    HudInfinityMode m_infinity{*this};
 
     HudRivalBox m_rivalBox;
 
-    // Friend support and pet revival.
-    static constexpr int kFriendSlots = 2;
-    enum SupportState { kSupportIdle = -1, kSupportOpening, kSupportHolding, kSupportClosing, kSupportClosed };
-    struct FriendSlot {
-        bool used = false;
-        SocialUser* user = nullptr;
-    };
-    // A friend's unit waiting for its time (game clock) to enter at x (metres).
-    struct DelayedSpawn {
-        double time = 0.0;
-        int armyId = 0;
-        SocialUser* user = nullptr;
-        float x = 0.0f;
-    };
-    void BuildFriendSupport();
-    void TouchPortraits(const VtPoint& point);
-    void StepFriendSupport();
-    void StepSupportBanner();
-    void StartSupport();
-    void RecordSupportCooldown(SocialUser* user);
-    void ScheduleSupportUnits(SocialUser* user);
-    double SupportSpawnX() const;
-    void SpawnDueSupportUnits();
-    void StepPetRevival();
-    void OfferPetRevival();
-    void ShowPetRevivalNotice(int price);
-    bool TouchRevivalButton(const VtPoint& point);
-    void DrawPortraits();
-    void DrawFriendFace(const SocialUser& user, const VtRect& box) const;
-    void DrawSupportBanner();
-    void DrawRevivalButton();
-    // A self-closing notice shown for 4 s; null when it did not open.
-    PopupAutoText* OpenNotice(const std::string& text);
-
-    FriendSlot m_friendSlots[kFriendSlots];
-    VtRect m_portraitRects[kFriendSlots];
-    SocialUser* m_supportFriend = nullptr;
-    int m_supportState = kSupportIdle;
-    // x: the banner's growth angle, y: its opacity.
-    Tween m_supportTween;
-    std::vector<DelayedSpawn> m_delayedSpawns;
-    bool m_revivalAccepted = false;
-    bool m_revivalSettled = false;
-    VtRect m_revivalRect;
+    HudFriendSupport m_friendSupport{*this};
+    HudPetRevival m_petRevival{*this};
 };

@@ -127,7 +127,7 @@ void InterfaceGame::DrawPauseMenu()
 
 bool InterfaceGame::TouchSpeedButton(const VtPoint& point)
 {
-    if (m_revivalOffered || !VtRect::IsPointInsideHalfOpen(m_speedButton, point))
+    if (m_petRevival.IsOffered() || !VtRect::IsPointInsideHalfOpen(m_speedButton, point))
         return false;
     UserDataManager* user = UserDataManager::GetInstance();
     const float speed = NextGameSpeed(user->GetGameSpeed());
@@ -141,7 +141,7 @@ bool InterfaceGame::TouchSpeedButton(const VtPoint& point)
 
 void InterfaceGame::DrawSpeedIcon()
 {
-    if (m_revivalOffered || !m_pauseSheet)
+    if (m_petRevival.IsOffered() || !m_pauseSheet)
         return;
     const VtPoint centre =
         VtPoint::Make(m_speedButton.x + m_speedButton.width / 2, m_speedButton.y + m_speedButton.height / 2);

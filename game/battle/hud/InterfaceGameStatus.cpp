@@ -13,6 +13,7 @@
 #include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
@@ -30,6 +31,8 @@
 namespace {
 
 constexpr int kNoFlip = 0;
+constexpr int kNoticeParam = 20;
+constexpr float kNoticeSeconds = 4.0f;
 constexpr int kEnemyLayer = 1;
 constexpr int kPlayerLayer = 2;
 constexpr int kTutorialLevelShown = 245;
@@ -89,11 +92,11 @@ void InterfaceGame::Draw()
     DrawStatusBar();
     if (!m_infinityMode) {
         m_deckBar->Draw();
-        DrawPortraits();
+        m_friendSupport.Draw();
         DrawManaBar();
         DrawRivalBox();
     } else {
-        DrawInfinity();
+        m_infinity.Draw();
     }
     DrawStageBanner();
 }
@@ -277,7 +280,7 @@ void InterfaceGame::DrawHeroPanel()
     DrawDigits(0, true, levelX, y + 15, level, false);
     m_hudSheet->DrawSymbol(23, levelX - 22, y - 5, 0, 0, 0, 1.0, kNoFlip);
     DrawDamageFlash();
-    DrawRevivalButton();
+    m_petRevival.Draw();
 }
 
 void InterfaceGame::DrawDamageFlash()
@@ -354,4 +357,14 @@ void InterfaceGame::DrawDigits(int style, bool fromRight, double x, double y, in
         const double step = SymbolWidth(symbol) - 4;
         x += fromRight ? -step : step;
     }
+}
+
+PopupAutoText* InterfaceGame::OpenNotice(const std::string& text)
+{
+    PopupManager* popups = PopupManager::GetInstance();
+    const PopupHandle handle = popups->OpenPopup(kPopupAutoText, kNoticeParam, text.c_str());
+    PopupAutoText* notice = popups->FindPopupAs<PopupAutoText>(handle, kPopupAutoText);
+    if (notice)
+        notice->SetShowTime(kNoticeSeconds);
+    return notice;
 }

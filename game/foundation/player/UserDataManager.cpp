@@ -71,7 +71,7 @@ void UserDataManager::InitializeRecord()
     SetDefaultSlots();
     std::fill(std::begin(m_deckOpenPrices), std::end(m_deckOpenPrices), 0);
     std::fill(std::begin(m_inventoryOpenPrices), std::end(m_inventoryOpenPrices), 0);
-    m_inventoryPages.push_back(InventoryRecord{});
+    m_items.AddPage();
     LoadPrivateXml();
     m_attackGameFlag = 0;
     LoadSoftData();
@@ -417,11 +417,6 @@ SkillSlot* UserDataManager::GetSkill(int index)
     return index >= 0 && index < kSkillCount ? &m_skills[index] : nullptr;
 }
 
-InventoryRecord* UserDataManager::GetInventory(int page)
-{
-    return page >= 0 && page < static_cast<int>(m_inventoryPages.size()) ? &m_inventoryPages[page] : nullptr;
-}
-
 uint64_t UserDataManager::GetWorldClearBits(int world) const
 {
     for (const WorldClearMask& mask : m_worldClearMasks)
@@ -448,9 +443,9 @@ void UserDataManager::SetWorldClearBit(int world, int stage)
 
 void UserDataManager::Reset()
 {
-    m_incomingItems.clear();
-    std::fill(m_inventoryPages.begin(), m_inventoryPages.end(), InventoryRecord{});
-    m_pets.clear();
+    m_items.ClearIncoming();
+    m_items.ClearPages();
+    m_pets.Clear();
     m_recommendOffers.clear();
     ClearInventory();
     m_worldClearMasks.clear();
@@ -459,8 +454,8 @@ void UserDataManager::Reset()
     for (ArmySlot& slot : m_army)
         slot = ArmySlot{};
     m_battle = BattleRecord{};
-    m_pendingBattleResults.clear();
-    m_pendingItems.clear();
+    m_pending.ClearBattleResults();
+    m_pending.ClearItems();
 }
 
 void UserDataManager::ResetLocalData()
@@ -524,33 +519,26 @@ void UserDataManager::ApplyDeviceLanguage()
             m_profile.options.languageIndex = entry.index;
 }
 
-ItemData* UserDataManager::FindItemBySeq(int32_t databaseSequenceNumber)
+std::unique_ptr<ItemData> UserDataManager::RemoveItemBySeq(int32_t databaseSequenceNumber)
 {
-    for (auto& kind : m_inventory) {
-        for (auto& item : kind.second) {
-            if (item->databaseSequenceNumber == databaseSequenceNumber)
-                return item.get();
-        }
-    }
-    return nullptr;
+    return m_items.RemoveBySeq(databaseSequenceNumber);
 }
 
-void UserDataManager::SetPet(const PetRecord& pet)
+void UserDataManager::RenumberItemSlots()
 {
-    for (PetRecord& existing : m_pets) {
-        if (existing.petType == pet.petType) {
-            existing = pet;
-            return;
-        }
-    }
-    m_pets.push_back(pet);
+    m_items.RenumberSlots();
+    Save();
 }
 
-PetRecord* UserDataManager::GetSelectedPet()
+void UserDataManager::PlaceIncomingItems()
 {
-    for (PetRecord& pet : m_pets) {
-        if (pet.selected)
-            return &pet;
-    }
-    return nullptr;
+    m_items.PlaceIncoming();
+    Save();
+}
+
+bool UserDataManager::SelectPet(int petType)
+{
+    const bool found = m_pets.Select(petType);
+    SaveSoftData();
+    return found;
 }

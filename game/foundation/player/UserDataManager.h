@@ -13,7 +13,10 @@
 #include "game/foundation/player/DefenceModeState.h"
 #include "game/foundation/player/EventGoods.h"
 #include "game/foundation/player/InventoryRecord.h"
+#include "game/foundation/player/PendingUploads.h"
 #include "game/foundation/player/PetRecord.h"
+#include "game/foundation/player/PlayerItems.h"
+#include "game/foundation/player/PlayerPets.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/RecommendOffer.h"
 #include "game/foundation/player/RestEventRecord.h"
@@ -43,7 +46,7 @@ class UserDataManager {
     static constexpr int kServerSkillValueCount = 11;
     static constexpr int kDeckOpenPriceCount = 4;
     static constexpr int kInventoryOpenPriceCount = 9;
-    static constexpr int kItemKinds = 7;
+    static constexpr int kItemKinds = PlayerItems::kItemKinds;
     static constexpr int kMaximumBattleBlue = 99999;
     static constexpr int kLotteryCounter = 13;
     // Enemies 12-23 have kill counters.
@@ -198,52 +201,56 @@ class UserDataManager {
     // Null unless 0 <= index < 11.
     SkillSlot* GetSkill(int index);
     // Null for a page that does not exist.
-    InventoryRecord* GetInventory(int page);
+    InventoryRecord* GetInventory(int page) { return m_items.GetPage(page); }
     // First item of any kind with that database number, or null.
-    ItemData* FindItemBySeq(int32_t databaseSequenceNumber);
+    ItemData* FindItemBySeq(int32_t databaseSequenceNumber) { return m_items.FindBySeq(databaseSequenceNumber); }
     // Replaces the pet of the same type, else appends.
-    void SetPet(const PetRecord& pet);
+    void SetPet(const PetRecord& pet) { m_pets.Set(pet); }
     // First pet whose selected byte is set, or null.
-    PetRecord* GetSelectedPet();
+    PetRecord* GetSelectedPet() { return m_pets.GetSelected(); }
     uint64_t GetWorldClearBits(int world) const;
     void SetWorldClearBit(int world, int stage);
 
     // Items by kind (0-6) and the items gained but not yet placed.
-    int32_t GetItemCountOfKind(int kind) const;
-    int32_t GetItemCount() const;
+    int32_t GetItemCountOfKind(int kind) const { return m_items.GetCountOfKind(kind); }
+    int32_t GetItemCount() const { return m_items.GetCount(); }
     // Null for a kind outside 0-6 or n outside its list.
-    ItemData* GetItem(int kind, int n);
+    ItemData* GetItem(int kind, int n) { return m_items.Get(kind, n); }
     // Copies the item into its kind's list, ordered by the sort field (equal values keep
     // their order); an equipped copy is hung on the hero's slot for its kind.
-    void AddItem(const ItemData& item, bool isNew);
-    void DeleteItem(ItemData* item);
+    void AddItem(const ItemData& item, bool isNew) { m_items.Add(item, isNew); }
+    void DeleteItem(ItemData* item) { m_items.Delete(item); }
     // Takes the item out of its list without freeing it; the caller owns it.
     std::unique_ptr<ItemData> RemoveItemBySeq(int32_t databaseSequenceNumber);
-    void ClearInventory();
+    void ClearInventory() { m_items.Clear(); }
     // Zeroes every bag page record (capacity included).
-    void ClearInventories();
+    void ClearInventories() { m_items.ClearPages(); }
+    // Then saves.
     void RenumberItemSlots();
     // Option adjectives and the property's base name, at most 63 characters.
-    void RefreshItemNames();
-    void AddIncomingItem(const ItemData& item);
-    ItemData* FindIncomingItem(int slot);
-    ItemData* FindIncomingItemBySeq(int32_t databaseSequenceNumber);
-    bool RemoveIncomingItem(int32_t databaseSequenceNumber);
+    void RefreshItemNames() { m_items.RefreshNames(); }
+    void AddIncomingItem(const ItemData& item) { m_items.AddIncoming(item); }
+    ItemData* FindIncomingItem(int slot) { return m_items.FindIncoming(slot); }
+    ItemData* FindIncomingItemBySeq(int32_t databaseSequenceNumber)
+    {
+        return m_items.FindIncomingBySeq(databaseSequenceNumber);
+    }
+    bool RemoveIncomingItem(int32_t databaseSequenceNumber) { return m_items.RemoveIncoming(databaseSequenceNumber); }
     void DeleteIncomingItemBySeq(int32_t databaseSequenceNumber) { RemoveIncomingItem(databaseSequenceNumber); }
-    void ClearIncomingItems();
-    int32_t GetIncomingItemCount() const { return static_cast<int32_t>(m_incomingItems.size()); }
+    void ClearIncomingItems() { m_items.ClearIncoming(); }
+    int32_t GetIncomingItemCount() const { return m_items.GetIncomingCount(); }
     // Puts incoming items on the free positions of every page, then saves.
     void PlaceIncomingItems();
 
     // Pets.
-    PetRecord* FindPet(int petType);
-    PetRecord* GetPetAt(int index);
-    int32_t GetPetCount() const { return static_cast<int32_t>(m_pets.size()); }
-    void RemovePet(int petType);
-    void ClearPets() { m_pets.clear(); }
-    // A type of 0 or less selects none; false when no pet has the type.
+    PetRecord* FindPet(int petType) { return m_pets.Find(petType); }
+    PetRecord* GetPetAt(int index) { return m_pets.GetAt(index); }
+    int32_t GetPetCount() const { return m_pets.GetCount(); }
+    void RemovePet(int petType) { m_pets.Remove(petType); }
+    void ClearPets() { m_pets.Clear(); }
+    // A type of 0 or less selects none; false when no pet has the type. Saves the soft data.
     bool SelectPet(int petType);
-    int16_t GetSelectedPetType() const { return m_selectedPetType; }
+    int16_t GetSelectedPetType() const { return m_pets.GetSelectedType(); }
 
     // Stage progress and world flags.
     void SetStageInfo(const StageProgress& progress);
@@ -433,18 +440,26 @@ class UserDataManager {
     // True when the file existed, passed its checks and was applied; a rejected file is deleted.
     bool LoadDataFile();
     void DeleteDataFile();
-    bool ClearPendingBattleResults();
-    bool ClearPendingItems();
+    bool ClearPendingBattleResults()
+    {
+        m_pending.ClearBattleResults();
+        return true;
+    }
+    bool ClearPendingItems()
+    {
+        m_pending.ClearItems();
+        return true;
+    }
 
-    int GetPendingItemCountOfKind(int kind) const;
+    int GetPendingItemCountOfKind(int kind) const { return m_pending.GetItemCountOfKind(kind); }
     // Null for a kind or position without an item.
-    ItemData* GetPendingItem(int kind, int n);
+    ItemData* GetPendingItem(int kind, int n) { return m_pending.GetItem(kind, n); }
     // Appends a copy to the kind's list (kinds 0-6).
-    void AddPendingItem(int kind, const ItemData& item);
+    void AddPendingItem(int kind, const ItemData& item) { m_pending.AddItem(kind, item); }
 
-    int GetPendingBattleResultCount() const { return static_cast<int>(m_pendingBattleResults.size()); }
-    BattleResultRecord* GetPendingBattleResult(int n);
-    void AddPendingBattleResult(const BattleResultRecord& result);
+    int GetPendingBattleResultCount() const { return m_pending.GetBattleResultCount(); }
+    BattleResultRecord* GetPendingBattleResult(int n) { return m_pending.GetBattleResult(n); }
+    void AddPendingBattleResult(const BattleResultRecord& result) { m_pending.AddBattleResult(result); }
 
     // The server's last item database number.
     int32_t GetLastItemDbSeq() const { return m_lastItemDbSeq; }
@@ -458,15 +473,13 @@ class UserDataManager {
     void SetBossPetBits(int32_t bits) { m_bossPetBits = bits; }
 
     // -1 for none.
-    void SetSelectedPetType(int16_t type) { m_selectedPetType = type; }
+    void SetSelectedPetType(int16_t type) { m_pets.SetSelectedType(type); }
 
     // Blue awakening retries in a row; not saved.
     int32_t GetAwakeningRetryCount() const { return m_awakeningRetryCount; }
     void SetAwakeningRetryCount(int32_t count) { m_awakeningRetryCount = count; }
 
   private:
-    using ItemList = std::vector<std::unique_ptr<ItemData>>;
-
     UserDataManager();
     ~UserDataManager();
     UserDataManager& operator=(UserDataManager&&);
@@ -482,8 +495,6 @@ class UserDataManager {
     void ApplyDeviceLanguage();
     bool SaveFileExists(const char* name) const;
     void ClearAccountProfile();
-    // Positions of the page taken by owned items, as long as the page's capacity.
-    std::vector<bool> OccupiedPositions(int page, int capacity) const;
     int32_t ScaleByRewardFactor(int32_t gain) const;
     void SaveAchievementCounters(int conditionType);
     std::string BuildPrivateXml() const;
@@ -505,13 +516,11 @@ class UserDataManager {
     ArmySlot m_army[kArmyCount];
     SkillSlot m_skills[kSkillCount];
     BattleRecord m_battle;
-    std::vector<InventoryRecord> m_inventoryPages;
     ServiceInfo m_serviceInfo;
-    std::map<int, ItemList> m_inventory;
-    ItemList m_incomingItems;
+    PlayerItems m_items;
     std::vector<WorldClearMask> m_worldClearMasks;
     std::vector<StageProgress> m_stageProgress;
-    std::vector<PetRecord> m_pets;
+    PlayerPets m_pets;
     std::map<int64_t, uint64_t> m_supportCooldowns;
     std::vector<int32_t> m_levelTable;
     uint8_t m_userSeq[4] = {};
@@ -534,8 +543,7 @@ class UserDataManager {
     std::vector<std::array<uint8_t, 32>> m_saleOffers;
     char m_eventGoodsImage[256] = {};
     int32_t m_eventGoodsWord = 0;
-    std::vector<BattleResultRecord> m_pendingBattleResults;
-    std::map<int, ItemList> m_pendingItems;
+    PendingUploads m_pending;
     uint8_t m_socialFlag = 1;
     int32_t m_wordBeforeBattleCounters = 0;
     int32_t m_battleBlue = 0;
@@ -567,7 +575,6 @@ class UserDataManager {
     std::deque<RecommendOffer> m_recommendOffers;
     int16_t m_petCombineEnable = 0;
     float m_gameSpeed = 1.0f;
-    int16_t m_selectedPetType = -1;
     int m_currentMode = 0;
     uint8_t m_softFlags[2] = {0, 1};
     int32_t m_bossPetBits = 0;

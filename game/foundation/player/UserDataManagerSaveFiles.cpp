@@ -1,10 +1,15 @@
-// The player record's local save files.
+// The player record's local save files, and the binary save of offline progress.
 #include "engine/platform/files/FileBytes.h"
 #include "engine/platform/files/VtFile.h"
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtXmlText.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/saves/PlayerDataFile.h"
+#include "game/foundation/saves/PlayerSaveRecord.h"
+#include "game/foundation/saves/PlayerSaveSnapshot.h"
 #include "game/foundation/saves/ProfileBlockFile.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -34,6 +39,12 @@ constexpr size_t kSupportEntryBytes = 16;
 constexpr size_t kAchievementBlockBytes = 244;
 // Language options 0 to 7 have texts.
 constexpr int32_t kLanguageOptionCount = 8;
+
+const char* OwnUserId()
+{
+    const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
+    return me ? me->m_szId : nullptr;
+}
 
 // Little-endian values appended to a byte buffer.
 class ByteWriter {
@@ -295,7 +306,7 @@ bool UserDataManager::SaveSoftData()
 {
     ByteWriter writer;
     writer.Put(m_gameSpeed);
-    writer.Put(m_selectedPetType);
+    writer.Put(m_pets.GetSelectedType());
     writer.Put(m_softFlags[0]);
     writer.Put(m_softFlags[1]);
     return WriteSaveFile(kSoftData, writer.Bytes().data(), writer.Bytes().size());
@@ -308,7 +319,7 @@ void UserDataManager::LoadSoftData()
         return;
     ByteReader reader(file);
     m_gameSpeed = reader.Get<float>();
-    m_selectedPetType = reader.Get<int16_t>();
+    m_pets.SetSelectedType(reader.Get<int16_t>());
     m_softFlags[0] = reader.Get<uint8_t>();
     m_softFlags[1] = reader.Get<uint8_t>();
 }
@@ -480,4 +491,30 @@ std::unique_ptr<char[]> UserDataManager::LoadPushId() const
 void UserDataManager::DeletePushIdFile()
 {
     DeleteSaveFile(kPushIdFile);
+}
+
+void UserDataManager::SaveDataFile()
+{
+    const char* userId = OwnUserId();
+    if (!userId)
+        return;
+    PlayerSaveRecord record;
+    PlayerSaveSnapshot::Capture(this, &record);
+    PlayerDataFile::Write(userId, record);
+}
+
+bool UserDataManager::LoadDataFile()
+{
+    const char* userId = OwnUserId();
+    PlayerSaveRecord record;
+    if (!userId || !PlayerDataFile::Read(userId, &record))
+        return false;
+    PlayerSaveSnapshot::Restore(record, this);
+    return true;
+}
+
+void UserDataManager::DeleteDataFile()
+{
+    if (const char* userId = OwnUserId())
+        PlayerDataFile::Delete(userId);
 }

@@ -406,23 +406,14 @@ bool EquipmentShop::Touch()
         return true;
     }
     if (m_barGrip.Follow(m_track, kTrackGripBelow)) {
-        DragBar();
+        if (m_scroll)
+            KnobGrip::DragScroll(*m_scroll, m_track);
         return true;
     }
     TouchStrip();
     if (m_scroll && m_scroll->Touch() && state == VtTouchState_Ended)
         ClearTouch();
     return EquimentInterface::Touch();
-}
-
-void EquipmentShop::DragBar()
-{
-    if (!m_scroll)
-        return;
-    const VtPoint at = VtTouch_GetPosition(VtTouch_FindFirst(VtTouch_GetLastState()));
-    const double fraction = m_track.height > 0.0 ? (at.y - m_track.y) / m_track.height : 0.0;
-    const double position = ScrollBar::OffsetAt(fraction, m_scroll->GetContentSize().y, m_scroll->GetViewSize().y);
-    m_scroll->SetOffset(-m_scrollPosition.x, position);
 }
 
 void EquipmentShop::Release()

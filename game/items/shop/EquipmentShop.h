@@ -130,7 +130,6 @@ class EquipmentShop : public EquimentInterface {
     void OpenClickedEntry();
     bool IsGuideArmed() const;
     bool IsPageGuideShown() const;
-    void DragBar();
 
     void DrawGrid();
     void DrawGridGuide();

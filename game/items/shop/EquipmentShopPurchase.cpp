@@ -5,7 +5,6 @@
 
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/managers/TutorialManager.h"
-#include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -15,6 +14,7 @@
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
+#include "game/items/BagExpansion.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/popups/purchases/PopupSlotBuy.h"
@@ -37,11 +37,7 @@ constexpr int kLeafGrade = 2;
 constexpr int kBlueTab = 2;
 constexpr int kLeafTab = 1;
 constexpr int kShopLayer = 22;
-constexpr int kFirstCapacity = 10;
-constexpr int kCapacityStep = 5;
 constexpr int kGuideRerollStep = 6;
-constexpr uint32_t kPriceMask = 0xFFFFFF;
-constexpr int kCurrencyShift = 24;
 constexpr const char* kBagFull = "shop_bag_full";
 constexpr const char* kItemMissing = "serv_msg_000";
 
@@ -63,18 +59,12 @@ void EquipmentShopPurchase::OpenPurchasePopup(const ItemShopContents& entry)
 
 int EquipmentShopPurchase::GetBagExpansionCount()
 {
-    const InventoryRecord* bag = Player()->GetInventory(0);
-    const int capacity = bag ? bag->capacity : kFirstCapacity;
-    return std::clamp((capacity - kFirstCapacity) / kCapacityStep, 0, EquipmentShop::kMaxBagExpansions);
+    return BagExpansion::GetCount();
 }
 
-// The low 24 bits of the word are the price; a top byte other than 0 means leaf.
 int EquipmentShopPurchase::GetBagExpansionPrice(bool* blue)
 {
-    const int n = std::clamp(GetBagExpansionCount(), 0, EquipmentShop::kMaxBagExpansions - 1);
-    const uint32_t word = static_cast<uint32_t>(Player()->GetInventoryOpenPrices()[n]);
-    *blue = (word >> kCurrencyShift) == 0;
-    return static_cast<int>(word & kPriceMask);
+    return BagExpansion::GetNextPrice(blue);
 }
 
 void EquipmentShopPurchase::HandlePopups()
@@ -226,9 +216,7 @@ void EquipmentShopPurchase::ConfirmBagExpansion()
 
 void EquipmentShopPurchase::RequestBagExpansion()
 {
-    RequestParams params = EquipmentItemPage::BeginRequest();
-    params.SetInt("nIsInventoryOpen", EquimentInterface::BagCapacity());
-    EquipmentItemPage::SendGameRequest(HP_OPEN_INVENTORY, "open_inventory.php", params);
+    BagExpansion::Request();
 }
 
 void EquipmentShopPurchase::RequestOptionChange()

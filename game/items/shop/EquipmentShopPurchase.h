@@ -80,6 +80,8 @@ class EquipmentShopPurchase {
     // Balances of a success reply; a missing element leaves its balance with a log line.
     void ApplyBalances(const TiXmlElement& server, const char* blueName, const char* leafName);
     static void RecheckAchievements(const std::initializer_list<int>& types);
+    // The tab built again on the bought room, with its achievements and sound.
+    void ShowGrownBag();
 
     EquipmentShop& m_shop;
     PopupHandle m_messagePopup = -1;

@@ -8,7 +8,6 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/managers/TutorialManager.h"
-#include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -20,6 +19,7 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
+#include "game/items/BagExpansion.h"
 #include "game/items/popups/PopupItemUpgradeRoulette.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/items/shop/EquipmentShopPurchase.h"
@@ -34,16 +34,12 @@ constexpr int kFinished = 2;
 constexpr int kOwnReplies[] = {HP_ITEMSHOP_BUY, HP_ITEMSHOP_OPTION_CHANGE, HP_OPEN_INVENTORY};
 constexpr int kPurchaseEvent = 0;
 constexpr int kRerollEvent = 2;
-constexpr int kSlotBuyType = 1;
 constexpr int kGuidePurchaseStep = 3;
 constexpr int kFirstArmyKind = 5;
 constexpr int kBetterPurchase = 2;
 constexpr int kPurchaseWheel = 3;
 constexpr int kBetterPurchaseWheel = 4;
 constexpr int kLeafRerollGrade = 3;
-constexpr int kFirstCapacity = 10;
-constexpr int kLastCapacity = 55;
-constexpr int kCapacityStep = 5;
 
 bool IsOwnRequest(int id)
 {
@@ -370,34 +366,22 @@ void EquipmentShopPurchase::OnOpenInventoryReply(const RXHttpRequest& reply)
         ShowMessage(XmlGetChildText(server, "szMessage"), EquipmentShop::kPopupParam);
         return;
     }
-    const PlayerValues* values = Player()->GetPlayerValues();
-    const int blueSpent = Spent(*server, "nBlue", values->blue);
-    const int leafSpent = Spent(*server, "nLeaf", values->leaf);
-    const int count = XmlGetChildInt(server, "nCount");
-    InventoryRecord* bag = Player()->GetInventory(0);
-    if (count >= kFirstCapacity && count <= kLastCapacity && count % kCapacityStep == 0)
-        bag->capacity = count;
-    else
-        VtDebug_Log("EquipmentShop: bag capacity %d refused; %d kept", count, bag->capacity);
-    ApplyBalances(*server, "nBlue", "nLeaf");
-    GameLogManager::GetInstance()->LogSlotBuy(kSlotBuyType, blueSpent, leafSpent, count);
-    m_shop.SetTab(m_shop.GetTab());
-    RecheckAchievements({6, 3, 4});
-    PlayPurchaseSound();
+    BagExpansion::ApplyReply(*server);
+    ShowGrownBag();
 }
 
 void EquipmentShopPurchase::OpenInventoryLocally()
 {
     CloseNetworkIndicator();
-    bool blue = true;
-    const int price = GetBagExpansionPrice(&blue);
-    Player()->GetInventory(0)->capacity += kCapacityStep;
-    if (blue)
-        Player()->AddBlue(-price);
-    else
-        Player()->AddLeaf(-price);
+    if (!BagExpansion::ApplyLocally())
+        return;
+    ShowGrownBag();
+    Player()->SaveDataFile();
+}
+
+void EquipmentShopPurchase::ShowGrownBag()
+{
     m_shop.SetTab(m_shop.GetTab());
     RecheckAchievements({6, 3, 4});
     PlayPurchaseSound();
-    Player()->SaveDataFile();
 }

@@ -1,6 +1,4 @@
-// The inventory page's equipping: putting an item on the shown character or taking it off
-// (kept on the device, saved with the deck information), the stat comparison of the item
-// popup's item, and the automatic equipping with its result popup.
+#include "game/items/InventoryEquipping.h"
 
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/managers/AchievementManager.h"
@@ -9,6 +7,7 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
@@ -16,7 +15,6 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
-#include "game/foundation/ui/Scroll.h"
 #include "game/items/AutoEquimentSimulation.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentItemPage.h"
@@ -28,8 +26,8 @@
 
 namespace {
 
-constexpr int kConfirmButton = 11;
-constexpr int kCloseButton = 104;
+constexpr int kAutoEquipConfirmButton = 11;
+constexpr int kAutoEquipCloseButton = 104;
 constexpr int kEquipAchievement = 10;
 constexpr int kNoWearer = -1;
 constexpr int kHighestArmyTab = 11;
@@ -56,7 +54,7 @@ void TakeOff(ItemData* item)
     item->wornBy = kNoWearer;
 }
 
-void CompleteIfActive(int category, int step)
+void CompleteGuideStep(int category, int step)
 {
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->GetCategory() == category && tutorial->IsStepActive(step))
@@ -71,39 +69,43 @@ int Nearest(float value)
 
 // The comparison row that shows each value, in value order: attack, hit points, defence,
 // attack interval, rating.
-constexpr EquimentInterface::ComparisonRowIndex kRowOfValue[EquipmentItemPage::kStatCount] = {
+constexpr EquimentInterface::ComparisonRowIndex kRowOfValue[InventoryEquipping::kStatCount] = {
     EquimentInterface::kAttackRow, EquimentInterface::kHitPointsRow, EquimentInterface::kDefenceRow,
     EquimentInterface::kIntervalRow, EquimentInterface::kRatingRow};
 
 } // namespace
 
-void EquipmentItemPage::ToggleEquip(int itemSeq)
+InventoryEquipping::InventoryEquipping(EquipmentItemPage& page) : m_page(page) {}
+
+InventoryEquipping::~InventoryEquipping() = default;
+
+void InventoryEquipping::ToggleEquip(int itemSeq)
 {
     ItemData* item = Player()->FindItemBySeq(itemSeq);
     if (!item) {
-        Popups()->OpenPopup(kPopupAutoText, kLobbyPopupParam, "Item Data Error!!!");
+        Popups()->OpenPopup(kPopupAutoText, EquipmentItemPage::kLobbyPopupParam, "Item Data Error!!!");
         return;
     }
-    if (!m_preview)
+    if (!m_page.GetPreview())
         return;
-    if (m_tab == kHeroTab)
+    if (m_page.GetTab() == EquipmentItemPage::kHeroTab)
         ToggleHeroEquip(*item);
     else
         ToggleArmyEquip(*item);
     Player()->SaveDeckInfo();
-    RefreshLists();
+    m_page.RefreshLists();
     AchievementManager::GetInstance()->FindNewlyCompleted(kEquipAchievement);
 }
 
-void EquipmentItemPage::ShowSlotItem(int kind, const ItemData* item)
+void InventoryEquipping::ShowSlotItem(int kind, const ItemData* item)
 {
-    if (EquipmentItem* card = GetSlotCard(kind))
+    if (EquipmentItem* card = m_page.GetSlotCard(kind))
         card->SetItem(item);
 }
 
-void EquipmentItemPage::ToggleHeroEquip(ItemData& item)
+void InventoryEquipping::ToggleHeroEquip(ItemData& item)
 {
-    CharacterProperty* hero = FindCharacter(kHeroTab);
+    CharacterProperty* hero = FindCharacter(EquipmentItemPage::kHeroTab);
     const int kind = item.kind;
     if (!hero || kind < 0 || kind >= CharacterProperty::kItemKinds)
         return;
@@ -117,21 +119,21 @@ void EquipmentItemPage::ToggleHeroEquip(ItemData& item)
         return;
     }
     if (Player()->GetPlayerValues()->level < item.itemLevel) {
-        ShowMessage("item_equip_failed");
+        m_page.ShowMessage("item_equip_failed");
         return;
     }
-    if (!GetSlotCard(kind))
+    if (!m_page.GetSlotCard(kind))
         return;
     TakeOff(slot);
     item.equippedFlag = 1;
-    item.wornBy = kHeroTab;
+    item.wornBy = EquipmentItemPage::kHeroTab;
     slot = &item;
     ShowSlotItem(kind, &item);
 }
 
 // Only the very item in its wearer's slot is taken off; an item whose wearer holds another
 // item there is put on instead.
-void EquipmentItemPage::ToggleArmyEquip(ItemData& item)
+void InventoryEquipping::ToggleArmyEquip(ItemData& item)
 {
     const int kind = item.kind;
     if (kind < 0 || kind >= CharacterProperty::kItemKinds)
@@ -143,48 +145,48 @@ void EquipmentItemPage::ToggleArmyEquip(ItemData& item)
         ShowSlotItem(kind, nullptr);
         return;
     }
-    CharacterProperty* shown = FindCharacter(m_tab);
-    if (!shown || !GetSlotCard(kind))
+    CharacterProperty* shown = FindCharacter(m_page.GetTab());
+    if (!shown || !m_page.GetSlotCard(kind))
         return;
     TakeOff(shown->equipment[kind]);
     item.equippedFlag = 1;
-    item.wornBy = m_tab;
+    item.wornBy = m_page.GetTab();
     shown->equipment[kind] = &item;
     ShowSlotItem(kind, &item);
 }
 
-void EquipmentItemPage::UpdateComparison()
+void InventoryEquipping::UpdateComparison()
 {
-    if (m_tab == kInventoryTab)
+    if (m_page.GetTab() == EquipmentItemPage::kInventoryTab)
         return;
-    const CharacterProperty* character = FindCharacter(m_tab);
-    const ItemData* item = Player()->FindItemBySeq(Popups()->GetItemSeq(m_itemPopup));
+    const CharacterProperty* character = FindCharacter(m_page.GetTab());
+    const ItemData* item = Player()->FindItemBySeq(Popups()->GetItemSeq(m_page.GetItemPopup()));
     if (!character || !item)
         return;
     int32_t now[kStatCount] = {};
     int32_t with[kStatCount] = {};
     ComputeStats(*character, item, with);
-    if (const EquipmentItem* card = GetSlotCard(item->kind)) {
+    if (const EquipmentItem* card = m_page.GetSlotCard(item->kind)) {
         const ItemData* worn =
             card->GetItem() ? Player()->FindItemBySeq(card->GetItem()->databaseSequenceNumber) : nullptr;
         ComputeStats(*character, worn, now);
     }
     for (int i = 0; i < kStatCount; ++i) {
         int32_t difference = with[i] - now[i];
-        ComparisonRow& row = m_rows[kRowOfValue[i]];
+        EquipmentItemPage::ComparisonRow& row = m_page.m_rows[kRowOfValue[i]];
         if (difference > 0)
             row.style = kRaisedFont;
         else if (difference < 0)
             row.style = kLoweredFont;
-        if (i == kIntervalBonus)
+        if (i == EquipmentItemPage::kIntervalBonus)
             difference = -std::min(difference, kIntervalCap);
-        m_bonuses[i] = difference;
+        m_page.m_bonuses[i] = difference;
     }
 }
 
 // Values in the comparison's order: attack, hit points, defence, attack interval, rating.
-void EquipmentItemPage::ComputeStats(const CharacterProperty& character, const ItemData* item,
-                                     int32_t (&values)[kStatCount]) const
+void InventoryEquipping::ComputeStats(const CharacterProperty& character, const ItemData* item,
+                                      int32_t (&values)[kStatCount]) const
 {
     for (int32_t& value : values)
         value = 0;
@@ -193,30 +195,33 @@ void EquipmentItemPage::ComputeStats(const CharacterProperty& character, const I
         const float option = item->statSlots[13];
         speed = static_cast<int>(speed + speed * (option / 1000.0f) / 10.0f);
     }
-    if (m_tab != kHeroTab)
+    if (m_page.GetTab() != EquipmentItemPage::kHeroTab)
         speed += 20;
-    values[kRatingBonus] = speed - 30 + speed / 10;
+    values[EquipmentItemPage::kRatingBonus] = speed - 30 + speed / 10;
     if (!item)
         return;
     const int16_t* stat = item->statSlots;
-    values[kHitPointsBonus] = stat[9];
+    values[EquipmentItemPage::kHitPointsBonus] = stat[9];
     if (const PetRecord* pet = Player()->GetSelectedPet()) {
         const int level = std::clamp<int>(pet->petLevel, 1, kPetLevels);
         if (const CharacterProperty* record = FindCharacter((pet->petType - 1) * kPetLevels + level + kPetRecordBase))
-            values[kHitPointsBonus] = static_cast<int32_t>(stat[9] * (record->coolTime / 1000.0f));
+            values[EquipmentItemPage::kHitPointsBonus] = static_cast<int32_t>(stat[9] * (record->coolTime / 1000.0f));
     }
-    values[kIntervalBonus] = stat[2] + stat[3];
+    values[EquipmentItemPage::kIntervalBonus] = stat[2] + stat[3];
     const int upgrade = item->upgradeValue;
     switch (item->kind) {
     case kAttackKind:
-        values[kAttackBonus] = stat[0] + stat[1] + upgrade;
+        values[EquipmentItemPage::kAttackBonus] = stat[0] + stat[1] + upgrade;
         break;
     case kCriticalKind:
-        values[kIntervalBonus] += upgrade;
+        values[EquipmentItemPage::kIntervalBonus] += upgrade;
         break;
     case kArmyAttackKind: {
-        const ArmySlot* army = m_tab >= 0 && m_tab <= kHighestArmyTab ? Player()->GetArmy(m_tab) : nullptr;
-        const int level = (m_tab == kHeroTab ? Player()->GetPlayerValues()->level : (army ? army->level : 0)) - 1;
+        const ArmySlot* army =
+            m_page.GetTab() >= 0 && m_page.GetTab() <= kHighestArmyTab ? Player()->GetArmy(m_page.GetTab()) : nullptr;
+        const int level = (m_page.GetTab() == EquipmentItemPage::kHeroTab ? Player()->GetPlayerValues()->level
+                                                                          : (army ? army->level : 0)) -
+                          1;
         const float share = (stat[0] + stat[1] + upgrade) / 1000.0f;
         const float low = character.nearAttackMin + static_cast<float>(character.nearAttackMinGrowth) * level;
         const float high = character.nearAttackMax + static_cast<float>(character.nearAttackMaxGrowth) * level;
@@ -225,35 +230,35 @@ void EquipmentItemPage::ComputeStats(const CharacterProperty& character, const I
         int mean = Nearest((lowRaised + highRaised) / 2.0f);
         if (army && army->awakeLevel >= kAwakenedLevel)
             mean = static_cast<int>(mean + mean * (character.awakenAttackBonus / 1000.0f));
-        values[kAttackBonus] = mean - m_rows[kAttackRow].value;
+        values[EquipmentItemPage::kAttackBonus] = mean - m_page.m_rows[EquipmentItemPage::kAttackRow].value;
         break;
     }
     default:
-        values[kDefenceBonus] = stat[7] + stat[8] + upgrade;
+        values[EquipmentItemPage::kDefenceBonus] = stat[7] + stat[8] + upgrade;
         break;
     }
 }
 
-void EquipmentItemPage::UpdateAutoEquipButton()
+void InventoryEquipping::UpdateAutoEquipButton(ButtonObject* button)
 {
-    if (!m_autoEquipButton || !m_autoEquipButton->IsClicked())
+    if (!button || !button->IsClicked())
         return;
-    m_autoEquipButton->ClearState();
+    button->ClearState();
     m_autoEquip = std::make_unique<AutoEquimentSimulation>();
     m_autoEquip->Initialize();
     m_autoEquip->Run();
-    ClosePopupHandle(&m_autoEquipPopup);
-    m_autoEquipPopup =
-        Popups()->OpenPopup(kPopupIndicator, kPopupParam, TextScript::GetInstance()->GetText("auto_equip"));
-    CompleteIfActive(2, 2);
-    CompleteIfActive(8, 0);
+    PopupHandles::CloseAndForget(&m_autoEquipPopup);
+    m_autoEquipPopup = Popups()->OpenPopup(kPopupIndicator, EquipmentItemPage::kPopupParam,
+                                           TextScript::GetInstance()->GetText("auto_equip"));
+    CompleteGuideStep(2, 2);
+    CompleteGuideStep(8, 0);
 }
 
-void EquipmentItemPage::TakeAutoEquipResult()
+void InventoryEquipping::TakeAutoEquipResult()
 {
     if (!m_autoEquip || !m_autoEquip->IsDone())
         return;
-    ClosePopupHandle(&m_autoEquipPopup);
+    PopupHandles::CloseAndForget(&m_autoEquipPopup);
     if (!m_autoEquip->IsUnchanged()) {
         int seqs[PopupManager::kAutoEquipSeqCount] = {};
         for (int slot = 0; slot < AutoEquimentSimulation::kHeroSlots; ++slot) {
@@ -261,8 +266,8 @@ void EquipmentItemPage::TakeAutoEquipResult()
             seqs[AutoEquimentSimulation::kHeroSlots + slot] = m_autoEquip->GetAfter()[static_cast<size_t>(slot)];
         }
         Player()->SaveDeckInfo();
-        SetTab(m_tab);
-        m_autoEquipPopup = Popups()->OpenPopup(kPopupAutoEquipResult, kLobbyPopupParam, "");
+        m_page.SetTab(m_page.GetTab());
+        m_autoEquipPopup = Popups()->OpenPopup(kPopupAutoEquipResult, EquipmentItemPage::kLobbyPopupParam, "");
         Popups()->SetAutoEquipItems(m_autoEquipPopup, seqs);
         if (auto* popup = Popups()->FindPopupAs<PopupAutoEquipResult>(m_autoEquipPopup, kPopupAutoEquipResult)) {
             for (int i = 0; i < m_autoEquip->GetChangedArmyCount(); ++i)
@@ -270,26 +275,33 @@ void EquipmentItemPage::TakeAutoEquipResult()
         }
         SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
     } else {
-        m_autoEquipPopup = Popups()->OpenPopup(kPopupMessageBox, kLobbyPopupParam,
+        m_autoEquipPopup = Popups()->OpenPopup(kPopupMessageBox, EquipmentItemPage::kLobbyPopupParam,
                                                TextScript::GetInstance()->GetText("auto_equip_failed"));
-        Popups()->AddButton(m_autoEquipPopup, kConfirmButton);
-        Popups()->AddButton(m_autoEquipPopup, kCloseButton);
+        Popups()->AddButton(m_autoEquipPopup, kAutoEquipConfirmButton);
+        Popups()->AddButton(m_autoEquipPopup, kAutoEquipCloseButton);
     }
     m_autoEquip->Reset();
     m_autoEquip.reset();
     AchievementManager::GetInstance()->FindNewlyCompleted(kEquipAchievement);
 }
 
-void EquipmentItemPage::HandleAutoEquipPopup()
+void InventoryEquipping::HandleAutoEquipPopup()
 {
     if (m_autoEquipPopup == -1)
         return;
-    if (Popups()->IsButtonClicked(m_autoEquipPopup, kConfirmButton)) {
-        ClosePopupHandle(&m_autoEquipPopup);
-        CompleteIfActive(8, 1);
-        CompleteIfActive(2, 3);
+    if (Popups()->IsButtonClicked(m_autoEquipPopup, kAutoEquipConfirmButton)) {
+        PopupHandles::CloseAndForget(&m_autoEquipPopup);
+        CompleteGuideStep(8, 1);
+        CompleteGuideStep(2, 3);
         return;
     }
-    if (Popups()->IsButtonClicked(m_autoEquipPopup, kCloseButton))
-        ClosePopupHandle(&m_autoEquipPopup);
+    if (Popups()->IsButtonClicked(m_autoEquipPopup, kAutoEquipCloseButton))
+        PopupHandles::CloseAndForget(&m_autoEquipPopup);
+}
+
+void InventoryEquipping::Release()
+{
+    if (m_autoEquip && !m_autoEquip->IsDone())
+        m_autoEquip->Stop();
+    m_autoEquip.reset();
 }

@@ -1,9 +1,7 @@
-// The player record's items, incoming items and pets.
+#include "game/foundation/player/PlayerItems.h"
+
 #include "engine/platform/system/VtDebug.h"
-#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/ItemData.h"
-#include "game/foundation/player/SocialUser.h"
-#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/ItemProperty.h"
@@ -18,7 +16,7 @@ namespace {
 
 bool IsItemKind(int kind)
 {
-    return kind >= 0 && kind < UserDataManager::kItemKinds;
+    return kind >= 0 && kind < PlayerItems::kItemKinds;
 }
 
 // The adjective of an option of type 1-4, from that type's value range.
@@ -34,28 +32,49 @@ std::string OptionPrefix(const ItemData& item, const ItemProperty& property, int
 
 } // namespace
 
-int32_t UserDataManager::GetItemCountOfKind(int kind) const
+PlayerItems::PlayerItems() = default;
+PlayerItems::~PlayerItems() = default;
+PlayerItems::PlayerItems(PlayerItems&&) noexcept = default;
+PlayerItems& PlayerItems::operator=(PlayerItems&&) noexcept = default;
+
+ItemData* PlayerItems::FindBySeq(int32_t databaseSequenceNumber)
 {
-    const auto list = m_inventory.find(kind);
-    return list == m_inventory.end() ? 0 : static_cast<int32_t>(list->second.size());
+    for (auto& kind : m_owned) {
+        for (auto& item : kind.second) {
+            if (item->databaseSequenceNumber == databaseSequenceNumber)
+                return item.get();
+        }
+    }
+    return nullptr;
 }
 
-int32_t UserDataManager::GetItemCount() const
+InventoryRecord* PlayerItems::GetPage(int page)
+{
+    return page >= 0 && page < static_cast<int>(m_pages.size()) ? &m_pages[static_cast<size_t>(page)] : nullptr;
+}
+
+int32_t PlayerItems::GetCountOfKind(int kind) const
+{
+    const auto list = m_owned.find(kind);
+    return list == m_owned.end() ? 0 : static_cast<int32_t>(list->second.size());
+}
+
+int32_t PlayerItems::GetCount() const
 {
     int32_t count = 0;
     for (int kind = 0; kind < kItemKinds; ++kind)
-        count += GetItemCountOfKind(kind);
+        count += GetCountOfKind(kind);
     return count;
 }
 
-ItemData* UserDataManager::GetItem(int kind, int n)
+ItemData* PlayerItems::Get(int kind, int n)
 {
-    if (!IsItemKind(kind) || n < 0 || n >= GetItemCountOfKind(kind))
+    if (!IsItemKind(kind) || n < 0 || n >= GetCountOfKind(kind))
         return nullptr;
-    return m_inventory[kind][static_cast<size_t>(n)].get();
+    return m_owned[kind][static_cast<size_t>(n)].get();
 }
 
-void UserDataManager::AddItem(const ItemData& item, bool isNew)
+void PlayerItems::Add(const ItemData& item, bool isNew)
 {
     if (!IsItemKind(item.kind)) {
         VtDebug_Log("UserDataManager : item kind %d refused", item.kind);
@@ -70,18 +89,18 @@ void UserDataManager::AddItem(const ItemData& item, bool isNew)
     if (const ItemProperty* property =
             ItemPropertyManager::GetInstance()->FindItemProperty(copy->kind, copy->itemIndex))
         copy->upgradeLimit = property->upgradeLimit;
-    ItemList& list = m_inventory[copy->kind];
+    ItemList& list = m_owned[copy->kind];
     const auto place = std::find_if(list.begin(), list.end(), [&copy](const std::unique_ptr<ItemData>& owned) {
         return owned->itemLevel > copy->itemLevel;
     });
     list.insert(place, std::move(copy));
 }
 
-void UserDataManager::DeleteItem(ItemData* item)
+void PlayerItems::Delete(ItemData* item)
 {
     if (!item)
         return;
-    for (auto& kind : m_inventory) {
+    for (auto& kind : m_owned) {
         ItemList& list = kind.second;
         const auto found = std::find_if(list.begin(), list.end(),
                                         [item](const std::unique_ptr<ItemData>& owned) { return owned.get() == item; });
@@ -92,9 +111,9 @@ void UserDataManager::DeleteItem(ItemData* item)
     }
 }
 
-std::unique_ptr<ItemData> UserDataManager::RemoveItemBySeq(int32_t databaseSequenceNumber)
+std::unique_ptr<ItemData> PlayerItems::RemoveBySeq(int32_t databaseSequenceNumber)
 {
-    for (auto& kind : m_inventory) {
+    for (auto& kind : m_owned) {
         ItemList& list = kind.second;
         for (auto it = list.begin(); it != list.end(); ++it) {
             if ((*it)->databaseSequenceNumber == databaseSequenceNumber) {
@@ -108,33 +127,32 @@ std::unique_ptr<ItemData> UserDataManager::RemoveItemBySeq(int32_t databaseSeque
 }
 
 // The characters wearing owned items let go of them first.
-void UserDataManager::ClearInventory()
+void PlayerItems::Clear()
 {
     GameDataTable* tables = GameDataTable::GetInstance();
     for (int id = 0; id <= kHeroCharacterId; ++id) {
         if (CharacterProperty* character = tables->FindCharacter(id))
             std::fill(std::begin(character->equipment), std::end(character->equipment), nullptr);
     }
-    m_inventory.clear();
+    m_owned.clear();
 }
 
-void UserDataManager::ClearInventories()
+void PlayerItems::ClearPages()
 {
-    std::fill(m_inventoryPages.begin(), m_inventoryPages.end(), InventoryRecord{});
+    std::fill(m_pages.begin(), m_pages.end(), InventoryRecord{});
 }
 
-void UserDataManager::RenumberItemSlots()
+void PlayerItems::RenumberSlots()
 {
-    for (auto& kind : m_inventory) {
+    for (auto& kind : m_owned) {
         for (size_t i = 0; i < kind.second.size(); ++i)
             kind.second[i]->bagSlot = static_cast<int16_t>(i);
     }
-    Save();
 }
 
-void UserDataManager::RefreshItemNames()
+void PlayerItems::RefreshNames()
 {
-    for (auto& kind : m_inventory) {
+    for (auto& kind : m_owned) {
         for (auto& item : kind.second) {
             const ItemProperty* property =
                 ItemPropertyManager::GetInstance()->FindItemProperty(item->kind, item->itemIndex);
@@ -152,52 +170,52 @@ void UserDataManager::RefreshItemNames()
     }
 }
 
-void UserDataManager::AddIncomingItem(const ItemData& item)
+void PlayerItems::AddIncoming(const ItemData& item)
 {
     auto copy = std::make_unique<ItemData>(item);
-    copy->bagSlot = static_cast<int16_t>(m_incomingItems.size());
-    m_incomingItems.push_back(std::move(copy));
+    copy->bagSlot = static_cast<int16_t>(m_incoming.size());
+    m_incoming.push_back(std::move(copy));
 }
 
-ItemData* UserDataManager::FindIncomingItem(int slot)
+ItemData* PlayerItems::FindIncoming(int slot)
 {
-    for (auto& item : m_incomingItems) {
+    for (auto& item : m_incoming) {
         if (item->bagSlot == slot)
             return item.get();
     }
     return nullptr;
 }
 
-ItemData* UserDataManager::FindIncomingItemBySeq(int32_t databaseSequenceNumber)
+ItemData* PlayerItems::FindIncomingBySeq(int32_t databaseSequenceNumber)
 {
-    for (auto& item : m_incomingItems) {
+    for (auto& item : m_incoming) {
         if (item->databaseSequenceNumber == databaseSequenceNumber)
             return item.get();
     }
     return nullptr;
 }
 
-bool UserDataManager::RemoveIncomingItem(int32_t databaseSequenceNumber)
+bool PlayerItems::RemoveIncoming(int32_t databaseSequenceNumber)
 {
-    const auto found = std::find_if(m_incomingItems.begin(), m_incomingItems.end(),
+    const auto found = std::find_if(m_incoming.begin(), m_incoming.end(),
                                     [databaseSequenceNumber](const std::unique_ptr<ItemData>& item) {
                                         return item->databaseSequenceNumber == databaseSequenceNumber;
                                     });
-    if (found == m_incomingItems.end())
+    if (found == m_incoming.end())
         return false;
-    m_incomingItems.erase(found);
+    m_incoming.erase(found);
     return true;
 }
 
-void UserDataManager::ClearIncomingItems()
+void PlayerItems::ClearIncoming()
 {
-    m_incomingItems.clear();
+    m_incoming.clear();
 }
 
-std::vector<bool> UserDataManager::OccupiedPositions(int page, int capacity) const
+std::vector<bool> PlayerItems::OccupiedPositions(int page, int capacity) const
 {
     std::vector<bool> occupied(static_cast<size_t>(std::max(capacity, 0)), false);
-    for (const auto& kind : m_inventory) {
+    for (const auto& kind : m_owned) {
         for (const auto& item : kind.second) {
             if (item->bagNumber == page && item->bagSlot >= 0 && item->bagSlot < capacity)
                 occupied[static_cast<size_t>(item->bagSlot)] = true;
@@ -206,59 +224,19 @@ std::vector<bool> UserDataManager::OccupiedPositions(int page, int capacity) con
     return occupied;
 }
 
-void UserDataManager::PlaceIncomingItems()
+void PlayerItems::PlaceIncoming()
 {
-    for (int page = 0; page < static_cast<int>(m_inventoryPages.size()) && !m_incomingItems.empty(); ++page) {
-        const int capacity = m_inventoryPages[static_cast<size_t>(page)].capacity;
+    for (int page = 0; page < static_cast<int>(m_pages.size()) && !m_incoming.empty(); ++page) {
+        const int capacity = m_pages[static_cast<size_t>(page)].capacity;
         const std::vector<bool> occupied = OccupiedPositions(page, capacity);
-        for (int position = 0; position < capacity && !m_incomingItems.empty(); ++position) {
+        for (int position = 0; position < capacity && !m_incoming.empty(); ++position) {
             if (occupied[static_cast<size_t>(position)])
                 continue;
-            std::unique_ptr<ItemData> item = std::move(m_incomingItems.front());
-            m_incomingItems.erase(m_incomingItems.begin());
+            std::unique_ptr<ItemData> item = std::move(m_incoming.front());
+            m_incoming.erase(m_incoming.begin());
             item->bagNumber = static_cast<int8_t>(page);
             item->bagSlot = static_cast<int16_t>(position);
-            AddItem(*item, true);
+            Add(*item, true);
         }
     }
-    Save();
-}
-
-PetRecord* UserDataManager::FindPet(int petType)
-{
-    for (PetRecord& pet : m_pets) {
-        if (pet.petType == petType)
-            return &pet;
-    }
-    return nullptr;
-}
-
-PetRecord* UserDataManager::GetPetAt(int index)
-{
-    return index >= 0 && index < GetPetCount() ? &m_pets[static_cast<size_t>(index)] : nullptr;
-}
-
-void UserDataManager::RemovePet(int petType)
-{
-    m_pets.erase(std::remove_if(m_pets.begin(), m_pets.end(),
-                                [petType](const PetRecord& pet) { return pet.petType == petType; }),
-                 m_pets.end());
-}
-
-bool UserDataManager::SelectPet(int petType)
-{
-    const int selected = petType <= 0 ? -1 : petType;
-    if (SocialUser* me = SocialManager::GetInstance()->GetMyUser())
-        me->m_shPetType = static_cast<int16_t>(selected);
-    m_selectedPetType = static_cast<int16_t>(petType);
-    SaveSoftData();
-    for (PetRecord& pet : m_pets)
-        pet.selected = 0;
-    if (selected == -1)
-        return false;
-    PetRecord* pet = FindPet(selected);
-    if (!pet)
-        return false;
-    pet->selected = 1;
-    return true;
 }

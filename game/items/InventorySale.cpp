@@ -1,14 +1,13 @@
-// The inventory page's selling: one item from the item popup, or the automatic sale (the
-// worker's proposal, narrowed in its popup, sold in one request and shown in a result popup
-// whose OK removes the items); both completed on the device when the server cannot answer.
+#include "game/items/InventorySale.h"
 
-#include "engine/platform/system/VtDebug.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
+#include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupHandles.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestCipher.h"
@@ -29,8 +28,8 @@
 
 namespace {
 
-constexpr int kConfirmButton = 11;
-constexpr int kCloseButton = 104;
+constexpr int kSaleConfirmButton = 11;
+constexpr int kSaleCloseButton = 104;
 constexpr int kItemSaleEvent = 3;
 constexpr int kFirstTutorial = 2;
 constexpr int kSecondTutorial = 8;
@@ -61,41 +60,54 @@ std::vector<int32_t> SplitSeqs(const char* text)
 
 } // namespace
 
-bool EquipmentItemPage::MaySell()
+InventorySale::InventorySale(EquipmentItemPage& page) : m_page(page) {}
+
+InventorySale::~InventorySale() = default;
+
+bool InventorySale::MaySell()
 {
     TutorialManager* tutorial = TutorialManager::GetInstance();
     return tutorial->IsCategoryComplete(kFirstTutorial) && tutorial->IsCategoryComplete(kSecondTutorial);
 }
 
-// An equipped item, or one no longer owned, is refused without a request.
-void EquipmentItemPage::SellFromItemPopup()
+void InventorySale::SellFromItemPopup()
 {
     if (!MaySell()) {
-        ShowToast("sell_3lv", kLobbyPopupParam);
+        EquipmentItemPage::ShowToast("sell_3lv", EquipmentItemPage::kLobbyPopupParam);
         return;
     }
-    const int seq = Popups()->GetItemSeq(m_itemPopup);
-    CloseItemPopup();
+    const int seq = Popups()->GetItemSeq(m_page.GetItemPopup());
+    m_page.CloseItemPopup();
     const ItemData* item = Player()->FindItemBySeq(seq);
     if (!item || item->equippedFlag) {
-        ShowToast("item_sell_equip_failed", kPopupParam);
+        EquipmentItemPage::ShowToast("item_sell_equip_failed", EquipmentItemPage::kPopupParam);
         return;
     }
-    SendRequest(kSellRequest, seq);
+    m_page.SendRequest(EquipmentItemPage::kSellRequest, seq);
 }
 
-void EquipmentItemPage::RequestSell(int itemSeq)
+void InventorySale::SendSell(int itemSeq)
 {
-    RequestParams params = BeginRequest();
-    params.SetInt("nItemDBSeq", itemSeq);
-    m_pendingItem = itemSeq;
-    SendGameRequest(HP_ITEMSHOP_SELL, "item_shop_contents_sell.php", params);
+    if (m_popup != -1) {
+        PopupHandles::CloseAndForget(&m_popup);
+        m_popup = Popups()->OpenPopup(kPopupNetworkIndicator, EquipmentItemPage::kPopupParam,
+                                      TextScript::GetInstance()->GetText("server_connect"));
+    }
+    RequestSell(itemSeq);
 }
 
-void EquipmentItemPage::ApplyBlueUpdate(int credited, const TiXmlElement& server)
+void InventorySale::RequestSell(int itemSeq)
+{
+    RequestParams params = EquipmentItemPage::BeginRequest();
+    params.SetInt("nItemDBSeq", itemSeq);
+    m_page.m_pendingItem = itemSeq;
+    EquipmentItemPage::SendGameRequest(HP_ITEMSHOP_SELL, "item_shop_contents_sell.php", params);
+}
+
+void InventorySale::ApplyBlueUpdate(int credited, const TiXmlElement& server)
 {
     int total = 0;
-    if (!ReadBalance(server, "nUserBlue", &total))
+    if (!EquipmentItemPage::ReadBalance(server, "nUserBlue", &total))
         return;
     if (Player()->GetPlayerValues()->blue + credited == total)
         Player()->AddBlue(credited);
@@ -103,7 +115,7 @@ void EquipmentItemPage::ApplyBlueUpdate(int credited, const TiXmlElement& server
         Player()->SetBlue(total);
 }
 
-void EquipmentItemPage::OnSellReply(const TiXmlElement& server)
+void InventorySale::OnSellReply(const TiXmlElement& server)
 {
     const int seq = XmlGetChildInt(&server, "nItemDBSeq");
     const int price = XmlGetChildInt(&server, "nPriceSell");
@@ -114,46 +126,46 @@ void EquipmentItemPage::OnSellReply(const TiXmlElement& server)
         Player()->DeleteItem(item);
     }
     Player()->RenumberItemSlots();
-    CloseMessagePopup();
-    ClosePopupHandle(&m_salePopup);
-    m_pendingItem = -1;
-    Rebuild();
+    m_page.CloseMessagePopup();
+    PopupHandles::CloseAndForget(&m_popup);
+    m_page.m_pendingItem = -1;
+    m_page.Rebuild();
     SoundManager::GetInstance()->PlaySound(kSoundCoins);
     SaleAchievements();
 }
 
-void EquipmentItemPage::SellLocally()
+void InventorySale::SellLocally()
 {
-    if (ItemData* item = m_pendingItem != -1 ? Player()->FindItemBySeq(m_pendingItem) : nullptr) {
+    const int pending = m_page.m_pendingItem;
+    if (ItemData* item = pending != -1 ? Player()->FindItemBySeq(pending) : nullptr) {
         Player()->AddBlue(item->baseValue);
         Player()->DeleteItem(item);
         Player()->RenumberItemSlots();
-        ClosePopupHandle(&m_salePopup);
-        Rebuild();
+        PopupHandles::CloseAndForget(&m_popup);
+        m_page.Rebuild();
         SoundManager::GetInstance()->PlaySound(kSoundCoins);
         SaleAchievements();
     }
-    m_pendingItem = -1;
+    m_page.m_pendingItem = -1;
     Player()->SaveDataFile();
 }
 
-// False when the sale is not open yet: the rest of the frame's update is skipped.
-bool EquipmentItemPage::UpdateAutoSellButton()
+bool InventorySale::UpdateAutoSellButton(ButtonObject* button)
 {
-    if (!m_autoSellButton || !m_autoSellButton->IsClicked())
+    if (!button || !button->IsClicked())
         return true;
     if (!MaySell()) {
-        ShowToast("sell_3lv", kLobbyPopupParam);
+        EquipmentItemPage::ShowToast("sell_3lv", EquipmentItemPage::kLobbyPopupParam);
         return false;
     }
-    m_autoSellButton->ClearState();
+    button->ClearState();
     m_autoSell = std::make_unique<ItemAutoSell>();
     m_autoSell->Initialize();
     m_autoSell->Run();
     return true;
 }
 
-void EquipmentItemPage::TakeAutoSellProposal()
+void InventorySale::TakeAutoSellProposal()
 {
     if (!m_autoSell || !m_autoSell->TakeDone())
         return;
@@ -162,80 +174,86 @@ void EquipmentItemPage::TakeAutoSellProposal()
     m_autoSell.reset();
 }
 
-void EquipmentItemPage::ShowAutoSellProposal(const ItemSellList& proposal)
+void InventorySale::ShowAutoSellProposal(const ItemSellList& proposal)
 {
-    CloseMessagePopup();
-    ClosePopupHandle(&m_salePopup);
+    m_page.CloseMessagePopup();
+    PopupHandles::CloseAndForget(&m_popup);
     if (proposal.GetCount() == 0) {
-        m_salePopup =
-            Popups()->OpenPopup(kPopupMessageBox, kLobbyPopupParam, TextScript::GetInstance()->GetText("not_sell"));
-        Popups()->AddButton(m_salePopup, kConfirmButton);
-        Popups()->AddButton(m_salePopup, kCloseButton);
+        m_popup = Popups()->OpenPopup(kPopupMessageBox, EquipmentItemPage::kLobbyPopupParam,
+                                      TextScript::GetInstance()->GetText("not_sell"));
+        Popups()->AddButton(m_popup, kSaleConfirmButton);
+        Popups()->AddButton(m_popup, kSaleCloseButton);
         return;
     }
-    m_salePopup = Popups()->OpenPopup(kPopupAutoSell, kLobbyPopupParam, "");
-    if (auto* popup = Popups()->FindPopupAs<PopupAutoSell>(m_salePopup, kPopupAutoSell))
+    m_popup = Popups()->OpenPopup(kPopupAutoSell, EquipmentItemPage::kLobbyPopupParam, "");
+    if (auto* popup = Popups()->FindPopupAs<PopupAutoSell>(m_popup, kPopupAutoSell))
         popup->SetList(proposal.seqs.data(), proposal.GetCount());
 }
 
-void EquipmentItemPage::HandleSellPopup()
+void InventorySale::HandlePopup()
 {
-    if (m_salePopup == -1)
+    if (m_popup == -1)
         return;
-    if (Popups()->IsButtonClicked(m_salePopup, kCloseButton)) {
-        ClosePopupHandle(&m_salePopup);
+    if (Popups()->IsButtonClicked(m_popup, kSaleCloseButton)) {
+        PopupHandles::CloseAndForget(&m_popup);
         return;
     }
-    if (!Popups()->IsButtonClicked(m_salePopup, kConfirmButton))
+    if (!Popups()->IsButtonClicked(m_popup, kSaleConfirmButton))
         return;
-    if (auto* result = Popups()->FindPopupAs<PopupItemSellResult>(m_salePopup, kPopupItemSellResult)) {
+    if (auto* result = Popups()->FindPopupAs<PopupItemSellResult>(m_popup, kPopupItemSellResult)) {
         for (int32_t seq : result->GetSoldItems()) {
             if (ItemData* item = Player()->FindItemBySeq(seq))
                 Player()->DeleteItem(item);
         }
-        ClosePopupHandle(&m_salePopup);
-        Rebuild();
+        PopupHandles::CloseAndForget(&m_popup);
+        m_page.Rebuild();
         return;
     }
-    if (auto* proposal = Popups()->FindPopupAs<PopupAutoSell>(m_salePopup, kPopupAutoSell)) {
+    if (auto* proposal = Popups()->FindPopupAs<PopupAutoSell>(m_popup, kPopupAutoSell)) {
         m_autoSellList = std::make_unique<ItemSellList>(proposal->GetSelection());
         if (m_autoSellList->GetCount() < 1) {
-            ShowToast("autosell_itemseq_0", kLobbyPopupParam);
-            ClosePopupHandle(&m_salePopup);
+            EquipmentItemPage::ShowToast("autosell_itemseq_0", EquipmentItemPage::kLobbyPopupParam);
+            PopupHandles::CloseAndForget(&m_popup);
             m_autoSellList.reset();
             return;
         }
-        SendRequest(kAutoSellRequest, -1);
+        m_page.SendRequest(EquipmentItemPage::kAutoSellRequest, -1);
         return;
     }
-    ClosePopupHandle(&m_salePopup);
+    PopupHandles::CloseAndForget(&m_popup);
+}
+
+void InventorySale::SendAutoSell()
+{
+    PopupHandles::CloseAndForget(&m_popup);
+    RequestAutoSell();
 }
 
 // The numbers joined by "." make one parameter, however many there are.
-void EquipmentItemPage::RequestAutoSell()
+void InventorySale::RequestAutoSell()
 {
     if (!m_autoSellList)
         return;
-    RequestParams params = BeginRequest();
+    RequestParams params = EquipmentItemPage::BeginRequest();
     params.SetIntList("nItemDBSeq", std::vector<int>(m_autoSellList->seqs.begin(), m_autoSellList->seqs.end()));
-    SendGameRequest(HP_ITEMSHOP_SELL_AUTO, "item_shop_contents_sellauto.php", params);
+    EquipmentItemPage::SendGameRequest(HP_ITEMSHOP_SELL_AUTO, "item_shop_contents_sellauto.php", params);
 }
 
 // The items stay in the bag until the result popup is confirmed.
-void EquipmentItemPage::OnAutoSellReply(const TiXmlElement& server)
+void InventorySale::OnAutoSellReply(const TiXmlElement& server)
 {
     m_autoSellList.reset();
     const int total = XmlGetChildInt(&server, "nPriceSell");
     const std::vector<int32_t> seqs = SplitSeqs(XmlGetChildText(&server, "nItemDBSeq"));
     ApplyBlueUpdate(total, server);
     if (seqs.empty()) {
-        ShowToast("serv_msg_000", kPopupParam);
+        EquipmentItemPage::ShowToast("serv_msg_000", EquipmentItemPage::kPopupParam);
         return;
     }
     GameLogManager::GetInstance()->LogItemSell(static_cast<int>(seqs.size()), seqs.data());
-    ClosePopupHandle(&m_salePopup);
-    m_salePopup = Popups()->OpenPopup(kPopupItemSellResult, kLobbyPopupParam, "");
-    if (auto* popup = Popups()->FindPopupAs<PopupItemSellResult>(m_salePopup, kPopupItemSellResult))
+    PopupHandles::CloseAndForget(&m_popup);
+    m_popup = Popups()->OpenPopup(kPopupItemSellResult, EquipmentItemPage::kLobbyPopupParam, "");
+    if (auto* popup = Popups()->FindPopupAs<PopupItemSellResult>(m_popup, kPopupItemSellResult))
         popup->SetSoldItems(seqs.data(), static_cast<int>(seqs.size()), total);
     SoundManager::GetInstance()->PlaySound(kSoundCoins);
     SaleAchievements();
@@ -244,15 +262,15 @@ void EquipmentItemPage::OnAutoSellReply(const TiXmlElement& server)
 
 // The sum of the listed items still owned; they leave the bag and the list at once, so
 // confirming the result popup finds nothing more to remove.
-void EquipmentItemPage::AutoSellLocally()
+void InventorySale::AutoSellLocally()
 {
     if (!m_autoSellList) {
-        ShowToast("serv_msg_000", kLobbyPopupParam);
+        EquipmentItemPage::ShowToast("serv_msg_000", EquipmentItemPage::kLobbyPopupParam);
         return;
     }
     const std::unique_ptr<ItemSellList> list = std::move(m_autoSellList);
     if (list->GetCount() < 1) {
-        ShowToast("serv_msg_000", kPopupParam);
+        EquipmentItemPage::ShowToast("serv_msg_000", EquipmentItemPage::kPopupParam);
         return;
     }
     int total = 0;
@@ -261,15 +279,30 @@ void EquipmentItemPage::AutoSellLocally()
             total += item->baseValue;
     }
     Player()->AddBlue(total);
-    ClosePopupHandle(&m_salePopup);
-    m_salePopup = Popups()->OpenPopup(kPopupItemSellResult, kLobbyPopupParam, "");
-    if (auto* popup = Popups()->FindPopupAs<PopupItemSellResult>(m_salePopup, kPopupItemSellResult))
+    PopupHandles::CloseAndForget(&m_popup);
+    m_popup = Popups()->OpenPopup(kPopupItemSellResult, EquipmentItemPage::kLobbyPopupParam, "");
+    if (auto* popup = Popups()->FindPopupAs<PopupItemSellResult>(m_popup, kPopupItemSellResult))
         popup->SetSoldItems(list->seqs.data(), list->GetCount(), total);
     for (int32_t seq : list->seqs)
         Player()->RemoveItemBySeq(seq);
-    Rebuild();
+    m_page.Rebuild();
     SoundManager::GetInstance()->PlaySound(kSoundCoins);
     SaleAchievements();
     Player()->MarkItemSold();
     Player()->SaveDataFile();
+}
+
+void InventorySale::ShowRefusal(int requestId, const char* textKey)
+{
+    if (requestId == HP_ITEMSHOP_SELL_AUTO)
+        m_autoSellList.reset();
+    PopupHandles::CloseAndForget(&m_popup);
+    m_popup = Popups()->OpenPopup(kPopupMessageBox, EquipmentItemPage::kPopupParam,
+                                  TextScript::GetInstance()->GetText(textKey));
+    Popups()->AddButton(m_popup, kSaleConfirmButton);
+}
+
+void InventorySale::Release()
+{
+    m_autoSell.reset();
 }
