@@ -119,7 +119,6 @@ void PopupBuyEvent::OnUpdate()
     if (IsFinished())
         return;
     if (m_noOffer) {
-        m_noOffer = false;
         SetFinished(true);
         SalesPurchaseReport::ShowBanner("serv_msg_000");
         return;

@@ -121,7 +121,6 @@ void PopupBuyEventWebView::OnUpdate()
     if (IsFinished())
         return;
     if (m_noOffer) {
-        m_noOffer = false;
         SetFinished(true);
         SalesPurchaseReport::ShowBanner("serv_msg_100");
         return;
@@ -131,15 +130,15 @@ void PopupBuyEventWebView::OnUpdate()
     switch (m_report.Update(&answer)) {
     case SalesPurchaseReport::Step::Free:
         break;
-    case SalesPurchaseReport::Step::StoreFailed:
-        ShowWebView(false);
+    case SalesPurchaseReport::Step::Paid:
+        ReportPaidPurchase();
         return;
     case SalesPurchaseReport::Step::Answered:
         OnAnswer(&answer);
         PurchaseResultReporter::GetInstance()->ClosePaymentSelect();
         return;
-    case SalesPurchaseReport::Step::Paid:
-        ReportPaidPurchase();
+    case SalesPurchaseReport::Step::StoreFailed:
+        ShowWebView(false);
         return;
     default:
         return;
