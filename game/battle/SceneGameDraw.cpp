@@ -22,6 +22,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
+#include "game/foundation/ui/ItemNameColour.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/store/CurrencyShop.h"
@@ -95,15 +96,6 @@ int DigitCount(int value)
     for (int rest = value < 0 ? -value : value; rest >= 10; rest /= 10)
         ++digits;
     return digits;
-}
-
-VtGraphic_Color GradeColour(int grade)
-{
-    if (grade == 2)
-        return VtGraphic_Color::Make(0.0, 0.823, 1.0);
-    if (grade == 3)
-        return VtGraphic_Color::Make(1.0, 0.753, 0.0);
-    return kWhite;
 }
 
 } // namespace
@@ -265,8 +257,8 @@ void SceneGame::DrawNotice()
     const int shown = counted ? item.itemLevel : static_cast<int>(std::ceil(item.itemLevel / 6.0));
     NumberFont::GetInstance()->DrawNumber(kNoticeFont, kAlignCentre, static_cast<float>(cx - 94), 104, shown,
                                           NumberFont::kMiddle);
-    StringManager::GetInstance()->DrawText(VtRect::Make(cx - 72, 92, 280, 30), item.name, 0, GradeColour(item.grade),
-                                           20, 0.0f, false);
+    StringManager::GetInstance()->DrawText(VtRect::Make(cx - 72, 92, 280, 30), item.name, 0,
+                                           ItemNameColour::OfGrade(item.grade), 20, 0.0f, false);
     Vtgraphic_State_Pop();
 }
 

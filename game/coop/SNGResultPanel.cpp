@@ -28,6 +28,7 @@
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/ItemNameColour.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -55,15 +56,6 @@ constexpr int kNoticeFontSize = 17;
 constexpr double kIndicatorLinger = 3.0;
 constexpr int kTutorialCategory = 14;
 constexpr int kTutorialStep = 6;
-
-VtGraphic_Color GradeColour(int grade)
-{
-    if (grade == 2)
-        return VtGraphic_Color::Make(0.0, 0.823, 1.0);
-    if (grade == 3)
-        return VtGraphic_Color::Make(1.0, 0.753, 0.0);
-    return kWhite;
-}
 
 // The child's number when it exists and has text.
 bool ReadInt(const TiXmlElement& parent, const char* name, int32_t* out)
@@ -373,7 +365,7 @@ void SNGResultPanel::DrawItem(double x, double y24, double h24) const
         Vtgraphic_ClipRect_Set(textLeft, rowY + row.y, row.width - 20, row.height);
         const double shift = m_nameTween ? m_nameTween->current.x : 0.0;
         StringManager::GetInstance()->DrawStringColor(VtPoint::Make(textLeft + shift, rowY + row.y), m_itemName,
-                                                      GradeColour(m_item->grade));
+                                                      ItemNameColour::OfGrade(m_item->grade));
         Vtgraphic_ClipRect_Set(saved.x, saved.y, saved.width, saved.height);
     }
     const VtRect frame = CoopDrawing::AnimationRect(m_sprites, kIconFrame);

@@ -9,6 +9,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
+#include "game/foundation/ui/CornerCloseSquare.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/ScreenShade.h"
 #include "game/foundation/ui/Scroll.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr float kOpenSeconds = 0.35f;
 constexpr double kDim = 0.5;
-constexpr double kBackButtonSize = 60.0;
 constexpr double kStripInset = 20.0;
 constexpr double kScrollSpeed = 30.0;
 // Card contents relative to the card's centre.
@@ -176,7 +176,7 @@ void CinemaList::Touch()
     const VtPoint at = touch->current;
     switch (touch->state) {
     case VtTouchState_Began:
-        if (at.x > 0 && at.x < kBackButtonSize && at.y > 0 && at.y < kBackButtonSize) {
+        if (CornerCloseSquare::Contains(at)) {
             Close();
         } else if (VtRect::IsPointStrictlyInside(m_strip, at)) {
             m_anchor = at;

@@ -27,6 +27,7 @@
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ActivityIndicator.h"
+#include "game/foundation/ui/CornerCloseSquare.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/store/PendingPurchaseReport.h"
@@ -55,7 +56,6 @@ constexpr double kListMargin = 20.0;
 constexpr float kAnimationSeconds = 0.3f;
 constexpr double kScrollSpeed = 30.0;
 constexpr double kDragThreshold = 10.0;
-constexpr double kCloseSquare = 60.0;
 constexpr int kLeafType = 0;
 constexpr int kBlueType = 1;
 constexpr int kSoulType = 2;
@@ -574,7 +574,7 @@ void CurrencyShop::Touch()
     const VtPoint at = touch->current;
     switch (touch->state) {
     case VtTouchState_Began:
-        if (at.x > 0 && at.x < kCloseSquare && at.y > 0 && at.y < kCloseSquare) {
+        if (CornerCloseSquare::Contains(at)) {
             SoundManager::GetInstance()->PlaySound(kSoundClick);
             m_closedByButton = true;
             m_closeRequested = true;

@@ -9,6 +9,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
+#include "game/foundation/ui/CornerCloseSquare.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/store/SpecialOfferShop.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kCloseCorner = 60.0;
 constexpr double kDragDistance = 10.0;
 
 } // namespace
@@ -49,7 +49,7 @@ void SpecialOfferShop::TouchBegan(VtPoint at)
 {
     if (IsTutorialGated())
         return;
-    if (at.x > 0 && at.x < kCloseCorner && at.y > 0 && at.y < kCloseCorner) {
+    if (CornerCloseSquare::Contains(at)) {
         if (!m_closePressed) {
             m_closePressed = true;
             SoundManager::GetInstance()->PlaySound(kSoundClick);

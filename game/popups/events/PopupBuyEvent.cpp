@@ -119,18 +119,21 @@ void PopupBuyEvent::OnUpdate()
     if (IsFinished())
         return;
     if (m_noOffer) {
-        m_noOffer = false;
         SetFinished(true);
-        Banner("serv_msg_000");
+        SalesPurchaseReport::ShowBanner("serv_msg_000");
         return;
     }
-    bool handled = false;
-    ReceivePurchaseResult(&handled);
-    if (handled)
+    SalesPurchaseReport::Answer answer;
+    switch (m_report.Update(&answer)) {
+    case SalesPurchaseReport::Step::Free:
+        break;
+    case SalesPurchaseReport::Step::Answered:
+        OnAnswer(&answer);
         return;
-    PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
-    if (reporter->UpdatePaymentSelect()) {
-        TakeStoreResult(reporter->TakeResult());
+    case SalesPurchaseReport::Step::Paid:
+        ReportPaidPurchase();
+        return;
+    default:
         return;
     }
     if (m_purchaseRequested) {
@@ -148,26 +151,10 @@ void PopupBuyEvent::StartStorePurchase()
     SalesPurchaseReport::StartStorePurchase(slot.salesType, slot.salesIndex, slot.price, &m_message);
 }
 
-void PopupBuyEvent::TakeStoreResult(int result)
+void PopupBuyEvent::ReportPaidPurchase()
 {
-    if (result == PurchaseResultReporter::kNone)
-        return;
-    SalesPurchaseReport::ClosePopup(&m_message);
-    switch (result) {
-    case PurchaseResultReporter::kCancelled:
-        Banner("serv_msg_016");
-        break;
-    case PurchaseResultReporter::kFailed:
-        Message(PurchaseResultReporter::GetInstance()->GetFailMessage());
-        break;
-    case PurchaseResultReporter::kPaid:
-        m_bought = SalesPurchaseReport::BoughtFor(m_slots[m_selected].salesType, m_slots[m_selected].salesIndex);
-        SendPurchaseResult();
-        break;
-    default:
-        Banner("serv_msg_015");
-        break;
-    }
+    m_bought = SalesPurchaseReport::BoughtFor(m_slots[m_selected].salesType, m_slots[m_selected].salesIndex);
+    SendPurchaseResult();
 }
 
 void PopupBuyEvent::PollButtons()
@@ -221,43 +208,16 @@ void PopupBuyEvent::SendPurchaseResult()
                                                                           false, "", -1, 0));
 }
 
-void PopupBuyEvent::ReceivePurchaseResult(bool* handled)
-{
-    SalesPurchaseReport::Answer answer;
-    const SalesPurchaseReport::Poll poll = m_report.Receive(&answer);
-    *handled = poll != SalesPurchaseReport::Poll::Idle;
-    if (poll == SalesPurchaseReport::Poll::Answered)
-        OnAnswer(&answer);
-}
-
 void PopupBuyEvent::OnAnswer(SalesPurchaseReport::Answer* answer)
 {
-    if (answer->ret == 0) {
-        Message(TextScript::GetInstance()->GetText(answer->retmsg.c_str()));
-        return;
-    }
     const OfferSlot& slot = m_slots[m_selected];
-    if (m_bought.other)
-        SalesPurchaseReport::SettleOther(answer, m_bought);
-    else
-        SalesPurchaseReport::SettleOffer(answer, slot.salesType, slot.salesIndex, slot.price, LoggedAmount(slot));
-    Message(TextScript::GetInstance()->GetText("bls_purchase_successed"));
-    m_closeAfterMessage = !m_bought.other;
+    if (SalesPurchaseReport::Settle(answer, m_bought, slot.price, LoggedAmount(slot), &m_message))
+        m_closeAfterMessage = !m_bought.other;
 }
 
 float PopupBuyEvent::LoggedAmount(const OfferSlot& slot) const
 {
     return static_cast<float>(slot.firstAmount);
-}
-
-void PopupBuyEvent::Banner(const char* key)
-{
-    SalesPurchaseReport::ShowBanner(key);
-}
-
-void PopupBuyEvent::Message(const char* text)
-{
-    SalesPurchaseReport::ShowMessage(&m_message, text);
 }
 
 void PopupBuyEvent::OnDraw()

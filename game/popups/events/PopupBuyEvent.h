@@ -68,7 +68,6 @@ class PopupBuyEvent : public PopupBase {
     virtual float LoggedAmount(const OfferSlot& slot) const;
     virtual void DrawOffers();
 
-    void ReceivePurchaseResult(bool* handled);
     void SendPurchaseResult();
     void DrawCloseButton();
     // The price as drawn: "%.2f" of the cents, or the whole price.
@@ -76,9 +75,6 @@ class PopupBuyEvent : public PopupBase {
     void DrawSheetAnimation(int animation, double x, double y);
     VtRect SheetBounds(int animation) const { return AnimationBounds(animation); }
     VtPoint Centre() const;
-    void Banner(const char* key);
-    // A message box with button 11 under the message handle.
-    void Message(const char* text);
 
     ButtonMap m_buttons;
     OfferSlot m_slots[2];
@@ -96,7 +92,7 @@ class PopupBuyEvent : public PopupBase {
     static constexpr int kCentred = 2;
     void CreateButtons();
     void StartStorePurchase();
-    void TakeStoreResult(int result);
+    void ReportPaidPurchase();
     void PollButtons();
     void PollMessage();
     void PollConfirmation();

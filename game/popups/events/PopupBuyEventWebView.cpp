@@ -8,7 +8,6 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
-#include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
@@ -122,19 +121,26 @@ void PopupBuyEventWebView::OnUpdate()
     if (IsFinished())
         return;
     if (m_noOffer) {
-        m_noOffer = false;
         SetFinished(true);
         SalesPurchaseReport::ShowBanner("serv_msg_100");
         return;
     }
     ShowWebView(!PopupManager::GetInstance()->HasPopupAboveWebOffer());
-    bool handled = false;
-    ReceivePurchaseResult(&handled);
-    if (handled)
+    SalesPurchaseReport::Answer answer;
+    switch (m_report.Update(&answer)) {
+    case SalesPurchaseReport::Step::Free:
+        break;
+    case SalesPurchaseReport::Step::Paid:
+        ReportPaidPurchase();
         return;
-    PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
-    if (reporter->UpdatePaymentSelect()) {
-        TakeStoreResult(reporter->TakeResult());
+    case SalesPurchaseReport::Step::Answered:
+        OnAnswer(&answer);
+        PurchaseResultReporter::GetInstance()->ClosePaymentSelect();
+        return;
+    case SalesPurchaseReport::Step::StoreFailed:
+        ShowWebView(false);
+        return;
+    default:
         return;
     }
     if (m_purchaseRequested) {
@@ -162,27 +168,10 @@ void PopupBuyEventWebView::StartPurchase()
     SalesPurchaseReport::StartStorePurchase(slot.salesType, slot.salesIndex, slot.price, &m_message);
 }
 
-void PopupBuyEventWebView::TakeStoreResult(int result)
+void PopupBuyEventWebView::ReportPaidPurchase()
 {
-    if (result == PurchaseResultReporter::kNone)
-        return;
-    SalesPurchaseReport::ClosePopup(&m_message);
-    switch (result) {
-    case PurchaseResultReporter::kCancelled:
-        SalesPurchaseReport::ShowBanner("serv_msg_016");
-        break;
-    case PurchaseResultReporter::kFailed:
-        ShowWebView(false);
-        SalesPurchaseReport::ShowMessage(&m_message, PurchaseResultReporter::GetInstance()->GetFailMessage());
-        break;
-    case PurchaseResultReporter::kPaid:
-        m_bought = SalesPurchaseReport::BoughtFor(m_slots[m_selected].salesType, m_slots[m_selected].salesIndex);
-        SendPurchaseResult();
-        break;
-    default:
-        SalesPurchaseReport::ShowBanner("serv_msg_015");
-        break;
-    }
+    m_bought = SalesPurchaseReport::BoughtFor(m_slots[m_selected].salesType, m_slots[m_selected].salesIndex);
+    SendPurchaseResult();
 }
 
 void PopupBuyEventWebView::PollButtons()
@@ -251,31 +240,12 @@ void PopupBuyEventWebView::SendPurchaseResult()
     m_report.Send(params);
 }
 
-void PopupBuyEventWebView::ReceivePurchaseResult(bool* handled)
-{
-    SalesPurchaseReport::Answer answer;
-    const SalesPurchaseReport::Poll poll = m_report.Receive(&answer);
-    *handled = poll != SalesPurchaseReport::Poll::Idle;
-    if (poll != SalesPurchaseReport::Poll::Answered)
-        return;
-    OnAnswer(&answer);
-    PurchaseResultReporter::GetInstance()->ClosePaymentSelect();
-}
-
 void PopupBuyEventWebView::OnAnswer(SalesPurchaseReport::Answer* answer)
 {
-    if (answer->ret == 0) {
-        SalesPurchaseReport::ShowMessage(&m_message, TextScript::GetInstance()->GetText(answer->retmsg.c_str()));
-        return;
-    }
     const OfferSlot& slot = m_slots[m_selected];
-    if (m_bought.other)
-        SalesPurchaseReport::SettleOther(answer, m_bought);
-    else
-        SalesPurchaseReport::SettleOffer(answer, slot.salesType, slot.salesIndex, slot.price,
-                                         static_cast<float>(slot.price));
+    if (!SalesPurchaseReport::Settle(answer, m_bought, slot.price, static_cast<float>(slot.price), &m_message))
+        return;
     ShowWebView(false);
-    SalesPurchaseReport::ShowMessage(&m_message, TextScript::GetInstance()->GetText("bls_purchase_successed"));
     m_closeAfterMessage = !m_bought.other;
 }
 

@@ -65,12 +65,11 @@ class PopupBuyEventWebView : public PopupBase, public VtClassCallback<VtWebViewE
     void FillSlots(const EventGoods& goods);
     void ShowWebView(bool shown);
     void StartPurchase();
-    void TakeStoreResult(int result);
+    void ReportPaidPurchase();
     void PollButtons();
     void OnButton(int id);
     void PollMessage();
     void SendPurchaseResult();
-    void ReceivePurchaseResult(bool* handled);
     void OnAnswer(SalesPurchaseReport::Answer* answer);
     void DrawButton(int id);
     void DrawSheetAnimation(int animation, double x, double y);

@@ -171,20 +171,14 @@ void PopupRecommendGoods::TakeStoreResult(int result)
 {
     if (result == PurchaseResultReporter::kNone)
         return;
-    SalesPurchaseReport::ClosePopup(&m_indicator);
-    switch (result) {
-    case PurchaseResultReporter::kCancelled:
-        SalesPurchaseReport::ShowBanner("serv_msg_016");
-        break;
-    case PurchaseResultReporter::kFailed:
-        SalesPurchaseReport::ShowMessage(&m_message, PurchaseResultReporter::GetInstance()->GetFailMessage());
-        m_closeAfterMessage = false;
-        break;
-    case PurchaseResultReporter::kPaid:
+    switch (SalesPurchaseReport::TakeStoreResult(result, &m_indicator, &m_message)) {
+    case SalesPurchaseReport::Step::Paid:
         HttpSendPurchaseResult();
         return;
+    case SalesPurchaseReport::Step::StoreFailed:
+        m_closeAfterMessage = false;
+        break;
     default:
-        SalesPurchaseReport::ShowBanner("serv_msg_015");
         break;
     }
     m_state = kIdle;

@@ -74,6 +74,22 @@ SalesPurchaseReport::Poll SalesPurchaseReport::Receive(Answer* answer)
     return Poll::Answered;
 }
 
+SalesPurchaseReport::Step SalesPurchaseReport::Update(Answer* answer)
+{
+    switch (Receive(answer)) {
+    case Poll::Answered:
+        return Step::Answered;
+    case Poll::Waiting:
+        return Step::Busy;
+    case Poll::Idle:
+        break;
+    }
+    PurchaseResultReporter* reporter = PurchaseResultReporter::GetInstance();
+    if (!reporter->UpdatePaymentSelect())
+        return Step::Free;
+    return TakeStoreResult(reporter->TakeResult(), m_messageHandle, m_messageHandle);
+}
+
 void SalesPurchaseReport::ScheduleRetry()
 {
     *m_retryTime = TimeManager::Now() + kRetrySeconds;
@@ -128,6 +144,26 @@ void SalesPurchaseReport::StartStorePurchase(int salesType, int salesIndex, int 
     OpenIndicator(handle);
 }
 
+SalesPurchaseReport::Step SalesPurchaseReport::TakeStoreResult(int result, int* indicator, int* message)
+{
+    if (result == PurchaseResultReporter::kNone)
+        return Step::Busy;
+    ClosePopup(indicator);
+    switch (result) {
+    case PurchaseResultReporter::kCancelled:
+        ShowBanner("serv_msg_016");
+        return Step::Busy;
+    case PurchaseResultReporter::kFailed:
+        ShowMessage(message, PurchaseResultReporter::GetInstance()->GetFailMessage());
+        return Step::StoreFailed;
+    case PurchaseResultReporter::kPaid:
+        return Step::Paid;
+    default:
+        ShowBanner("serv_msg_015");
+        return Step::Busy;
+    }
+}
+
 void SalesPurchaseReport::SettleOffer(Answer* answer, int salesType, int salesIndex, int price, float loggedAmount)
 {
     ApplyTotals(answer);
@@ -173,6 +209,21 @@ void SalesPurchaseReport::SettleOther(Answer* answer, const Bought& bought)
     ApplyTotals(answer);
     GameLogManager::GetInstance()->LogPurchase(bought.salesIndex, answer->leafGain, answer->blueGain, answer->soulGain,
                                                static_cast<float>(bought.price));
+}
+
+bool SalesPurchaseReport::Settle(Answer* answer, const Bought& bought, int price, float loggedAmount, int* message)
+{
+    TextScript* texts = TextScript::GetInstance();
+    if (answer->ret == 0) {
+        ShowMessage(message, texts->GetText(answer->retmsg.c_str()));
+        return false;
+    }
+    if (bought.other)
+        SettleOther(answer, bought);
+    else
+        SettleOffer(answer, bought.salesType, bought.salesIndex, price, loggedAmount);
+    ShowMessage(message, texts->GetText("bls_purchase_successed"));
+    return true;
 }
 
 void SalesPurchaseReport::OpenIndicator(int* handle)

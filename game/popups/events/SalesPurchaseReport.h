@@ -17,6 +17,11 @@ class SalesPurchaseReport {
     static constexpr double kRetrySeconds = 5.0;
 
     enum class Poll { Idle, Waiting, Answered };
+    // A frame of an offer popup's purchase: Free when nothing is due and the popup goes on;
+    // Busy while the report is out or after a store result the popup has nothing to add to;
+    // Answered with the report's reply; Paid when the store purchase went through and is
+    // reported next; StoreFailed with the store's message shown.
+    enum class Step { Free, Busy, Answered, Paid, StoreFailed };
 
     // The server's answer; the gains are filled in by ApplyTotals.
     struct Answer {
@@ -48,6 +53,9 @@ class SalesPurchaseReport {
     void Send(const RequestParams& params);
     // Idle when no report is out; Answered once with the reply read into `answer`.
     Poll Receive(Answer* answer);
+    // The report's reply first, then a finished store purchase, taken as TakeStoreResult
+    // does with the popup's message handle for both the indicator and the message.
+    Step Update(Answer* answer);
 
     // Sets the player's leaf, blue and soul to the answer's totals, notes the gains and
     // completes the achievements those totals reach.
@@ -57,6 +65,10 @@ class SalesPurchaseReport {
     // Starts the store purchase of an offer and opens the wait indicator under `handle`; an offer
     // the store does not list gets banner "serv_msg_015" instead.
     static void StartStorePurchase(int salesType, int salesIndex, int price, int* handle);
+    // A store result: nothing for none (Busy); else the indicator under `indicator` closed and a
+    // banner for a cancelled or unknown purchase (Busy), the store's message under `message`
+    // for a failed one (StoreFailed), or Paid.
+    static Step TakeStoreResult(int result, int* indicator, int* message);
     // A paid offer: totals applied, the purchase logged with `loggedAmount`, reported to the
     // social network (price in cents) unless of the unreported sales type, the next offer a year off.
     static void SettleOffer(Answer* answer, int salesType, int salesIndex, int price, float loggedAmount);
@@ -65,6 +77,10 @@ class SalesPurchaseReport {
     // A paid purchase of another product than the offer: totals applied and the purchase
     // logged; the offer's own extras are not granted.
     static void SettleOther(Answer* answer, const Bought& bought);
+    // The reply to a report of `bought`: the server's message under `message` for a refusal
+    // (false); else the purchase settled (SettleOther, or SettleOffer with `price` and
+    // `loggedAmount`) and the success message shown (true).
+    static bool Settle(Answer* answer, const Bought& bought, int price, float loggedAmount, int* message);
     // Opens the wait indicator under `handle`, closing the popup held there first.
     static void OpenIndicator(int* handle);
     static void ClosePopup(int* handle);

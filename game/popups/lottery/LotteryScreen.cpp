@@ -19,6 +19,7 @@
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/CornerCloseSquare.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr float kSpringSeconds = 0.25f;
 constexpr float kSnapSeconds = 0.25f;
 constexpr double kGrabBand = 110.0;
-constexpr double kBackButtonSize = 60.0;
 constexpr int kPetPreviewParam = 24;
 constexpr int kPetTablePreviewBase = 45;
 
@@ -135,7 +135,7 @@ void Lottery::TouchBegan(VtPoint at)
         m_lever = kStripDragged;
         m_stripTween.Stop();
         m_stripTween.SetCurrent(0.0, at.x);
-    } else if (at.x > 0 && at.x < kBackButtonSize && at.y > 0 && at.y < kBackButtonSize && !m_closing) {
+    } else if (CornerCloseSquare::Contains(at) && !m_closing) {
         Close();
         SoundManager::GetInstance()->PlaySound(kSoundClick);
         if (TutorialManager::GetInstance()->GetCategory() == kLotteryCategory && m_tutorialStep == 6)

@@ -159,14 +159,27 @@ bool IsTouchingGround(const UnitBox2dObject* unit)
     return false;
 }
 
-void Pin(UnitCharacter* unit)
+namespace {
+
+void RestAtSavedPosition(b2Body* body, const UnitCharacter* unit, float angle)
 {
-    b2Body* body = unit->GetPhysicsBody();
-    if (!body)
-        return;
     const VtPoint saved = unit->GetSavedPosition();
     body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-    body->SetTransform(b2Vec2(static_cast<float>(saved.x), static_cast<float>(saved.y)), unit->GetSavedAngle());
+    body->SetTransform(b2Vec2(static_cast<float>(saved.x), static_cast<float>(saved.y)), angle);
+}
+
+} // namespace
+
+void Pin(UnitCharacter* unit)
+{
+    if (b2Body* body = unit->GetPhysicsBody())
+        RestAtSavedPosition(body, unit, unit->GetSavedAngle());
+}
+
+void Hold(UnitCharacter* unit)
+{
+    if (b2Body* body = unit->GetPhysicsBody())
+        RestAtSavedPosition(body, unit, body->GetAngle());
 }
 
 void ReturnHome(UnitCharacter* unit)

@@ -65,6 +65,8 @@ void FireVolley(UnitCharacter* unit, int spriteId, const Aim& aim, UnitBasic* ta
 bool IsTouchingGround(const UnitBox2dObject* unit);
 // At rest at the saved position and angle.
 void Pin(UnitCharacter* unit);
+// At rest at the saved position, keeping the current angle.
+void Hold(UnitCharacter* unit);
 // The hero stands ready, flyers fly, walkers walk.
 void ReturnHome(UnitCharacter* unit);
 // The death state of the unit's side.

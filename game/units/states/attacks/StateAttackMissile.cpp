@@ -20,17 +20,6 @@ double Elapsed(const UnitCharacter* unit)
     return (TimeManager::Now() - unit->GetAnimationStart()) * 1000.0 * StateCommon::GameSpeed();
 }
 
-// At rest at the saved position, keeping the current angle.
-void Hold(UnitCharacter* unit)
-{
-    b2Body* body = unit->GetPhysicsBody();
-    if (!body)
-        return;
-    const VtPoint saved = unit->GetSavedPosition();
-    body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-    body->SetTransform(b2Vec2(static_cast<float>(saved.x), static_cast<float>(saved.y)), body->GetAngle());
-}
-
 } // namespace
 
 StateAttackMissile* StateAttackMissile::Instance()
@@ -46,7 +35,7 @@ void StateAttackMissile::Enter(UnitCharacter* unit)
 
 void StateAttackMissile::Execute(UnitCharacter* unit)
 {
-    Hold(unit);
+    StateCommon::Hold(unit);
     UnitBasic* target = unit->FindTarget();
     switch (unit->GetAnimation()) {
     case kCooling:

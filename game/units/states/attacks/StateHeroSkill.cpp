@@ -1,6 +1,7 @@
 #include "game/units/states/attacks/StateHeroSkill.h"
 
 #include "game/units/UnitCharacter.h"
+#include "game/units/states/StateCommon.h"
 
 #include <box2d/box2d.h>
 
@@ -28,12 +29,7 @@ void StateHeroSkill::Enter(UnitCharacter* unit)
 
 void StateHeroSkill::Execute(UnitCharacter* unit)
 {
-    b2Body* body = unit->GetPhysicsBody();
-    if (!body)
-        return;
-    const VtPoint saved = unit->GetSavedPosition();
-    body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-    body->SetTransform(b2Vec2(static_cast<float>(saved.x), static_cast<float>(saved.y)), body->GetAngle());
+    StateCommon::Hold(unit);
 }
 
 void StateHeroSkill::Exit(UnitCharacter* /*unit*/) {}
