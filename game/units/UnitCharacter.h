@@ -10,6 +10,7 @@
 #include "game/foundation/ui/Tween.h"
 #include "game/units/StateMachine.h"
 #include "game/units/UnitBox2dObject.h"
+#include "game/units/UnitStrike.h"
 
 #include <memory>
 #include <vector>
@@ -79,11 +80,14 @@ class UnitCharacter : public UnitBox2dObject {
 
     // Damage dealt. Kind 0 near, 1 long (any other rolls 0); guard and defence apply against
     // the player's side.
-    int CalculateDamage(UnitBasic* target, int attackKind, bool* critical);
+    int CalculateDamage(UnitBasic* target, int attackKind, bool* critical)
+    {
+        return UnitStrike(*this).Damage(target, attackKind, critical);
+    }
     // CalculateDamage as this character's hit, landed as it is.
-    Hit RollHit(UnitBasic* target, int attackKind);
+    Hit RollHit(UnitBasic* target, int attackKind) { return UnitStrike(*this).Roll(target, attackKind); }
     // A close-combat hit on `target` with its hit effect; nothing for null.
-    void StrikeTarget(UnitBox2dObject* target, int attackKind);
+    void StrikeTarget(UnitBox2dObject* target, int attackKind) { UnitStrike(*this).Land(target, attackKind); }
 
     // Look.
     // The first animation row: id x 6 (id - 1000 for bosses); the hero 0, or 8 as its pet.

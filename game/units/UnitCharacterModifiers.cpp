@@ -5,6 +5,7 @@
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
@@ -14,6 +15,7 @@
 #include "game/units/SelectedPetRecord.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
+#include "game/units/states/StateReady.h"
 #include "game/units/states/reactions/StateFreeze.h"
 
 #include <algorithm>
@@ -299,4 +301,22 @@ void UnitCharacter::ClearStatusBit(int bits)
 void UnitCharacter::ShowPetGrowthEffect()
 {
     AddEffect(kSheetAttackEffect, kPetGrowthEffect, GetDirection());
+}
+
+void UnitCharacter::ReturnFromPetForm()
+{
+    m_petForm = false;
+    LoadStats(GameDataTable::GetInstance()->FindCharacter(kHeroId), UserDataManager::GetInstance()->GetLevel());
+    SetSprite(kDrawAnimation, 0);
+    AddEffect(kSheetAttackEffect, kPetFormEffect, GetDirection());
+    SceneGame* battle = GetBattleScene();
+    if (battle)
+        battle->ClearAuraFlags(true, true, true, true);
+    UpdateHeadHeight();
+    if (battle) {
+        if (auto* hud = static_cast<InterfaceGame*>(battle->GetSubObject()))
+            hud->SetHeroMaxHp(static_cast<float>(GetMaxHp()));
+        battle->SetHeroMoveSound(kSoundHeroMove);
+    }
+    m_fsm->ChangeState(StateReady::Instance());
 }

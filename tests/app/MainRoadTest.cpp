@@ -306,6 +306,16 @@ void OpenTheStageSelection(MainRoadApp& road)
     road.Refreshes(kSettleRefreshes);
 }
 
+// A new player's launch: the first-run language, the guest's lobby, the stage selection.
+void LaunchIntoTheStageSelection(MainRoadApp& road)
+{
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+}
+
 // From the stage selection, the stage's marker and its information's button: the deck.
 void OpenTheDeck(MainRoadApp& road, int stage = kStage)
 {
@@ -929,11 +939,7 @@ TEST(MainRoadDeck, AnArmyLevelUpIsStoredInTheWorld)
     MainRoadApp road(
         GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
         testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
-    std::string error;
-    ASSERT_TRUE(road.Launch(&error)) << error;
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
-    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
-    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(LaunchIntoTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheDeck(road));
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "18-deck.png"));
     ExpectTheWholeDeckStrip(road, "18-deck.png");
@@ -1001,11 +1007,7 @@ void ExpectNoRawKeyInPopups(const char* where)
 TEST(MainRoadPause, AQuitFromThePauseMenuLeavesALobbyThatAnswers)
 {
     MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
-    std::string error;
-    ASSERT_TRUE(road.Launch(&error)) << error;
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
-    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
-    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(LaunchIntoTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
     ASSERT_NO_FATAL_FAILURE(OpenThePauseMenu(road));
     road.Tap(kQuitX, kQuitY);
@@ -1110,11 +1112,7 @@ TEST(MainRoadBattle, TapsOnTheTutorialsHandAtAWindowsPaceFightTheStageToItsResul
 {
     MainRoadApp road(
         GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale, testsupport::LaunchedApp::Pace::Window);
-    std::string error;
-    ASSERT_TRUE(road.Launch(&error)) << error;
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
-    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
-    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(LaunchIntoTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
     BattleSeen seen;
     ASSERT_TRUE(TapTheHandUntilTheResult(road, &seen))
@@ -1179,11 +1177,7 @@ TEST(MainRoadBattle, TheFirstBattleWaitsForTheHeroToWalkWhereTheHandPointsThenRe
 {
     MainRoadApp road(
         GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale, testsupport::LaunchedApp::Pace::Window);
-    std::string error;
-    ASSERT_TRUE(road.Launch(&error)) << error;
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
-    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
-    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(LaunchIntoTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road, kFirstStage));
     ASSERT_TRUE(road.RunUntil([] { return LessonAt(IngameTutorial_Stage1::kMoveRight); }, kSceneFrames))
         << "the lesson's first move";
