@@ -27,14 +27,19 @@
 #include "game/battle/tutorial/IngameTutorial_Stage1.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/TutorialManager.h"
+#include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/items/EquipmentItem.h"
+#include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTabButton.h"
+#include "game/items/EquipmentTabStrip.h"
 #include "game/items/Item.h"
+#include "game/items/SceneLobbyEquipment.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
 #include "game/lobby/LobbyMenuEntry.h"
@@ -70,6 +75,7 @@
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/tables/SampleGameData.h"
+#include "tests/support/tables/SampleTexts.h"
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/scripts/social/PostBoxScripts.h"
 #include "tools/local_world/store/WorldStore.h"
@@ -179,9 +185,10 @@ void TakeScreenshot(MainRoadApp& road, const std::string& name)
 // The sample text table's text for the key.
 std::string TableText(const std::string& key)
 {
-    for (const auto& [tableKey, text] : testsupport::SampleGameData::StartupTexts())
-        if (tableKey == key)
-            return text;
+    for (const auto& texts : {testsupport::SampleGameData::StartupTexts(), testsupport::SampleTexts::English()})
+        for (const auto& [tableKey, text] : texts)
+            if (tableKey == key)
+                return text;
     return "(no text for " + key + ")";
 }
 
@@ -571,6 +578,7 @@ constexpr int kEquipmentLayer = 3;
 constexpr int kOptionsLayer = 8;
 constexpr int kAchievementsLayer = 12;
 constexpr int kBlueBuyButton = 117;
+constexpr int kEquipButton = 23;
 constexpr int kOkButton = 11;
 // The shop screen's categories of the currency shop's blue and leaf tabs.
 constexpr int kBlueCategory = 3;
@@ -649,12 +657,68 @@ void ExpectNewPicture(const MainRoadApp& road, const std::string& before, const 
     EXPECT_TRUE(first.rgba != second.rgba) << shown << " shows what " << before << " showed";
 }
 
-// The equipment screen shows the bag with the bought item.
-void ShowTheInventory(MainRoadApp& road)
+SceneLobbyEquipment* EquipmentScreen()
+{
+    SceneLobby* lobby = Lobby();
+    return lobby ? dynamic_cast<SceneLobbyEquipment*>(lobby->GetLayer()) : nullptr;
+}
+
+// Taps the hero's cell of the equipment page's strip, the one after the inventory's. The
+// strip takes touches half a cell above its touch rectangle.
+void OpenTheHeroTab(MainRoadApp& road, EquipmentItemPage* page)
+{
+    const EquipmentTabStrip* strip = page->GetTabStrip();
+    ASSERT_GT(strip->GetCellCount(), 1) << "the inventory's and the hero's cells";
+    const VtRect cells = strip->GetTouchRect();
+    road.Tap(cells.x + strip->GetStep() * 1.5, cells.y);
+    ASSERT_TRUE(road.RunUntil([page] { return page->GetTab() == EquimentInterface::kHeroTab; }, kSceneFrames))
+        << "the hero's tab";
+    road.Refreshes(kSettleRefreshes);
+}
+
+// Taps the first card of the page's selected list and waits for the item popup.
+void OpenTheFirstCard(MainRoadApp& road, EquipmentItemPage* page)
+{
+    const EquipmentTabButton* list = page->GetSubTab(page->GetSelectedSubTab());
+    ASSERT_GT(list->GetCardCount(), 0) << "the hero's items";
+    const VtRect card = list->GetCard(0)->GetRect();
+    const VtRect view = page->GetListView();
+    road.Tap(view.x + page->GetScrollOffset().x + page->GetListMargin() + card.x + card.width / 2,
+             view.y + page->GetScrollOffset().y + card.y + card.height / 2);
+    ASSERT_TRUE(road.RunUntil([page] { return page->GetItemPopup() != -1; }, kSceneFrames)) << "the item popup";
+    road.Refreshes(kSettleRefreshes);
+}
+
+// The equipment screen shows the bag with the bought item. On the hero's tab the item's
+// popup puts it on the hero: its slot shows it. Equipping is the device's own (the deck
+// file keeps it), so the world hears nothing of it and keeps the item as it was.
+void EquipFromTheInventory(MainRoadApp& road)
 {
     ASSERT_NO_FATAL_FAILURE(OpenLayer(road, kEquipmentLayer, "13-equipment.png"));
     ExpectNewPicture(road, "12-item-bought.png", "13-equipment.png");
-    EXPECT_EQ(1, UserDataManager::GetInstance()->GetItemCount());
+    ASSERT_EQ(1, UserDataManager::GetInstance()->GetItemCount());
+    ASSERT_NE(nullptr, EquipmentScreen());
+    EquipmentItemPage* page = EquipmentScreen()->GetPage();
+    ASSERT_NO_FATAL_FAILURE(OpenTheHeroTab(road, page));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstCard(road, page));
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "13-item-card.png"));
+    const int seq = page->GetSelectedItemSeq();
+    const std::vector<localworld::ItemRecord> storedBefore = StoredItems(road);
+    const size_t logBefore = road.WorldLog().size();
+
+    ASSERT_TRUE(road.TapPopupButton(page->GetItemPopup(), kEquipButton));
+    const ItemData* item = UserDataManager::GetInstance()->FindItemBySeq(seq);
+    ASSERT_NE(nullptr, item);
+    ASSERT_TRUE(road.RunUntil([item] { return item->equippedFlag != 0; }, kSceneFrames)) << "the item put on";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "13-equipped.png"));
+    ExpectNewPicture(road, "13-item-card.png", "13-equipped.png");
+    EXPECT_EQ(EquimentInterface::kHeroTab, item->wornBy);
+    const EquipmentItem* slot = page->GetSlotCard(item->kind);
+    ASSERT_NE(nullptr, slot) << "the hero's slot of the item's kind";
+    EXPECT_EQ(seq, slot->GetSeq());
+    EXPECT_EQ(logBefore, road.WorldLog().size()) << "a request for a local step";
+    EXPECT_EQ(storedBefore.size(), StoredItems(road).size());
 }
 
 void ShowTheOptions(MainRoadApp& road)
@@ -796,6 +860,22 @@ void ShowTheRanking(MainRoadApp& road)
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "20-ranking.png"));
 }
 
+// A guest's tap on the invitations entry brings the sign-up recommendation with the table's
+// text instead of the invitation page; the versus entry shows only with the army unit it
+// needs, which a new player does not own.
+void ShowTheSignUpToAGuest(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kSocialTab2));
+    ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::NewestPopup(kPopupAccountNew) != -1; }, kSceneFrames))
+        << "the sign-up recommendation";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "23-sign-up.png"));
+    EXPECT_EQ(PopupSocial::kClosed, DockedSocialPanel()->GetMode()) << "no invitation page for a guest";
+    const std::vector<std::string> texts = StringManager::GetInstance()->GetTexts();
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), TableText("signup_recommand")));
+    EXPECT_FALSE(HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kSocialTab4).visible) << "the versus entry";
+}
+
 // The game-service entry signs in and shows its panel of two buttons.
 void ShowTheGameCenterPanel(MainRoadApp& road)
 {
@@ -852,7 +932,7 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     const LobbyScreen screens[] = {
         {"item shop", BuyInTheItemShop},
-        {"equipment", ShowTheInventory},
+        {"equipment", EquipFromTheInventory},
         {"options", ShowTheOptions},
         {"achievements", ShowTheAchievements},
         {"currency shop, blue", BuyBlueWithLeaf},
@@ -861,6 +941,7 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
         {"post box", ReceiveThePosts},
         {"daily missions", ShowTheDailyMissions},
         {"friend ranking", ShowTheRanking},
+        {"sign-up for a guest", ShowTheSignUpToAGuest},
         {"game service", ShowTheGameCenterPanel},
     };
     RawKeyWatch rawKeys;
