@@ -26,13 +26,16 @@
 #include "game/battle/result/SceneResult.h"
 #include "game/battle/tutorial/IngameTutorial_Stage1.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentItemPage.h"
@@ -843,8 +846,26 @@ PopupSocial* DockedSocialPanel()
     return HomeScreen() ? HomeScreen()->GetSocialPanel() : nullptr;
 }
 
+// The player's own row of the hub's page; null when not shown.
+SocialRow* OwnRow(const PopupSocial& hub)
+{
+    const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
+    for (SocialRow* row : hub.GetRows())
+        if (row->visible && me && row->user == me)
+            return row;
+    return nullptr;
+}
+
+bool StoredSoulReceivable(const MainRoadApp& road)
+{
+    bool receivable = false;
+    InTheWorld(road, [&](localworld::WorldStore& store) { receivable = store.Social(kOnlyAccount).soulReceivable; });
+    return receivable;
+}
+
 // The friends entry opens the social hub on the friend ranking, which lists the world's
-// ranking rows.
+// ranking rows. The switch on the player's own row stops soul presents from friends: the
+// world stores it, and the hub says so with the table's text.
 void ShowTheRanking(MainRoadApp& road)
 {
     ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kFriends));
@@ -858,6 +879,19 @@ void ShowTheRanking(MainRoadApp& road)
         << "the ranking's rows";
     road.Refreshes(kSettleRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "20-ranking.png"));
+
+    const SocialRow* own = OwnRow(*DockedSocialPanel());
+    ASSERT_NE(nullptr, own) << "the player's own row";
+    ASSERT_TRUE(own->buttonA) << "a new player takes soul presents";
+    ASSERT_TRUE(StoredSoulReceivable(road));
+    road.TapCentre(own->buttonARect);
+    ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::NewestPopup(kPopupAutoText) != -1; }, kSceneFrames))
+        << "the hub's word on the switch";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "21-souls-off.png"));
+    EXPECT_EQ(TableText("soulrecvdisable"), NewestPopupText(kPopupAutoText));
+    EXPECT_FALSE(own->buttonA);
+    EXPECT_FALSE(StoredSoulReceivable(road)) << "the world's switch";
 }
 
 // A guest's tap on the invitations entry brings the sign-up recommendation with the table's
@@ -956,9 +990,9 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
     EXPECT_EQ(0u, programLog.Count("initWithString Error")) << "a text laid out in a box of no size";
 
     const std::vector<std::string> log = road.WorldLog();
-    for (const char* line :
-         {"POST /gs/item_shop_contents_buy.php 200", "POST /gs/pet_dogam.php 200", "POST /gs/social_soul_post.php 200",
-          "POST /gs/social_soul_post_recv.php 200", "POST /gs/oneday_mission.php 200"})
+    for (const char* line : {"POST /gs/item_shop_contents_buy.php 200", "POST /gs/pet_dogam.php 200",
+                             "POST /gs/social_soul_post.php 200", "POST /gs/social_soul_post_recv.php 200",
+                             "POST /gs/oneday_mission.php 200", "POST /gs/social_soul_present_usable.php 200"})
         ExpectLogged(log, line, 1);
     ExpectLogged(log, "POST /gs/salesbuyresult.php 200", 2);
     for (const std::string& line : log)
