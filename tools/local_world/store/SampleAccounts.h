@@ -3,10 +3,11 @@
 // first log-in, starts with the hero chosen, army units 0 and 1 and skill 0 at level 1,
 // 1,000 blue, 100 leaf, a full soul of 10 and the first stage cleared with one star, so
 // start-up hands over to the lobby. With the world's first account comes the sample
-// friend, made just after it, so that the hub's friends, presents, VS and rankings have
-// someone: the two are on each other's friend list, and the friend starts the same but
-// has cleared every stage of the sample tables in three-star time and has opened a co-op
-// attack, at full health, on each co-op stage of the tables for its friends to join.
+// friend, made just after it: the two are on each other's friend list, and the friend
+// starts the same but has cleared every stage of the sample tables in three-star time and
+// has opened a co-op attack, at full health, on each co-op stage of the tables for its
+// friends to join. The hub's friend sync drops it from the player's list on the first
+// visit, as no network friend of the player has its e-mail.
 // Logging in with the sample friend's e-mail before it exists makes it, alone.
 
 #include "tools/local_world/store/WorldRecords.h"
