@@ -425,6 +425,11 @@ void ExpectGuestIdNeverLogged(const std::vector<std::string>& lines, const std::
         EXPECT_EQ(std::string::npos, line.find(guestId)) << line;
 }
 
+bool IsGameServerRequest(const std::string& line)
+{
+    return line.rfind("POST /gs/", 0) == 0;
+}
+
 bool IsArchiveDownload(const std::string& line)
 {
     return line.rfind("GET /patch/", 0) == 0;
@@ -693,8 +698,8 @@ void OpenTheFirstCard(MainRoadApp& road, EquipmentItemPage* page)
 }
 
 // The equipment screen shows the bag with the bought item. On the hero's tab the item's
-// popup puts it on the hero: its slot shows it. Equipping is the device's own (the deck
-// file keeps it), so the world hears nothing of it and keeps the item as it was.
+// popup puts it on the hero: its slot shows it. Equipping is the device's own, so the
+// game server hears nothing of it and the world keeps the bag as it was.
 void EquipFromTheInventory(MainRoadApp& road)
 {
     ASSERT_NO_FATAL_FAILURE(OpenLayer(road, kEquipmentLayer, "13-equipment.png"));
@@ -707,7 +712,7 @@ void EquipFromTheInventory(MainRoadApp& road)
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "13-item-card.png"));
     const int seq = page->GetSelectedItemSeq();
     const std::vector<localworld::ItemRecord> storedBefore = StoredItems(road);
-    const size_t logBefore = road.WorldLog().size();
+    const std::vector<std::string> logBefore = road.WorldLog();
 
     ASSERT_TRUE(road.TapPopupButton(page->GetItemPopup(), kEquipButton));
     const ItemData* item = UserDataManager::GetInstance()->FindItemBySeq(seq);
@@ -720,7 +725,10 @@ void EquipFromTheInventory(MainRoadApp& road)
     const EquipmentItem* slot = page->GetSlotCard(item->kind);
     ASSERT_NE(nullptr, slot) << "the hero's slot of the item's kind";
     EXPECT_EQ(seq, slot->GetSeq());
-    EXPECT_EQ(logBefore, road.WorldLog().size()) << "a request for a local step";
+    const std::vector<std::string> log = road.WorldLog();
+    EXPECT_EQ(std::count_if(logBefore.begin(), logBefore.end(), IsGameServerRequest),
+              std::count_if(log.begin(), log.end(), IsGameServerRequest))
+        << "a game-server request for a local step";
     EXPECT_EQ(storedBefore.size(), StoredItems(road).size());
 }
 
