@@ -36,6 +36,7 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/records/SocialRow.h"
+#include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentItemPage.h"
@@ -417,12 +418,15 @@ std::vector<localworld::ItemRecord> StoredItems(const MainRoadApp& road)
     return items;
 }
 
-// The guest id recovers the account: no log line may hold it.
-void ExpectGuestIdNeverLogged(const std::vector<std::string>& lines, const std::string& guestId)
+// The guest id recovers the account, the cipher key reads every request and the user token
+// signs in: no log line may hold any of them.
+void ExpectNoSecretLogged(const std::vector<std::string>& lines, const std::vector<std::string>& secrets)
 {
-    ASSERT_FALSE(guestId.empty());
-    for (const std::string& line : lines)
-        EXPECT_EQ(std::string::npos, line.find(guestId)) << line;
+    for (const std::string& secret : secrets) {
+        ASSERT_FALSE(secret.empty());
+        for (const std::string& line : lines)
+            EXPECT_EQ(std::string::npos, line.find(secret)) << line;
+    }
 }
 
 bool IsGameServerRequest(const std::string& line)
@@ -487,8 +491,11 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
     const std::optional<localworld::AccountRecord> account = StoredAccount(road);
     ASSERT_TRUE(account.has_value()) << "the guest's account";
     EXPECT_EQ(TableText("Guest_name"), account->nickname);
-    ExpectGuestIdNeverLogged(programLog.Lines(), account->email);
-    ExpectGuestIdNeverLogged(log, account->email);
+    std::vector<std::string> secrets{account->email, RequestCipher::GetInstance()->GetKey()};
+    if (const char* userToken = VtCorvaneS::GetInstance()->UserToken_Get())
+        secrets.emplace_back(userToken);
+    ExpectNoSecretLogged(programLog.Lines(), secrets);
+    ExpectNoSecretLogged(log, secrets);
 
     const size_t firstLaunchLines = log.size();
     EXPECT_TRUE(road.RunSecondLaunch(kSecondLaunchSeconds));
