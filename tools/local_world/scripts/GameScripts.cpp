@@ -44,7 +44,7 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
         {"player_data_req.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
         {"save_data.php", {std::bind(&GameScripts::SaveData, this, _1, _2), Failure::SaveSuccess}},
         {"use_soul_for_game.php", {WithAccount(Proof::Email, &m_battle, &BattleScripts::UseSoul), Failure::Ret}},
-        {"game_result_info.php", {WithAccount(Proof::Email, &m_battle, &BattleScripts::StageResult), Failure::Success}},
+        {"game_result_info.php", {std::bind(&GameScripts::StageResult, this, _1, _2), Failure::Success}},
         {"game_result_item.php", {WithAccount(Proof::LogIn, &m_battle, &BattleScripts::ItemResult), Failure::Success}},
         {"worldstagerank.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
         {"skillcount_set.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
@@ -225,6 +225,13 @@ void GameScripts::SaveData(const ScriptParams& params, XmlReply* reply)
 {
     SaveDataUpload::Apply(m_accounts.Require(params, NamedAccount::Proof::Email), params, m_store);
     reply->Int("bySuccessUser", 1).Text("szMessage", "");
+}
+
+void GameScripts::StageResult(const ScriptParams& params, XmlReply* reply)
+{
+    const AccountRecord account = m_accounts.Require(params, NamedAccount::Proof::Email);
+    m_coopAttacks.DealDamage(account, params);
+    m_battle.StageResult(account, params, reply);
 }
 
 void GameScripts::Accept(const ScriptParams& params, XmlReply* reply)

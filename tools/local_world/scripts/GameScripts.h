@@ -88,6 +88,8 @@ class GameScripts {
     void Login(const ScriptParams& params, testsupport::XmlReply* reply);
     void PlayerData(const ScriptParams& params, testsupport::XmlReply* reply);
     void SaveData(const ScriptParams& params, testsupport::XmlReply* reply);
+    // The stage result, with the damage of a battle on a co-op attack.
+    void StageResult(const ScriptParams& params, testsupport::XmlReply* reply);
     // Scripts that only need the account, with its e-mail: "ret" 1.
     void Accept(const ScriptParams& params, testsupport::XmlReply* reply);
 
