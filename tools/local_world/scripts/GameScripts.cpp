@@ -2,6 +2,8 @@
 
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/publisher/PublisherAccounts.h"
+#include "tools/local_world/publisher/PublisherAddresses.h"
+#include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/scripts/PlayerDataReply.h"
 #include "tools/local_world/scripts/SaveDataUpload.h"
 #include "tools/local_world/scripts/ScriptParams.h"
@@ -227,7 +229,8 @@ void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
 
 void GameScripts::PlayerData(const ScriptParams& params, XmlReply* reply)
 {
-    PlayerDataReply::Add(m_accounts.Require(params, NamedAccount::Proof::LogIn), m_store, reply);
+    PlayerDataReply::Add(m_accounts.Require(params, NamedAccount::Proof::LogIn), m_store,
+                         PublisherPages::NoticeUrl(m_baseUrl + PublisherAddresses::kServiceRoot), reply);
 }
 
 void GameScripts::SaveData(const ScriptParams& params, XmlReply* reply)
