@@ -1344,14 +1344,19 @@ TEST(MainRoadLobby, TheNoticeShowsTheWorldsPageAndItsLinkLoadsTheNextPage)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }
 
+// The path of the world's notice board's pages.
+std::string NoticeBoardPath()
+{
+    return std::string(localworld::PublisherAddresses::kServiceRoot) + localworld::PopupService::kNoticePath +
+           testsupport::SdkConfigurationList::kGameCode;
+}
+
 // The page of the world's notice board in the web view of the lobby's notice entry, on the
 // screen; empty while none is shown.
 port::ui::Rect NoticeBoardPage()
 {
-    const std::string board =
-        std::string(localworld::PublisherAddresses::kServiceRoot) + localworld::PopupService::kNoticePath;
     for (const testsupport::WebViewState& view : testsupport::WebScript().WebViews())
-        if (!view.hidden && view.currentUrl.find(board) != std::string::npos)
+        if (!view.hidden && view.currentUrl.find(NoticeBoardPath()) != std::string::npos)
             return view.view->FrameInWindow();
     return port::ui::Rect();
 }
@@ -1388,8 +1393,7 @@ TEST(MainRoadLobby, TheNoticeEntryShowsTheWorldsNoticeBoardAndItsLinkLoadsTheNot
     EXPECT_EQ(0, Find(picture, PublisherPages::kNoticeBanner, page).count) << "the list is gone";
 
     const std::vector<std::string> log = road.WorldLog();
-    const std::string board = "GET /publisher/notice/" + std::string(testsupport::SdkConfigurationList::kGameCode);
-    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), board + "/1 200")) << "the notice";
+    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "GET " + NoticeBoardPath() + "/1 200")) << "the notice";
     for (const std::string& line : log)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }

@@ -2,10 +2,10 @@
 // The pages the world's event-popup and notice-board services serve: one event popup at
 // the lobby's location, a web page whose banner image links to a second page, and a
 // notice board whose list links to its one article, each page with its own image; the
-// list is also the service notice the game server's player data names. Static HTML on a white page; every
-// address is absolute (the client caches event pages with their images and follows their
-// links from the cache), built from the services' root. Each banner is a PNG of one
-// colour framed in white, so the pages can be told apart on screen.
+// list is also the service notice the game server's player data names. Static HTML on a
+// white page; every address is absolute (the client caches event pages with their images
+// and follows their links from the cache), built from the services' root. Each banner is
+// a PNG of one colour framed in white, so the pages can be told apart on screen.
 
 #include <cstdint>
 #include <string>
