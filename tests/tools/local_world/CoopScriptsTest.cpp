@@ -269,23 +269,19 @@ TEST_F(CoopScripts, BattlesOnTheAttackWearTheBossDownUntilItIsWon)
 
     const struct {
         const char* what;
-        std::string query;
+        std::string credentials;
+        std::string withFriends;
     } refusals[] = {
-        {"no member", Stranger() + Damage(1)},
-        {"negative damage", Own() + Damage(-1)},
-        {"no such game",
-         Own() + "&byWithFriendsStage=1&nWithFriendsGameIDX=" + std::to_string(m_attack + 9) + "&nWithFriendsDamage=1"},
-        {"no damage", Own() + "&byWithFriendsStage=1&nWithFriendsGameIDX=" + std::to_string(m_attack)},
+        {"no member", Stranger(), Damage(1)},
+        {"negative damage", Own(), Damage(-1)},
+        {"no such game", Own(),
+         "&byWithFriendsStage=1&nWithFriendsGameIDX=" + std::to_string(m_attack + 9) + "&nWithFriendsDamage=1"},
+        {"no damage", Own(), "&byWithFriendsStage=1&nWithFriendsGameIDX=" + std::to_string(m_attack)},
     };
-    for (const auto& refusal : refusals) {
-        const ScriptReply reply = Call("game_result_info.php", refusal.query + "&byClear=0" + m_resultStage +
-                                                                   "&nGetExp=0&nGetBlue=0&nPlayTime=60");
-        EXPECT_EQ(0, reply.Int("bySuccess")) << refusal.what;
-    }
-    const std::string otherStage = "&byWithFriendsStage=1&nWithFriendsGameIDX=" + std::to_string(m_attack) +
-                                   "&nWithFriendsDamage=1&byClear=0&byWorldIndex=0&byStageIndex=0"
-                                   "&nGetExp=0&nGetBlue=0&nPlayTime=60";
-    EXPECT_EQ(0, Call("game_result_info.php", Own() + otherStage).Int("bySuccess")) << "another stage";
+    for (const auto& refusal : refusals)
+        EXPECT_EQ(0, Result(refusal.credentials, refusal.withFriends).Int("bySuccess")) << refusal.what;
+    const std::string otherStage = "&byClear=0&byWorldIndex=0&byStageIndex=0&nGetExp=0&nGetBlue=0&nPlayTime=60";
+    EXPECT_EQ(0, Call("game_result_info.php", Own() + otherStage + Damage(1)).Int("bySuccess")) << "another stage";
     const ScriptReply alone = Result(Own(), "&byWithFriendsStage=0&nWithFriendsGameIDX=0&nWithFriendsDamage=500");
     EXPECT_EQ(1, alone.Int("bySuccess")) << "a battle without friends";
     EXPECT_EQ(SampleAccounts::kFriendBossHealth - kFirstBlow, HealthLeft()) << "nothing refused or alone counts";
