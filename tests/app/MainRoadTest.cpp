@@ -74,12 +74,16 @@
 #include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/standins/WebScript.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/net/PatchArchives.h"
+#include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/support/tables/SampleTexts.h"
+#include "tools/local_world/publisher/PopupService.h"
+#include "tools/local_world/publisher/PublisherAddresses.h"
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/scripts/social/PostBoxScripts.h"
 #include "tools/local_world/store/WorldStore.h"
@@ -1394,16 +1398,17 @@ Seen Find(const port::DecodedImage& picture, const Banner& colour, const port::u
 constexpr int kBannerInsideWidth = localworld::PublisherPages::kBannerWidth - 16;
 constexpr int kBannerInsideHeight = localworld::PublisherPages::kBannerHeight - 16;
 
-// The lobby notice's web view, on the screen.
+// The lobby notice's web view, on the screen; empty while none is shown.
 port::ui::Rect NoticePage()
 {
     const CVPopupView* notice = LobbyNotice();
     return notice && notice->webView_() ? notice->webView_()->FrameInWindow() : port::ui::Rect();
 }
 
-// Screenshots under `name` until one shows the banner nearly whole inside the notice's web
-// view; what the last one shows there.
-Seen WaitForBanner(MainRoadApp& road, const std::string& name, const Banner& colour)
+// Screenshots under `name` until one shows the banner nearly whole inside the web view
+// `page` gives; what the last one shows there.
+Seen WaitForBanner(MainRoadApp& road, const std::string& name, const Banner& colour,
+                   const std::function<port::ui::Rect()>& page)
 {
     constexpr int kFramesBetweenPictures = 15;
     Seen seen;
@@ -1411,10 +1416,11 @@ Seen WaitForBanner(MainRoadApp& road, const std::string& name, const Banner& col
     road.RunUntil(
         [&] {
             port::DecodedImage picture;
-            if (++frames % kFramesBetweenPictures != 0 || !LobbyNotice() || !road.Screenshot(name) ||
+            const port::ui::Rect area = page();
+            if (++frames % kFramesBetweenPictures != 0 || area.width <= 0 || !road.Screenshot(name) ||
                 !ReadPicture(road, name, &picture))
                 return false;
-            seen = Find(picture, colour, NoticePage());
+            seen = Find(picture, colour, area);
             return seen.count * 10 >= kBannerInsideWidth * kBannerInsideHeight * 9;
         },
         kStartupFrames);
@@ -1445,7 +1451,7 @@ TEST(MainRoadLobby, TheNoticeShowsTheWorldsPageAndItsLinkLoadsTheNextPage)
     ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
     DrawnOverlays drawn;
 
-    const Seen first = WaitForBanner(road, "09-notice.png", PublisherPages::kFirstBanner);
+    const Seen first = WaitForBanner(road, "09-notice.png", PublisherPages::kFirstBanner, NoticePage);
     const port::ui::Rect page = NoticePage();
     ASSERT_GT(first.count, 0) << "the first page's banner";
     EXPECT_NEAR(kBannerInsideWidth, first.Width(), 1);
@@ -1454,7 +1460,7 @@ TEST(MainRoadLobby, TheNoticeShowsTheWorldsPageAndItsLinkLoadsTheNextPage)
     EXPECT_GE(first.count * 100, first.Width() * first.Height() * 98) << "one solid banner";
 
     road.TapOverlay((first.left + first.right) / 2.0, (first.top + first.bottom) / 2.0);
-    const Seen second = WaitForBanner(road, "10-notice-next-page.png", PublisherPages::kSecondBanner);
+    const Seen second = WaitForBanner(road, "10-notice-next-page.png", PublisherPages::kSecondBanner, NoticePage);
     EXPECT_NEAR(kBannerInsideWidth, second.Width(), 1) << "the second page's banner";
     EXPECT_NEAR(kBannerInsideHeight, second.Height(), 1);
     port::DecodedImage picture;
@@ -1464,6 +1470,60 @@ TEST(MainRoadLobby, TheNoticeShowsTheWorldsPageAndItsLinkLoadsTheNextPage)
     const std::vector<std::string> log = road.WorldLog();
     ExpectLogged(log, "GET /publisher/corvapop/webviews 200", 1);
     EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "GET /publisher/corvapop/pages/event_2.html 200"));
+    for (const std::string& line : log)
+        EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
+}
+
+// The path of the world's notice board's pages.
+std::string NoticeBoardPath()
+{
+    return std::string(localworld::PublisherAddresses::kServiceRoot) + localworld::PopupService::kNoticePath +
+           testsupport::SdkConfigurationList::kGameCode;
+}
+
+// The page of the world's notice board in the web view of the lobby's notice entry, on the
+// screen; empty while none is shown.
+port::ui::Rect NoticeBoardPage()
+{
+    for (const testsupport::WebViewState& view : testsupport::WebScript().WebViews())
+        if (!view.hidden && view.currentUrl.find(NoticeBoardPath()) != std::string::npos)
+            return view.view->FrameInWindow();
+    return port::ui::Rect();
+}
+
+// The lobby's notice entry, there as the world's player data names a notice, opens the
+// world's notice page in a web view with its banner image; a tap on the banner, a link,
+// loads the notice it lists, whose own banner takes its place.
+TEST(MainRoadLobby, TheNoticeEntryShowsTheWorldsNoticeBoardAndItsLinkLoadsTheNotice)
+{
+    using localworld::PublisherPages;
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    DrawnOverlays drawn;
+
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kNotice));
+    ASSERT_NE(nullptr, PopupManager::GetInstance()->FindPopupByType(kPopupWebView)) << "the web view popup";
+    const Seen list = WaitForBanner(road, "notice-board.png", PublisherPages::kNoticeBanner, NoticeBoardPage);
+    const port::ui::Rect page = NoticeBoardPage();
+    ASSERT_GT(list.count, 0) << "the list's banner";
+    EXPECT_NEAR(kBannerInsideWidth, list.Width(), 1);
+    EXPECT_NEAR(kBannerInsideHeight, list.Height(), 1);
+    EXPECT_GT(list.top, page.y + 20) << "the page's heading lies above its banner";
+    EXPECT_GE(list.count * 100, list.Width() * list.Height() * 98) << "one solid banner";
+
+    road.TapOverlay((list.left + list.right) / 2.0, (list.top + list.bottom) / 2.0);
+    const Seen article = WaitForBanner(road, "notice-article.png", PublisherPages::kArticleBanner, NoticeBoardPage);
+    EXPECT_NEAR(kBannerInsideWidth, article.Width(), 1) << "the notice's banner";
+    EXPECT_NEAR(kBannerInsideHeight, article.Height(), 1);
+    port::DecodedImage picture;
+    ASSERT_TRUE(ReadPicture(road, "notice-article.png", &picture));
+    EXPECT_EQ(0, Find(picture, PublisherPages::kNoticeBanner, page).count) << "the list is gone";
+
+    const std::vector<std::string> log = road.WorldLog();
+    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "GET " + NoticeBoardPath() + "/1 200")) << "the notice";
     for (const std::string& line : log)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }

@@ -38,8 +38,11 @@ class CoopScripts : public SignedInWorld {
     {
         SignedInWorld::SetUp();
         for (const testsupport::StageFileRow& row : testsupport::MinimumGameData::StageRows()) {
-            if (row.flag19 != 0)
+            if (row.flag19 != 0) {
                 m_stage = "&world=" + std::to_string(row.world) + "&stage=" + std::to_string(row.stage);
+                m_resultStage =
+                    "&byWorldIndex=" + std::to_string(row.world) + "&byStageIndex=" + std::to_string(row.stage);
+            }
         }
         ASSERT_FALSE(m_stage.empty()) << "the sample tables have a co-op stage";
         m_friend = SampleFriendSeq();
@@ -74,12 +77,27 @@ class CoopScripts : public SignedInWorld {
     {
         return Call("coop_game_reward_complete.php", credentials + Game());
     }
+    // The stage result of a lost battle on the stage, with its with-friends fields.
+    ScriptReply Result(const std::string& credentials, const std::string& withFriends) const
+    {
+        return Call("game_result_info.php", credentials + "&byClear=0" + m_resultStage +
+                                                "&nGetExp=0&nGetBlue=0&nPlayTime=60&byPetType=0&nPetGetExp=0"
+                                                "&nInfinityScore=0" +
+                                                withFriends);
+    }
+    std::string Damage(int64_t damage) const
+    {
+        return "&byWithFriendsStage=1&nWithFriendsGameIDX=" + std::to_string(m_attack) +
+               "&nWithFriendsDamage=" + std::to_string(damage);
+    }
+    int64_t HealthLeft() const { return QueryInt(Database(), "SELECT hp_left FROM coop_attacks"); }
     int64_t Blue(int seq) const
     {
         return QueryInt(Database(), "SELECT blue FROM players WHERE seq = " + std::to_string(seq));
     }
 
     std::string m_stage;
+    std::string m_resultStage;
     int m_friend = 0;
     int m_stranger = 0;
     int64_t m_attack = 0;
@@ -233,6 +251,55 @@ TEST_F(CoopScripts, AWonAttackPaysEachMemberOnce)
     const ScriptReply noShare = Call("coop_game_reward_complete.php", Own() + "&gameidx=" + empty);
     ASSERT_EQ(1, noShare.Int("ret")) << noShare.status;
     EXPECT_EQ("0", noShare.Rows(nullptr).at(0).at("rate"));
+}
+
+// Each battle on the attack takes its member's damage off the boss; the last one, however
+// much it reports, takes only what is left, and the won attack pays its reward by the
+// members' damage.
+TEST_F(CoopScripts, BattlesOnTheAttackWearTheBossDownUntilItIsWon)
+{
+    ASSERT_EQ(1, Join(Own()).Int("ret"));
+    constexpr int64_t kFirstBlow = 3000;
+    const ScriptReply first = Result(Own(), Damage(kFirstBlow));
+    ASSERT_EQ(1, first.Int("bySuccess")) << first.status;
+    EXPECT_EQ(SampleAccounts::kFriendBossHealth - kFirstBlow, HealthLeft());
+    EXPECT_EQ(std::to_string(kFirstBlow), Members(Own()).Rows(nullptr).at(1).at("demage"));
+    EXPECT_EQ(std::to_string(SampleAccounts::kFriendBossHealth - kFirstBlow),
+              List(Own()).Rows("tm_stage").at(0).at("hp_is"));
+
+    const struct {
+        const char* what;
+        std::string credentials;
+        std::string withFriends;
+    } refusals[] = {
+        {"no member", Stranger(), Damage(1)},
+        {"negative damage", Own(), Damage(-1)},
+        {"no such game", Own(),
+         "&byWithFriendsStage=1&nWithFriendsGameIDX=" + std::to_string(m_attack + 9) + "&nWithFriendsDamage=1"},
+        {"no damage", Own(), "&byWithFriendsStage=1&nWithFriendsGameIDX=" + std::to_string(m_attack)},
+    };
+    for (const auto& refusal : refusals)
+        EXPECT_EQ(0, Result(refusal.credentials, refusal.withFriends).Int("bySuccess")) << refusal.what;
+    const std::string otherStage = "&byClear=0&byWorldIndex=0&byStageIndex=0&nGetExp=0&nGetBlue=0&nPlayTime=60";
+    EXPECT_EQ(0, Call("game_result_info.php", Own() + otherStage + Damage(1)).Int("bySuccess")) << "another stage";
+    const ScriptReply alone = Result(Own(), "&byWithFriendsStage=0&nWithFriendsGameIDX=0&nWithFriendsDamage=500");
+    EXPECT_EQ(1, alone.Int("bySuccess")) << "a battle without friends";
+    EXPECT_EQ(SampleAccounts::kFriendBossHealth - kFirstBlow, HealthLeft()) << "nothing refused or alone counts";
+
+    ASSERT_EQ(1, Result(Own(), Damage(SampleAccounts::kFriendBossHealth)).Int("bySuccess"));
+    EXPECT_EQ(0, HealthLeft());
+    EXPECT_EQ(std::to_string(SampleAccounts::kFriendBossHealth), Members(Own()).Rows(nullptr).at(1).at("demage"));
+    EXPECT_EQ("1", List(Own()).Rows("reward_stage").at(0).at("complete"));
+    ASSERT_EQ(1, Result(Own(), Damage(kFirstBlow)).Int("bySuccess")) << "a battle that ended after the win";
+    EXPECT_EQ(0, HealthLeft());
+
+    const ScriptReply reward = Reward(Own());
+    ASSERT_EQ(1, reward.Int("ret")) << reward.status;
+    const Rows ranking = reward.Rows(nullptr);
+    ASSERT_EQ(2u, ranking.size());
+    EXPECT_EQ(kEmail, ranking[1].at("email"));
+    EXPECT_EQ("100", ranking[1].at("rate"));
+    EXPECT_EQ("0", ranking[0].at("rate"));
 }
 
 TEST_F(CoopScripts, TheSoulIsThePlayersOwn)

@@ -244,7 +244,7 @@ TEST_F(LocalWorld, NicknameIsStoredAndReturnedVerbatim)
     EXPECT_EQ(2, QueryInt(Database(), "SELECT COUNT(*) FROM players")) << "the player and its sample friend";
 }
 
-TEST_F(LocalWorld, SignInFriendsRankingAndSkillCountsGetTheirFixedReplies)
+TEST_F(LocalWorld, RandomFriendsRankingAndSkillCountsGetTheirFixedReplies)
 {
     const std::string seq = std::to_string(Login(SignedInWorld::kEmail).Int("nSeq"));
     const struct {
@@ -252,7 +252,6 @@ TEST_F(LocalWorld, SignInFriendsRankingAndSkillCountsGetTheirFixedReplies)
         std::string query;
         const char* list;
     } calls[] = {
-        {"cs_login.php", "?UserToken=token&CN=cn", nullptr},
         {"random_friends.php", std::string("?email=") + SignedInWorld::kEmail + "&needcount=20", "randomfriends"},
         {"worldstagerank.php", "?seq=" + seq + "&email=" + SignedInWorld::kEmail + "&world=0", nullptr},
         {"skillcount_set.php", "?seq=" + seq + "&email=" + SignedInWorld::kEmail + "&si0=2&si1=0", nullptr},

@@ -102,7 +102,7 @@ TEST_F(PublisherPagesWorld, EveryPageImageAndLinkIsServed)
             images.insert(image);
     }
     EXPECT_EQ(4u, pages.size()) << "two event pages, the notice list and its article";
-    EXPECT_EQ(3u, images.size());
+    EXPECT_EQ(4u, images.size()) << "each page its own";
     for (const std::string& address : images) {
         httplib::Result image = Get(OwnPath(address));
         ASSERT_TRUE(image) << address;
@@ -112,6 +112,16 @@ TEST_F(PublisherPagesWorld, EveryPageImageAndLinkIsServed)
         EXPECT_EQ(PublisherPages::kBannerWidth, decoded.width) << address;
         EXPECT_EQ(PublisherPages::kBannerHeight, decoded.height) << address;
     }
+}
+
+// The player data names the notice board's list as the service notice, which the lobby's
+// notice entry opens.
+TEST_F(PublisherPagesWorld, ThePlayerDataNamesTheNoticeBoardAsTheServiceNotice)
+{
+    const localworldtest::ScriptReply data = PlayerData(Login("guest-0001").Int("nSeq"));
+    ASSERT_EQ(1, data.Int("bySuccess")) << data.status;
+    EXPECT_EQ(PublisherPages::kNoticeIndex, data.Int("nNoticeIDX"));
+    EXPECT_EQ(m_addresses.at("notice_url") + "/" + SdkConfigurationList::kGameCode + "/list", data.Text("szNoticeURL"));
 }
 
 // The notice modules' other requests, and those the services refuse or do not know.

@@ -311,6 +311,46 @@ TEST_F(PublisherSignIn, EachAccountKeepsItsOwnDevicesAndSessions)
     EXPECT_EQ(m_userNumber, ElementText(persisted->body, "cn")) << "the first account's session stays its own";
 }
 
+// The game server's check of the publisher sign-in ("cs_login.php") takes the user token of
+// the account's latest sign-in alone; any other token gets "ret" 0, on which the game asks
+// again.
+TEST_F(PublisherSignIn, TheGameServerTakesOnlyTheAccountsCurrentUserToken)
+{
+    constexpr const char* kSecondDevice = "device-key-0002";
+    httplib::Result first = Submit(LoginForm(kAccountEmail, kAccountPassword, kSignInDevice));
+    ASSERT_TRUE(first);
+    const std::string replaced = SetCookies(*first).at("userToken");
+    const std::string current = ElementText(SignInByDevice(kSignInDevice), "userToken");
+    httplib::Result second = Submit(LoginForm(kSecondEmail, kSecondPassword, kSecondDevice));
+    ASSERT_TRUE(second);
+    const std::map<std::string, std::string> secondCookies = SetCookies(*second);
+    const std::string otherNumber = secondCookies.at("UserNumber");
+    const std::string otherToken = secondCookies.at("userToken");
+
+    const struct {
+        const char* what;
+        std::string number;
+        std::string token;
+        int ret;
+    } cases[] = {
+        {"the current token", m_userNumber, current, 1},
+        {"the other account's own", otherNumber, otherToken, 1},
+        {"a token never given", m_userNumber, "token", 0},
+        {"no such account", "cn", "token", 0},
+        {"a token the later sign-in replaced", m_userNumber, replaced, 0},
+        {"another account's token", m_userNumber, otherToken, 0},
+        {"the token under another account", otherNumber, current, 0},
+        {"no token", m_userNumber, "", 0},
+        {"no account", "", current, 0},
+    };
+    for (const auto& each : cases) {
+        const localworldtest::ScriptReply reply =
+            Call("cs_login.php", "?UserToken=" + each.token + "&CN=" + each.number);
+        ASSERT_NE(nullptr, reply.Server()) << each.what << " " << reply.status;
+        EXPECT_EQ(each.ret, reply.Int("ret")) << each.what;
+    }
+}
+
 // The sign-in page shows the login id it is given as text, never as markup.
 TEST_F(PublisherSignIn, LoginIdOnThePageIsEscaped)
 {

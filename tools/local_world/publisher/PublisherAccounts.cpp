@@ -69,6 +69,15 @@ std::optional<std::string> PublisherAccounts::Refresh(const std::string& publicT
     return std::nullopt;
 }
 
+bool PublisherAccounts::IsCurrentUserToken(const std::string& userNumber, const std::string& userToken) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Entry& entry : m_entries)
+        if (entry.account.cn == userNumber)
+            return !userToken.empty() && entry.userToken == userToken;
+    return false;
+}
+
 std::optional<PublisherAccount> PublisherAccounts::OfDevice(const std::string& deviceKey) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -104,6 +113,7 @@ std::optional<AccountSession> PublisherAccounts::Open(size_t index)
             return std::nullopt;
     }
     m_sessions[session.persistentToken] = {index, session};
+    m_entries[index].userToken = session.userToken;
     return session;
 }
 

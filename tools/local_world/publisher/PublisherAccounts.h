@@ -2,7 +2,7 @@
 // The publisher accounts the world knows, in memory: each has an e-mail id, its password
 // in PasswordHash's form, the device keys that signed in to it and the sessions its
 // sign-ins opened. Every sign-in opens a session of new random tokens for its own account
-// alone. Thread-safe.
+// alone; the user token the game hands its game server is the latest session's. Thread-safe.
 
 #include "tools/local_world/publisher/AccountSession.h"
 #include "tools/local_world/publisher/PublisherAccount.h"
@@ -36,6 +36,10 @@ class PublisherAccounts {
     // A new public token for the session of both tokens; the old one no longer counts.
     std::optional<std::string> Refresh(const std::string& publicToken, const std::string& secureToken);
 
+    // Whether the user token is the one the latest sign-in of the account of this user
+    // number gave; each sign-in of an account replaces the token of the one before.
+    bool IsCurrentUserToken(const std::string& userNumber, const std::string& userToken) const;
+
     std::optional<PublisherAccount> OfDevice(const std::string& deviceKey) const;
     std::optional<PublisherAccount> OfUserNumber(const std::string& userNumber) const;
     // The devices tied to the account of the session with this public token.
@@ -46,6 +50,7 @@ class PublisherAccounts {
         PublisherAccount account;
         std::string passwordHash;
         std::set<std::string> devices;
+        std::string userToken;
     };
 
     // Opens a session for the entry at `index`; none when no random tokens can be had.

@@ -13,6 +13,8 @@ constexpr int kFrame = 8;
 constexpr const char* kFirstImage = "event_1.png";
 constexpr const char* kSecondImage = "event_2.png";
 constexpr const char* kNoticeImage = "notice_1.png";
+constexpr const char* kArticleImage = "notice_2.png";
+constexpr const char* kListPage = "/list";
 // The notice board's article; the list links to it.
 constexpr const char* kArticle = "1";
 
@@ -27,6 +29,25 @@ std::string Page(const std::string& heading, const std::string& imageUrl, const 
            "</a></p>\n</body>\n</html>\n";
 }
 
+// Each page's banner image; false when one cannot be made.
+bool AddBanners(PopupService& service)
+{
+    const struct {
+        const char* name;
+        PublisherPages::Colour colour;
+    } banners[] = {{kFirstImage, PublisherPages::kFirstBanner},
+                   {kSecondImage, PublisherPages::kSecondBanner},
+                   {kNoticeImage, PublisherPages::kNoticeBanner},
+                   {kArticleImage, PublisherPages::kArticleBanner}};
+    for (const auto& banner : banners) {
+        const std::string png = PublisherPages::Banner(banner.colour);
+        if (png.empty())
+            return false;
+        service.SetImage(banner.name, png);
+    }
+    return true;
+}
+
 } // namespace
 
 bool PublisherPages::Fill(PopupService& service, const std::string& serviceRoot)
@@ -36,15 +57,8 @@ bool PublisherPages::Fill(PopupService& service, const std::string& serviceRoot)
     const std::string notices = serviceRoot + PopupService::kNoticePath;
     const std::string gameCode = testsupport::SdkConfigurationList::kGameCode;
 
-    const std::string first = Banner(kFirstBanner);
-    const std::string second = Banner(kSecondBanner);
-    const std::string notice = Banner(kNoticeBanner);
-    if (first.empty() || second.empty() || notice.empty())
+    if (!AddBanners(service))
         return false;
-    service.SetImage(kFirstImage, first);
-    service.SetImage(kSecondImage, second);
-    service.SetImage(kNoticeImage, notice);
-
     service.SetPage(kFirstPage, Page("Local world event", images + kFirstImage, pages + kSecondPage, "Next page"));
     service.SetPage(kSecondPage, Page("Event details", images + kSecondImage, pages + kFirstPage, "First page"));
     PopupEvent event;
@@ -56,12 +70,17 @@ bool PublisherPages::Fill(PopupService& service, const std::string& serviceRoot)
     service.SetEvents({event});
 
     const std::string article = gameCode + "/" + kArticle;
-    service.SetNoticePage(gameCode + "/list",
+    service.SetNoticePage(gameCode + kListPage,
                           Page("Notices", images + kNoticeImage, notices + article, "Local world notice"));
-    service.SetNoticePage(
-        article, Page("Local world notice", images + kNoticeImage, notices + gameCode + "/list", "All notices"));
+    service.SetNoticePage(article,
+                          Page("Local world notice", images + kArticleImage, NoticeUrl(serviceRoot), "All notices"));
     service.SetNoticeCount(1, 0);
     return true;
+}
+
+std::string PublisherPages::NoticeUrl(const std::string& serviceRoot)
+{
+    return serviceRoot + PopupService::kNoticePath + testsupport::SdkConfigurationList::kGameCode + kListPage;
 }
 
 std::string PublisherPages::Banner(const Colour& colour)

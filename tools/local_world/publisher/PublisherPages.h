@@ -1,10 +1,11 @@
 #pragma once
 // The pages the world's event-popup and notice-board services serve: one event popup at
 // the lobby's location, a web page whose banner image links to a second page, and a
-// notice board of one article with its own image. Static HTML on a white page; every
-// address is absolute (the client caches event pages with their images and follows their
-// links from the cache), built from the services' root. Each banner is a PNG of one
-// colour framed in white, so the pages can be told apart on screen.
+// notice board whose list links to its one article, each page with its own image; the
+// list is also the service notice the game server's player data names. Static HTML on a
+// white page; every address is absolute (the client caches event pages with their images
+// and follows their links from the cache), built from the services' root. Each banner is
+// a PNG of one colour framed in white, so the pages can be told apart on screen.
 
 #include <cstdint>
 #include <string>
@@ -28,10 +29,15 @@ class PublisherPages {
     static constexpr Colour kFirstBanner = {232, 120, 32};
     static constexpr Colour kSecondBanner = {40, 160, 72};
     static constexpr Colour kNoticeBanner = {48, 96, 200};
+    static constexpr Colour kArticleBanner = {168, 56, 184};
+    // The service notice's index in the player data.
+    static constexpr int kNoticeIndex = 1;
 
     // Gives `service` the event, the pages and the images, on `serviceRoot`
     // ("http://127.0.0.1:P/publisher"); false when an image cannot be made.
     static bool Fill(PopupService& service, const std::string& serviceRoot);
+    // The notice board's list page on `serviceRoot`.
+    static std::string NoticeUrl(const std::string& serviceRoot);
     // A banner of `colour` framed in white, as PNG bytes; empty when it cannot be made.
     static std::string Banner(const Colour& colour);
 };

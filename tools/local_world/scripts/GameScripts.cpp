@@ -1,6 +1,9 @@
 #include "tools/local_world/scripts/GameScripts.h"
 
 #include "tests/support/net/XmlReply.h"
+#include "tools/local_world/publisher/PublisherAccounts.h"
+#include "tools/local_world/publisher/PublisherAddresses.h"
+#include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/scripts/PlayerDataReply.h"
 #include "tools/local_world/scripts/SaveDataUpload.h"
 #include "tools/local_world/scripts/ScriptParams.h"
@@ -22,11 +25,12 @@ constexpr int kRankRefreshSeconds = 3600;
 
 } // namespace
 
-GameScripts::GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing, std::string baseUrl)
-    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
-      m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store), m_pets(store),
-      m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_lastWeekRank(store),
-      m_defenceReward(store), m_versus(store), m_versusPlay(store), m_stageRank(store, m_rules),
+GameScripts::GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing,
+                         const PublisherAccounts& publisherAccounts, std::string baseUrl)
+    : m_store(store), m_content(content), m_publisherAccounts(publisherAccounts), m_baseUrl(std::move(baseUrl)),
+      m_battle(store, m_rules), m_items(store), m_itemShop(store), m_currencyShop(store, billing), m_friends(store),
+      m_posts(store), m_pets(store), m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store),
+      m_lastWeekRank(store), m_defenceReward(store), m_versus(store), m_versusPlay(store), m_stageRank(store, m_rules),
       m_revival(store, m_rules), m_appReview(store), m_creditMiniGame(store), m_withdrawCancel(store),
       m_defenceStep(store, m_rules), m_rankDetail(store), m_invite(store), m_soulReceive(store),
       m_accounts(store, m_sessions)
@@ -37,14 +41,14 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
         {"patch_information_real.php",
          {[this](const ScriptParams&, XmlReply* reply) { PatchInformation(reply); }, Failure::Ret}},
         {"login_kakao.php", {std::bind(&GameScripts::Login, this, _1, _2), Failure::Success}},
-        {"cs_login.php", {[](const ScriptParams&, XmlReply* reply) { reply->Int("ret", 1); }, Failure::Ret}},
+        {"cs_login.php", {std::bind(&GameScripts::CertifyPublisherLogin, this, _1, _2), Failure::Ret}},
         {"random_friends.php",
          {[](const ScriptParams&, XmlReply* reply) { reply->Int("ret", 1).Rows("randomfriends", "data", {}); },
           Failure::Ret}},
         {"player_data_req.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
         {"save_data.php", {std::bind(&GameScripts::SaveData, this, _1, _2), Failure::SaveSuccess}},
         {"use_soul_for_game.php", {WithAccount(Proof::Email, &m_battle, &BattleScripts::UseSoul), Failure::Ret}},
-        {"game_result_info.php", {WithAccount(Proof::Email, &m_battle, &BattleScripts::StageResult), Failure::Success}},
+        {"game_result_info.php", {std::bind(&GameScripts::StageResult, this, _1, _2), Failure::Success}},
         {"game_result_item.php", {WithAccount(Proof::LogIn, &m_battle, &BattleScripts::ItemResult), Failure::Success}},
         {"worldstagerank.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
         {"skillcount_set.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
@@ -197,6 +201,13 @@ void GameScripts::PatchInformation(XmlReply* reply) const
     m_content.AddPatchInformation(m_baseUrl, reply);
 }
 
+void GameScripts::CertifyPublisherLogin(const ScriptParams& params, XmlReply* reply)
+{
+    if (!m_publisherAccounts.IsCurrentUserToken(params.Text("CN"), params.Text("UserToken")))
+        throw ScriptRefusal("the user token is not the account's current one");
+    reply->Int("ret", 1);
+}
+
 void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
 {
     const std::string email = params.Text("szEmail");
@@ -218,13 +229,21 @@ void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
 
 void GameScripts::PlayerData(const ScriptParams& params, XmlReply* reply)
 {
-    PlayerDataReply::Add(m_accounts.Require(params, NamedAccount::Proof::LogIn), m_store, reply);
+    PlayerDataReply::Add(m_accounts.Require(params, NamedAccount::Proof::LogIn), m_store,
+                         PublisherPages::NoticeUrl(m_baseUrl + PublisherAddresses::kServiceRoot), reply);
 }
 
 void GameScripts::SaveData(const ScriptParams& params, XmlReply* reply)
 {
     SaveDataUpload::Apply(m_accounts.Require(params, NamedAccount::Proof::Email), params, m_store);
     reply->Int("bySuccessUser", 1).Text("szMessage", "");
+}
+
+void GameScripts::StageResult(const ScriptParams& params, XmlReply* reply)
+{
+    const AccountRecord account = m_accounts.Require(params, NamedAccount::Proof::Email);
+    m_coopAttacks.DealDamage(account, params);
+    m_battle.StageResult(account, params, reply);
 }
 
 void GameScripts::Accept(const ScriptParams& params, XmlReply* reply)

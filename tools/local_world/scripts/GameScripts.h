@@ -52,6 +52,7 @@ class XmlReply;
 namespace localworld {
 
 class BillingService;
+class PublisherAccounts;
 class ScriptParams;
 class WorldContent;
 class WorldStore;
@@ -59,8 +60,10 @@ class WorldStore;
 class GameScripts {
   public:
     // `baseUrl` is the world's own address, for the archive URLs; `billing` holds the store
-    // purchases the currency shop's reports collect.
-    GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing, std::string baseUrl);
+    // purchases the currency shop's reports collect; `publisherAccounts` issued the user
+    // tokens "cs_login.php" checks.
+    GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing,
+                const PublisherAccounts& publisherAccounts, std::string baseUrl);
 
     bool Knows(const std::string& script) const { return m_scripts.count(script) > 0; }
     // The reply document of a known script; `refused` tells whether it is the script's
@@ -85,14 +88,20 @@ class GameScripts {
     Handler WithAccount(NamedAccount::Proof proof, Scripts* scripts,
                         void (Scripts::*script)(const AccountRecord&, const ScriptParams&, testsupport::XmlReply*));
     void PatchInformation(testsupport::XmlReply* reply) const;
+    // "cs_login.php": "ret" 1 when "UserToken" is the current user token of the publisher
+    // account "CN" names.
+    void CertifyPublisherLogin(const ScriptParams& params, testsupport::XmlReply* reply);
     void Login(const ScriptParams& params, testsupport::XmlReply* reply);
     void PlayerData(const ScriptParams& params, testsupport::XmlReply* reply);
     void SaveData(const ScriptParams& params, testsupport::XmlReply* reply);
+    // The stage result, with the damage of a battle on a co-op attack.
+    void StageResult(const ScriptParams& params, testsupport::XmlReply* reply);
     // Scripts that only need the account, with its e-mail: "ret" 1.
     void Accept(const ScriptParams& params, testsupport::XmlReply* reply);
 
     WorldStore& m_store;
     const WorldContent& m_content;
+    const PublisherAccounts& m_publisherAccounts;
     std::string m_baseUrl;
     StageRules m_rules;
     BattleScripts m_battle;

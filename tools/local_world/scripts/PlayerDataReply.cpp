@@ -1,6 +1,7 @@
 #include "tools/local_world/scripts/PlayerDataReply.h"
 
 #include "tests/support/net/XmlReply.h"
+#include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/scripts/CreditMiniGameScript.h"
 #include "tools/local_world/scripts/progression/DeckOpenPrices.h"
 #include "tools/local_world/scripts/shops/BagExpansionPrices.h"
@@ -25,7 +26,8 @@ std::string Number(int64_t value)
 
 } // namespace
 
-void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, XmlReply* reply)
+void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, const std::string& noticeUrl,
+                          XmlReply* reply)
 {
     const PlayerRecord player = store.LoadPlayer(account.seq);
     const SocialRecord social = store.Social(account.seq);
@@ -48,6 +50,7 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, XmlRe
     reply->Int("wMySoulReaminSec", 0).Int("wSoulChargeSec", kSoulChargeSeconds);
     BagExpansionPrices::AddTo(reply);
     DeckOpenPrices::AddTo(reply);
+    reply->Int("nNoticeIDX", PublisherPages::kNoticeIndex).Text("szNoticeURL", noticeUrl);
     CurrencyProducts::AddStoreCatalogue(reply);
     AddArmies(account.seq, store, reply);
     AddSkills(account.seq, store, reply);

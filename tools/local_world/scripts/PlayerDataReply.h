@@ -2,7 +2,10 @@
 // The reply elements of "player_data_req.php": the account's stored state (currencies,
 // experience, hero upgrades, soul, owned army units, skills and pets, items and stage
 // records) and the server settings the client reads with them: the bag expansion prices,
-// the store catalogue, the rest at their neutral values.
+// the store catalogue, the service notice (the world's notice board), the rest at their
+// neutral values.
+
+#include <string>
 
 namespace testsupport {
 class XmlReply;
@@ -18,7 +21,9 @@ class PlayerDataReply {
     // The charge interval the game counts soul by; the world charges none itself.
     static constexpr int kSoulChargeSeconds = 600;
 
-    static void Add(const AccountRecord& account, WorldStore& store, testsupport::XmlReply* reply);
+    // `noticeUrl` is the service notice's address.
+    static void Add(const AccountRecord& account, WorldStore& store, const std::string& noticeUrl,
+                    testsupport::XmlReply* reply);
 
   private:
     static void AddArmies(int seq, WorldStore& store, testsupport::XmlReply* reply);

@@ -97,7 +97,7 @@ bool LocalWorldServer::Listen()
     if (!m_http->Bind(m_def.port, &m_error))
         return false;
     plain->WidenAcceptQueue();
-    m_scripts = std::make_unique<GameScripts>(*m_store, *m_content, m_billing, BaseUrl());
+    m_scripts = std::make_unique<GameScripts>(*m_store, *m_content, m_billing, m_publisher.Accounts(), BaseUrl());
     return m_http->Serve(&m_error) && m_publisher.Start(Port(), &m_error);
 }
 

@@ -737,6 +737,12 @@ std::optional<CoopAttackRecord> WorldStore::FindCoopAttack(int64_t gameIndex)
     return ReadCoopAttack(statement);
 }
 
+void WorldStore::SetCoopHpLeft(int64_t gameIndex, int64_t hpLeft)
+{
+    SqliteStatement statement(m_database, "UPDATE coop_attacks SET hp_left = ? WHERE game_index = ?");
+    statement.Bind(1, hpLeft).Bind(2, gameIndex).Run();
+}
+
 std::vector<CoopMemberRecord> WorldStore::CoopMembers(int64_t gameIndex)
 {
     SqliteStatement statement(m_database, "SELECT seq, damage, rewarded FROM coop_members WHERE game_index = ?"

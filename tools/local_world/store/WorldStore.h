@@ -146,6 +146,7 @@ class WorldStore {
     // The attacks on the stage, by game index.
     std::vector<CoopAttackRecord> CoopAttacks(int64_t world, int64_t stage);
     std::optional<CoopAttackRecord> FindCoopAttack(int64_t gameIndex);
+    void SetCoopHpLeft(int64_t gameIndex, int64_t hpLeft);
     // The attack's members in the order they joined.
     std::vector<CoopMemberRecord> CoopMembers(int64_t gameIndex);
     // Adds the member to the attack, or replaces its record there.

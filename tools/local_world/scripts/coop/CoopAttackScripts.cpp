@@ -6,6 +6,8 @@
 #include "tools/local_world/scripts/StageRules.h"
 #include "tools/local_world/store/WorldStore.h"
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ using testsupport::XmlReply;
 constexpr int64_t kRemainingSeconds = 24 * 60 * 60;
 constexpr int64_t kNoItem = -1;
 constexpr int64_t kFullShare = 100;
+constexpr const char* kWithFriendsStage = "byWithFriendsStage";
 
 bool IsAttackWon(const CoopAttackRecord& attack)
 {
@@ -115,6 +118,23 @@ void CoopAttackScripts::Reward(const AccountRecord& account, const ScriptParams&
                             {"exp", std::to_string(m_store.LoadPlayer(each.seq).exp)},
                             {"rate", std::to_string(ShareOf(each.damage, *attack))}});
     }
+}
+
+void CoopAttackScripts::DealDamage(const AccountRecord& account, const ScriptParams& params)
+{
+    if (!params.Has(kWithFriendsStage) || params.Int(kWithFriendsStage) != 1)
+        return;
+    const std::optional<CoopAttackRecord> attack = m_store.FindCoopAttack(params.Int("nWithFriendsGameIDX"));
+    std::optional<CoopMemberRecord> member = attack ? FindMember(account.seq, attack->gameIndex) : std::nullopt;
+    if (!member || attack->world != params.Int("byWorldIndex") || attack->stage != params.Int("byStageIndex"))
+        throw ScriptRefusal("the battle was on no attack the player joined");
+    const int64_t damage = params.Int("nWithFriendsDamage");
+    if (damage < 0)
+        throw ScriptRefusal("the damage is negative");
+    const int64_t dealt = std::min(damage, std::max<int64_t>(attack->hpLeft, 0));
+    member->damage += dealt;
+    m_store.PutCoopMember(attack->gameIndex, *member);
+    m_store.SetCoopHpLeft(attack->gameIndex, attack->hpLeft - dealt);
 }
 
 CoopAttackScripts::Shown CoopAttackScripts::ShownAs(const AccountRecord& account, const CoopAttackRecord& attack)

@@ -7,7 +7,8 @@
 // of the player's own or of a friend's ("gameidx", "world", "stage" must name it) and
 // answers with the boss's health. "coop_game_reward_complete.php" pays a member of a won
 // attack its reward once, with the members' shares of the damage. Anything else is
-// refused.
+// refused. A battle on an attack ends in "game_result_info.php" with the damage its member
+// dealt, which DealDamage takes off the boss's health; the attack is won at none left.
 
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/store/WorldRecords.h"
@@ -32,6 +33,11 @@ class CoopAttackScripts {
     void Members(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
     void Join(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
     void Reward(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
+    // The stage result of a battle with friends ("byWithFriendsStage" 1): adds the damage
+    // ("nWithFriendsDamage", at most the health left) to the member's and takes it off the
+    // attack ("nWithFriendsGameIDX") the player joined on that stage. Other results change
+    // nothing.
+    void DealDamage(const AccountRecord& account, const ScriptParams& params);
 
   private:
     enum class Shown { Own, Friends, Reward, Hidden };
