@@ -18,13 +18,23 @@ namespace {
 constexpr int kMaxSymbols = 100000;
 constexpr int kStemLength = 13;
 constexpr int kDarkInkAbove = 140;
-// The sets of the characters: the hero, the units, pets and enemies.
-constexpr const char* kFigureSets[] = {"animal.vt", "animal2.vt"};
+// The symbols of characters: the hero, the units, pets and enemies in battle, the army
+// units in the lobby's camp and the deck's army portraits (three awakenings of twelve units).
+struct FigureRange {
+    const char* setFile;
+    int first, last;
+};
+constexpr FigureRange kFigures[] = {
+    {"animal.vt", 0, kMaxSymbols},
+    {"animal2.vt", 0, kMaxSymbols},
+    {"lobby.vt", 1, 12},
+    {"evolution_cha.vt", 0, 35},
+};
 
-bool IsFigureSet(const std::string& setFile)
+bool IsFigure(const std::string& setFile, int index)
 {
-    for (const char* figures : kFigureSets) {
-        if (setFile == figures)
+    for (const FigureRange& figures : kFigures) {
+        if (setFile == figures.setFile && index >= figures.first && index <= figures.last)
             return true;
     }
     return false;
@@ -170,7 +180,7 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
     if (!PlainColour(sheet, symbol, &colour))
         return false;
     const LabelBox box{symbol.x, symbol.y, symbol.width, symbol.height};
-    if (IsFigureSet(setFile))
+    if (IsFigure(setFile, index))
         return FigureShape::Paint(sheet, box, colour);
     const int luminance = (30 * (colour >> 16 & 255) + 59 * (colour >> 8 & 255) + 11 * (colour & 255)) / 100;
     const uint8_t ink = luminance > kDarkInkAbove ? 0 : 255;

@@ -38,7 +38,7 @@ class SheetLabeller {
     static std::string LabelFor(const std::string& setFile, int index, const Symbol& symbol);
     // The colour most of the box has, when at least three quarters of it is that opaque colour.
     static bool PlainColour(const testsupport::SpriteSheet& sheet, const Symbol& symbol, uint32_t* colour);
-    // Labels the symbol, or draws a figure for a character set's symbol; false when it stays as it was.
+    // Labels the symbol, or draws a figure for a character's symbol; false when it stays as it was.
     static bool Mark(testsupport::SpriteSheet& sheet, const std::string& setFile, int index, const Symbol& symbol);
     bool LabelSet(const std::string& setFile) const;
 

@@ -1,5 +1,10 @@
 #include "tools/gen_sample_bundle/SymbolNames.h"
 
+#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SkillFileRow.h"
+
+#include <vector>
+
 namespace {
 
 struct SymbolName {
@@ -19,6 +24,41 @@ const SymbolName kNames[] = {
     {"ui2.vt", 130, "Francais"},
     {"ui2.vt", 131, "Deutsch"},
     {"ui2.vt", 132, "Deutsch"},
+    {"ui2.vt", 139, "Language"},
+    {"ui2.vt", 140, "Choose language"},
+    // The popups: message frames, their buttons (pressed one after), the close box and the
+    // wait indicators; the title's notice, the service menu and the account forms.
+    {"ui2.vt", 0, "Message"},
+    {"ui2.vt", 1, "Message"},
+    {"ui2.vt", 2, "OK"},
+    {"ui2.vt", 3, "OK"},
+    {"ui2.vt", 4, "Confirm"},
+    {"ui2.vt", 5, "Confirm"},
+    {"ui2.vt", 6, "Buy"},
+    {"ui2.vt", 7, "Buy"},
+    {"ui2.vt", 10, "X"},
+    {"ui2.vt", 49, "Wait"},
+    {"ui2.vt", 55, "Network"},
+    {"ui2.vt", 57, "Banner"},
+    {"ui2.vt", 69, "Loading"},
+    {"ui2.vt", 109, "Notice"},
+    {"ui2.vt", 110, "X"},
+    {"ui2.vt", 141, "Notice"},
+    {"ui2.vt", 142, "Service menu"},
+    {"ui2.vt", 143, "Service"},
+    {"ui2.vt", 144, "Text field"},
+    {"ui2.vt", 145, "Log in"},
+    {"ui2.vt", 146, "Sign up"},
+    {"ui2.vt", 147, "Recommended"},
+    {"ui2.vt", 157, "Top rank"},
+    // The title screen.
+    {"title.vt", 0, "Title"},
+    {"title.vt", 4, "Glimmerfolk"},
+    {"title.vt", 8, "Emblem"},
+    {"title.vt", 10, "Corner"},
+    {"title.vt", 11, "Corner"},
+    {"title.vt", 16, "Account login"},
+    {"title.vt", 17, "Play as guest"},
     // The achievements screen and the achievement banner.
     {"achievement.vt", 0, "Achievements"},
     {"achievement.vt", 1, "Strip"},
@@ -36,8 +76,14 @@ const SymbolName kNames[] = {
     {"lobby_button1.vt", 6, "Options"},
     {"lobby_button1.vt", 7, "Friends"},
     {"lobby_button1.vt", 8, "Achieve"},
-    {"lobby_button1.vt", 9, "Social"},
-    {"lobby_button1.vt", 10, "Social"},
+    {"lobby_button1.vt", 9, "Invite"},
+    {"lobby_button1.vt", 10, "Posts"},
+    {"lobby_button1.vt", 11, "!"},
+    {"lobby_button1.vt", 12, "!"},
+    {"lobby_button1.vt", 13, "!"},
+    {"lobby_button1.vt", 14, "!"},
+    {"lobby_button1.vt", 15, "!"},
+    {"lobby_button1.vt", 16, "!"},
     {"lobby_button1.vt", 18, "Notices"},
     {"lobby_button1.vt", 19, "Pets"},
     {"lobby_button1.vt", 20, "Center"},
@@ -56,6 +102,81 @@ const SymbolName kNames[] = {
     {"lobby_button.vt", 5, "Achievements"},
     {"lobby_button.vt", 6, "Options"},
     {"lobby_button.vt", 13, "Stages"},
+    // The camp behind the lobby's home entries.
+    {"lobby.vt", 0, "Camp"},
+    {"lobby.vt", 13, "Fire"},
+    // The currency bar: each counter's frame and its "+" button, the hero's level.
+    {"blueleaf.vt", 0, "+"},
+    {"blueleaf.vt", 1, "+"},
+    {"blueleaf.vt", 2, "+"},
+    {"blueleaf.vt", 4, "Level"},
+    {"blueleaf.vt", 5, "Blue count"},
+    {"blueleaf.vt", 6, "Leaf count"},
+    {"blueleaf.vt", 7, "Soul count"},
+    {"blueleaf.vt", 10, "Level"},
+    // The stage map: the worlds, the mode tab, the back button, the stage markers.
+    {"worldmap_0.vt", 0, "World 1"},
+    {"worldmap_1.vt", 0, "World 2"},
+    {"blueleaf.vt", 12, "Hard mode"},
+    {"blueleaf.vt", 13, "Normal mode"},
+    {"blueleaf.vt", 15, "Chaos mode"},
+    {"blueleaf.vt", 16, "Normal mode"},
+    {"blueleaf.vt", 17, "Hard mode"},
+    {"ui1.vt", 2, "Card"},
+    {"ui1.vt", 7, "Back"},
+    {"worldmapicon.vt", 0, "Locked"},
+    {"worldmapicon.vt", 1, "Done"},
+    {"worldmapicon.vt", 2, "Boss"},
+    {"worldmapicon.vt", 3, "Boss"},
+    {"worldmapicon.vt", 4, "Open"},
+    {"worldmapicon.vt", 5, "Done"},
+    {"worldmapicon.vt", 7, "Spcl"},
+    {"worldmapicon.vt", 8, "Boss"},
+    {"worldmapicon.vt", 9, "Boss"},
+    {"worldmapicon.vt", 16, "Go"},
+    {"worldmapicon.vt", 17, "Go"},
+    {"worldmapicon.vt", 26, "!"},
+    // The stage information panel.
+    {"stageselect.vt", 0, "Stage info"},
+    {"stageselect.vt", 1, "Rewards"},
+    {"stageselect.vt", 4, "Enemies"},
+    {"stageselect.vt", 5, "Enemies"},
+    {"stageselect.vt", 6, "Enemies"},
+    {"stageselect.vt", 7, "Enemies"},
+    {"stageselect.vt", 43, "Unit"},
+    {"stageselect.vt", 44, "Unit"},
+    {"stageselect.vt", 46, "Army"},
+    {"stageselect.vt", 47, "Pet"},
+    {"stageselect.vt", 48, "Rank"},
+    {"stageselect.vt", 49, "Photo"},
+    {"stageselect.vt", 50, "Pet"},
+    {"stageselect.vt", 51, "None"},
+    {"stageselect.vt", 52, "None"},
+    {"stageselect.vt", 55, "Ranking"},
+    {"stageselect.vt", 56, "Ranking"},
+    // The battle's pause menu and speed switch.
+    {"pause.vt", 0, "Paused"},
+    {"pause.vt", 1, "Quit"},
+    {"pause.vt", 2, "Quit"},
+    {"pause.vt", 3, "Retry"},
+    {"pause.vt", 4, "Retry"},
+    {"pause.vt", 5, "Music on"},
+    {"pause.vt", 6, "Music off"},
+    {"pause.vt", 7, "FX on"},
+    {"pause.vt", 8, "FX off"},
+    {"pause.vt", 9, "X"},
+    {"pause.vt", 10, "X"},
+    {"pause.vt", 14, "Speed"},
+    // The result screen.
+    {"result_board.vt", 0, "Result"},
+    {"result_board.vt", 4, "Rewards"},
+    {"result_board.vt", 5, "Star"},
+    {"result_board.vt", 6, "Star"},
+    {"result_board.vt", 7, "Star"},
+    {"result_board.vt", 28, "Reward"},
+    {"result_board.vt", 63, "EXP"},
+    {"result_board.vt", 73, "Take all"},
+    {"result_board.vt", 74, "Take all"},
     // The options screen and the currency shop share one sheet.
     {"ui_leafshop.vt", 0, "Panel"},
     {"ui_leafshop.vt", 1, "Top bar"},
@@ -110,6 +231,12 @@ const SymbolName kNames[] = {
 
 std::string SymbolNames::Of(const std::string& setFile, int index)
 {
+    // The deck's skill previews, one per skill, under the skill's name.
+    if (setFile == "skill_preview1.vt") {
+        static const std::vector<testsupport::SkillFileRow> skills = testsupport::MinimumGameData::SkillRows();
+        if (index >= 0 && index < static_cast<int>(skills.size()))
+            return skills[index].name;
+    }
     for (const SymbolName& entry : kNames) {
         if (setFile == entry.setFile && index == entry.index)
             return entry.name;
