@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,16 +20,15 @@ constexpr int kMaxSymbols = 100000;
 constexpr int kStemLength = 13;
 constexpr int kDarkInkAbove = 140;
 // The symbols of characters: the hero, the units, pets and enemies in battle, the army
-// units in the lobby's camp and the deck's army portraits (three awakenings of twelve units).
+// units in the lobby's camp, the deck's army portraits (three awakenings of twelve units) and
+// the silhouettes of the units not yet owned, and the pets' pictures.
 struct FigureRange {
     const char* setFile;
     int first, last;
 };
 constexpr FigureRange kFigures[] = {
-    {"animal.vt", 0, kMaxSymbols},
-    {"animal2.vt", 0, kMaxSymbols},
-    {"lobby.vt", 1, 12},
-    {"evolution_cha.vt", 0, 35},
+    {"animal.vt", 0, kMaxSymbols}, {"animal2.vt", 0, kMaxSymbols}, {"lobby.vt", 1, 12},
+    {"evolution_cha.vt", 0, 35},   {"evolution_cha.vt", 42, 53},
 };
 
 bool IsFigure(const std::string& setFile, int index)
@@ -187,13 +187,28 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
     return LabelFont::Draw(sheet, box, LabelFor(setFile, index, symbol), ink, ink, ink);
 }
 
+bool SheetLabeller::NamesFit(const std::string& setFile, const SetOutline& outline)
+{
+    bool fit = true;
+    for (size_t index = 0; index < outline.symbols.size(); ++index) {
+        const std::string name = SymbolNames::Of(setFile, static_cast<int>(index));
+        const Symbol& symbol = outline.symbols[index];
+        if (!name.empty() && !Fits(name, symbol.width, symbol.height)) {
+            std::fprintf(stderr, "gen_sample_bundle : \"%s\" does not fit symbol %zu of %s (%d x %d)\n", name.c_str(),
+                         index, setFile.c_str(), symbol.width, symbol.height);
+            fit = false;
+        }
+    }
+    return fit;
+}
+
 bool SheetLabeller::LabelSet(const std::string& setFile) const
 {
     std::string bytes;
     SetOutline outline;
     if (!ReadFile(m_folder + "/" + setFile, &bytes) || !ReadOutline(bytes, &outline))
         return false;
-    bool written = true;
+    bool written = NamesFit(setFile, outline);
     for (size_t image = 0; image < outline.images.size(); ++image) {
         const std::string path = m_folder + "/" + outline.images[image];
         testsupport::SpriteSheet sheet;

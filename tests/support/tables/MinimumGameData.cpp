@@ -37,11 +37,11 @@ constexpr const char* kEnemyNames[MinimumGameData::kLastEnemy - kFirstEnemy + 1]
     "Ghost", "Spider", "Imp",  "Bandit", "Ogre", "Dark knight"};
 // Named after what each skill does in battle (5, 6 and 8 mark an area).
 constexpr const char* kSkillNames[kSkillCount] = {"Arrow rain", "Fire field", "Storm",   "Stone fall",
-                                                  "Heal",       "Lightning",  "Quake",   "Healing ground",
+                                                  "Heal",       "Lightning",  "Quake",   "Healing zone",
                                                   "Poison",     "Battle cry", "Blizzard"};
-// The hero's pieces (0 worn below, 2 above, 3 on the feet), then the army's hat and weapon.
-constexpr const char* kItemNames[kMinimumItemKinds] = {"Trousers", "Helmet",   "Tunic",     "Boots",
-                                                       "Sword",    "Army hat", "Army sword"};
+// The hero's pieces (the army's hat and weapon share the tabs of kinds 0 and 2), then the army's.
+constexpr const char* kItemNames[kMinimumItemKinds] = {"Helmet", "Armour",   "Sword",     "Boots",
+                                                       "Ring",   "Army hat", "Army sword"};
 constexpr int kHalf = 500;
 // The infinite-mode record of values 36-49, and its fields of the friend support's values.
 constexpr int kUpperValuesRecord = 3;
