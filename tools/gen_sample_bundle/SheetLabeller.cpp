@@ -20,15 +20,15 @@ constexpr int kMaxSymbols = 100000;
 constexpr int kStemLength = 13;
 constexpr int kDarkInkAbove = 140;
 // The symbols of characters: the hero, the units, pets and enemies in battle, the army
-// units in the lobby's camp, the deck's army portraits (three awakenings of twelve units) and
-// the silhouettes of the units not yet owned, and the pets' pictures.
+// units in the lobby's camp, the deck's army portraits (three awakenings of twelve units),
+// the silhouettes of the units not yet owned and the pets' pictures.
 struct FigureRange {
     const char* setFile;
     int first, last;
 };
 constexpr FigureRange kFigures[] = {
     {"animal.vt", 0, kMaxSymbols}, {"animal2.vt", 0, kMaxSymbols}, {"lobby.vt", 1, 12},
-    {"evolution_cha.vt", 0, 35},   {"evolution_cha.vt", 42, 53},
+    {"evolution_cha.vt", 0, 35},   {"evolution_cha.vt", 42, 53},   {"character_shop.vt", 0, kMaxSymbols},
 };
 
 bool IsFigure(const std::string& setFile, int index)
