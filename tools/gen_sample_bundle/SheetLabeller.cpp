@@ -27,8 +27,12 @@ struct FigureRange {
     int first, last;
 };
 constexpr FigureRange kFigures[] = {
-    {"animal.vt", 0, kMaxSymbols}, {"animal2.vt", 0, kMaxSymbols}, {"lobby.vt", 1, 12},
-    {"evolution_cha.vt", 0, 35},   {"evolution_cha.vt", 42, 53},   {"character_shop.vt", 0, kMaxSymbols},
+    {"animal.vt", 0, kMaxSymbols},
+    {"animal2.vt", 0, kMaxSymbols},
+    {"lobby.vt", 1, 12},
+    {"evolution_cha.vt", 0, 35},
+    {"ui1.vt", 42, 53},
+    {"character_shop.vt", 0, kMaxSymbols},
 };
 
 bool IsFigure(const std::string& setFile, int index)

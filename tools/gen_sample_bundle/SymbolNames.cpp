@@ -13,6 +13,9 @@ struct SymbolName {
     const char* name;
 };
 
+constexpr int kFirstArmyCell = 32;
+constexpr int kArmyUnits = 12;
+
 const SymbolName kNames[] = {
     // The language popup's buttons, each pressed picture one higher.
     {"ui2.vt", 50, "Language"},
@@ -192,6 +195,17 @@ const SymbolName kNames[] = {
     {"itemshop.vt", 16, "Boot"},
     {"itemshop.vt", 17, "Ring"},
     {"itemshop.vt", 18, "Ring"},
+    {"itemshop.vt", 19, "Item"},
+    {"itemshop.vt", 20, "Chosen"},
+    {"itemshop.vt", 22, "+"},
+    // The strip of whose items the page shows, each selected look one higher; the army's
+    // units follow (SymbolNames::Of numbers them).
+    {"itemshop.vt", 26, "Bag"},
+    {"itemshop.vt", 27, "Bag"},
+    {"itemshop.vt", 28, "Hero"},
+    {"itemshop.vt", 29, "Hero"},
+    {"itemshop.vt", 30, "Heroine"},
+    {"itemshop.vt", 31, "Heroine"},
     // The shop's grid, its title and its categories: items, offers, the lottery and the three
     // currencies.
     {"shop_icon.vt", 0, "Shop"},
@@ -306,6 +320,7 @@ const SymbolName kNames[] = {
     {"ui_leafshop.vt", 110, "Help"},
     {"ui_leafshop.vt", 111, "Help"},
     {"ui_leafshop.vt", 112, "Help pages"},
+    {"ui_leafshop.vt", 113, "Switch"},
     // The battle tutorials' panels, hands, markers and warnings: what each step asks of the
     // player. The arrow is drawn mirrored, so its marks point right on the screen.
     {"in_tutorial.vt", 0, "Get ready"},
@@ -333,6 +348,9 @@ const SymbolName kNames[] = {
 
 std::string SymbolNames::Of(const std::string& setFile, int index)
 {
+    // The equipment strip's army cells, two looks for each unit.
+    if (setFile == "itemshop.vt" && index >= kFirstArmyCell && index < kFirstArmyCell + 2 * kArmyUnits)
+        return "Unit " + std::to_string((index - kFirstArmyCell) / 2 + 1);
     // The deck's skill previews, one per skill, under the skill's name.
     if (setFile == "skill_preview1.vt") {
         static const std::vector<testsupport::SkillFileRow> skills = testsupport::MinimumGameData::SkillRows();
