@@ -11,6 +11,7 @@
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/tables/LevelUpRow.h"
+#include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/tables/StageWaveRecord.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -73,6 +75,27 @@ TEST_F(MinimumGameDataTest, CharactersCoverArmyEnemiesHeroAndPets)
         EXPECT_EQ(i, levels[i].index);
     for (size_t i = 1; i < levels.size(); ++i)
         EXPECT_GT(levels[i].experience, levels[i - 1].experience);
+}
+
+// The deck, the rewards, the equipment and the skill choice show these names as they are: one
+// word or two for each thing, never a table key such as "army_0".
+TEST_F(MinimumGameDataTest, NamesUnitsEnemiesSkillsAndItemsForThePlayer)
+{
+    std::set<std::string> names;
+    const auto expectReadable = [&names](const char* name) {
+        const std::string text(name, strnlen(name, sizeof CharacterProperty::name));
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(std::string::npos, text.find('_')) << text;
+        EXPECT_TRUE(names.insert(text).second) << text << " names two things";
+    };
+    for (const CharacterProperty& character : ReadAll<CharacterProperty>("characterproperties")) {
+        if (character.id <= MinimumGameData::kLastEnemy)
+            expectReadable(character.name);
+    }
+    for (const SkillProperty& skill : ReadAll<SkillProperty>("skillproperties"))
+        expectReadable(skill.name);
+    for (const ItemProperty& item : ReadAll<ItemProperty>("itemproperties"))
+        expectReadable(item.name);
 }
 
 TEST_F(MinimumGameDataTest, StagesWavesCostumesAndDropsResolve)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,13 +19,26 @@ namespace {
 constexpr int kMaxSymbols = 100000;
 constexpr int kStemLength = 13;
 constexpr int kDarkInkAbove = 140;
-// The sets of the characters: the hero, the units, pets and enemies.
-constexpr const char* kFigureSets[] = {"animal.vt", "animal2.vt"};
+// The symbols of characters: the hero, the units, pets and enemies in battle, the army
+// units in the lobby's camp, the deck's army portraits (three awakenings of twelve units),
+// the silhouettes of the units not yet owned and the pets' pictures.
+struct FigureRange {
+    const char* setFile;
+    int first, last;
+};
+constexpr FigureRange kFigures[] = {
+    {"animal.vt", 0, kMaxSymbols},
+    {"animal2.vt", 0, kMaxSymbols},
+    {"lobby.vt", 1, 12},
+    {"evolution_cha.vt", 0, 35},
+    {"ui1.vt", 42, 53},
+    {"character_shop.vt", 0, kMaxSymbols},
+};
 
-bool IsFigureSet(const std::string& setFile)
+bool IsFigure(const std::string& setFile, int index)
 {
-    for (const char* figures : kFigureSets) {
-        if (setFile == figures)
+    for (const FigureRange& figures : kFigures) {
+        if (setFile == figures.setFile && index >= figures.first && index <= figures.last)
             return true;
     }
     return false;
@@ -170,11 +184,26 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
     if (!PlainColour(sheet, symbol, &colour))
         return false;
     const LabelBox box{symbol.x, symbol.y, symbol.width, symbol.height};
-    if (IsFigureSet(setFile))
+    if (IsFigure(setFile, index))
         return FigureShape::Paint(sheet, box, colour);
     const int luminance = (30 * (colour >> 16 & 255) + 59 * (colour >> 8 & 255) + 11 * (colour & 255)) / 100;
     const uint8_t ink = luminance > kDarkInkAbove ? 0 : 255;
     return LabelFont::Draw(sheet, box, LabelFor(setFile, index, symbol), ink, ink, ink);
+}
+
+bool SheetLabeller::NamesFit(const std::string& setFile, const SetOutline& outline)
+{
+    bool fit = true;
+    for (size_t index = 0; index < outline.symbols.size(); ++index) {
+        const std::string name = SymbolNames::Of(setFile, static_cast<int>(index));
+        const Symbol& symbol = outline.symbols[index];
+        if (!name.empty() && !Fits(name, symbol.width, symbol.height)) {
+            std::fprintf(stderr, "gen_sample_bundle : \"%s\" does not fit symbol %zu of %s (%d x %d)\n", name.c_str(),
+                         index, setFile.c_str(), symbol.width, symbol.height);
+            fit = false;
+        }
+    }
+    return fit;
 }
 
 bool SheetLabeller::LabelSet(const std::string& setFile) const
@@ -183,7 +212,7 @@ bool SheetLabeller::LabelSet(const std::string& setFile) const
     SetOutline outline;
     if (!ReadFile(m_folder + "/" + setFile, &bytes) || !ReadOutline(bytes, &outline))
         return false;
-    bool written = true;
+    bool written = NamesFit(setFile, outline);
     for (size_t image = 0; image < outline.images.size(); ++image) {
         const std::string path = m_folder + "/" + outline.images[image];
         testsupport::SpriteSheet sheet;

@@ -20,7 +20,7 @@ class SheetLabeller {
     explicit SheetLabeller(std::string folder) : m_folder(std::move(folder)) {}
 
     // Labels the symbols of every ".vt" set in the folder; false when a set or its picture
-    // could not be read or written back.
+    // could not be read or written back, or a symbol is too small for its name.
     bool LabelAll() const;
 
   private:
@@ -38,8 +38,10 @@ class SheetLabeller {
     static std::string LabelFor(const std::string& setFile, int index, const Symbol& symbol);
     // The colour most of the box has, when at least three quarters of it is that opaque colour.
     static bool PlainColour(const testsupport::SpriteSheet& sheet, const Symbol& symbol, uint32_t* colour);
-    // Labels the symbol, or draws a figure for a character set's symbol; false when it stays as it was.
+    // Labels the symbol, or draws a figure for a character's symbol; false when it stays as it was.
     static bool Mark(testsupport::SpriteSheet& sheet, const std::string& setFile, int index, const Symbol& symbol);
+    // Whether every symbol the names table names fits its name; says which do not.
+    static bool NamesFit(const std::string& setFile, const SetOutline& outline);
     bool LabelSet(const std::string& setFile) const;
 
     std::string m_folder;

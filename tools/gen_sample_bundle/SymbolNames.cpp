@@ -1,5 +1,10 @@
 #include "tools/gen_sample_bundle/SymbolNames.h"
 
+#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SkillFileRow.h"
+
+#include <vector>
+
 namespace {
 
 struct SymbolName {
@@ -7,6 +12,9 @@ struct SymbolName {
     int index;
     const char* name;
 };
+
+constexpr int kFirstArmyCell = 32;
+constexpr int kArmyUnits = 12;
 
 const SymbolName kNames[] = {
     // The language popup's buttons, each pressed picture one higher.
@@ -19,10 +27,45 @@ const SymbolName kNames[] = {
     {"ui2.vt", 130, "Francais"},
     {"ui2.vt", 131, "Deutsch"},
     {"ui2.vt", 132, "Deutsch"},
+    {"ui2.vt", 139, "Language"},
+    {"ui2.vt", 140, "Choose language"},
+    // The popups: message frames, their buttons (pressed one after), the close box and the
+    // wait indicators; the title's notice, the service menu and the account forms.
+    {"ui2.vt", 0, "Message"},
+    {"ui2.vt", 1, "Message"},
+    {"ui2.vt", 2, "OK"},
+    {"ui2.vt", 3, "OK"},
+    {"ui2.vt", 4, "Confirm"},
+    {"ui2.vt", 5, "Confirm"},
+    {"ui2.vt", 6, "Buy"},
+    {"ui2.vt", 7, "Buy"},
+    {"ui2.vt", 10, "X"},
+    {"ui2.vt", 49, "Wait"},
+    {"ui2.vt", 55, "Network"},
+    {"ui2.vt", 57, "Banner"},
+    {"ui2.vt", 69, "Loading"},
+    {"ui2.vt", 109, "Notice"},
+    {"ui2.vt", 110, "X"},
+    {"ui2.vt", 141, "Notice"},
+    {"ui2.vt", 142, "Service menu"},
+    {"ui2.vt", 143, "Service"},
+    {"ui2.vt", 144, "Text field"},
+    {"ui2.vt", 145, "Log in"},
+    {"ui2.vt", 146, "Sign up"},
+    {"ui2.vt", 147, "Recommended"},
+    {"ui2.vt", 157, "Top rank"},
+    // The title screen.
+    {"title.vt", 0, "Title"},
+    {"title.vt", 4, "Glimmerfolk"},
+    {"title.vt", 8, "Emblem"},
+    {"title.vt", 10, "Corner"},
+    {"title.vt", 11, "Corner"},
+    {"title.vt", 16, "Account login"},
+    {"title.vt", 17, "Play as guest"},
     // The achievements screen and the achievement banner.
     {"achievement.vt", 0, "Achievements"},
     {"achievement.vt", 1, "Strip"},
-    {"achievement.vt", 2, "Scroll"},
+    {"achievement.vt", 2, "Track"},
     {"achievement.vt", 3, "Knob"},
     {"achievement.vt", 4, "Achievement row"},
     {"achievement.vt", 7, "Achievement banner"},
@@ -36,8 +79,14 @@ const SymbolName kNames[] = {
     {"lobby_button1.vt", 6, "Options"},
     {"lobby_button1.vt", 7, "Friends"},
     {"lobby_button1.vt", 8, "Achieve"},
-    {"lobby_button1.vt", 9, "Social"},
-    {"lobby_button1.vt", 10, "Social"},
+    {"lobby_button1.vt", 9, "Invite"},
+    {"lobby_button1.vt", 10, "Posts"},
+    {"lobby_button1.vt", 11, "!"},
+    {"lobby_button1.vt", 12, "!"},
+    {"lobby_button1.vt", 13, "!"},
+    {"lobby_button1.vt", 14, "!"},
+    {"lobby_button1.vt", 15, "!"},
+    {"lobby_button1.vt", 16, "!"},
     {"lobby_button1.vt", 18, "Notices"},
     {"lobby_button1.vt", 19, "Pets"},
     {"lobby_button1.vt", 20, "Center"},
@@ -56,6 +105,194 @@ const SymbolName kNames[] = {
     {"lobby_button.vt", 5, "Achievements"},
     {"lobby_button.vt", 6, "Options"},
     {"lobby_button.vt", 13, "Stages"},
+    // The camp behind the lobby's home entries.
+    {"lobby.vt", 0, "Camp"},
+    {"lobby.vt", 13, "Fire"},
+    // The currency bar: each counter's frame and its "+" button, the hero's level.
+    {"blueleaf.vt", 0, "+"},
+    {"blueleaf.vt", 1, "+"},
+    {"blueleaf.vt", 2, "+"},
+    {"blueleaf.vt", 4, "Level"},
+    {"blueleaf.vt", 5, "Blue count"},
+    {"blueleaf.vt", 6, "Leaf count"},
+    {"blueleaf.vt", 7, "Soul count"},
+    {"blueleaf.vt", 10, "Level"},
+    // The stage map: the worlds, the mode tab, the back button, the stage markers.
+    {"worldmap_0.vt", 0, "World 1"},
+    {"worldmap_1.vt", 0, "World 2"},
+    {"blueleaf.vt", 12, "Hard mode"},
+    {"blueleaf.vt", 13, "Normal mode"},
+    {"blueleaf.vt", 15, "Chaos mode"},
+    {"blueleaf.vt", 16, "Normal mode"},
+    {"blueleaf.vt", 17, "Hard mode"},
+    {"ui1.vt", 2, "Card"},
+    {"ui1.vt", 7, "Back"},
+    // The deck: its pages and slot strip, the slots, locks and price tags, the level-up
+    // button's looks, the pet choice and the skill plate.
+    {"ui1.vt", 28, "Lv"},
+    {"ui1.vt", 122, "Skill"},
+    {"ui1.vt", 123, "Chosen"},
+    {"ui1.vt", 127, "Lock"},
+    {"ui1.vt", 162, "Buy"},
+    {"ui1.vt", 202, "Deck"},
+    {"ui1.vt", 206, "Deck slots"},
+    {"ui1.vt", 225, "Pet"},
+    {"ui1.vt", 226, "Pets"},
+    {"ui1.vt", 227, "Choose pet"},
+    {"ui1.vt", 233, "Slot"},
+    {"ui1.vt", 236, "Empty"},
+    {"ui1.vt", 252, "Awaken"},
+    {"ui1.vt", 253, "Level up"},
+    {"ui1.vt", 254, "Level up"},
+    {"ui1.vt", 255, "Level up"},
+    {"ui1.vt", 256, "Max level"},
+    {"ui1.vt", 257, "Awakened"},
+    {"ui1.vt", 258, "No slot"},
+    {"worldmapicon.vt", 0, "Locked"},
+    {"worldmapicon.vt", 1, "Done"},
+    {"worldmapicon.vt", 2, "Boss"},
+    {"worldmapicon.vt", 3, "Boss"},
+    {"worldmapicon.vt", 4, "Open"},
+    {"worldmapicon.vt", 5, "Done"},
+    {"worldmapicon.vt", 7, "Spcl"},
+    {"worldmapicon.vt", 8, "Boss"},
+    {"worldmapicon.vt", 9, "Boss"},
+    {"worldmapicon.vt", 16, "Go"},
+    {"worldmapicon.vt", 17, "Go"},
+    {"worldmapicon.vt", 26, "!"},
+    // The stage information panel.
+    {"stageselect.vt", 0, "Stage info"},
+    {"stageselect.vt", 1, "Rewards"},
+    {"stageselect.vt", 4, "Enemies"},
+    {"stageselect.vt", 5, "Enemies"},
+    {"stageselect.vt", 6, "Enemies"},
+    {"stageselect.vt", 7, "Enemies"},
+    {"stageselect.vt", 43, "Unit"},
+    {"stageselect.vt", 44, "Unit"},
+    {"stageselect.vt", 46, "Army"},
+    {"stageselect.vt", 47, "Pet"},
+    {"stageselect.vt", 48, "Rank"},
+    {"stageselect.vt", 49, "Photo"},
+    {"stageselect.vt", 50, "Pet"},
+    {"stageselect.vt", 51, "None"},
+    {"stageselect.vt", 52, "None"},
+    {"stageselect.vt", 55, "Ranking"},
+    {"stageselect.vt", 56, "Ranking"},
+    // The equipment screen and the equipment shop: the hero's, the army's and the bag's panels
+    // and the item kind tabs (each selected look one higher).
+    {"itemshop.vt", 0, "Hero"},
+    {"itemshop.vt", 1, "Army"},
+    {"itemshop.vt", 2, "Bag"},
+    {"itemshop.vt", 7, "All"},
+    {"itemshop.vt", 8, "All"},
+    {"itemshop.vt", 9, "Helm"},
+    {"itemshop.vt", 10, "Helm"},
+    {"itemshop.vt", 11, "Body"},
+    {"itemshop.vt", 12, "Body"},
+    {"itemshop.vt", 13, "Weap"},
+    {"itemshop.vt", 14, "Weap"},
+    {"itemshop.vt", 15, "Boot"},
+    {"itemshop.vt", 16, "Boot"},
+    {"itemshop.vt", 17, "Ring"},
+    {"itemshop.vt", 18, "Ring"},
+    {"itemshop.vt", 19, "Item"},
+    {"itemshop.vt", 20, "Chosen"},
+    {"itemshop.vt", 22, "+"},
+    // The strip of whose items the page shows, each selected look one higher; the army's
+    // units follow (SymbolNames::Of numbers them).
+    {"itemshop.vt", 26, "Bag"},
+    {"itemshop.vt", 27, "Bag"},
+    {"itemshop.vt", 28, "Hero"},
+    {"itemshop.vt", 29, "Hero"},
+    {"itemshop.vt", 30, "Heroine"},
+    {"itemshop.vt", 31, "Heroine"},
+    // The shop's grid, its title and its categories: items, offers, the lottery and the three
+    // currencies.
+    {"shop_icon.vt", 0, "Shop"},
+    {"shop_icon.vt", 1, "Items"},
+    {"shop_icon.vt", 2, "Offers"},
+    {"shop_icon.vt", 3, "Lottery"},
+    {"shop_icon.vt", 4, "Blue"},
+    {"shop_icon.vt", 5, "Leaves"},
+    {"shop_icon.vt", 6, "Souls"},
+    {"shop_icon.vt", 11, "Shop"},
+    // The social hub: its panel, rows, back button and the defence page's buttons.
+    {"ui_kakao2.vt", 0, "Social"},
+    {"ui_kakao2.vt", 1, "Social"},
+    {"ui_kakao2.vt", 12, "Friend"},
+    {"ui_kakao2.vt", 69, "Empty"},
+    {"ui_kakao2.vt", 101, "Reward"},
+    {"ui_kakao2.vt", 103, "Enter"},
+    {"ui_kakao2.vt", 108, "Level"},
+    {"ui_kakao2.vt", 122, "Buy step"},
+    {"ui_kakao2.vt", 127, "Back"},
+    // The hub's tabs by page, the inactive look one higher: help, rankings, invitations, posts,
+    // one against one and defence; the close mark and the posts' badge.
+    {"ui_kakao2.vt", 2, "Help"},
+    {"ui_kakao2.vt", 3, "Help"},
+    {"ui_kakao2.vt", 97, "Rank"},
+    {"ui_kakao2.vt", 98, "Rank"},
+    {"ui_kakao2.vt", 4, "Inv"},
+    {"ui_kakao2.vt", 5, "Inv"},
+    {"ui_kakao2.vt", 6, "Post"},
+    {"ui_kakao2.vt", 7, "Post"},
+    {"ui_kakao2.vt", 51, "VS"},
+    {"ui_kakao2.vt", 52, "VS"},
+    {"ui_kakao2.vt", 95, "Def"},
+    {"ui_kakao2.vt", 96, "Def"},
+    {"ui_kakao2.vt", 104, "X"},
+    {"ui_kakao2.vt", 141, "!"},
+    // The pet collection and the pet combination pages.
+    {"ui_characterlist.vt", 0, "Pets"},
+    {"ui_characterlist.vt", 10, "Pet"},
+    {"ui_charactermix.vt", 0, "Combine pets"},
+    {"ui_charactermix.vt", 10, "Pet"},
+    // The attendance board: its days and OK button.
+    {"event_day.vt", 0, "Attendance"},
+    {"event_day.vt", 1, "Day 1"},
+    {"event_day.vt", 2, "Day 2"},
+    {"event_day.vt", 3, "Day 3"},
+    {"event_day.vt", 4, "Day 4"},
+    {"event_day.vt", 5, "Day 5"},
+    {"event_day.vt", 6, "Day 6"},
+    {"event_day.vt", 7, "Day 7"},
+    {"event_day.vt", 8, "Day 8"},
+    {"event_day.vt", 9, "Day 9"},
+    {"event_day.vt", 10, "Day 10"},
+    {"event_day.vt", 11, "Day 11"},
+    {"event_day.vt", 12, "Day 12"},
+    {"event_day.vt", 13, "Day 13"},
+    {"event_day.vt", 14, "Day 14"},
+    {"event_day.vt", 16, "OK"},
+    {"event_day.vt", 17, "OK"},
+    // The battle's unit and skill slots.
+    {"ingameui.vt", 46, "Slot"},
+    {"ingameui.vt", 47, "Slot"},
+    {"ingameui.vt", 60, "Slot"},
+    {"ingameui.vt", 61, "Slot"},
+    // The battle's pause menu and speed switch.
+    {"pause.vt", 0, "Paused"},
+    {"pause.vt", 1, "Quit"},
+    {"pause.vt", 2, "Quit"},
+    {"pause.vt", 3, "Retry"},
+    {"pause.vt", 4, "Retry"},
+    {"pause.vt", 5, "Music on"},
+    {"pause.vt", 6, "Music off"},
+    {"pause.vt", 7, "FX on"},
+    {"pause.vt", 8, "FX off"},
+    {"pause.vt", 9, "X"},
+    {"pause.vt", 10, "X"},
+    {"pause.vt", 14, "Speed"},
+    // The result screen.
+    {"result_board.vt", 0, "Result"},
+    {"result_board.vt", 4, "Rewards"},
+    {"result_board.vt", 5, "Star"},
+    {"result_board.vt", 6, "Star"},
+    {"result_board.vt", 7, "Star"},
+    {"result_board.vt", 28, "Reward"},
+    {"result_board.vt", 63, "EXP"},
+    {"result_board.vt", 73, "Take all"},
+    {"result_board.vt", 74, "Take all"},
     // The options screen and the currency shop share one sheet.
     {"ui_leafshop.vt", 0, "Panel"},
     {"ui_leafshop.vt", 1, "Top bar"},
@@ -70,7 +307,7 @@ const SymbolName kNames[] = {
     {"ui_leafshop.vt", 59, "Off"},
     {"ui_leafshop.vt", 60, "Low"},
     {"ui_leafshop.vt", 61, "Mid"},
-    {"ui_leafshop.vt", 62, "High"},
+    {"ui_leafshop.vt", 62, "Max"},
     {"ui_leafshop.vt", 81, "Log out"},
     {"ui_leafshop.vt", 82, "Log out"},
     {"ui_leafshop.vt", 85, "Credits"},
@@ -83,6 +320,7 @@ const SymbolName kNames[] = {
     {"ui_leafshop.vt", 110, "Help"},
     {"ui_leafshop.vt", 111, "Help"},
     {"ui_leafshop.vt", 112, "Help pages"},
+    {"ui_leafshop.vt", 113, "Switch"},
     // The battle tutorials' panels, hands, markers and warnings: what each step asks of the
     // player. The arrow is drawn mirrored, so its marks point right on the screen.
     {"in_tutorial.vt", 0, "Get ready"},
@@ -110,6 +348,15 @@ const SymbolName kNames[] = {
 
 std::string SymbolNames::Of(const std::string& setFile, int index)
 {
+    // The equipment strip's army cells, two looks for each unit.
+    if (setFile == "itemshop.vt" && index >= kFirstArmyCell && index < kFirstArmyCell + 2 * kArmyUnits)
+        return "Unit " + std::to_string((index - kFirstArmyCell) / 2 + 1);
+    // The deck's skill previews, one per skill, under the skill's name.
+    if (setFile == "skill_preview1.vt") {
+        static const std::vector<testsupport::SkillFileRow> skills = testsupport::MinimumGameData::SkillRows();
+        if (index >= 0 && index < static_cast<int>(skills.size()))
+            return skills[index].name;
+    }
     for (const SymbolName& entry : kNames) {
         if (setFile == entry.setFile && index == entry.index)
             return entry.name;

@@ -18,6 +18,8 @@
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
+#include "tests/support/tables/ItemFileRow.h"
+#include "tests/support/tables/MinimumGameData.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -249,7 +251,7 @@ TEST_F(ItemPopupBase, ATableItemShowsLineZeroFromItsProperty)
         EXPECT_EQ(1, entry.grade);
         EXPECT_EQ(1, entry.level);
         EXPECT_EQ(kind, entry.kind);
-        EXPECT_STREQ(("item_" + std::to_string(kind)).c_str(), entry.name->GetText());
+        EXPECT_EQ(testsupport::MinimumGameData::ItemRows()[kind].name, entry.name->GetText());
         EXPECT_TRUE(SameLine(kLines[kind], card->GetStatLine(0))) << kind << ": " << Describe(card->GetStatLine(0));
         EXPECT_TRUE(SameLine(Line(), card->GetStatLine(1))) << kind;
         EXPECT_EQ(-1, card->GetItemSeq());

@@ -29,6 +29,19 @@ constexpr int kLuckRow = 4;
 constexpr int kFirstEnemy = 12;
 constexpr int kPetLevels = 5;
 constexpr int kBlockers[] = {2, 5, 17};
+// The names the deck, the rewards and the stage information show; the blockers are the sturdy ones.
+constexpr const char* kArmyNames[kFirstEnemy] = {"Swordsman", "Archer", "Shieldman", "Spearman", "Mage", "Golem",
+                                                 "Knight",    "Axeman", "Slinger",   "Lancer",   "Monk", "Ranger"};
+constexpr const char* kEnemyNames[MinimumGameData::kLastEnemy - kFirstEnemy + 1] = {
+    "Slime", "Goblin", "Wolf", "Bat",    "Orc",  "Rock troll", "Skeleton",
+    "Ghost", "Spider", "Imp",  "Bandit", "Ogre", "Dark knight"};
+// Named after what each skill does in battle (5, 6 and 8 mark an area).
+constexpr const char* kSkillNames[kSkillCount] = {"Arrow rain", "Fire field", "Storm",   "Stone fall",
+                                                  "Heal",       "Lightning",  "Quake",   "Healing zone",
+                                                  "Poison",     "Battle cry", "Blizzard"};
+// The hero's pieces (the army's hat and weapon share the tabs of kinds 0 and 2), then the army's.
+constexpr const char* kItemNames[kMinimumItemKinds] = {"Helmet", "Armour",   "Sword",     "Boots",
+                                                       "Ring",   "Army hat", "Army sword"};
 constexpr int kHalf = 500;
 // The infinite-mode record of values 36-49, and its fields of the friend support's values.
 constexpr int kUpperValuesRecord = 3;
@@ -145,7 +158,7 @@ std::vector<CharacterFileRow> MinimumGameData::CharacterRows()
 {
     std::vector<CharacterFileRow> rows;
     for (int id = 0; id < kFirstEnemy; ++id) {
-        CharacterFileRow army = Character(id, "army_" + std::to_string(id));
+        CharacterFileRow army = Character(id, kArmyNames[id]);
         army.awakenHpBonus = 100;
         army.awakenAttackBonus = 100;
         army.maximumEvolutions = kArmyAwakenings;
@@ -155,7 +168,7 @@ std::vector<CharacterFileRow> MinimumGameData::CharacterRows()
         rows.push_back(army);
     }
     for (int id = kFirstEnemy; id <= kLastEnemy; ++id) {
-        CharacterFileRow enemy = Character(id, "enemy_" + std::to_string(id));
+        CharacterFileRow enemy = Character(id, kEnemyNames[id - kFirstEnemy]);
         enemy.blueDropChance = 500;
         enemy.itemDropChance = 300;
         rows.push_back(enemy);
@@ -176,9 +189,9 @@ std::vector<CharacterFileRow> MinimumGameData::CharacterRows()
     hero.objectDamageBonus = 1000;
     rows.push_back(hero);
     for (int level = 1; level <= kPetLevels; ++level)
-        rows.push_back(Pet(kFirstPet + level - 1, "pet_1_" + std::to_string(level), level));
-    rows.push_back(Pet(kTutorialPet, "pet_tutorial", 1));
-    rows.push_back(Character(kBossId, "boss"));
+        rows.push_back(Pet(kFirstPet + level - 1, "Fox " + std::to_string(level), level));
+    rows.push_back(Pet(kTutorialPet, "Fox cub", 1));
+    rows.push_back(Character(kBossId, "Giant"));
     return rows;
 }
 
@@ -209,7 +222,7 @@ std::vector<ItemFileRow> MinimumGameData::ItemRows()
         item.optionRange4Maximum = 5;
         item.groupMask = kind == 5 ? 1 : kEveryGroup;
         item.upgradeLimit = 5;
-        item.name = "item_" + std::to_string(kind);
+        item.name = kItemNames[kind];
         rows.push_back(item);
     }
     return rows;
@@ -236,7 +249,7 @@ std::vector<SkillFileRow> MinimumGameData::SkillRows()
         skill.range = kSkillRange;
         skill.interval = kSkillInterval;
         skill.duration = kSkillDuration;
-        skill.name = "skill_" + std::to_string(id);
+        skill.name = kSkillNames[id];
         rows.push_back(skill);
     }
     return rows;
