@@ -56,6 +56,8 @@ void PopupCongratulation::OnDraw()
 bool PopupCongratulation::OnTouch()
 {
     const VtTouchInfo* finger = VtTouch_GetInfo(0);
+    if (!finger)
+        return false;
     const bool inside = VtRect::IsPointInside(m_okRect, finger->current);
     switch (finger->state) {
     case VtTouchState_Began:
