@@ -3,7 +3,9 @@
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/ArmySlot.h"
+#include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/SkillSlot.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/items/SceneLobbyEquipment.h"
 #include "game/stageselect/deck/PetSelect.h"
@@ -118,6 +120,17 @@ TEST_F(SceneStageSelect, AStageWithoutRecordIsANormalStage)
     EXPECT_EQ(kStage, scene->GetStageInformation()->GetStage());
 }
 
+// Gives the player a pet of a type not owned yet.
+void GainAPet()
+{
+    UserDataManager* player = UserDataManager::GetInstance();
+    PetRecord pet;
+    pet.petLevel = 1;
+    for (pet.petType = 1; player->FindPet(pet.petType); ++pet.petType) {
+    }
+    player->SetPet(pet);
+}
+
 // The equipment layer fades in over the deck; while it fades nothing below moves or takes a
 // touch, its own update runs; its back fades it out, and the deck gets a new pet page.
 TEST_F(SceneStageSelect, ALobbyLayerHoldsThePanelsUntilItHasFadedOut)
@@ -126,7 +139,7 @@ TEST_F(SceneStageSelect, ALobbyLayerHoldsThePanelsUntilItHasFadedOut)
     ChooseStage(kStage);
     Confirm();
     ASSERT_EQ(::SceneStageSelect::Deck, scene->GetMode());
-    const PetSelect* petPage = scene->GetDeckPanel()->GetPetPage();
+    const int petCards = scene->GetDeckPanel()->GetPetPage()->GetCardCount();
     TapDeckMenu(MainMenu::kEquipmentButton);
     ASSERT_NE(nullptr, scene->GetEquipmentLayer());
     EXPECT_TRUE(scene->IsLayerFading());
@@ -136,12 +149,14 @@ TEST_F(SceneStageSelect, ALobbyLayerHoldsThePanelsUntilItHasFadedOut)
     Frames(kFadeFrames);
     EXPECT_FALSE(scene->IsLayerFading());
 
+    GainAPet();
     Tap(CentreOf(scene->GetEquipmentLayer()->GetBackButton()->GetRect()));
     ASSERT_NE(nullptr, scene->GetEquipmentLayer()) << "it stays until faded out";
     EXPECT_TRUE(scene->IsLayerFading());
     Frames(kFadeFrames);
     EXPECT_EQ(nullptr, scene->GetEquipmentLayer());
-    EXPECT_NE(petPage, scene->GetDeckPanel()->GetPetPage()) << "the pet page was rebuilt";
+    EXPECT_EQ(petCards + 1, scene->GetDeckPanel()->GetPetPage()->GetCardCount())
+        << "the pet page was rebuilt with the pet gained meanwhile";
     EXPECT_EQ(::SceneStageSelect::Deck, scene->GetMode());
 }
 

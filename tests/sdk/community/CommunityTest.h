@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -23,7 +24,8 @@ namespace communitytest {
 
 constexpr const char* kBuddiesPath = "/community/v2-3/buddies";
 
-// Hands out a completion of type F that records each call, and waits for one.
+// Hands out a completion of type F that records each call, and waits for one. A completion
+// may run on another thread (the address book's): the record is kept under a lock.
 template <typename F> class Recorded;
 
 template <typename... Args> class Recorded<std::function<void(Args...)>> {
@@ -34,6 +36,7 @@ template <typename... Args> class Recorded<std::function<void(Args...)>> {
     {
         std::shared_ptr<State> state = m_state;
         return [state](Args... args) {
+            std::lock_guard<std::mutex> lock(state->mutex);
             ++state->calls;
             state->last = Values(args...);
         };
@@ -42,14 +45,25 @@ template <typename... Args> class Recorded<std::function<void(Args...)>> {
     bool Wait() const
     {
         std::shared_ptr<State> state = m_state;
-        return testsupport::ReplyPump::Until([state] { return state->calls > 0; }, nullptr);
+        return testsupport::ReplyPump::Until([state] { return state->Calls() > 0; }, nullptr);
     }
-    int Calls() const { return m_state->calls; }
+    int Calls() const { return m_state->Calls(); }
     // The I-th argument of the last call.
-    template <size_t I> const auto& Arg() const { return std::get<I>(*m_state->last); }
+    template <size_t I> const auto& Arg() const
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return std::get<I>(*m_state->last);
+    }
 
   private:
     struct State {
+        int Calls() const
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return calls;
+        }
+
+        mutable std::mutex mutex;
         int calls = 0;
         std::optional<Values> last;
     };
