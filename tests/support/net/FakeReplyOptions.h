@@ -24,6 +24,8 @@ struct FakeReplyOptions {
     std::string redirectTo;
     // Waits before the headers, and after `pauseAfterBytes` body bytes.
     int headerDelayMs = 0;
+    // Waits before the headers until the server lets held replies go.
+    bool held = false;
     size_t pauseAfterBytes = 0;
     int bodyPauseMs = 0;
     // Non-zero: declares the whole length, sends this many bytes and drops the connection.

@@ -299,7 +299,7 @@ std::string FakeServer::Envelope(const std::string& script, const Reply& reply)
 
 void FakeServer::Send(const std::string& body, const FakeReplyOptions& options, httplib::Response& response)
 {
-    if (!Pause(options.headerDelayMs))
+    if (!Pause(options.headerDelayMs) || (options.held && !WaitForRelease()))
         return;
     response.status = options.status;
     if (!options.redirectTo.empty()) {
@@ -349,6 +349,22 @@ void FakeServer::Record(FakeRequestRecord record)
         m_records.push_back(std::move(record));
     }
     m_changed.notify_all();
+}
+
+void FakeServer::ReleaseHeld()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_heldReleased = true;
+    }
+    m_changed.notify_all();
+}
+
+bool FakeServer::WaitForRelease()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_heldReleased || m_stopped; });
+    return !m_stopped;
 }
 
 bool FakeServer::Pause(int milliseconds)

@@ -75,6 +75,8 @@ class FakeServer {
 
     // Closes the listener (later connections are refused) and cuts delays short.
     void Stop();
+    // Lets the replies queued as held go, and any held later.
+    void ReleaseHeld();
 
   private:
     struct Reply {
@@ -93,6 +95,8 @@ class FakeServer {
     void Record(FakeRequestRecord record);
     // false when the server stopped during the wait.
     bool Pause(int milliseconds);
+    // false when the server stopped before held replies were let go.
+    bool WaitForRelease();
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -101,6 +105,7 @@ class FakeServer {
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_stopped = false;
+    bool m_heldReleased = false;
     std::string m_key = kDefaultKey;
     std::map<std::string, std::string> m_pinnedKeys;
     std::map<std::string, std::deque<Reply>> m_replies;

@@ -128,7 +128,7 @@ TEST_F(PopupRankUserDetail, TheHubHandlesItsReplyOnceTheDetailClosedAfterTheClos
 {
     server.QueueReply("rank_userdetail", Details(5, 2));
     testsupport::FakeReplyOptions late;
-    late.headerDelayMs = 1000; // the detail opens first, even on a busy machine
+    late.held = true; // until the detail is open
     server.QueueReply("social_soul_present", XmlReply().Int("ret", 1), late);
     PopupSocial* hub = OpenHub();
     ASSERT_NE(nullptr, hub);
@@ -143,6 +143,7 @@ TEST_F(PopupRankUserDetail, TheHubHandlesItsReplyOnceTheDetailClosedAfterTheClos
     hub->RaiseAction(PopupSocial::kOpenDetail, row);
     Frame();
     ASSERT_NE(-1, hub->GetDetailHandle());
+    server.ReleaseHeld();
     auto* detail = Popups()->FindPopupAs<::PopupRankUserDetail>(hub->GetDetailHandle(), ::kPopupRankUserDetail);
     ASSERT_NE(nullptr, detail);
     ASSERT_TRUE(FramesUntil([] { return !RXHttp::GetInstance()->IsTransferRunning(); }));
