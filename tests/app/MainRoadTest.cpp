@@ -1427,6 +1427,34 @@ Seen WaitForBanner(MainRoadApp& road, const std::string& name, const Banner& col
     return seen;
 }
 
+// A page's screenshot name and the colour of its banner.
+struct BannerShot {
+    const char* screenshot;
+    Banner colour;
+};
+
+// The web view `page` gives shows one solid banner of `first` below the page's heading; a tap
+// on the banner, a link, loads the next page, whose banner of `next` takes its place.
+void ExpectTheBannerLinksToTheNextPage(MainRoadApp& road, const BannerShot& first, const BannerShot& next,
+                                       const std::function<port::ui::Rect()>& page)
+{
+    const Seen shown = WaitForBanner(road, first.screenshot, first.colour, page);
+    const port::ui::Rect area = page();
+    ASSERT_GT(shown.count, 0) << "the first page's banner";
+    EXPECT_NEAR(kBannerInsideWidth, shown.Width(), 1);
+    EXPECT_NEAR(kBannerInsideHeight, shown.Height(), 1);
+    EXPECT_GT(shown.top, area.y + 20) << "the page's heading lies above its banner";
+    EXPECT_GE(shown.count * 100, shown.Width() * shown.Height() * 98) << "one solid banner";
+
+    road.TapOverlay((shown.left + shown.right) / 2.0, (shown.top + shown.bottom) / 2.0);
+    const Seen loaded = WaitForBanner(road, next.screenshot, next.colour, page);
+    EXPECT_NEAR(kBannerInsideWidth, loaded.Width(), 1) << "the next page's banner";
+    EXPECT_NEAR(kBannerInsideHeight, loaded.Height(), 1);
+    port::DecodedImage picture;
+    ASSERT_TRUE(ReadPicture(road, next.screenshot, &picture));
+    EXPECT_EQ(0, Find(picture, first.colour, area).count) << "the first page is gone";
+}
+
 // Draws the views over the game on the screenshots, as a window does, while it lives; the
 // views already shown draw again with it.
 struct DrawnOverlays {
@@ -1451,21 +1479,9 @@ TEST(MainRoadLobby, TheNoticeShowsTheWorldsPageAndItsLinkLoadsTheNextPage)
     ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
     DrawnOverlays drawn;
 
-    const Seen first = WaitForBanner(road, "09-notice.png", PublisherPages::kFirstBanner, NoticePage);
-    const port::ui::Rect page = NoticePage();
-    ASSERT_GT(first.count, 0) << "the first page's banner";
-    EXPECT_NEAR(kBannerInsideWidth, first.Width(), 1);
-    EXPECT_NEAR(kBannerInsideHeight, first.Height(), 1);
-    EXPECT_GT(first.top, page.y + 20) << "the page's heading lies above its banner";
-    EXPECT_GE(first.count * 100, first.Width() * first.Height() * 98) << "one solid banner";
-
-    road.TapOverlay((first.left + first.right) / 2.0, (first.top + first.bottom) / 2.0);
-    const Seen second = WaitForBanner(road, "10-notice-next-page.png", PublisherPages::kSecondBanner, NoticePage);
-    EXPECT_NEAR(kBannerInsideWidth, second.Width(), 1) << "the second page's banner";
-    EXPECT_NEAR(kBannerInsideHeight, second.Height(), 1);
-    port::DecodedImage picture;
-    ASSERT_TRUE(ReadPicture(road, "10-notice-next-page.png", &picture));
-    EXPECT_EQ(0, Find(picture, PublisherPages::kFirstBanner, page).count) << "the first page is gone";
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectTheBannerLinksToTheNextPage(road, {"09-notice.png", PublisherPages::kFirstBanner},
+                                          {"10-notice-next-page.png", PublisherPages::kSecondBanner}, NoticePage));
 
     const std::vector<std::string> log = road.WorldLog();
     ExpectLogged(log, "GET /publisher/corvapop/webviews 200", 1);
@@ -1506,21 +1522,9 @@ TEST(MainRoadLobby, TheNoticeEntryShowsTheWorldsNoticeBoardAndItsLinkLoadsTheNot
 
     ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kNotice));
     ASSERT_NE(nullptr, PopupManager::GetInstance()->FindPopupByType(kPopupWebView)) << "the web view popup";
-    const Seen list = WaitForBanner(road, "notice-board.png", PublisherPages::kNoticeBanner, NoticeBoardPage);
-    const port::ui::Rect page = NoticeBoardPage();
-    ASSERT_GT(list.count, 0) << "the list's banner";
-    EXPECT_NEAR(kBannerInsideWidth, list.Width(), 1);
-    EXPECT_NEAR(kBannerInsideHeight, list.Height(), 1);
-    EXPECT_GT(list.top, page.y + 20) << "the page's heading lies above its banner";
-    EXPECT_GE(list.count * 100, list.Width() * list.Height() * 98) << "one solid banner";
-
-    road.TapOverlay((list.left + list.right) / 2.0, (list.top + list.bottom) / 2.0);
-    const Seen article = WaitForBanner(road, "notice-article.png", PublisherPages::kArticleBanner, NoticeBoardPage);
-    EXPECT_NEAR(kBannerInsideWidth, article.Width(), 1) << "the notice's banner";
-    EXPECT_NEAR(kBannerInsideHeight, article.Height(), 1);
-    port::DecodedImage picture;
-    ASSERT_TRUE(ReadPicture(road, "notice-article.png", &picture));
-    EXPECT_EQ(0, Find(picture, PublisherPages::kNoticeBanner, page).count) << "the list is gone";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBannerLinksToTheNextPage(road, {"notice-board.png", PublisherPages::kNoticeBanner},
+                                                              {"notice-article.png", PublisherPages::kArticleBanner},
+                                                              NoticeBoardPage));
 
     const std::vector<std::string> log = road.WorldLog();
     EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "GET " + NoticeBoardPath() + "/1 200")) << "the notice";
