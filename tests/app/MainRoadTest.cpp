@@ -13,7 +13,8 @@
 // hand points, and then ends in its result and the lobby. A quit from the battle's pause
 // menu leaves a lobby that answers, and a restart from a battle, paused or running, keeps
 // the first launch's language choice. An army unit levelled up on the deck screen rises in
-// the world's database.
+// the world's database. Once the world records the stages before the co-op stage as cleared,
+// the next launch's stage selection opens the co-op stage's panel.
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
@@ -25,6 +26,8 @@
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/battle/tutorial/IngameTutorial_Stage1.h"
+#include "game/coop/SNGAttackPanel.h"
+#include "game/coop/SNGMainPanel.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/managers/TutorialManager.h"
@@ -59,6 +62,8 @@
 #include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageInformation.h"
+#include "game/stageselect/StageMapPanel.h"
+#include "game/stageselect/WorldMapView.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/startup/SceneUpdate.h"
 #include "game/store/CurrencyProduct.h"
@@ -1110,6 +1115,83 @@ TEST(MainRoadDeck, AnArmyLevelUpIsStoredInTheWorld)
     EXPECT_LT(player.blue, before.blue);
     EXPECT_EQ(player.blue, UserDataManager::GetInstance()->GetPlayerValues()->blue);
     EXPECT_EQ(after.level, UserDataManager::GetInstance()->GetArmy(army)->level);
+}
+
+// The world's co-op stage: the second world's second stage, opened by the first world's
+// stages and the second world's first.
+constexpr int kCoopWorld = 1;
+constexpr int kCoopStage = 1;
+constexpr int kSettleFrames = 200;
+
+// Records the stages before the co-op stage as cleared once with one star, as after play.
+void ClearUpToTheCoopStage(const MainRoadApp& road)
+{
+    InTheWorld(road, [](localworld::WorldStore& store) {
+        for (int stage = 0; stage < WorldMapView::kSlots; ++stage)
+            store.RecordClear(kOnlyAccount, 0, stage, 1, 60);
+        store.RecordClear(kOnlyAccount, kCoopWorld, kCoopStage - 1, 1, 60);
+    });
+}
+
+// A finger pulled from the right of the map to its left: the map settles on the next world.
+void SwipeToTheNextWorld(MainRoadApp& road)
+{
+    const StageMapPanel* map = StageSelection()->GetStageMapPanel();
+    const int world = map->GetWorld();
+    const VtRect screen = VtDevice_GetScreenRect();
+    road.Drag(screen.width * 0.9, screen.height / 2, screen.width * 0.1, screen.height / 2, 10);
+    ASSERT_TRUE(road.RunUntil([map, world] { return map->GetWorld() == world + 1 && map->GetSlideOffset() == 0; },
+                              kSettleFrames))
+        << "the next world: world " << map->GetWorld() << ", slide " << map->GetSlideOffset();
+    road.Refreshes(kSettleRefreshes);
+}
+
+// The second launch, with the stages before the co-op stage cleared: the stage selection's
+// second world opens the co-op stage, whose panel shows the table's notice about playing
+// with friends and, once it is closed, the attack list the world answered.
+void OpenTheCoopStage(MainRoadApp& road)
+{
+    RawKeyWatch rawKeys;
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(SwipeToTheNextWorld(road));
+    road.TapCentre(StageSelection()->GetStageMapPanel()->GetCurrentView()->GetStageButtonRect(kCoopStage));
+    ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::CoopPanel; }, kSceneFrames))
+        << "the co-op panel";
+    const SNGMainPanel* coop = StageSelection()->GetCoopPanel();
+    EXPECT_EQ(kCoopWorld, coop->GetWorld());
+    EXPECT_EQ(kCoopStage, coop->GetStage());
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NE(-1, coop->GetNotice()) << "the notice";
+    EXPECT_EQ(TableText("Friends_with_game_alert"), NewestPopupText(kPopupMessageBox)) << "the notice";
+    ASSERT_TRUE(road.TapPopupButton(coop->GetNotice(), SNGMainPanel::kNoticeOkButton)) << "the notice";
+    ASSERT_TRUE(road.RunUntil(
+        [coop] { return coop->GetAttackPanel()->GetPendingRequest() == SNGAttackPanel::kNoRequest; }, kSceneFrames))
+        << "the attack list";
+    road.Refreshes(kSettleRefreshes);
+    rawKeys.ExpectNoNewRawKey("the co-op panel");
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "24-coop.png"));
+}
+
+// A player whose world records the stages before the co-op stage as cleared finds, at a
+// window's size, the co-op stage open on the second world and its panel with the table's
+// texts; none of the game's requests on the way is refused or unknown to the world.
+TEST(MainRoadCoop, PlayUpToTheCoopStageOpensItsPanel)
+{
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, OpenTheCoopStage, MainRoadApp::kWindowScale,
+                     testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth,
+                     MainRoadApp::kWindowHeight);
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ClearUpToTheCoopStage(road);
+
+    EXPECT_TRUE(road.RunSecondLaunch(kSecondLaunchSeconds));
+    const std::vector<std::string> log = road.WorldLog();
+    ExpectLogged(log, "POST /gs/coop_attack_information.php 200", 1);
+    for (const std::string& line : log)
+        EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }
 
 // The battle's pause button, and the pause menu's quit button once the menu has slid in.

@@ -282,6 +282,26 @@ bool MainRoadApp::Hold(double x, double y, const std::function<bool()>& done, in
     return held;
 }
 
+void MainRoadApp::Drag(double fromX, double fromY, double toX, double toY, int steps)
+{
+    port::TouchPoint point = ViewPoint(fromX, fromY);
+    Finger(0, point);
+    Frame();
+    for (int step = 1; step <= steps; ++step) {
+        const double share = static_cast<double>(step) / steps;
+        const port::TouchPoint previous = point;
+        point = ViewPoint(fromX + (toX - fromX) * share, fromY + (toY - fromY) * share);
+        point.previousX = previous.x;
+        point.previousY = previous.y;
+        Finger(1, point);
+        Frame();
+    }
+    point.previousX = point.x;
+    point.previousY = point.y;
+    Finger(3, point);
+    Frame();
+}
+
 void MainRoadApp::TapCentre(const VtRect& rect)
 {
     Tap(rect.x + rect.width / 2, rect.y + rect.height / 2);

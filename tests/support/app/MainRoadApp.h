@@ -72,6 +72,8 @@ class MainRoadApp {
     // A finger down and up at a logical point (turned into the view's points), a refresh apart.
     void Tap(double x, double y);
     void TapCentre(const VtRect& rect);
+    // Offscreen: a finger down at a logical point, moved in `steps` frames to another and lifted.
+    void Drag(double fromX, double fromY, double toX, double toY, int steps);
     // A finger held down at a logical point until `done` holds, at most `maxFrames`, then
     // lifted; returns whether it held.
     bool Hold(double x, double y, const std::function<bool()>& done, int maxFrames);
