@@ -39,6 +39,8 @@
 #include "game/units/states/StateStageClear.h"
 #include "port/core/Clock.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -427,8 +429,21 @@ void SceneGame::FinishBattle()
     m_endTime = TimeManager::GetInstance()->GetTotalTime();
     UserDataManager::GetInstance()->SetBattleResult(m_phase == kWon ? 1 : 0,
                                                     StageMapData::GetInstance()->GetPlayTime());
+    RecordCoopDamage();
     m_fade.Start(0.0f, 1.0f, 0.7f, 0.0f, 1.85f, Tween::kLinear);
     m_phase = kEnding;
+}
+
+// On a co-op stage the enemy base is the attack's boss, which started with the attack's hit points left.
+void SceneGame::RecordCoopDamage() const
+{
+    const StageRecord* record = CurrentStage();
+    if (!record || !record->flag19)
+        return;
+    UserDataManager* user = UserDataManager::GetInstance();
+    const UnitBox2dObject* boss = m_terrain ? m_terrain->GetEnemyBaseUnit() : nullptr;
+    const int32_t hpLeft = boss ? std::max(0, boss->GetHp()) : 0;
+    user->AddBattleTime(user->GetAttackGame().hpIs - hpLeft);
 }
 
 void SceneGame::UpdateLoading()

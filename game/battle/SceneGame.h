@@ -192,6 +192,7 @@ class SceneGame : public Scene {
     // Loading.
     void ApplySkillEquipBonus();
     const StageRecord* CurrentStage() const;
+    void RecordCoopDamage() const;
 
     // Playing.
     bool HoldForTutorial();

@@ -186,7 +186,7 @@ void ResultTally::DrawScores()
     }
     if (m_outcome.withFriends && !defence) {
         ResultDrawing::Text(2, ResultDrawing::kRight, x + 275, y + 101,
-                            FormatNumber(user->GetAttackGame().timeCounter));
+                            FormatNumber(user->GetAttackGame().damageDealt));
         return;
     }
     int multiplier = 1;

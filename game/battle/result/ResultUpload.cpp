@@ -89,7 +89,7 @@ RequestParams ResultUpload::StageResultParams()
         .SetInt("nInfinityScore", user->GetInfinityScore())
         .SetInt("byWithFriendsStage", m_outcome.withFriends ? 1 : 0)
         .SetInt("nWithFriendsGameIDX", withFriends.gameIdx)
-        .SetInt("nWithFriendsDamage", std::min(withFriends.hpIs, withFriends.timeCounter));
+        .SetInt("nWithFriendsDamage", std::min(withFriends.hpIs, withFriends.damageDealt));
     for (int slot = 0; slot < kSupportSlots; ++slot)
         params.SetInt(("nSupportSoul_" + std::to_string(slot + 1)).c_str(), SupportValue(slot));
     params.SetInt("nStageScore", m_outcome.scoreBase * ResultSettlement::DefenceStars());

@@ -7,5 +7,6 @@ struct AttackGameRecord {
     int32_t gameIdx = 0;
     int32_t hpMax = 0;
     int32_t hpIs = 0;
-    int32_t timeCounter = 0;
+    // Damage dealt to the attack's boss in the battle now played; the stage result reports it.
+    int32_t damageDealt = 0;
 };

@@ -336,7 +336,8 @@ class UserDataManager {
     void AddBlueSpentInBattle(int32_t blue) { m_blueSpentInBattle += blue; }
     int32_t GetBlueSpentInBattle() const { return m_blueSpentInBattle; }
     void ResetBlueSpentInBattle() { m_blueSpentInBattle = 0; }
-    void AddBattleTime(int32_t seconds);
+    // Adds to the attack record's damage dealt; only positive amounts count.
+    void AddBattleTime(int32_t damage);
     void SetAttackGame(int32_t gameIndex, int32_t maximumHp, int32_t currentHp);
     const AttackGameRecord& GetAttackGame() const { return m_attackGame; }
 

@@ -167,10 +167,10 @@ void UserDataManager::SetBattleResult(int resultCode, double endTime)
         m_battle.exp = 0;
 }
 
-void UserDataManager::AddBattleTime(int32_t seconds)
+void UserDataManager::AddBattleTime(int32_t damage)
 {
-    if (seconds > 0)
-        m_attackGame.timeCounter += seconds;
+    if (damage > 0)
+        m_attackGame.damageDealt += damage;
 }
 
 void UserDataManager::SetAttackGame(int32_t gameIndex, int32_t maximumHp, int32_t currentHp)
@@ -178,6 +178,7 @@ void UserDataManager::SetAttackGame(int32_t gameIndex, int32_t maximumHp, int32_
     m_attackGame.gameIdx = gameIndex;
     m_attackGame.hpMax = maximumHp;
     m_attackGame.hpIs = currentHp;
+    m_attackGame.damageDealt = 0;
 }
 
 void UserDataManager::SetRestEvents(const RestEventRecord* records, int count)
