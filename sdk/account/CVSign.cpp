@@ -8,6 +8,7 @@
 #include "port/plist/PropertyList.h"
 #include "port/plist/UserDefaults.h"
 #include "port/ui/web/WebView.h"
+#include "sdk/account/CVSignAddressKeys.h"
 #include "sdk/account/CVSignFlows.h"
 #include "sdk/account/CVSignRequests.h"
 #include "sdk/account/CVSignScreens.h"
@@ -33,30 +34,6 @@
 namespace {
 
 constexpr const char* kCompanionGameCode = "oxu";
-
-constexpr const char* kRequiredKeys[] = {
-    "signup_url",
-    "login_url",
-    "signin_url",
-    "channel_signin_url",
-    "find_login_id_url",
-    "find_password_url",
-    "modify_password_url",
-    "mobile_confirm_url",
-    "nation_list_url",
-    "mobile_auth_url",
-    "login_result_url",
-    "login_complete_url",
-    "modify_id_url",
-    "modify_id_complete_url",
-    "modify_password_complete_url",
-    "modify_phone_number_url",
-    "modify_phone_number_complete_url",
-    "set_profile_url",
-    "set_profile_complete_url",
-    "policy_url",
-    "stipulation_url",
-};
 
 bool g_isEveryCorvaneApp = false;
 std::optional<std::string> g_trackingId;
@@ -145,7 +122,7 @@ bool CVSign::checkingConfig(const Json::Value& configuration)
 {
     if (!configuration.isObject())
         return false;
-    for (const char* key : kRequiredKeys)
+    for (const char* key : kCVSignAddressKeys)
         if (!configuration.isMember(key) || configuration[key].isNull())
             return false;
     return true;

@@ -1,5 +1,6 @@
 #include "tools/local_world/publisher/PublisherAddresses.h"
 
+#include "sdk/account/CVSignAddressKeys.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tools/local_world/publisher/AccountService.h"
 #include "tools/local_world/publisher/PopupService.h"
@@ -7,31 +8,6 @@
 #include <utility>
 
 namespace {
-
-// The sign-in engine's addresses: all of them must be listed for it to start.
-constexpr const char* kSignInAddresses[] = {
-    "signup_url",
-    "login_url",
-    "signin_url",
-    "channel_signin_url",
-    "find_login_id_url",
-    "find_password_url",
-    "modify_password_url",
-    "mobile_confirm_url",
-    "nation_list_url",
-    "mobile_auth_url",
-    "login_result_url",
-    "login_complete_url",
-    "modify_id_url",
-    "modify_id_complete_url",
-    "modify_password_complete_url",
-    "modify_phone_number_url",
-    "modify_phone_number_complete_url",
-    "set_profile_url",
-    "set_profile_complete_url",
-    "policy_url",
-    "stipulation_url",
-};
 
 // "signin_url" becomes "/publisher/account/signin".
 std::string AccountPath(const std::string& key)
@@ -48,7 +24,7 @@ namespace localworld {
 Json::Value PublisherAddresses::List(const std::string& plainBase)
 {
     Json::Value list(Json::arrayValue);
-    for (const char* key : kSignInAddresses)
+    for (const char* key : kCVSignAddressKeys)
         testsupport::PublisherConfiguration::AddEntry(list, key, plainBase + AccountPath(key));
     const std::string root = plainBase + kServiceRoot;
     const std::pair<const char*, std::string> services[] = {
