@@ -55,7 +55,12 @@ class CurrencyShopScripts : public SignedInWorld {
     // flow does; the order number of its credit.
     int64_t BuyInTheStore(int seq, const std::string& productId) const
     {
-        const std::string user = "\"UserSeq\":" + std::to_string(seq);
+        return BuyInTheStoreAs(std::to_string(seq), productId);
+    }
+    // The same, with the account number written as `userSeq` (JSON) in both requests.
+    int64_t BuyInTheStoreAs(const std::string& userSeq, const std::string& productId) const
+    {
+        const std::string user = "\"UserSeq\":" + userSeq;
         const std::string id =
             Billing(BillingService::kRegister, "{" + user + ",\"ItemId\":\"" + productId + "\"}")["transactionId"]
                 .asString();
@@ -164,6 +169,19 @@ TEST_F(CurrencyShopScripts, AStorePurchaseIsCreditedOncePerBillingTransaction)
     EXPECT_EQ(100, Value(other, "leaf"));
     EXPECT_EQ(1, Report(2, 0, 1, std::to_string(biggerPack)).Int("ret"));
     EXPECT_EQ(750, Value(m_seq, "leaf"));
+}
+
+// A billing request whose account number is no whole number in range is still answered, and
+// its purchase is credited to no account.
+TEST_F(CurrencyShopScripts, AStorePurchaseWithADamagedAccountNumberIsCreditedToNoAccount)
+{
+    for (const char* userSeq : {"18446744073709551615", "1e30", "1.5", "\"7\"", "null"}) {
+        SCOPED_TRACE(userSeq);
+        const int64_t order = BuyInTheStoreAs(userSeq, "leaf_100");
+        ASSERT_GT(order, 0);
+        EXPECT_EQ(0, Report(1, 0, 1, std::to_string(order)).Int("ret"));
+    }
+    EXPECT_EQ(100, Value(m_seq, "leaf"));
 }
 
 // A present is paid by the buyer and reaches the friend it names; a player who is not the

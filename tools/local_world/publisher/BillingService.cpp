@@ -1,5 +1,6 @@
 #include "tools/local_world/publisher/BillingService.h"
 
+#include "port/core/JsonNumber.h"
 #include "tests/support/net/CompactJson.h"
 
 #include <json/json.h>
@@ -27,7 +28,7 @@ std::string TextOf(const Json::Value& object, const char* name)
 
 int64_t IntegerOf(const Json::Value& object, const char* name)
 {
-    return object.isObject() && object[name].isIntegral() ? object[name].asInt64() : 0;
+    return object.isObject() ? port::JsonNumber::WholeInteger(object[name], name).value_or(0) : 0;
 }
 
 // The first entry of the list, or null.
