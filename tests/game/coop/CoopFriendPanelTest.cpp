@@ -2,6 +2,7 @@
 #include "game/coop/SNGFriendObject.h"
 #include "game/coop/SNGFriendPanel.h"
 #include "game/coop/SNGSoulInfo.h"
+#include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "tests/game/coop/CoopPanelTestBed.h"
@@ -273,9 +274,9 @@ TEST_F(CoopFriendPanel, TheAddMaximumBoxClosesWithoutAWaitingIndicator)
 // Released while waiting, the panel leaves no popup behind.
 TEST_F(CoopFriendPanel, ReleaseClosesTheWaitingIndicator)
 {
-    testsupport::FakeReplyOptions slow;
-    slow.headerDelayMs = 2000;
-    server.QueueReply("coop_mysoul", CoopReplies::Soul(3, 0, 5, 10), slow);
+    testsupport::FakeReplyOptions held;
+    held.held = true; // until the panel is gone
+    server.QueueReply("coop_mysoul", CoopReplies::Soul(3, 0, 5, 10), held);
     SNGFriendPanel::Setup setup = CoopPanelCreator::FriendSetup();
     setup.requestSoul = true;
     Create(setup);
@@ -284,6 +285,9 @@ TEST_F(CoopFriendPanel, ReleaseClosesTheWaitingIndicator)
     panel.reset();
     Frame();
     EXPECT_TRUE(testsupport::PopupInspector::List().empty());
+    server.ReleaseHeld();
+    ASSERT_TRUE(FramesUntil([] { return !RXHttp::GetInstance()->IsTransferRunning(); }));
+    EXPECT_TRUE(testsupport::PopupInspector::List().empty()) << "the late reply opens nothing";
 }
 
 } // namespace

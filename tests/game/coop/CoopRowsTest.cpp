@@ -457,9 +457,9 @@ TEST_F(AttackParticipants, ContentAsTallAsTheWindowKeepsTheKnobAtTheTop)
 
 TEST_F(AttackParticipants, ReleasingDuringATransferCancelsIt)
 {
-    testsupport::FakeReplyOptions stalled;
-    stalled.headerDelayMs = 30000;
-    server.ServeFile("/pic/slow.png", Png(), stalled);
+    testsupport::FakeReplyOptions held;
+    held.held = true; // never answered here
+    server.ServeFile("/pic/slow.png", Png(), held);
     Add(1, Url("slow.png"));
     list->StartNextDownload();
     Frames(3);

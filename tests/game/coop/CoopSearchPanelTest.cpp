@@ -228,11 +228,13 @@ TEST_F(CoopSearchPanel, AFailedSearchShowsTheMessageBox)
         int button;
     } cases[] = {{"Zed", 11}, {"Amy", 104}};
     for (const Case& c : cases) {
-        testsupport::FakeReplyOptions slow;
-        slow.headerDelayMs = 300;
-        server.QueueReply(kNickname, CoopReplies::Failure("Nobody by that name"), slow);
+        testsupport::FakeReplyOptions held;
+        held.held = true; // while the search is checked in flight
+        server.QueueReply(kNickname, CoopReplies::Failure("Nobody by that name"), held);
         Type(c.typed, true);
+        EXPECT_NE(SNGSearchPanel::kNoRequest, panel->GetRequestKind()) << "the search is in flight";
         EXPECT_TRUE(TextsOfType(kIndicatorType).empty());
+        server.ReleaseHeld();
         ASSERT_TRUE(Settled());
         EXPECT_EQ(c.typed, LastSent(kNickname).params.at("nickname"));
         EXPECT_EQ(c.typed, panel->GetNickname());

@@ -85,11 +85,11 @@ class ProfilePictureCache : public CoopTestBed {
 
 TEST_F(ProfilePictureCache, FiveTransfersRunAtOnceAndTheSixthWaitsForOneToEnd)
 {
-    FakeReplyOptions slow;
-    slow.headerDelayMs = 8000;
+    FakeReplyOptions held;
+    held.held = true; // in flight while the first one ends
     std::vector<SocialUser*> users{FriendWithPicture(1, "1.png", Png())};
     for (int id = 2; id <= 7; ++id)
-        users.push_back(FriendWithPicture(id, std::to_string(id) + ".png", Png(), slow));
+        users.push_back(FriendWithPicture(id, std::to_string(id) + ".png", Png(), held));
     for (SocialUser* user : users)
         Social()->RequestProfileImage(user);
     Social()->RequestProfileImage(users[0]);
@@ -228,9 +228,9 @@ TEST_F(ProfilePictureCache, AllPicturesCachedStartNoWorker)
 // The stalled first picture is cancelled and nobody after it is fetched.
 TEST_F(ProfilePictureCache, ClearingTheBusyFlagEndsThePassAfterTheCurrentUser)
 {
-    FakeReplyOptions stalled;
-    stalled.headerDelayMs = 60000;
-    SocialUser* first = FriendWithPicture(1, "stalled.png", Png(), stalled);
+    FakeReplyOptions held;
+    held.held = true; // never answered here
+    SocialUser* first = FriendWithPicture(1, "stalled.png", Png(), held);
     SocialUser* second = FriendWithPicture(2, "second.png", Png());
     RunWorkerPass([this] {
         ASSERT_TRUE(StepUntil([this] { return Fetches("stalled.png") == 1; }));
@@ -245,13 +245,14 @@ TEST_F(ProfilePictureCache, ClearingTheBusyFlagEndsThePassAfterTheCurrentUser)
 // The worker holds copies, not records: a log-out's deletion under it is harmless.
 TEST_F(ProfilePictureCache, DeletingAllUsersDuringAPassIsHarmless)
 {
-    FakeReplyOptions slow;
-    slow.headerDelayMs = 300;
+    FakeReplyOptions held;
+    held.held = true; // until the users are deleted
     for (int id = 1; id <= 4; ++id)
-        FriendWithPicture(id, std::to_string(id) + ".png", Png(), slow);
+        FriendWithPicture(id, std::to_string(id) + ".png", Png(), held);
     RunWorkerPass([this] {
         ASSERT_TRUE(StepUntil([this] { return Fetches("1.png") == 1; }));
         Social()->DeleteAllUsers();
+        server.ReleaseHeld();
     });
     EXPECT_EQ(nullptr, Social()->GetMyUser());
     EXPECT_EQ(1, Fetches("4.png")) << "the pass went on with its copies";

@@ -340,13 +340,16 @@ TEST_F(FriendBattle, AForeignReplyIsLeftForItsOwner)
 {
     server.QueueReply("gochadata", XmlReply().Int("ret", 1));
     RXHttp::GetInstance()->Request(HP_LOTTERY_ITEMLIST, (server.GameBase() + "gochadata.php").c_str(), RequestParams());
-    server.QueueReply("vs_play", Answer(1, 160, 35), [] {
-        testsupport::FakeReplyOptions slow;
-        slow.headerDelayMs = 300;
-        return slow;
-    }());
+    ASSERT_TRUE(FramesUntil([] { return !RXHttp::GetInstance()->IsTransferRunning(); }));
+    testsupport::FakeReplyOptions held;
+    held.held = true; // until the popup has polled with the foreign reply waiting
+    server.QueueReply("vs_play", Answer(1, 160, 35), held);
     PopupBattleResult* popup = Open(false);
     ASSERT_NE(nullptr, popup);
+    ASSERT_TRUE(FramesUntil([&] { return Requests("vs_play") == 1; }));
+    Frames(2);
+    EXPECT_FALSE(popup->IsAnswered()) << "the foreign reply is not taken as its own";
+    server.ReleaseHeld();
     ASSERT_TRUE(FramesUntil([&] { return popup->IsAnswered(); }));
     Frames(6 * 60);
     EXPECT_EQ(1, Requests("vs_play"));

@@ -195,9 +195,9 @@ TEST_F(PendingReport, TheFileMatchesTheLayoutByteForByte)
 TEST_F(PendingReport, TheFileLivesUntilItsOwnReplyAndTheReceiptArrivesUnchanged)
 {
     const std::string receipt = R"({"ProuctID":77,"sig":"k=v+w&x","q":"'\""})";
-    testsupport::FakeReplyOptions slow;
-    slow.headerDelayMs = 300;
-    bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(1, "", 21, 10, 130, 5), slow);
+    testsupport::FakeReplyOptions held;
+    held.held = true; // until the file was read
+    bed.Server().QueueReply(kScript, GameServerFake::SalesBuyResultReply(1, "", 21, 10, 130, 5), held);
     PayInStore(receipt);
     ASSERT_TRUE(bed.FramesUntil([this] { return bed.RequestsOf(kScript).size() == 1; }));
     const auto report = PendingReportFile::Read(Folder());
@@ -214,6 +214,7 @@ TEST_F(PendingReport, TheFileLivesUntilItsOwnReplyAndTheReceiptArrivesUnchanged)
     EXPECT_EQ(receipt, bed.RequestsOf(kScript)[0].params.at("receipt"));
     EXPECT_EQ("2", bed.RequestsOf(kScript)[0].params.at("eventlure"));
 
+    bed.Server().ReleaseHeld();
     ASSERT_TRUE(bed.FramesUntil(HasMessage));
     EXPECT_FALSE(PendingReportFile::Exists(Folder()));
     EXPECT_EQ(130, Player()->GetPlayerValues()->blue);

@@ -30,11 +30,11 @@ using testsupport::StartupServers;
 
 constexpr int kFlowFrames = 600;
 
-// Nothing answers for far longer than any test runs; stopping the server cuts it short.
+// Nothing answers until the server stops.
 FakeReplyOptions Stalled()
 {
     FakeReplyOptions options;
-    options.headerDelayMs = 60000;
+    options.held = true;
     return options;
 }
 

@@ -75,9 +75,9 @@ class PurchaseReport : public CurrencyShopFixture {
 TEST_F(PurchaseReport, TheKeptCopyHoldsTheQueryAndTheProduct)
 {
     Reporter()->SetReceipt(std::string(400, 'r').c_str());
-    FakeReplyOptions slow;
-    slow.headerDelayMs = 500;
-    bed.Server().QueueReply(kReportScript, GameServerFake::SalesBuyResultReply(1, "", 6, 5, 100, 35), slow);
+    FakeReplyOptions held;
+    held.held = true; // until the kept copy was read
+    bed.Server().QueueReply(kReportScript, GameServerFake::SalesBuyResultReply(1, "", 6, 5, 100, 35), held);
     Report();
     ASSERT_TRUE(bed.FramesUntil([this] { return bed.RequestsOf(kReportScript).size() == 1; }));
 
@@ -98,6 +98,7 @@ TEST_F(PurchaseReport, TheKeptCopyHoldsTheQueryAndTheProduct)
         (std::vector<int32_t>{kept->salesIndex, kept->salesType, kept->price, kept->won, kept->amount, kept->bonus}));
     EXPECT_TRUE(kept->zeroTail);
 
+    bed.Server().ReleaseHeld();
     ASSERT_TRUE(UntilAnswered());
     EXPECT_EQ(OfferTestBed::Text("bls_purchase_successed"), OfferTestBed::Newest(kPopupMessageBox)->text);
 }
@@ -234,7 +235,7 @@ TEST_F(PurchaseReport, AReportWithoutRoomInTheFileIsSentWithoutACopy)
         const size_t sent = bed.RequestsOf(kReportScript).size();
         const size_t logged = bed.Env().Log().Count(c.logged);
         FakeReplyOptions held;
-        held.headerDelayMs = 600000;
+        held.held = true; // never answered here
         bed.Server().QueueReply(kReportScript, GameServerFake::SalesBuyResultReply(1, "", 6, 5, 100, 5), held);
         Report();
         ASSERT_TRUE(bed.FramesUntil([&] { return bed.RequestsOf(kReportScript).size() == sent + 1; }));

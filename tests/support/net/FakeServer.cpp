@@ -136,7 +136,7 @@ void FakeServer::QueueReply(const std::string& script, const XmlReply& reply, co
 void FakeServer::QueueRawReply(const std::string& script, const std::string& bytes, const FakeReplyOptions& options)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_replies[script].push_back(Reply{bytes, options});
+    m_replies[script].push_back(Reply{bytes, options, m_releases});
 }
 
 void FakeServer::AnswerAlways(const std::string& script, ReplyBuilder builder)
@@ -148,7 +148,7 @@ void FakeServer::AnswerAlways(const std::string& script, ReplyBuilder builder)
 void FakeServer::ServeFile(const std::string& path, const std::string& bytes, const FakeReplyOptions& options)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_files[path] = Reply{bytes, options};
+    m_files[path] = Reply{bytes, options, m_releases};
 }
 
 void FakeServer::Handle(const std::string& method, const std::string& path, RawHandler handler)
@@ -260,7 +260,7 @@ void FakeServer::AnswerScript(FakeRequestRecord& record, httplib::Response& resp
         reply.bytes = builder(record).Document();
     }
     Record(record);
-    Send(Envelope(record.script, reply), reply.options, response);
+    Send(Envelope(record.script, reply), reply, response);
 }
 
 void FakeServer::AnswerFile(const FakeRequestRecord& record, httplib::Response& response)
@@ -275,7 +275,7 @@ void FakeServer::AnswerFile(const FakeRequestRecord& record, httplib::Response& 
     Reply reply = file->second;
     lock.unlock();
     Record(record);
-    Send(reply.bytes, reply.options, response);
+    Send(reply.bytes, reply, response);
 }
 
 void FakeServer::DecodeParams(FakeRequestRecord& record) const
@@ -297,9 +297,10 @@ std::string FakeServer::Envelope(const std::string& script, const Reply& reply)
     return options.brokenBase64 ? Broken(base64) : base64;
 }
 
-void FakeServer::Send(const std::string& body, const FakeReplyOptions& options, httplib::Response& response)
+void FakeServer::Send(const std::string& body, const Reply& reply, httplib::Response& response)
 {
-    if (!Pause(options.headerDelayMs) || (options.held && !WaitForRelease()))
+    const FakeReplyOptions& options = reply.options;
+    if (!Pause(options.headerDelayMs) || (options.held && !WaitForRelease(reply)))
         return;
     response.status = options.status;
     if (!options.redirectTo.empty()) {
@@ -355,15 +356,15 @@ void FakeServer::ReleaseHeld()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_heldReleased = true;
+        ++m_releases;
     }
     m_changed.notify_all();
 }
 
-bool FakeServer::WaitForRelease()
+bool FakeServer::WaitForRelease(const Reply& reply)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_heldReleased || m_stopped; });
+    m_changed.wait(lock, [this, &reply] { return m_releases > reply.releasesBefore || m_stopped; });
     return !m_stopped;
 }
 

@@ -75,13 +75,15 @@ class FakeServer {
 
     // Closes the listener (later connections are refused) and cuts delays short.
     void Stop();
-    // Lets the replies queued as held go, and any held later.
+    // Lets the held replies queued or served so far go; one queued later waits for the next call.
     void ReleaseHeld();
 
   private:
     struct Reply {
         std::string bytes;
         FakeReplyOptions options;
+        // ReleaseHeld calls made before the reply was queued.
+        int releasesBefore = 0;
     };
 
     void OnRequest(const httplib::Request& request, httplib::Response& response);
@@ -90,13 +92,13 @@ class FakeServer {
     bool AnswerRaw(const httplib::Request& request, httplib::Response& response);
     void DecodeParams(FakeRequestRecord& record) const;
     std::string Envelope(const std::string& script, const Reply& reply);
-    void Send(const std::string& body, const FakeReplyOptions& options, httplib::Response& response);
+    void Send(const std::string& body, const Reply& reply, httplib::Response& response);
     void NotFound(const FakeRequestRecord& record, httplib::Response& response);
     void Record(FakeRequestRecord record);
     // false when the server stopped during the wait.
     bool Pause(int milliseconds);
-    // false when the server stopped before held replies were let go.
-    bool WaitForRelease();
+    // false when the server stopped before the held reply was let go.
+    bool WaitForRelease(const Reply& reply);
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -105,7 +107,7 @@ class FakeServer {
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_stopped = false;
-    bool m_heldReleased = false;
+    int m_releases = 0;
     std::string m_key = kDefaultKey;
     std::map<std::string, std::string> m_pinnedKeys;
     std::map<std::string, std::deque<Reply>> m_replies;

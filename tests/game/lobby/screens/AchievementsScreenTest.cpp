@@ -239,13 +239,15 @@ TEST_F(AchievementsScreen, AFailedTransferGrantsLocallyOnce)
         Open();
         testsupport::FakeReplyOptions failing;
         failing.status = 500;
-        failing.headerDelayMs = 300; // time to mark the achievement rewarded meanwhile
+        failing.held = true; // until the achievement may have been rewarded meanwhile
         server.QueueReply(kScript, XmlReply().Int("ret", 1), failing);
         const size_t before = server.Requests().size();
         Claim(c.id);
         ASSERT_TRUE(Until([&] { return server.Requests().size() > before; }));
+        EXPECT_FALSE(Rewarded(c.id)) << "nothing is granted while the claim is in flight";
         if (c.rewardedMeanwhile)
             AchievementManager::GetInstance()->SetRewarded(c.id);
+        server.ReleaseHeld();
         ASSERT_TRUE(Until([&] { return Rewarded(c.id) && screen->GetPopup() == -1; }));
         Frames(2);
         EXPECT_EQ(c.blue, Player()->GetPlayerValues()->blue);

@@ -217,11 +217,14 @@ TEST_F(SkillDeckPurchase, AFailedUploadAppliesThePurchaseOnTheDevice)
 // address sanitizer too).
 TEST_F(SkillDeckPurchase, AReleasedPageTakesNothingFromItsRunningTransfer)
 {
-    server.QueueReply(kUsesScript, Bought(kUsesBefore + 10), Delayed(500));
+    testsupport::FakeReplyOptions held;
+    held.held = true; // until the page is gone
+    server.QueueReply(kUsesScript, Bought(kUsesBefore + 10), held);
     Buy(kTenUses);
     ASSERT_TRUE(server.WaitFor(kUsesScript, testsupport::kWaitLimitSeconds));
     panel->Release();
     panel.reset();
+    server.ReleaseHeld();
     testsupport::ReplyPump::Until([] { return false; }, [this] { Frame(); }, 1.5);
     EXPECT_EQ(kUsesBefore, Uses());
     EXPECT_EQ(1000, Blue());
