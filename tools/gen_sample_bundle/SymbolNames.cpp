@@ -113,9 +113,9 @@ const SymbolName kNames[] = {
     {"blueleaf.vt", 1, "+"},
     {"blueleaf.vt", 2, "+"},
     {"blueleaf.vt", 4, "Level"},
-    {"blueleaf.vt", 5, "Blue count"},
-    {"blueleaf.vt", 6, "Leaf count"},
-    {"blueleaf.vt", 7, "Soul count"},
+    {"blueleaf.vt", 5, "Blue"},
+    {"blueleaf.vt", 6, "Leaf"},
+    {"blueleaf.vt", 7, "Soul"},
     {"blueleaf.vt", 10, "Level"},
     // The stage map: the worlds, the mode tab, the back button, the stage markers.
     {"worldmap_0.vt", 0, "World 1"},
@@ -226,20 +226,36 @@ const SymbolName kNames[] = {
     {"ui_kakao2.vt", 108, "Level"},
     {"ui_kakao2.vt", 122, "Buy step"},
     {"ui_kakao2.vt", 127, "Back"},
-    // The hub's tabs by page, the inactive look one higher: help, rankings, invitations, posts,
-    // one against one and defence; the close mark and the posts' badge.
-    {"ui_kakao2.vt", 2, "Help"},
-    {"ui_kakao2.vt", 3, "Help"},
-    {"ui_kakao2.vt", 97, "Rank"},
-    {"ui_kakao2.vt", 98, "Rank"},
-    {"ui_kakao2.vt", 4, "Inv"},
-    {"ui_kakao2.vt", 5, "Inv"},
-    {"ui_kakao2.vt", 6, "Post"},
-    {"ui_kakao2.vt", 7, "Post"},
-    {"ui_kakao2.vt", 51, "VS"},
-    {"ui_kakao2.vt", 52, "VS"},
-    {"ui_kakao2.vt", 95, "Def"},
-    {"ui_kakao2.vt", 96, "Def"},
+    // The hub's tabs by page, the inactive look one higher: support friends, rankings,
+    // invitations, posts, one against one and defence; the close mark and the posts' badge.
+    {"ui_kakao2.vt", 2, "Support"},
+    {"ui_kakao2.vt", 3, "Support"},
+    {"ui_kakao2.vt", 97, "Ranking"},
+    {"ui_kakao2.vt", 98, "Ranking"},
+    {"ui_kakao2.vt", 4, "Invite"},
+    {"ui_kakao2.vt", 5, "Invite"},
+    {"ui_kakao2.vt", 6, "Posts"},
+    {"ui_kakao2.vt", 7, "Posts"},
+    {"ui_kakao2.vt", 51, "1 vs 1"},
+    {"ui_kakao2.vt", 52, "1 vs 1"},
+    {"ui_kakao2.vt", 95, "Defence"},
+    {"ui_kakao2.vt", 96, "Defence"},
+    // The rows' parts: the chosen support friend's row, the ranking rows (the player's own
+    // one), the avatars waiting for their pictures, the empty pet portrait and the buttons
+    // (each unusable look one higher).
+    {"ui_kakao2.vt", 13, "Chosen friend"},
+    {"ui_kakao2.vt", 14, "Ranking row"},
+    {"ui_kakao2.vt", 15, "Your row"},
+    {"ui_kakao2.vt", 16, "Send"},
+    {"ui_kakao2.vt", 17, "Send"},
+    {"ui_kakao2.vt", 18, "Invite"},
+    {"ui_kakao2.vt", 19, "Invite"},
+    {"ui_kakao2.vt", 38, "Avatar"},
+    {"ui_kakao2.vt", 39, "Avatar"},
+    {"ui_kakao2.vt", 40, "Avatar"},
+    {"ui_kakao2.vt", 50, "No pet"},
+    {"ui_kakao2.vt", 73, "Gifts on"},
+    {"ui_kakao2.vt", 74, "Gifts off"},
     {"ui_kakao2.vt", 104, "X"},
     {"ui_kakao2.vt", 141, "!"},
     // The pet collection and the pet combination pages.
@@ -265,6 +281,16 @@ const SymbolName kNames[] = {
     {"event_day.vt", 14, "Day 14"},
     {"event_day.vt", 16, "OK"},
     {"event_day.vt", 17, "OK"},
+    // The daily-mission board: its close button, its frame, the cells' faces (in progress,
+    // completed, hidden) and the line rewards' faces (locked, taken, not yet shown).
+    {"event2.vt", 2, "X"},
+    {"event2.vt", 41, "Daily missions"},
+    {"event2.vt", 42, "Mission"},
+    {"event2.vt", 43, "Done"},
+    {"event2.vt", 44, "Mission"},
+    {"event2.vt", 45, "Line reward"},
+    {"event2.vt", 46, "Taken"},
+    {"event2.vt", 47, "Line reward"},
     // The battle's unit and skill slots.
     {"ingameui.vt", 46, "Slot"},
     {"ingameui.vt", 47, "Slot"},
@@ -344,6 +370,19 @@ const SymbolName kNames[] = {
     {"in_tutorial.vt", 19, "Guard base"},
 };
 
+struct SymbolPlace {
+    const char* setFile;
+    int index;
+    SymbolNames::Place place;
+};
+// The currency bar's counters, whose amounts are drawn over their right; the daily-mission board.
+const SymbolPlace kPlaces[] = {
+    {"blueleaf.vt", 5, SymbolNames::kLeftEnd},
+    {"blueleaf.vt", 6, SymbolNames::kLeftEnd},
+    {"blueleaf.vt", 7, SymbolNames::kLeftEnd},
+    {"event2.vt", 41, SymbolNames::kTopLeft},
+};
+
 } // namespace
 
 std::string SymbolNames::Of(const std::string& setFile, int index)
@@ -362,4 +401,13 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
             return entry.name;
     }
     return std::string();
+}
+
+SymbolNames::Place SymbolNames::PlaceOf(const std::string& setFile, int index)
+{
+    for (const SymbolPlace& entry : kPlaces) {
+        if (setFile == entry.setFile && index == entry.index)
+            return entry.place;
+    }
+    return kCentre;
 }

@@ -12,4 +12,9 @@ class SymbolNames {
   public:
     // The name of symbol `index` of the set file, or "" when the table has none.
     static std::string Of(const std::string& setFile, int index);
+    // Where in its box a symbol's label goes: the centre, or out of the way of what the screen
+    // draws over the box: the left end (beside the currency bar's amounts) or the top left
+    // corner (of the daily-mission board, under its cells and line rewards).
+    enum Place { kCentre, kLeftEnd, kTopLeft };
+    static Place PlaceOf(const std::string& setFile, int index);
 };
