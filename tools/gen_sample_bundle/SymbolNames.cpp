@@ -15,6 +15,9 @@ struct SymbolName {
 
 constexpr int kFirstArmyCell = 32;
 constexpr int kArmyUnits = 12;
+// The battle interface's two digit fonts, ten symbols each from the first.
+constexpr int kFirstHudDigit = 24;
+constexpr int kHudDigits = 20;
 
 const SymbolName kNames[] = {
     // The language popup's buttons, each pressed picture one higher.
@@ -291,7 +294,11 @@ const SymbolName kNames[] = {
     {"event2.vt", 45, "Line reward"},
     {"event2.vt", 46, "Taken"},
     {"event2.vt", 47, "Line reward"},
-    // The battle's unit and skill slots.
+    // The battle's pause button (its look while the pause menu shows one higher), the lock
+    // over a closed slot, the unit and skill slots.
+    {"ingameui.vt", 20, "Pause"},
+    {"ingameui.vt", 21, "Pause"},
+    {"ingameui.vt", 19, "Lock"},
     {"ingameui.vt", 46, "Slot"},
     {"ingameui.vt", 47, "Slot"},
     {"ingameui.vt", 60, "Slot"},
@@ -309,8 +316,9 @@ const SymbolName kNames[] = {
     {"pause.vt", 9, "X"},
     {"pause.vt", 10, "X"},
     {"pause.vt", 14, "Speed"},
-    // The result screen.
+    // The result screen and its next button.
     {"result_board.vt", 0, "Result"},
+    {"result_board.vt", 2, "Next"},
     {"result_board.vt", 4, "Rewards"},
     {"result_board.vt", 5, "Star"},
     {"result_board.vt", 6, "Star"},
@@ -390,6 +398,9 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
     // The equipment strip's army cells, two looks for each unit.
     if (setFile == "itemshop.vt" && index >= kFirstArmyCell && index < kFirstArmyCell + 2 * kArmyUnits)
         return "Unit " + std::to_string((index - kFirstArmyCell) / 2 + 1);
+    // The battle interface's digits, so its numbers read as numbers.
+    if (setFile == "ingameui.vt" && index >= kFirstHudDigit && index < kFirstHudDigit + kHudDigits)
+        return std::to_string((index - kFirstHudDigit) % 10);
     // The deck's skill previews, one per skill, under the skill's name.
     if (setFile == "skill_preview1.vt") {
         static const std::vector<testsupport::SkillFileRow> skills = testsupport::MinimumGameData::SkillRows();

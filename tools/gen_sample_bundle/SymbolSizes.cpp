@@ -35,6 +35,12 @@ const SymbolSize kSizes[] = {
     // portrait, left of the name.
     {"ui_kakao2.vt", 38, 40, 53, 53},
     {"ui_kakao2.vt", 50, 50, 50, 50},
+    // The battle's pause button (both looks), drawn inside the 80 x 80 pause zone at the top
+    // right, and the lock over a closed 56 x 56 slot.
+    {"ingameui.vt", 20, 21, 40, 40},
+    {"ingameui.vt", 19, 19, 40, 20},
+    // The result screen's picture of its next button, drawn over the button's 80 x 90 area.
+    {"result_board.vt", 2, 2, 80, 90},
 };
 
 } // namespace
