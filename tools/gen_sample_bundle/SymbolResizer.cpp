@@ -1,7 +1,6 @@
 #include "tools/gen_sample_bundle/SymbolResizer.h"
 
 #include "engine/ios/VtTexturePixels.h"
-#include "tools/gen_sample_bundle/SymbolSizes.h"
 
 #include <algorithm>
 
@@ -41,12 +40,11 @@ std::vector<Placed> Shelves(const std::vector<SymbolSizes::Size>& sizes, int* he
 void SymbolResizer::Copy(const testsupport::SpriteSheet& from, const SetFile::Symbol& symbol, int x, int y,
                          testsupport::SpriteSheet* to)
 {
-    for (int row = 0; row < symbol.height; ++row) {
-        if (symbol.y + row < 0 || symbol.y + row >= from.height || symbol.x < 0 || symbol.x + symbol.width > from.width)
-            continue;
+    if (symbol.x < 0 || symbol.y < 0 || symbol.x + symbol.width > from.width || symbol.y + symbol.height > from.height)
+        return; // a symbol outside its picture stays transparent
+    for (int row = 0; row < symbol.height; ++row)
         std::memcpy(&to->rgba[(static_cast<size_t>(y + row) * to->width + x) * 4], from.Pixel(symbol.x, symbol.y + row),
                     static_cast<size_t>(symbol.width) * 4);
-    }
 }
 
 void SymbolResizer::Fill(uint32_t colour, int x, int y, int width, int height, testsupport::SpriteSheet* to)
@@ -59,25 +57,35 @@ void SymbolResizer::Fill(uint32_t colour, int x, int y, int width, int height, t
     }
 }
 
-bool SymbolResizer::Relayout(const std::string& setFile, SetFile& set, const testsupport::SpriteSheet& old,
-                             testsupport::SpriteSheet* sheet)
+std::vector<SymbolSizes::Size> SymbolResizer::NewSizes(const std::string& setFile, const SetFile& set,
+                                                       std::vector<bool>* resized)
 {
     std::vector<SymbolSizes::Size> sizes;
-    std::vector<bool> resized;
     for (size_t index = 0; index < set.Symbols().size(); ++index) {
         const SetFile::Symbol& symbol = set.Symbols()[index];
         SymbolSizes::Size size{symbol.width, symbol.height};
-        resized.push_back(SymbolSizes::Of(setFile, static_cast<int>(index), &size));
+        resized->push_back(SymbolSizes::Of(setFile, static_cast<int>(index), &size));
         sizes.push_back(size);
     }
+    return sizes;
+}
+
+bool SymbolResizer::Relayout(const std::string& setFile, SetFile& set, const testsupport::SpriteSheet& old,
+                             testsupport::SpriteSheet* sheet)
+{
+    std::vector<bool> resized;
+    const std::vector<SymbolSizes::Size> sizes = NewSizes(setFile, set, &resized);
     sheet->width = kPictureWidth;
     const std::vector<Placed> placed = Shelves(sizes, &sheet->height);
-    if (sheet->height > VtTexturePixels::kMaxSide) {
-        std::fprintf(stderr, "gen_sample_bundle : %s grows to %d pixels high\n", setFile.c_str(), sheet->height);
+    const bool tooWide = std::any_of(sizes.begin(), sizes.end(),
+                                     [](const SymbolSizes::Size& size) { return size.width > kPictureWidth; });
+    if (tooWide || sheet->height > VtTexturePixels::kMaxSide) {
+        std::fprintf(stderr, "gen_sample_bundle : %s does not fit one texture\n", setFile.c_str());
         return false;
     }
     sheet->rgba.assign(static_cast<size_t>(sheet->width) * sheet->height * 4, 0);
     for (size_t index = 0; index < placed.size(); ++index) {
+        // A copy: moving the symbol changes the set's record.
         const SetFile::Symbol symbol = set.Symbols()[index];
         const Placed& to = placed[index];
         uint32_t colour = 0;
@@ -102,11 +110,11 @@ bool SymbolResizer::ResizeSet(const std::string& setFile) const
     SetFile set;
     testsupport::SpriteSheet old, sheet;
     // The listed sets are one-picture box sets.
-    if (!set.Read(m_folder + "/" + setFile) || set.Images().size() != 1 ||
-        !SetFile::ReadPicture(m_folder + "/" + set.Images()[0], &old))
+    if (!set.Read(m_folder + "/" + setFile) || set.Images().size() != 1)
         return false;
     const std::string picture = m_folder + "/" + set.Images()[0];
-    return Relayout(setFile, set, old, &sheet) && sheet.Write(picture) && set.Write(m_folder + "/" + setFile);
+    return SetFile::ReadPicture(picture, &old) && Relayout(setFile, set, old, &sheet) && sheet.Write(picture) &&
+           set.Write(m_folder + "/" + setFile);
 }
 
 bool SymbolResizer::ResizeAll() const

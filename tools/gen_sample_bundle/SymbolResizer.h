@@ -7,20 +7,26 @@
 
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tools/gen_sample_bundle/SetFile.h"
+#include "tools/gen_sample_bundle/SymbolSizes.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 class SymbolResizer {
   public:
     explicit SymbolResizer(std::string folder) : m_folder(std::move(folder)) {}
 
     // Resizes the symbols of every listed set in the folder; false when a set or its picture
-    // cannot be read or written, a resized symbol is not one plain colour, or a picture grows
-    // past the largest texture side.
+    // cannot be read or written, a resized symbol is not one plain colour, or a picture does
+    // not fit one texture.
     bool ResizeAll() const;
 
   private:
+    // Each symbol's size on the new picture, and whether SymbolSizes changed it.
+    static std::vector<SymbolSizes::Size> NewSizes(const std::string& setFile, const SetFile& set,
+                                                   std::vector<bool>* resized);
     // Lays the set's symbols out on a new picture and moves them there; false as above.
     static bool Relayout(const std::string& setFile, SetFile& set, const testsupport::SpriteSheet& old,
                          testsupport::SpriteSheet* sheet);
