@@ -245,7 +245,7 @@ const SymbolName kNames[] = {
     {"ui_kakao2.vt", 96, "Defence"},
     // The rows' parts: the chosen support friend's row, the ranking rows (the player's own
     // one), the avatars waiting for their pictures, the empty pet portrait and the buttons
-    // (each unusable look one higher).
+    // (each unusable look one higher; the support button cooling down, free or chosen).
     {"ui_kakao2.vt", 13, "Chosen friend"},
     {"ui_kakao2.vt", 14, "Ranking row"},
     {"ui_kakao2.vt", 15, "Your row"},
@@ -253,6 +253,17 @@ const SymbolName kNames[] = {
     {"ui_kakao2.vt", 17, "Send"},
     {"ui_kakao2.vt", 18, "Invite"},
     {"ui_kakao2.vt", 19, "Invite"},
+    {"ui_kakao2.vt", 20, "Take"},
+    {"ui_kakao2.vt", 21, "Take"},
+    {"ui_kakao2.vt", 22, "Take all"},
+    {"ui_kakao2.vt", 23, "Take all"},
+    {"ui_kakao2.vt", 24, "Wait"},
+    {"ui_kakao2.vt", 25, "Choose"},
+    {"ui_kakao2.vt", 26, "Chosen"},
+    {"ui_kakao2.vt", 76, "Take"},
+    {"ui_kakao2.vt", 77, "Take"},
+    {"ui_kakao2.vt", 78, "Take"},
+    {"ui_kakao2.vt", 79, "Take"},
     {"ui_kakao2.vt", 38, "Avatar"},
     {"ui_kakao2.vt", 39, "Avatar"},
     {"ui_kakao2.vt", 40, "Avatar"},

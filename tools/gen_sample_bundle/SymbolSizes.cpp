@@ -28,9 +28,11 @@ const SymbolSize kSizes[] = {
     {"ui_kakao2.vt", 13, 13, 540, testsupport::SocialSpriteFixtures::kRowHeight},
     // The ranking rows, drawn 24 right of the row's centre up to its buttons' right end.
     {"ui_kakao2.vt", 14, 15, 490, 60},
-    // The row buttons (send, invite, the player's gift switch) in their 60 x 60 touch areas.
-    {"ui_kakao2.vt", 16, 19, 60, 60},
+    // The row buttons in their 60 x 60 touch areas: send, invite, receive, receive every post,
+    // choose a support friend, the player's gift switch.
+    {"ui_kakao2.vt", 16, 26, 60, 60},
     {"ui_kakao2.vt", 73, 74, 60, 60},
+    {"ui_kakao2.vt", 76, 79, 60, 60},
     // The avatars waiting for their pictures, 53 x 53 like the pictures; the empty pet
     // portrait, left of the name.
     {"ui_kakao2.vt", 38, 40, 53, 53},
