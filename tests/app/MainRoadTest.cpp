@@ -581,22 +581,6 @@ void ReceiveThePosts(MainRoadApp& road)
     EXPECT_EQ(0, StoredPostCount(road));
 }
 
-// The daily missions' popup from the social hub takes the board of the world's day. (Which
-// missions its slots show depends on the mission table the process read when it began.)
-void ShowTheDailyMissions(MainRoadApp& road)
-{
-    PopupManager* popups = PopupManager::GetInstance();
-    const int handle = popups->OpenPopup(kPopupSocial, kSocialHubParam, "");
-    PopupSocial* hub = popups->FindPopupAs<PopupSocial>(handle, kPopupSocial);
-    ASSERT_NE(nullptr, hub);
-    hub->SetMode(PopupSocial::kDailyMissions);
-    OnedayMissionProcess* missions = OnedayMissionProcess::GetInstance();
-    ASSERT_TRUE(road.RunUntil([missions] { return missions->IsInitialized(); }, kSceneFrames)) << "the board";
-    road.Refreshes(kSettleRefreshes);
-    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "08-daily-missions.png"));
-    EXPECT_GT(missions->GetDayNumber(), 0) << "the world's day";
-}
-
 constexpr int kShopLayer = 22;
 constexpr int kEquipmentLayer = 3;
 constexpr int kOptionsLayer = 8;
@@ -885,6 +869,19 @@ bool StoredSoulReceivable(const MainRoadApp& road)
     bool receivable = false;
     InTheWorld(road, [&](localworld::WorldStore& store) { receivable = store.Social(kOnlyAccount).soulReceivable; });
     return receivable;
+}
+
+// The daily missions' popup, opened from the home screen's entry as a person opens it (so its
+// sheets load in a frame), takes the board of the world's day. (Which missions its slots show
+// depends on the mission table the process read when it began.)
+void ShowTheDailyMissions(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kDailyMissions));
+    OnedayMissionProcess* missions = OnedayMissionProcess::GetInstance();
+    ASSERT_TRUE(road.RunUntil([missions] { return missions->IsInitialized(); }, kSceneFrames)) << "the board";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "08-daily-missions.png"));
+    EXPECT_GT(missions->GetDayNumber(), 0) << "the world's day";
 }
 
 // The friends entry opens the social hub on the friend ranking, which lists the world's

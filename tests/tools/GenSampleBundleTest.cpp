@@ -1,5 +1,6 @@
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
+#include "engine/ios/VtTexturePixels.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -9,8 +10,10 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/social/hub/PopupSocial.h"
 #include "game/startup/CutScene.h"
 #include "port/core/Paths.h"
+#include "port/graphics/PngReader.h"
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Image.h"
 #include "port/ui/views/TextMeasure.h"
@@ -512,6 +515,57 @@ TEST(GenSampleBundle, DrawsTheLanguageButtonsWithTheirLabels)
         }
         EXPECT_GT(largest * 2, total) << "the box's colour stays the most of it";
         EXPECT_GT(total - largest, total / 50) << "the label has strokes to read";
+    }
+}
+
+// Every picture fits one texture whole: a taller one would be drawn halved, its boxes blurred.
+TEST(GenSampleBundle, WritesEveryPictureWithinTheLargestTextureSide)
+{
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(env.Bundle())) {
+        if (entry.path().extension() != ".png")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        port::DecodedImage image;
+        ASSERT_TRUE(port::PngReader::Decode(bytes.data(), bytes.size(), &image)) << entry.path();
+        EXPECT_LE(image.width, VtTexturePixels::kMaxSide) << entry.path();
+        EXPECT_LE(image.height, VtTexturePixels::kMaxSide) << entry.path();
+    }
+}
+
+// The daily-mission board and the social hub's tabs draw as large as their screens lay them out,
+// in their own colours.
+TEST(GenSampleBundle, DrawsTheMissionBoardAndTheHubTabsAtTheirLaidOutSizes)
+{
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    SpriteDataManager* board = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvent2);
+    ASSERT_NE(nullptr, board);
+    constexpr int kBoard = 41, kCell = 42, kLine = 45;
+    // The board holds the 611-wide description; the cells stand 104 apart, the line rewards 73.
+    EXPECT_GT(board->GetFrameRect(kBoard).width, 611);
+    for (int cell = kCell; cell < kCell + 3; ++cell) {
+        EXPECT_GT(board->GetFrameRect(cell).width, 52) << cell;
+        EXPECT_LE(board->GetFrameRect(cell).width, 104) << cell;
+    }
+    for (int line = kLine; line < kLine + 3; ++line) {
+        EXPECT_GT(board->GetFrameRect(line).width, 212) << line;
+        EXPECT_LE(board->GetFrameRect(line).height, 73) << line;
+    }
+    Vtgraphic_Clear(1, 1, 1);
+    board->DrawFrame(kBoard, 0.0, 400, 240, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
+    const testsupport::Rgba inside = env.Gl().LogicalPixelAt(120, 100);
+    EXPECT_FALSE(inside.r > 250 && inside.g > 250 && inside.b > 250) << "the board covers its corner in its colour";
+
+    SpriteDataManager* social = SpriteDataManagerAtlas::GetInstance()->Get(kSheetKakao);
+    ASSERT_NE(nullptr, social);
+    for (int tab : {2, 3, 97, 98, 4, 5, 6, 7, 51, 52, 95, 96}) {
+        const VtRect box = social->GetAnimationFrameRect(tab, 0, 0);
+        EXPECT_EQ(PopupSocial::kTabWidth, box.width) << tab;
+        EXPECT_EQ(PopupSocial::kTabHeight, box.height) << tab;
     }
 }
 

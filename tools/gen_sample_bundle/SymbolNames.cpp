@@ -15,6 +15,9 @@ struct SymbolName {
 
 constexpr int kFirstArmyCell = 32;
 constexpr int kArmyUnits = 12;
+// The battle interface's two digit fonts, ten symbols each from the first.
+constexpr int kFirstHudDigit = 24;
+constexpr int kHudDigits = 20;
 
 const SymbolName kNames[] = {
     // The language popup's buttons, each pressed picture one higher.
@@ -113,9 +116,9 @@ const SymbolName kNames[] = {
     {"blueleaf.vt", 1, "+"},
     {"blueleaf.vt", 2, "+"},
     {"blueleaf.vt", 4, "Level"},
-    {"blueleaf.vt", 5, "Blue count"},
-    {"blueleaf.vt", 6, "Leaf count"},
-    {"blueleaf.vt", 7, "Soul count"},
+    {"blueleaf.vt", 5, "Blue"},
+    {"blueleaf.vt", 6, "Leaf"},
+    {"blueleaf.vt", 7, "Soul"},
     {"blueleaf.vt", 10, "Level"},
     // The stage map: the worlds, the mode tab, the back button, the stage markers.
     {"worldmap_0.vt", 0, "World 1"},
@@ -226,20 +229,47 @@ const SymbolName kNames[] = {
     {"ui_kakao2.vt", 108, "Level"},
     {"ui_kakao2.vt", 122, "Buy step"},
     {"ui_kakao2.vt", 127, "Back"},
-    // The hub's tabs by page, the inactive look one higher: help, rankings, invitations, posts,
-    // one against one and defence; the close mark and the posts' badge.
-    {"ui_kakao2.vt", 2, "Help"},
-    {"ui_kakao2.vt", 3, "Help"},
-    {"ui_kakao2.vt", 97, "Rank"},
-    {"ui_kakao2.vt", 98, "Rank"},
-    {"ui_kakao2.vt", 4, "Inv"},
-    {"ui_kakao2.vt", 5, "Inv"},
-    {"ui_kakao2.vt", 6, "Post"},
-    {"ui_kakao2.vt", 7, "Post"},
-    {"ui_kakao2.vt", 51, "VS"},
-    {"ui_kakao2.vt", 52, "VS"},
-    {"ui_kakao2.vt", 95, "Def"},
-    {"ui_kakao2.vt", 96, "Def"},
+    // The hub's tabs by page, the inactive look one higher: support friends, rankings,
+    // invitations, posts, one against one and defence; the close mark and the posts' badge.
+    {"ui_kakao2.vt", 2, "Support"},
+    {"ui_kakao2.vt", 3, "Support"},
+    {"ui_kakao2.vt", 97, "Ranking"},
+    {"ui_kakao2.vt", 98, "Ranking"},
+    {"ui_kakao2.vt", 4, "Invite"},
+    {"ui_kakao2.vt", 5, "Invite"},
+    {"ui_kakao2.vt", 6, "Posts"},
+    {"ui_kakao2.vt", 7, "Posts"},
+    {"ui_kakao2.vt", 51, "1 vs 1"},
+    {"ui_kakao2.vt", 52, "1 vs 1"},
+    {"ui_kakao2.vt", 95, "Defence"},
+    {"ui_kakao2.vt", 96, "Defence"},
+    // The rows' parts: the chosen support friend's row, the ranking rows (the player's own
+    // one), the avatars waiting for their pictures, the empty pet portrait and the buttons
+    // (each unusable look one higher; the support button cooling down, free or chosen).
+    {"ui_kakao2.vt", 13, "Chosen friend"},
+    {"ui_kakao2.vt", 14, "Ranking row"},
+    {"ui_kakao2.vt", 15, "Your row"},
+    {"ui_kakao2.vt", 16, "Send"},
+    {"ui_kakao2.vt", 17, "Send"},
+    {"ui_kakao2.vt", 18, "Invite"},
+    {"ui_kakao2.vt", 19, "Invite"},
+    {"ui_kakao2.vt", 20, "Take"},
+    {"ui_kakao2.vt", 21, "Take"},
+    {"ui_kakao2.vt", 22, "Take all"},
+    {"ui_kakao2.vt", 23, "Take all"},
+    {"ui_kakao2.vt", 24, "Wait"},
+    {"ui_kakao2.vt", 25, "Choose"},
+    {"ui_kakao2.vt", 26, "Chosen"},
+    {"ui_kakao2.vt", 76, "Take"},
+    {"ui_kakao2.vt", 77, "Take"},
+    {"ui_kakao2.vt", 78, "Take"},
+    {"ui_kakao2.vt", 79, "Take"},
+    {"ui_kakao2.vt", 38, "Avatar"},
+    {"ui_kakao2.vt", 39, "Avatar"},
+    {"ui_kakao2.vt", 40, "Avatar"},
+    {"ui_kakao2.vt", 50, "No pet"},
+    {"ui_kakao2.vt", 73, "Gifts on"},
+    {"ui_kakao2.vt", 74, "Gifts off"},
     {"ui_kakao2.vt", 104, "X"},
     {"ui_kakao2.vt", 141, "!"},
     // The pet collection and the pet combination pages.
@@ -265,7 +295,21 @@ const SymbolName kNames[] = {
     {"event_day.vt", 14, "Day 14"},
     {"event_day.vt", 16, "OK"},
     {"event_day.vt", 17, "OK"},
-    // The battle's unit and skill slots.
+    // The daily-mission board: its close button, its frame, the cells' faces (in progress,
+    // completed, hidden) and the line rewards' faces (locked, taken, not yet shown).
+    {"event2.vt", 2, "X"},
+    {"event2.vt", 41, "Daily missions"},
+    {"event2.vt", 42, "Mission"},
+    {"event2.vt", 43, "Done"},
+    {"event2.vt", 44, "Mission"},
+    {"event2.vt", 45, "Line reward"},
+    {"event2.vt", 46, "Taken"},
+    {"event2.vt", 47, "Line reward"},
+    // The battle's pause button (its look while the pause menu shows one higher), the lock
+    // over a closed slot, the unit and skill slots.
+    {"ingameui.vt", 20, "Pause"},
+    {"ingameui.vt", 21, "Pause"},
+    {"ingameui.vt", 19, "Lock"},
     {"ingameui.vt", 46, "Slot"},
     {"ingameui.vt", 47, "Slot"},
     {"ingameui.vt", 60, "Slot"},
@@ -283,8 +327,9 @@ const SymbolName kNames[] = {
     {"pause.vt", 9, "X"},
     {"pause.vt", 10, "X"},
     {"pause.vt", 14, "Speed"},
-    // The result screen.
+    // The result screen and its next button.
     {"result_board.vt", 0, "Result"},
+    {"result_board.vt", 2, "Next"},
     {"result_board.vt", 4, "Rewards"},
     {"result_board.vt", 5, "Star"},
     {"result_board.vt", 6, "Star"},
@@ -344,6 +389,19 @@ const SymbolName kNames[] = {
     {"in_tutorial.vt", 19, "Guard base"},
 };
 
+struct SymbolPlace {
+    const char* setFile;
+    int index;
+    SymbolNames::Place place;
+};
+// The currency bar's counters, whose amounts are drawn over their right; the daily-mission board.
+const SymbolPlace kPlaces[] = {
+    {"blueleaf.vt", 5, SymbolNames::kLeftEnd},
+    {"blueleaf.vt", 6, SymbolNames::kLeftEnd},
+    {"blueleaf.vt", 7, SymbolNames::kLeftEnd},
+    {"event2.vt", 41, SymbolNames::kTopLeft},
+};
+
 } // namespace
 
 std::string SymbolNames::Of(const std::string& setFile, int index)
@@ -351,6 +409,9 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
     // The equipment strip's army cells, two looks for each unit.
     if (setFile == "itemshop.vt" && index >= kFirstArmyCell && index < kFirstArmyCell + 2 * kArmyUnits)
         return "Unit " + std::to_string((index - kFirstArmyCell) / 2 + 1);
+    // The battle interface's digits, so its numbers read as numbers.
+    if (setFile == "ingameui.vt" && index >= kFirstHudDigit && index < kFirstHudDigit + kHudDigits)
+        return std::to_string((index - kFirstHudDigit) % 10);
     // The deck's skill previews, one per skill, under the skill's name.
     if (setFile == "skill_preview1.vt") {
         static const std::vector<testsupport::SkillFileRow> skills = testsupport::MinimumGameData::SkillRows();
@@ -362,4 +423,13 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
             return entry.name;
     }
     return std::string();
+}
+
+SymbolNames::Place SymbolNames::PlaceOf(const std::string& setFile, int index)
+{
+    for (const SymbolPlace& entry : kPlaces) {
+        if (setFile == entry.setFile && index == entry.index)
+            return entry.place;
+    }
+    return kCentre;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The names the sample sheets' labels show for symbols whose use is known: the language
 // buttons in their language, the popups' frames and buttons, the title, the lobby's home entries,
-// menu and currency bar, the stage map and stage information, the deck, the battle's slots and
-// pause menu, the result screen, the equipment screen, the shop, the social hub, the pets'
-// pages, the attendance board, the options screen, the achievements screen, what the battle
-// tutorials ask of the player and the deck's skill previews (by the sample skills' names).
+// menu and currency bar, the stage map and stage information, the deck, the battle's pause
+// button, slots, digits and pause menu, the result screen, the equipment screen, the shop, the
+// social hub, the daily-mission board, the pets' pages, the attendance board, the options screen, the achievements
+// screen, what the battle tutorials ask of the player and the deck's skill previews (by the sample skills' names).
 
 #include <string>
 
@@ -12,4 +12,9 @@ class SymbolNames {
   public:
     // The name of symbol `index` of the set file, or "" when the table has none.
     static std::string Of(const std::string& setFile, int index);
+    // Where in its box a symbol's label goes: the centre, or out of the way of what the screen
+    // draws over the box: the left end (beside the currency bar's amounts) or the top left
+    // corner (of the daily-mission board, under its cells and line rewards).
+    enum Place { kCentre, kLeftEnd, kTopLeft };
+    static Place PlaceOf(const std::string& setFile, int index);
 };

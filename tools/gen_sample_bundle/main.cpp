@@ -14,7 +14,8 @@
 // screens' and pets' sets (205, 206, 71-78), the item icons (154), the deck's portraits and the battle tutorial's set
 // (157, 194), the lobby's menu bar and the hero's gender choice (179, 195), the options screen's frames in the shop's
 // sheet (166) and the achievements screen's beside the banner's (176); the text tables of every language (the English
-// texts in each). Last, every plain box of the sheets gets a label and the characters' boxes become figures.
+// texts in each). Last, the placeholder boxes that the daily-mission board and the social hub lay out larger get
+// those sizes, every plain box of the sheets gets a label and the characters' boxes become figures.
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
@@ -51,6 +52,7 @@
 #include "tools/gen_sample_bundle/AchievementSheet.h"
 #include "tools/gen_sample_bundle/SheetLabeller.h"
 #include "tools/gen_sample_bundle/StandInSheets.h"
+#include "tools/gen_sample_bundle/SymbolResizer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -319,7 +321,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : %s\n", bundleError.c_str());
         return 1;
     }
-    // Last, over every sheet written above.
+    // Last, over every sheet written above: the placeholders the screens lay out larger get
+    // their sizes, then every plain box its label.
+    if (!SymbolResizer(folder).ResizeAll()) {
+        std::fprintf(stderr, "gen_sample_bundle : resizing the symbols in %s failed\n", folder.c_str());
+        return 1;
+    }
     if (!SheetLabeller(folder).LabelAll()) {
         std::fprintf(stderr, "gen_sample_bundle : labelling the sheets in %s failed\n", folder.c_str());
         return 1;

@@ -1,0 +1,69 @@
+#include "tools/gen_sample_bundle/SymbolSizes.h"
+
+#include "game/social/hub/PopupSocial.h"
+#include "tests/support/sprites/SocialSpriteFixtures.h"
+
+#include <algorithm>
+
+namespace {
+
+struct SymbolSize {
+    const char* setFile;
+    int first, last;
+    int width, height;
+};
+
+const SymbolSize kSizes[] = {
+    // The daily-mission board: the frame holds the 611-wide description and the close button;
+    // the cells stand 104 apart, the line rewards 73 apart with their contents 100 to the left
+    // and 112 to the right of the centre.
+    {"event2.vt", 41, 41, 700, 400},
+    {"event2.vt", 42, 44, 96, 96},
+    {"event2.vt", 45, 47, 250, 66},
+    // The social hub's tabs by page, each inactive look one higher.
+    {"ui_kakao2.vt", 2, 7, PopupSocial::kTabWidth, PopupSocial::kTabHeight},
+    {"ui_kakao2.vt", 51, 52, PopupSocial::kTabWidth, PopupSocial::kTabHeight},
+    {"ui_kakao2.vt", 95, 98, PopupSocial::kTabWidth, PopupSocial::kTabHeight},
+    // The chosen support friend's row, as large as an ordinary row.
+    {"ui_kakao2.vt", 13, 13, 540, testsupport::SocialSpriteFixtures::kRowHeight},
+    // The ranking rows, drawn 24 right of the row's centre up to its buttons' right end.
+    {"ui_kakao2.vt", 14, 15, 490, 60},
+    // The row buttons in their 60 x 60 touch areas: send, invite, receive, receive every post,
+    // choose a support friend, the player's gift switch.
+    {"ui_kakao2.vt", 16, 26, 60, 60},
+    {"ui_kakao2.vt", 73, 74, 60, 60},
+    {"ui_kakao2.vt", 76, 79, 60, 60},
+    // The avatars waiting for their pictures, 53 x 53 like the pictures; the empty pet
+    // portrait, left of the name.
+    {"ui_kakao2.vt", 38, 40, 53, 53},
+    {"ui_kakao2.vt", 50, 50, 50, 50},
+    // The battle's pause button (both looks), drawn inside the 80 x 80 pause zone at the top
+    // right, and the lock over a closed 56 x 56 slot.
+    {"ingameui.vt", 20, 21, 40, 40},
+    {"ingameui.vt", 19, 19, 40, 20},
+    // The result screen's picture of its next button, drawn over the button's 80 x 90 area.
+    {"result_board.vt", 2, 2, 80, 90},
+};
+
+} // namespace
+
+bool SymbolSizes::Of(const std::string& setFile, int index, Size* size)
+{
+    for (const SymbolSize& entry : kSizes) {
+        if (setFile == entry.setFile && index >= entry.first && index <= entry.last) {
+            *size = Size{entry.width, entry.height};
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> SymbolSizes::Sets()
+{
+    std::vector<std::string> sets;
+    for (const SymbolSize& entry : kSizes) {
+        if (std::find(sets.begin(), sets.end(), entry.setFile) == sets.end())
+            sets.push_back(entry.setFile);
+    }
+    return sets;
+}

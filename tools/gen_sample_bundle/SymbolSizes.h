@@ -1,0 +1,20 @@
+#pragma once
+// The sizes the screens lay out for symbols whose sample box is a small placeholder: the
+// daily-mission board's frame, cells and line rewards, the social hub's tabs, rows, avatars and
+// row buttons, the battle's pause button and slot lock, and the result screen's next button.
+// SymbolResizer gives the symbols these sizes before the labeller names them.
+
+#include <string>
+#include <vector>
+
+class SymbolSizes {
+  public:
+    struct Size {
+        int width, height;
+    };
+
+    // The size symbol `index` of the set file is laid out at; false when its box stays as it is.
+    static bool Of(const std::string& setFile, int index, Size* size);
+    // The set files that have a symbol to resize, each once.
+    static std::vector<std::string> Sets();
+};
