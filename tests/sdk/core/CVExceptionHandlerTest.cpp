@@ -205,7 +205,25 @@ void ThrowUncaught()
     std::thread([] { throw std::runtime_error("boom in worker"); }).join();
 }
 
-using CVExceptionHook = testsupport::TempHomeTest;
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CV_TEST_THREAD_SANITIZER 1
+#endif
+#elif defined(__SANITIZE_THREAD__)
+#define CV_TEST_THREAD_SANITIZER 1
+#endif
+
+// The forked child checks the parent's home; the thread sanitizer cannot follow a child forked
+// from a process with threads ("dup thread with used id"), so its build leaves these to the others.
+class CVExceptionHook : public testsupport::TempHomeTest {
+  protected:
+    void SetUp() override
+    {
+#ifdef CV_TEST_THREAD_SANITIZER
+        GTEST_SKIP() << "a fork-style death test; the thread sanitizer cannot follow its child";
+#endif
+    }
+};
 // The reporter installs its hook once per process, on first use: the child is a new run of
 // the program, in which the reporter does not exist yet, and it touches no file.
 using CVExceptionHookFirstUse = ::testing::Test;
