@@ -1,6 +1,7 @@
 #include "tools/gen_sample_bundle/SymbolResizer.h"
 
 #include "engine/ios/VtTexturePixels.h"
+#include "tests/support/sprites/ShelfLayout.h"
 
 #include <algorithm>
 
@@ -11,29 +12,6 @@
 namespace {
 
 constexpr int kPictureWidth = VtTexturePixels::kMaxSide;
-
-struct Placed {
-    int x, y, width, height;
-};
-
-// Rows left to right, one pixel apart, as the fixture sheets lay their boxes out.
-std::vector<Placed> Shelves(const std::vector<SymbolSizes::Size>& sizes, int* height)
-{
-    std::vector<Placed> placed;
-    int x = 0, y = 0, rowHeight = 0;
-    for (const SymbolSizes::Size& size : sizes) {
-        if (x + size.width > kPictureWidth) {
-            x = 0;
-            y += rowHeight + 1;
-            rowHeight = 0;
-        }
-        placed.push_back(Placed{x, y, size.width, size.height});
-        x += size.width + 1;
-        rowHeight = std::max(rowHeight, size.height);
-    }
-    *height = y + rowHeight;
-    return placed;
-}
 
 } // namespace
 
@@ -76,7 +54,11 @@ bool SymbolResizer::Relayout(const std::string& setFile, SetFile& set, const tes
     std::vector<bool> resized;
     const std::vector<SymbolSizes::Size> sizes = NewSizes(setFile, set, &resized);
     sheet->width = kPictureWidth;
-    const std::vector<Placed> placed = Shelves(sizes, &sheet->height);
+    std::vector<testsupport::ShelfBox> boxes;
+    for (const SymbolSizes::Size& size : sizes)
+        boxes.push_back(testsupport::ShelfBox{size.width, size.height});
+    const std::vector<testsupport::ShelfSpot> placed =
+        testsupport::ShelfLayout::Place(boxes, kPictureWidth, &sheet->height);
     const bool tooWide = std::any_of(sizes.begin(), sizes.end(),
                                      [](const SymbolSizes::Size& size) { return size.width > kPictureWidth; });
     if (tooWide || sheet->height > VtTexturePixels::kMaxSide) {
@@ -87,20 +69,21 @@ bool SymbolResizer::Relayout(const std::string& setFile, SetFile& set, const tes
     for (size_t index = 0; index < placed.size(); ++index) {
         // A copy: moving the symbol changes the set's record.
         const SetFile::Symbol symbol = set.Symbols()[index];
-        const Placed& to = placed[index];
+        const testsupport::ShelfSpot& to = placed[index];
+        const SymbolSizes::Size& size = sizes[index];
         uint32_t colour = 0;
         if (!resized[index]) {
             Copy(old, symbol, to.x, to.y, sheet);
         } else if (SetFile::PlainColour(old, symbol, &colour)) {
-            Fill(colour, to.x, to.y, to.width, to.height, sheet);
+            Fill(colour, to.x, to.y, size.width, size.height, sheet);
         } else {
             std::fprintf(stderr, "gen_sample_bundle : symbol %zu of %s is no plain box to resize\n", index,
                          setFile.c_str());
             return false;
         }
-        const int hotX = symbol.width > 0 ? symbol.hotX * to.width / symbol.width : 0;
-        const int hotY = symbol.height > 0 ? symbol.hotY * to.height / symbol.height : 0;
-        set.Move(index, to.x, to.y, to.width, to.height, hotX, hotY);
+        const int hotX = symbol.width > 0 ? symbol.hotX * size.width / symbol.width : 0;
+        const int hotY = symbol.height > 0 ? symbol.hotY * size.height / symbol.height : 0;
+        set.Move(index, to.x, to.y, size.width, size.height, hotX, hotY);
     }
     return true;
 }

@@ -14,8 +14,9 @@
 // screens' and pets' sets (205, 206, 71-78), the item icons (154), the deck's portraits and the battle tutorial's set
 // (157, 194), the lobby's menu bar and the hero's gender choice (179, 195), the options screen's frames in the shop's
 // sheet (166) and the achievements screen's beside the banner's (176); the text tables of every language (the English
-// texts in each). Last, the placeholder boxes that the daily-mission board and the social hub lay out larger get
-// those sizes, every plain box of the sheets gets a label and the characters' boxes become figures.
+// texts in each). Last, the placeholder boxes that the daily-mission board, the social hub, the battle's HUD and the
+// result screen lay out larger get those sizes, every plain box of the sheets gets a label and the characters' boxes
+// become figures.
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"

@@ -1,5 +1,6 @@
 #include "tests/support/sprites/BoxSheet.h"
 
+#include "tests/support/sprites/ShelfLayout.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 
 #include <algorithm>
@@ -11,28 +12,23 @@ SpriteSheet BoxSheet::Paint(const std::vector<SheetBox>& boxes, int sheetWidth, 
     // A box wider than the sheet widens the sheet instead of running over its rows.
     for (const SheetBox& box : boxes)
         sheetWidth = std::max(sheetWidth, box.width);
-    std::vector<SpriteFixtureSet::Symbol> symbols;
-    int x = 0, y = 0, rowHeight = 0;
-    for (const SheetBox& box : boxes) {
-        if (x + box.width > sheetWidth) {
-            x = 0;
-            y += rowHeight + 1;
-            rowHeight = 0;
-        }
-        SpriteFixtureSet::Symbol symbol;
-        symbol.x = x;
-        symbol.y = y;
-        symbol.width = box.width;
-        symbol.height = box.height;
-        symbol.hotX = box.hotX;
-        symbol.hotY = box.hotY;
-        symbols.push_back(symbol);
-        x += box.width + 1;
-        rowHeight = std::max(rowHeight, box.height);
-    }
+    std::vector<ShelfBox> sizes;
+    for (const SheetBox& box : boxes)
+        sizes.push_back(ShelfBox{box.width, box.height});
     SpriteSheet sheet;
     sheet.width = sheetWidth;
-    sheet.height = y + rowHeight;
+    const std::vector<ShelfSpot> spots = ShelfLayout::Place(sizes, sheetWidth, &sheet.height);
+    std::vector<SpriteFixtureSet::Symbol> symbols;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        SpriteFixtureSet::Symbol symbol;
+        symbol.x = spots[i].x;
+        symbol.y = spots[i].y;
+        symbol.width = boxes[i].width;
+        symbol.height = boxes[i].height;
+        symbol.hotX = boxes[i].hotX;
+        symbol.hotY = boxes[i].hotY;
+        symbols.push_back(symbol);
+    }
     sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
     for (size_t i = 0; i < boxes.size(); ++i) {
         for (int py = 0; py < boxes[i].height; ++py) {
