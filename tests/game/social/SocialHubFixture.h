@@ -18,6 +18,7 @@
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/social/networks/SocialMessageHistory.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
@@ -66,7 +67,8 @@ class SocialHubFixture : public ::testing::Test {
             .Write(env.Bundle(), "string_en.xml");
         TextScript::GetInstance()->Load(0);
         testsupport::CharacterTestBed::ListSoundsInto(env.Bundle(), {kSoundClick, kSoundRefused, kSoundBattleStart});
-        port::Settings::Set("http_header_timeout", "2");
+        // A held reply ends only when the test lets it go, however slow the frames in between.
+        port::Settings::Set("http_header_timeout", std::to_string(static_cast<int>(testsupport::kWaitLimitSeconds)));
         ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
         Player()->SetUserSeq(42);
         Player()->SetEmail("player@example");
