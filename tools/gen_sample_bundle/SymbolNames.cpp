@@ -1,5 +1,6 @@
 #include "tools/gen_sample_bundle/SymbolNames.h"
 
+#include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SkillFileRow.h"
 
@@ -18,6 +19,10 @@ constexpr int kArmyUnits = 12;
 // The battle interface's two digit fonts, ten symbols each from the first.
 constexpr int kFirstHudDigit = 24;
 constexpr int kHudDigits = 20;
+// The number fonts' glyphs, the same in every font: the digits, "/", "%", ":", "+", "-", "S",
+// "." and ","; the minus, the dot and the comma are smaller than a label and keep their marks.
+const char* const kNumberGlyphs[testsupport::UiSpriteFixtures::kGlyphsPerFont] = {
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "/", "%", ":", "+", "", "S", "", ""};
 
 const SymbolName kNames[] = {
     // The language popup's buttons, each pressed picture one higher.
@@ -412,6 +417,9 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
     // The battle interface's digits, so its numbers read as numbers.
     if (setFile == "ingameui.vt" && index >= kFirstHudDigit && index < kFirstHudDigit + kHudDigits)
         return std::to_string((index - kFirstHudDigit) % 10);
+    // The number fonts' glyphs, so the currency amounts, counts and prices read as numbers.
+    if (setFile == "number.vt" && index >= 0)
+        return kNumberGlyphs[index % testsupport::UiSpriteFixtures::kGlyphsPerFont];
     // The deck's skill previews, one per skill, under the skill's name.
     if (setFile == "skill_preview1.vt") {
         static const std::vector<testsupport::SkillFileRow> skills = testsupport::MinimumGameData::SkillRows();
