@@ -3,6 +3,7 @@
 #include "engine/ios/VtTexturePixels.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "engine/sprite/VtSpriteNFrame.h"
+#include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -28,6 +29,7 @@
 #include "tests/support/sprites/ShopSpriteFixtures.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
+#include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -518,6 +520,13 @@ TEST(GenSampleBundle, DrawsTheLanguageButtonsWithTheirLabels)
     }
 }
 
+bool DecodePicture(const std::filesystem::path& path, port::DecodedImage* image)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return port::PngReader::Decode(bytes.data(), bytes.size(), image);
+}
+
 // Every picture fits one texture whole: a taller one would be drawn halved, its boxes blurred.
 TEST(GenSampleBundle, WritesEveryPictureWithinTheLargestTextureSide)
 {
@@ -526,12 +535,41 @@ TEST(GenSampleBundle, WritesEveryPictureWithinTheLargestTextureSide)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(env.Bundle())) {
         if (entry.path().extension() != ".png")
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         port::DecodedImage image;
-        ASSERT_TRUE(port::PngReader::Decode(bytes.data(), bytes.size(), &image)) << entry.path();
+        ASSERT_TRUE(DecodePicture(entry.path(), &image)) << entry.path();
         EXPECT_LE(image.width, VtTexturePixels::kMaxSide) << entry.path();
         EXPECT_LE(image.height, VtTexturePixels::kMaxSide) << entry.path();
+    }
+}
+
+// The number fonts' digits and marks tall enough for one show it over their colour, so the
+// numbers drawn with them read; the first and the last font (white and black marks).
+TEST(GenSampleBundle, DrawsTheNumberFontsGlyphsWithTheirMarks)
+{
+    using testsupport::UiSpriteFixtures;
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    SpriteDataManager* numbers = SpriteDataManagerAtlas::GetInstance()->Get(kSheetNumber);
+    ASSERT_NE(nullptr, numbers);
+    port::DecodedImage picture;
+    ASSERT_TRUE(DecodePicture(env.Bundle() + "/number.png", &picture));
+    constexpr int kSlash = 10, kPercent = 11, kColon = 12, kPlus = 13, kLetterS = 15;
+    for (int font : {0, UiSpriteFixtures::kFonts - 1}) {
+        for (int glyph : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kSlash, kPercent, kColon, kPlus, kLetterS}) {
+            const VtSpriteNSymbol* symbol = numbers->GetSymbol(font * UiSpriteFixtures::kGlyphsPerFont + glyph);
+            ASSERT_NE(nullptr, symbol) << font << " " << glyph;
+            const VtRect box = symbol->sourceRect;
+            std::set<uint32_t> colours;
+            for (int y = static_cast<int>(box.y); y < box.y + box.height; ++y) {
+                for (int x = static_cast<int>(box.x); x < box.x + box.width; ++x) {
+                    const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+                    if (p[3] == 255)
+                        colours.insert(static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]);
+                }
+            }
+            EXPECT_GE(colours.size(), 2u) << "font " << font << " glyph " << glyph << " is one plain box";
+        }
     }
 }
 

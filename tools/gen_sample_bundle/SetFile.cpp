@@ -61,6 +61,16 @@ bool ReadFile(const std::string& path, std::string* bytes)
     return static_cast<bool>(in) || in.eof();
 }
 
+// Whether column x of the symbol's box is wholly transparent.
+bool ClearColumn(const testsupport::SpriteSheet& sheet, const SetFile::Symbol& symbol, int x)
+{
+    for (int y = symbol.y; y < symbol.y + symbol.height; ++y) {
+        if (sheet.Pixel(x, y)[3] != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool SetFile::Read(const std::string& path)
@@ -139,9 +149,14 @@ bool SetFile::PlainColour(const testsupport::SpriteSheet& sheet, const Symbol& s
     if (symbol.x < 0 || symbol.y < 0 || symbol.width <= 0 || symbol.height <= 0 ||
         symbol.x + symbol.width > sheet.width || symbol.y + symbol.height > sheet.height)
         return false;
+    int left = symbol.x, right = symbol.x + symbol.width;
+    while (left < right && ClearColumn(sheet, symbol, left))
+        ++left;
+    while (right > left && ClearColumn(sheet, symbol, right - 1))
+        --right;
     std::map<uint32_t, int> counts;
     for (int y = symbol.y; y < symbol.y + symbol.height; ++y) {
-        for (int x = symbol.x; x < symbol.x + symbol.width; ++x) {
+        for (int x = left; x < right; ++x) {
             const uint8_t* p = sheet.Pixel(x, y);
             if (p[3] == 255)
                 ++counts[static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]];
@@ -149,7 +164,7 @@ bool SetFile::PlainColour(const testsupport::SpriteSheet& sheet, const Symbol& s
     }
     const auto most = std::max_element(counts.begin(), counts.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (most == counts.end() || most->second * 4 < symbol.width * symbol.height * 3)
+    if (most == counts.end() || most->second * 4 < (right - left) * symbol.height * 3)
         return false;
     *colour = most->first;
     return true;

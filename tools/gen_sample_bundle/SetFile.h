@@ -31,7 +31,8 @@ class SetFile {
 
     // Reads a PNG picture; false when it cannot be read.
     static bool ReadPicture(const std::string& path, testsupport::SpriteSheet* sheet);
-    // The colour most of the symbol's box has, when at least three quarters of it is that opaque colour.
+    // The colour most of the symbol's box has, when at least three quarters of it (less wholly transparent
+    // columns at its sides, a glyph's margins) is that opaque colour.
     static bool PlainColour(const testsupport::SpriteSheet& sheet, const Symbol& symbol, uint32_t* colour);
 
   private:

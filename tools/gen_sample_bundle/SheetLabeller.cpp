@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -22,11 +23,11 @@ constexpr int kCornerRows = 8;
 // The symbols of characters: the hero, the units, pets and enemies in battle, the army
 // units in the lobby's camp, the deck's army portraits (three awakenings of twelve units),
 // the silhouettes of the units not yet owned and the pets' pictures.
-struct FigureRange {
+struct SymbolRange {
     const char* setFile;
     int first, last;
 };
-constexpr FigureRange kFigures[] = {
+constexpr SymbolRange kFigures[] = {
     {"animal.vt", 0, kAllSymbols},
     {"animal2.vt", 0, kAllSymbols},
     {"lobby.vt", 1, 12},
@@ -35,13 +36,31 @@ constexpr FigureRange kFigures[] = {
     {"character_shop.vt", 0, kAllSymbols},
 };
 
-bool IsFigure(const std::string& setFile, int index)
+// The frames the screen draws over what it puts inside them, the battle's unit and skill
+// slots: only their border stays, so the unit or skill in the slot shows through.
+constexpr SymbolRange kFrames[] = {
+    {"ingameui.vt", 46, 46},
+    {"ingameui.vt", 60, 60},
+};
+constexpr int kFrameBorder = 1;
+
+template <size_t N> bool InRanges(const SymbolRange (&ranges)[N], const std::string& setFile, int index)
 {
-    for (const FigureRange& figures : kFigures) {
-        if (setFile == figures.setFile && index >= figures.first && index <= figures.last)
+    for (const SymbolRange& range : ranges) {
+        if (setFile == range.setFile && index >= range.first && index <= range.last)
             return true;
     }
     return false;
+}
+
+// Clears the box but for its border.
+bool Hollow(testsupport::SpriteSheet& sheet, const SetFile::Symbol& symbol)
+{
+    for (int y = symbol.y + kFrameBorder; y < symbol.y + symbol.height - kFrameBorder; ++y) {
+        for (int x = symbol.x + kFrameBorder; x < symbol.x + symbol.width - kFrameBorder; ++x)
+            std::memset(&sheet.rgba[(static_cast<size_t>(y) * sheet.width + x) * 4], 0, 4);
+    }
+    return true;
 }
 
 std::string Stem(const std::string& setFile)
@@ -87,7 +106,9 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
     uint32_t colour = 0;
     if (!SetFile::PlainColour(sheet, symbol, &colour))
         return false;
-    if (IsFigure(setFile, index))
+    if (InRanges(kFrames, setFile, index))
+        return Hollow(sheet, symbol);
+    if (InRanges(kFigures, setFile, index))
         return FigureShape::Paint(sheet, LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour);
     const int luminance = (30 * (colour >> 16 & 255) + 59 * (colour >> 8 & 255) + 11 * (colour & 255)) / 100;
     const uint8_t ink = luminance > kDarkInkAbove ? 0 : 255;

@@ -5,7 +5,8 @@
 // get a label; pictures (the logo, gradients) stay as they are. A few labels keep to the left
 // end or the top left corner of their box, where the screen draws nothing over it. The labels
 // cover a small part of each box, so the box's colour stays the most of it. The characters'
-// boxes become figures (FigureShape) instead.
+// boxes become figures (FigureShape) instead, and the frames drawn over the battle's slots keep
+// only their border.
 
 #include "tools/gen_sample_bundle/LabelFont.h"
 #include "tools/gen_sample_bundle/SetFile.h"
@@ -26,7 +27,7 @@ class SheetLabeller {
     static LabelBox LabelArea(const std::string& setFile, int index, const SetFile::Symbol& symbol);
     // The label for the symbol, shortened until it fits the area; "" when nothing fits.
     static std::string LabelFor(const std::string& setFile, int index, const LabelBox& area);
-    // Labels the symbol, or draws a figure for a character's symbol; false when it stays as it was.
+    // Labels the symbol, draws a figure for a character's symbol or hollows a frame; false when it stays as it was.
     static bool Mark(testsupport::SpriteSheet& sheet, const std::string& setFile, int index,
                      const SetFile::Symbol& symbol);
     // Whether every symbol the names table names fits its name; says which do not.

@@ -1,8 +1,12 @@
 #include "tools/gen_sample_bundle/SymbolNames.h"
 
+#include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SkillFileRow.h"
 
+#include <algorithm>
+
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -18,6 +22,20 @@ constexpr int kArmyUnits = 12;
 // The battle interface's two digit fonts, ten symbols each from the first.
 constexpr int kFirstHudDigit = 24;
 constexpr int kHudDigits = 20;
+// The number fonts' glyphs, the same in every font: the digits, "/", "%", ":", "+", "-", "S",
+// "." and ","; the minus, the dot and the comma are smaller than a label and keep their marks.
+const char* const kNumberGlyphs[testsupport::UiSpriteFixtures::kGlyphsPerFont] = {
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "/", "%", ":", "+", "", "S", "", ""};
+
+// The battle slots' skill icons, by skill.
+constexpr int kSkillIcons[] = {62, 63, 64, 65, 66, 67, 68, 69, 164, 165, 166};
+
+// The sample skill's name, or "" for no skill.
+std::string SkillName(int skill)
+{
+    static const std::vector<testsupport::SkillFileRow> skills = testsupport::MinimumGameData::SkillRows();
+    return skill >= 0 && skill < static_cast<int>(skills.size()) ? skills[skill].name : std::string();
+}
 
 const SymbolName kNames[] = {
     // The language popup's buttons, each pressed picture one higher.
@@ -306,14 +324,15 @@ const SymbolName kNames[] = {
     {"event2.vt", 46, "Taken"},
     {"event2.vt", 47, "Line reward"},
     // The battle's pause button (its look while the pause menu shows one higher), the lock
-    // over a closed slot, the unit and skill slots.
+    // over a closed slot, the shades over the unit and skill slots while they recharge.
     {"ingameui.vt", 20, "Pause"},
     {"ingameui.vt", 21, "Pause"},
     {"ingameui.vt", 19, "Lock"},
-    {"ingameui.vt", 46, "Slot"},
     {"ingameui.vt", 47, "Slot"},
-    {"ingameui.vt", 60, "Slot"},
     {"ingameui.vt", 61, "Slot"},
+    // The blue counter's currency icon and the plate beside the player's level.
+    {"ingameui.vt", 22, "Blue"},
+    {"ingameui.vt", 23, "Lv"},
     // The battle's pause menu and speed switch.
     {"pause.vt", 0, "Paused"},
     {"pause.vt", 1, "Quit"},
@@ -412,11 +431,19 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
     // The battle interface's digits, so its numbers read as numbers.
     if (setFile == "ingameui.vt" && index >= kFirstHudDigit && index < kFirstHudDigit + kHudDigits)
         return std::to_string((index - kFirstHudDigit) % 10);
+    // The number fonts' glyphs, so the currency amounts, counts and prices read as numbers.
+    if (setFile == "number.vt" && index >= 0)
+        return kNumberGlyphs[index % testsupport::UiSpriteFixtures::kGlyphsPerFont];
     // The deck's skill previews, one per skill, under the skill's name.
-    if (setFile == "skill_preview1.vt") {
-        static const std::vector<testsupport::SkillFileRow> skills = testsupport::MinimumGameData::SkillRows();
-        if (index >= 0 && index < static_cast<int>(skills.size()))
-            return skills[index].name;
+    if (setFile == "skill_preview1.vt")
+        return SkillName(index);
+    // The skill icons in the battle's slots, under the first word of the skill's name.
+    if (setFile == "ingameui.vt") {
+        const int* icon = std::find(std::begin(kSkillIcons), std::end(kSkillIcons), index);
+        if (icon != std::end(kSkillIcons)) {
+            const std::string name = SkillName(static_cast<int>(icon - kSkillIcons));
+            return name.substr(0, name.find(' '));
+        }
     }
     for (const SymbolName& entry : kNames) {
         if (setFile == entry.setFile && index == entry.index)

@@ -41,6 +41,11 @@ const SymbolSize kSizes[] = {
     // right, and the lock over a closed 56 x 56 slot.
     {"ingameui.vt", 20, 21, 40, 40},
     {"ingameui.vt", 19, 19, 40, 20},
+    // The skill icons, inside the 56 x 56 slots' border.
+    {"ingameui.vt", 62, 69, 54, 54},
+    {"ingameui.vt", 164, 166, 54, 54},
+    // The blue counter's currency icon, wide enough for its name.
+    {"ingameui.vt", 22, 22, 24, 20},
     // The result screen's picture of its next button, drawn over the button's 80 x 90 area.
     {"result_board.vt", 2, 2, 80, 90},
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The sizes the screens lay out for symbols whose sample box is a small placeholder: the
 // daily-mission board's frame, cells and line rewards, the social hub's tabs, rows, avatars and
-// row buttons, the battle's pause button and slot lock, and the result screen's next button.
+// row buttons, the battle's pause button, slot lock and currency icon, and the result screen's next button.
 // SymbolResizer gives the symbols these sizes before the labeller names them.
 
 #include <string>
