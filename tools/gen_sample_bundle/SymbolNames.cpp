@@ -413,12 +413,19 @@ struct SymbolPlace {
     int index;
     SymbolNames::Place place;
 };
-// The currency bar's counters, whose amounts are drawn over their right; the daily-mission board.
 const SymbolPlace kPlaces[] = {
+    // The currency bar's counters, whose amounts are drawn over their right.
     {"blueleaf.vt", 5, SymbolNames::kLeftEnd},
     {"blueleaf.vt", 6, SymbolNames::kLeftEnd},
     {"blueleaf.vt", 7, SymbolNames::kLeftEnd},
+    // The daily-mission board, the message frames (the hero's level-up panel among them), the title's notice
+    // panel and the result screen's panel and reward row, whose texts and entries are drawn over their middle.
     {"event2.vt", 41, SymbolNames::kTopLeft},
+    {"ui2.vt", 0, SymbolNames::kTopLeft},
+    {"ui2.vt", 1, SymbolNames::kTopLeft},
+    {"ui2.vt", 141, SymbolNames::kTopLeft},
+    {"result_board.vt", 0, SymbolNames::kTopLeft},
+    {"result_board.vt", 4, SymbolNames::kTopLeft},
 };
 
 } // namespace
