@@ -4,6 +4,7 @@
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/battle/hud/TargetClock.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -604,6 +605,22 @@ TEST(GenSampleBundle, DrawsTheMissionBoardAndTheHubTabsAtTheirLaidOutSizes)
         const VtRect box = social->GetAnimationFrameRect(tab, 0, 0);
         EXPECT_EQ(PopupSocial::kTabWidth, box.width) << tab;
         EXPECT_EQ(PopupSocial::kTabHeight, box.height) << tab;
+    }
+}
+
+TEST(GenSampleBundle, DrawsTheTargetClockFromTheLeftEndWhereItsOverlayIsClipped)
+{
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    GameDataTable::GetInstance()->Initialize();
+    SpriteDataManager* hud = SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameUi);
+    ASSERT_NE(nullptr, hud);
+    // The base and the overlay; the overlay shows up to two overlay units from its left end.
+    for (int symbol : {158, 159}) {
+        const VtRect box = hud->GetSymbolRect(symbol);
+        EXPECT_EQ(0, box.x) << symbol;
+        EXPECT_EQ(-box.height / 2, box.y) << symbol;
+        EXPECT_GE(box.width, 2 * TargetClock::kOverlayUnit) << symbol;
     }
 }
 

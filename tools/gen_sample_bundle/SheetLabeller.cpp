@@ -37,10 +37,13 @@ constexpr SymbolRange kFigures[] = {
 };
 
 // The frames the screen draws over what it puts inside them, the battle's unit and skill
-// slots: only their border stays, so the unit or skill in the slot shows through.
+// slots, the friends' portraits and the rival's picture: only their border stays, so what is
+// inside shows through.
 constexpr SymbolRange kFrames[] = {
     {"ingameui.vt", 46, 46},
     {"ingameui.vt", 60, 60},
+    {"ingameui.vt", 133, 133},
+    {"ingameui.vt", 153, 153},
 };
 constexpr int kFrameBorder = 1;
 

@@ -5,8 +5,8 @@
 // get a label; pictures (the logo, gradients) stay as they are. A few labels keep to the left
 // end or the top left corner of their box, where the screen draws nothing over it. The labels
 // cover a small part of each box, so the box's colour stays the most of it. The characters'
-// boxes become figures (FigureShape) instead, and the frames drawn over the battle's slots keep
-// only their border.
+// boxes become figures (FigureShape) instead, and the frames drawn over the battle's slots, the
+// friends' portraits and the rival's picture keep only their border.
 
 #include "tools/gen_sample_bundle/LabelFont.h"
 #include "tools/gen_sample_bundle/SetFile.h"

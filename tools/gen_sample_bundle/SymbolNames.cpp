@@ -333,6 +333,20 @@ const SymbolName kNames[] = {
     // The blue counter's currency icon and the plate beside the player's level.
     {"ingameui.vt", 22, "Blue"},
     {"ingameui.vt", 23, "Lv"},
+    // The frames over the hero's HP bar and the mana bar, the minimap's marks of the player's and the enemy's
+    // units, and the target clock's base and overlay.
+    {"ingameui.vt", 0, "HP"},
+    {"ingameui.vt", 3, "MP"},
+    {"ingameui.vt", 13, "Own"},
+    {"ingameui.vt", 14, "Foe"},
+    {"ingameui.vt", 158, "Target"},
+    {"ingameui.vt", 159, "Target"},
+    // The friends' faces without a picture (the default one and the two stand-by friends') and the mark over a
+    // slot with no friend to call.
+    {"ingameui.vt", 136, "Empty"},
+    {"ingameui.vt", 137, "Avatar"},
+    {"ingameui.vt", 138, "Avatar"},
+    {"ingameui.vt", 139, "Avatar"},
     // The battle's pause menu and speed switch.
     {"pause.vt", 0, "Paused"},
     {"pause.vt", 1, "Quit"},
@@ -346,6 +360,10 @@ const SymbolName kNames[] = {
     {"pause.vt", 9, "X"},
     {"pause.vt", 10, "X"},
     {"pause.vt", 14, "Speed"},
+    // The game speed icons by speed.
+    {"pause.vt", 11, "X1"},
+    {"pause.vt", 12, "X1.5"},
+    {"pause.vt", 13, "X2"},
     // The result screen and its next button.
     {"result_board.vt", 0, "Result"},
     {"result_board.vt", 2, "Next"},
@@ -398,6 +416,7 @@ const SymbolName kNames[] = {
     {"in_tutorial.vt", 8, "Go break base"},
     {"in_tutorial.vt", 9, "Enemy behind"},
     {"in_tutorial.vt", 10, "Base hit"},
+    {"in_tutorial.vt", 11, "Ring"},
     {"in_tutorial.vt", 12, "Tap to summon"},
     {"in_tutorial.vt", 13, "Use a skill"},
     {"in_tutorial.vt", 14, "Skills"},
@@ -413,12 +432,19 @@ struct SymbolPlace {
     int index;
     SymbolNames::Place place;
 };
-// The currency bar's counters, whose amounts are drawn over their right; the daily-mission board.
 const SymbolPlace kPlaces[] = {
+    // The currency bar's counters, whose amounts are drawn over their right.
     {"blueleaf.vt", 5, SymbolNames::kLeftEnd},
     {"blueleaf.vt", 6, SymbolNames::kLeftEnd},
     {"blueleaf.vt", 7, SymbolNames::kLeftEnd},
+    // The daily-mission board, the message frames (the hero's level-up panel among them), the title's notice
+    // panel and the result screen's panel and reward row, whose texts and entries are drawn over their middle.
     {"event2.vt", 41, SymbolNames::kTopLeft},
+    {"ui2.vt", 0, SymbolNames::kTopLeft},
+    {"ui2.vt", 1, SymbolNames::kTopLeft},
+    {"ui2.vt", 141, SymbolNames::kTopLeft},
+    {"result_board.vt", 0, SymbolNames::kTopLeft},
+    {"result_board.vt", 4, SymbolNames::kTopLeft},
 };
 
 } // namespace

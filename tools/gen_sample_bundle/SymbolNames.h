@@ -2,10 +2,11 @@
 // The names the sample sheets' labels show for symbols whose use is known: the language
 // buttons in their language, the popups' frames and buttons, the title, the lobby's home entries,
 // menu and currency bar, the stage map and stage information, the deck, the battle's pause
-// button, slots, currency icon, level plate, digits and pause menu, the number fonts' glyphs, the result screen, the
-// equipment screen, the shop, the social hub, the daily-mission board, the pets' pages, the attendance board, the
-// options screen, the achievements screen, what the battle tutorials ask of the player and the deck's skill previews
-// (by the sample skills' names).
+// button, slots, currency icon, level plate, digits, bar frames, minimap marks, target clock,
+// friends' faces, speed icons and pause menu, the number fonts' glyphs, the result screen, the
+// equipment screen, the shop, the social hub, the daily-mission board, the pets' pages, the
+// attendance board, the options screen, the achievements screen, what the battle tutorials ask
+// of the player and the deck's skill previews (by the sample skills' names).
 
 #include <string>
 
@@ -15,7 +16,8 @@ class SymbolNames {
     static std::string Of(const std::string& setFile, int index);
     // Where in its box a symbol's label goes: the centre, or out of the way of what the screen
     // draws over the box: the left end (beside the currency bar's amounts) or the top left
-    // corner (of the daily-mission board, under its cells and line rewards).
+    // corner (of the daily-mission board, under its cells and line rewards, and of the panels
+    // whose texts the screens write over their middle).
     enum Place { kCentre, kLeftEnd, kTopLeft };
     static Place PlaceOf(const std::string& setFile, int index);
 };

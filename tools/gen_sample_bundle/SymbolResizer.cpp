@@ -13,6 +13,14 @@ namespace {
 
 constexpr int kPictureWidth = VtTexturePixels::kMaxSide;
 
+// The new hot spot on one axis: the one asked for, or the old one at the same place within the box.
+int HotSpot(int asked, int old, int oldSide, int side)
+{
+    if (asked != SymbolSizes::kScaledHotSpot)
+        return asked;
+    return oldSide > 0 ? old * side / oldSide : 0;
+}
+
 } // namespace
 
 void SymbolResizer::Copy(const testsupport::SpriteSheet& from, const SetFile::Symbol& symbol, int x, int y,
@@ -81,9 +89,8 @@ bool SymbolResizer::Relayout(const std::string& setFile, SetFile& set, const tes
                          setFile.c_str());
             return false;
         }
-        const int hotX = symbol.width > 0 ? symbol.hotX * size.width / symbol.width : 0;
-        const int hotY = symbol.height > 0 ? symbol.hotY * size.height / symbol.height : 0;
-        set.Move(index, to.x, to.y, size.width, size.height, hotX, hotY);
+        set.Move(index, to.x, to.y, size.width, size.height, HotSpot(size.hotX, symbol.hotX, symbol.width, size.width),
+                 HotSpot(size.hotY, symbol.hotY, symbol.height, size.height));
     }
     return true;
 }

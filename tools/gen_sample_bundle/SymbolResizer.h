@@ -2,8 +2,8 @@
 // Gives the sample sets' placeholder symbols the sizes their screens lay them out at
 // (SymbolSizes): each listed set's picture is laid out anew, wide enough to stay within the
 // largest texture side, every other symbol copied as it is and each resized one filled with
-// its box's colour, its hot spot kept at the same place within it. The frames and animations
-// keep drawing the same symbols.
+// its box's colour, its hot spot where SymbolSizes puts it or else at the same place within
+// it. The frames and animations keep drawing the same symbols.
 
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tools/gen_sample_bundle/SetFile.h"

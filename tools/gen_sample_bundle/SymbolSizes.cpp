@@ -1,6 +1,7 @@
 #include "tools/gen_sample_bundle/SymbolSizes.h"
 
 #include "game/social/hub/PopupSocial.h"
+#include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ struct SymbolSize {
     const char* setFile;
     int first, last;
     int width, height;
+    int hotX = SymbolSizes::kScaledHotSpot, hotY = SymbolSizes::kScaledHotSpot;
 };
 
 const SymbolSize kSizes[] = {
@@ -48,6 +50,17 @@ const SymbolSize kSizes[] = {
     {"ingameui.vt", 22, 22, 24, 20},
     // The result screen's picture of its next button, drawn over the button's 80 x 90 area.
     {"result_board.vt", 2, 2, 80, 90},
+    // The target clock's base and overlay (of the first stages; the sample set has no later ones), 56 x 30 from
+    // their left end's middle: the overlay's clip starts there.
+    {"ingameui.vt", 158, 159, 56, 30, 0, 15},
+    // The game speed icons, in the speed button's area.
+    {"pause.vt", 11, 13, testsupport::BattleSprites::kSpeedButtonWidth, testsupport::BattleSprites::kSpeedButtonHeight},
+    // The friends' faces without a picture and the mark over a slot with no friend to call, centred on the 72 x 72
+    // portraits; the frame around both portraits, from their bottom right corner.
+    {"ingameui.vt", 136, 139, 72, 72},
+    {"ingameui.vt", 133, 133, 164, 80, 163, 78},
+    // The rival box's frame over the rival's 40 x 40 picture, from its top left corner.
+    {"ingameui.vt", 153, 153, 40, 40, 0, 0},
 };
 
 } // namespace
@@ -56,7 +69,7 @@ bool SymbolSizes::Of(const std::string& setFile, int index, Size* size)
 {
     for (const SymbolSize& entry : kSizes) {
         if (setFile == entry.setFile && index >= entry.first && index <= entry.last) {
-            *size = Size{entry.width, entry.height};
+            *size = Size{entry.width, entry.height, entry.hotX, entry.hotY};
             return true;
         }
     }

@@ -1,16 +1,20 @@
 #pragma once
 // The sizes the screens lay out for symbols whose sample box is a small placeholder: the
 // daily-mission board's frame, cells and line rewards, the social hub's tabs, rows, avatars and
-// row buttons, the battle's pause button, slot lock and currency icon, and the result screen's next button.
-// SymbolResizer gives the symbols these sizes before the labeller names them.
+// row buttons, the battle's pause button, slot lock, currency icon, target clock, speed icons, rival box and
+// friends' portraits, and the result screen's next button. SymbolResizer gives the symbols these sizes (and, where
+// the screen draws a symbol from another point than its centre, that hot spot) before the labeller names them.
 
 #include <string>
 #include <vector>
 
 class SymbolSizes {
   public:
+    // A hot spot of kScaledHotSpot keeps the old one's place within the box.
+    static constexpr int kScaledHotSpot = -1;
     struct Size {
         int width, height;
+        int hotX = kScaledHotSpot, hotY = kScaledHotSpot;
     };
 
     // The size symbol `index` of the set file is laid out at; false when its box stays as it is.
