@@ -12,6 +12,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/hub/SocialTab.h"
 #include "tests/game/social/SocialHubFixture.h"
+#include "tests/support/app/recorders/AudioHold.h"
 #include "tests/support/net/XmlReply.h"
 
 namespace {
@@ -246,6 +247,9 @@ TEST_F(SocialHubCore, AFriendStillRestingIsRefusedWithANotice)
     Player()->SetSupportCooldown(first->m_llId, 600, true);
     PopupSocial* hub = OpenSupportPage();
     ASSERT_NE(nullptr, hub);
+    // The device holds, so the refusal's tone stays playing however slow the frame is.
+    const testsupport::AudioHold hold;
+    ASSERT_TRUE(hold.IsHeld());
     Choose(hub, first);
     EXPECT_EQ(nullptr, Slot(0));
     ASSERT_NE(nullptr, hub->GetToastText());
