@@ -58,28 +58,34 @@ int RunTool(const std::string& folder, const std::string& options = "")
     return std::system(command.c_str());
 }
 
-TEST(GenSampleBundle, WritesALogoTheLogoSceneDraws)
+// A fresh sample bundle in a sprite test environment, its tables loaded.
+class GeneratedSampleBundle : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, RunTool(m_env.Bundle()));
+        GameDataTable::GetInstance()->Initialize();
+    }
+
+    testsupport::SpriteTestEnvironment m_env;
+};
+
+TEST_F(GeneratedSampleBundle, WritesALogoTheLogoSceneDraws)
 {
-    testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
-    GameDataTable::GetInstance()->Initialize();
     SpriteDataManager* logo = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLogo);
     ASSERT_NE(nullptr, logo);
     ASSERT_NE(nullptr, logo->GetAnimation(0));
 
     Vtgraphic_Clear(1, 1, 1);
     EXPECT_EQ(0, logo->DrawAnimation(0, 0.5, 0, 400, 240, 0, 0, 0, 0.8, 0.8, 1, 0));
-    const testsupport::Rgba middle = env.Gl().LogicalPixelAt(400, 240);
+    const testsupport::Rgba middle = m_env.Gl().LogicalPixelAt(400, 240);
     EXPECT_FALSE(middle.r > 250 && middle.g > 250 && middle.b > 250) << "the logo covers the middle";
-    const testsupport::Rgba corner = env.Gl().LogicalPixelAt(5, 5);
+    const testsupport::Rgba corner = m_env.Gl().LogicalPixelAt(5, 5);
     EXPECT_TRUE(corner.r > 250 && corner.g > 250 && corner.b > 250);
 }
 
-TEST(GenSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
+TEST_F(GeneratedSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
 {
-    testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
-    GameDataTable::GetInstance()->Initialize();
     for (int id : {BattleSprites::kCharacterSet, BattleSprites::kUnitSet, BattleSprites::kEffectSet,
                    BattleSprites::kHitEffectSet, BattleSprites::kBaseSet, BattleSprites::kFirstBackgroundSet,
                    BattleSprites::kFirstBackgroundSet + 3, BattleSprites::kPropSet}) {
@@ -178,12 +184,9 @@ TEST(GenSampleBundle, WritesTheAchievementAndCouponResources)
             EXPECT_NE(nullptr, port::ui::Image::Named(std::string(folder) + name)) << folder << name;
 }
 
-TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
+TEST_F(GeneratedSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
 {
     using testsupport::LobbySpriteFixtures;
-    testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
-    GameDataTable::GetInstance()->Initialize();
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     for (int id : {LobbySpriteFixtures::kCampSet, LobbySpriteFixtures::kSecondCampSet}) {
         ASSERT_NE(nullptr, atlas->Get(id)) << id;
@@ -203,12 +206,9 @@ TEST(GenSampleBundle, WritesTheLobbySetsUnderTheirSpriteIds)
     EXPECT_NE(nullptr, itemPopups->GetAnimation(LobbySpriteFixtures::kWheelAnimations - 1));
 }
 
-TEST(GenSampleBundle, WritesTheSocialHubSetsAndKeepsTheInterfaceOnes)
+TEST_F(GeneratedSampleBundle, WritesTheSocialHubSetsAndKeepsTheInterfaceOnes)
 {
     using testsupport::SocialSpriteFixtures;
-    testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
-    GameDataTable::GetInstance()->Initialize();
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     SpriteDataManager* sheet = atlas->Get(187);
     ASSERT_NE(nullptr, sheet);
@@ -222,12 +222,9 @@ TEST(GenSampleBundle, WritesTheSocialHubSetsAndKeepsTheInterfaceOnes)
 }
 
 // One sheet 166 serves the currency shop and the cinema list.
-TEST(GenSampleBundle, WritesTheShopSheetHoldingTheCinemaBoxes)
+TEST_F(GeneratedSampleBundle, WritesTheShopSheetHoldingTheCinemaBoxes)
 {
     using testsupport::ShopSpriteFixtures;
-    testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
-    GameDataTable::GetInstance()->Initialize();
     SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(ShopSpriteFixtures::kSet);
     ASSERT_NE(nullptr, sheet);
     EXPECT_EQ(ShopSpriteFixtures::BoxOf(ShopSpriteFixtures::kRow).width,
@@ -271,12 +268,9 @@ TEST(GenSampleBundle, WritesTheAccountScreensTextsAndSpinner)
 
 // The sample opening shows its pictures and ends by itself; the ending rolls the credits
 // and ends after them.
-TEST(GenSampleBundle, WritesMoviesThatPlayToTheirEnd)
+TEST_F(GeneratedSampleBundle, WritesMoviesThatPlayToTheirEnd)
 {
-    testsupport::SpriteTestEnvironment env;
     testsupport::FrameClock clock;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
-    GameDataTable::GetInstance()->Initialize();
     for (int movie : {CutScene::kOpening, CutScene::kEnding}) {
         SCOPED_TRACE(movie);
         CutScene::RequestedScene = movie;
@@ -288,14 +282,14 @@ TEST(GenSampleBundle, WritesMoviesThatPlayToTheirEnd)
             scene.Update();
             Vtgraphic_Clear(1, 1, 1);
             scene.Draw(0);
-            const testsupport::Rgba middle = env.Gl().LogicalPixelAt(400, 240);
+            const testsupport::Rgba middle = m_env.Gl().LogicalPixelAt(400, 240);
             drawn = drawn || middle.r > 40 || middle.g > 40 || middle.b > 40;
         }
         EXPECT_FALSE(scene.IsRunning());
         EXPECT_TRUE(drawn);
         EXPECT_GT(frames, movie == CutScene::kEnding ? 1200 : 50) << "the credits roll for 120 s";
     }
-    EXPECT_FALSE(env.Log().Contains("CutScene::Read"));
+    EXPECT_FALSE(m_env.Log().Contains("CutScene::Read"));
 }
 
 TEST(GenSampleBundle, RefusesATargetThatIsAFile)
@@ -441,11 +435,8 @@ TEST(GenSampleBundle, EveryLanguageTableCarriesTheEnglishTexts)
 }
 
 // The frames each screen lays itself out from: present and more than a pixel wide and high.
-TEST(GenSampleBundle, WritesEverySheetWithTheFramesItsScreensUse)
+TEST_F(GeneratedSampleBundle, WritesEverySheetWithTheFramesItsScreensUse)
 {
-    testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
-    GameDataTable::GetInstance()->Initialize();
     struct Use {
         const char* screen;
         int sheet;
@@ -489,11 +480,8 @@ TEST(GenSampleBundle, WritesEverySheetWithTheFramesItsScreensUse)
 }
 
 // A button drawn from the sample sheet shows its label over its colour, not one flat box.
-TEST(GenSampleBundle, DrawsTheLanguageButtonsWithTheirLabels)
+TEST_F(GeneratedSampleBundle, DrawsTheLanguageButtonsWithTheirLabels)
 {
-    testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
-    GameDataTable::GetInstance()->Initialize();
     SpriteDataManager* popups = SpriteDataManagerAtlas::GetInstance()->Get(158);
     ASSERT_NE(nullptr, popups);
     for (int button : {52, 127, 129, 131}) {
@@ -506,7 +494,7 @@ TEST(GenSampleBundle, DrawsTheLanguageButtonsWithTheirLabels)
         std::map<uint32_t, int> colours;
         for (int y = 240 - static_cast<int>(box.height) / 2 + 1; y < 240 + box.height / 2 - 1; ++y) {
             for (int x = 400 - static_cast<int>(box.width) / 2 + 1; x < 400 + box.width / 2 - 1; ++x) {
-                const testsupport::Rgba pixel = env.Gl().LogicalPixelAt(x, y);
+                const testsupport::Rgba pixel = m_env.Gl().LogicalPixelAt(x, y);
                 ++colours[static_cast<uint32_t>(pixel.r) << 16 | pixel.g << 8 | pixel.b];
             }
         }
@@ -545,16 +533,13 @@ TEST(GenSampleBundle, WritesEveryPictureWithinTheLargestTextureSide)
 
 // The number fonts' digits and marks tall enough for one show it over their colour, so the
 // numbers drawn with them read; the first and the last font (white and black marks).
-TEST(GenSampleBundle, DrawsTheNumberFontsGlyphsWithTheirMarks)
+TEST_F(GeneratedSampleBundle, DrawsTheNumberFontsGlyphsWithTheirMarks)
 {
     using testsupport::UiSpriteFixtures;
-    testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
-    GameDataTable::GetInstance()->Initialize();
     SpriteDataManager* numbers = SpriteDataManagerAtlas::GetInstance()->Get(kSheetNumber);
     ASSERT_NE(nullptr, numbers);
     port::DecodedImage picture;
-    ASSERT_TRUE(DecodePicture(env.Bundle() + "/number.png", &picture));
+    ASSERT_TRUE(DecodePicture(m_env.Bundle() + "/number.png", &picture));
     constexpr int kSlash = 10, kPercent = 11, kColon = 12, kPlus = 13, kLetterS = 15;
     for (int font : {0, UiSpriteFixtures::kFonts - 1}) {
         for (int glyph : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kSlash, kPercent, kColon, kPlus, kLetterS}) {
@@ -576,11 +561,8 @@ TEST(GenSampleBundle, DrawsTheNumberFontsGlyphsWithTheirMarks)
 
 // The daily-mission board and the social hub's tabs draw as large as their screens lay them out,
 // in their own colours.
-TEST(GenSampleBundle, DrawsTheMissionBoardAndTheHubTabsAtTheirLaidOutSizes)
+TEST_F(GeneratedSampleBundle, DrawsTheMissionBoardAndTheHubTabsAtTheirLaidOutSizes)
 {
-    testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
-    GameDataTable::GetInstance()->Initialize();
     SpriteDataManager* board = SpriteDataManagerAtlas::GetInstance()->Get(kSheetEvent2);
     ASSERT_NE(nullptr, board);
     constexpr int kBoard = 41, kCell = 42, kLine = 45;
@@ -596,7 +578,7 @@ TEST(GenSampleBundle, DrawsTheMissionBoardAndTheHubTabsAtTheirLaidOutSizes)
     }
     Vtgraphic_Clear(1, 1, 1);
     board->DrawFrame(kBoard, 0.0, 400, 240, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
-    const testsupport::Rgba inside = env.Gl().LogicalPixelAt(120, 100);
+    const testsupport::Rgba inside = m_env.Gl().LogicalPixelAt(120, 100);
     EXPECT_FALSE(inside.r > 250 && inside.g > 250 && inside.b > 250) << "the board covers its corner in its colour";
 
     SpriteDataManager* social = SpriteDataManagerAtlas::GetInstance()->Get(kSheetKakao);
@@ -608,11 +590,8 @@ TEST(GenSampleBundle, DrawsTheMissionBoardAndTheHubTabsAtTheirLaidOutSizes)
     }
 }
 
-TEST(GenSampleBundle, DrawsTheTargetClockFromTheLeftEndWhereItsOverlayIsClipped)
+TEST_F(GeneratedSampleBundle, DrawsTheTargetClockFromTheLeftEndWhereItsOverlayIsClipped)
 {
-    testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
-    GameDataTable::GetInstance()->Initialize();
     SpriteDataManager* hud = SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameUi);
     ASSERT_NE(nullptr, hud);
     // The base and the overlay; the overlay shows up to two overlay units from its left end.
