@@ -253,10 +253,15 @@ port::TouchPoint MainRoadApp::PixelPoint(double x, double y)
 
 void MainRoadApp::Finger(int phase, const port::TouchPoint& point)
 {
-    if (m_windowed)
-        m_windowed->Mouse(phase, point.x, point.y);
-    else
+    if (!m_windowed) {
         m_app->host.InjectTouch(phase, {point});
+        return;
+    }
+    // The window's driver takes the event from SDL's queue only after starting its next frame,
+    // which may read the touches before or after it: one frame later every frame sees it, as a
+    // person's press lasts longer than a frame.
+    m_windowed->Mouse(phase, point.x, point.y);
+    Frame();
 }
 
 void MainRoadApp::Press(const port::TouchPoint& point)

@@ -106,7 +106,8 @@ class MainRoadApp {
     // The view's pixel point of a logical point.
     static port::TouchPoint ViewPoint(double x, double y);
     static port::TouchPoint PixelPoint(double x, double y);
-    // A finger's phase (0 down, 3 up) at a pixel point of the view: the window's mouse in a window.
+    // A finger's phase (0 down, 3 up) at a pixel point of the view: in a window, the mouse, taken
+    // in by one frame.
     void Finger(int phase, const port::TouchPoint& point);
     // A finger down and up at a pixel point, a refresh apart.
     void Press(const port::TouchPoint& point);
