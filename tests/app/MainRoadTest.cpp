@@ -74,11 +74,15 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
 #include "port/ui/web/WebView.h"
+#include "sdk/account/CVSign.h"
 #include "sdk/notices/CVPopupView.h"
+#include "sdk/session/CVManager.h"
+#include "tests/game/social/FacebookFriendQuery.h"
 #include "tests/support/app/MainRoadApp.h"
 #include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/net/PatchArchives.h"
@@ -87,16 +91,22 @@
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/support/tables/SampleTexts.h"
+#include "tools/local_world/publisher/AccountService.h"
+#include "tools/local_world/publisher/PasswordHash.h"
 #include "tools/local_world/publisher/PopupService.h"
 #include "tools/local_world/publisher/PublisherAddresses.h"
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/scripts/social/PostBoxScripts.h"
+#include "tools/local_world/store/SampleAccounts.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/value.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
@@ -1702,6 +1712,135 @@ TEST(MainRoadInAWindow, APersonPlaysFromTheStartScreenToABattleResultWithTheMous
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "05-result.png"));
     EXPECT_EQ((std::vector<int>{kStartupScene, kLobbyScene, kStageSelectScene, kBattleScene, kResultScene}),
               road.ShownScenes());
+}
+
+// The signed-in road: a publisher account, its sign-in page, the player's Facebook profile
+// and friends, and the hub's friends page with the world's sample friend.
+constexpr int kLogInButton = 0;
+constexpr const char* kPublisherEmail = "wren";
+constexpr const char* kPublisherPassword = "a sample password";
+constexpr const char* kPlayerUid = "200001";
+constexpr const char* kPlayerName = "Wren";
+constexpr const char* kProfileQuery = "SELECT uid, name, pic_square FROM user WHERE uid = me() ";
+
+Json::Value FacebookRow(const std::string& uid, const std::string& name)
+{
+    Json::Value row(Json::objectValue);
+    row["uid"] = uid;
+    row["name"] = name;
+    row["is_app_user"] = true;
+    return row;
+}
+
+// The player's Facebook account: its login opens a session, and its profile and its one
+// friend, who plays: the world's sample friend, known to the world by its e-mail.
+void ScriptThePlayersFacebook(testsupport::FacebookScript* facebook)
+{
+    facebook->LoginOpens("facebook-session");
+    Json::Value me(Json::objectValue);
+    me["id"] = kPlayerUid;
+    facebook->GraphResult("me", me);
+    Json::Value profile(Json::arrayValue);
+    profile.append(FacebookRow(kPlayerUid, kPlayerName));
+    facebook->FqlAnswer(kProfileQuery, profile);
+    Json::Value friends(Json::arrayValue);
+    friends.append(FacebookRow(localworld::SampleAccounts::kFriendEmail, localworld::SampleAccounts::kFriendNickname));
+    facebook->FqlAnswer(FriendQuery(0), friends);
+}
+
+// The player signs in on the publisher's sign-in page, whose form carries the device key
+// the SDK gives it: the world ties this device to the account.
+void SignInOnThePublishersPage(MainRoadApp& road)
+{
+    road.World().Publisher().Accounts().Add(kPublisherEmail, localworld::PasswordHash::Make(kPublisherPassword));
+    const std::shared_ptr<CVSign>& sign = CVManager::sharedInstance().sign();
+    ASSERT_TRUE(sign && sign->cryptoDeviceKey()) << "the SDK's device key";
+    httplib::Client browser("127.0.0.1", road.World().Port());
+    const httplib::Result page = browser.Post(
+        std::string(localworld::PublisherAddresses::kServiceRoot) + localworld::AccountService::kLoginSubmitPath,
+        "encryptedDeviceKey=" + *sign->cryptoDeviceKey() + "&email=" + kPublisherEmail + "&password=a+sample+password",
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(page) << "the sign-in page";
+    ASSERT_EQ(302, page->status) << "the account signed in";
+}
+
+// From the start screen's log-in button, with the device the publisher's page tied, into
+// the lobby.
+void SignInWithThePublisherAccount(MainRoadApp& road)
+{
+    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
+    road.Refreshes(kPatchHoldRefreshes);
+    ASSERT_NO_FATAL_FAILURE(SignInOnThePublishersPage(road));
+    road.TapCentre(StartScreen()->GetLoginButtonRect(kLogInButton));
+    ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::SceneIndex() == kLobbyScene; }, kStartupFrames))
+        << "the lobby; scene " << MainRoadApp::SceneIndex();
+    road.Refreshes(kSettleRefreshes);
+    const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
+    ASSERT_NE(nullptr, me);
+    EXPECT_STREQ(kPlayerUid, me->m_szId);
+    EXPECT_FALSE(me->m_bGuest);
+}
+
+// The row of the hub's page that shows the world's sample friend; null when none.
+SocialRow* SampleFriendRow(const PopupSocial* hub)
+{
+    if (!hub)
+        return nullptr;
+    for (SocialRow* row : hub->GetRows())
+        if (row->user && std::strcmp(row->user->m_szId, localworld::SampleAccounts::kFriendEmail) == 0)
+            return row;
+    return nullptr;
+}
+
+bool IsTheSignInPagesRedirect(const std::string& line)
+{
+    return line == std::string("POST ") + localworld::PublisherAddresses::kServiceRoot +
+                       localworld::AccountService::kLoginSubmitPath + " 302";
+}
+
+// A player signed in with a publisher account (its device tied on the publisher's sign-in
+// page, then the start screen's log-in button) finds, on the hub's friends page, the world's
+// sample friend under its name. None of the game's requests is refused or unknown to the
+// world.
+TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriend)
+{
+    testsupport::LogCapture programLog;
+    MainRoadApp road(
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
+        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    testsupport::FacebookScript facebook;
+    ScriptThePlayersFacebook(&facebook);
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(SignInWithThePublisherAccount(road));
+    ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
+    RawKeyWatch rawKeys;
+
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kFriends));
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            const PopupSocial* hub = DockedSocialPanel();
+            return hub && hub->GetPageKind() == PopupSocial::kRankingPage && hub->GetPendingRequestCount() == 0 &&
+                   SampleFriendRow(hub) && SampleFriendRow(hub)->visible;
+        },
+        kSceneFrames))
+        << "the sample friend's row";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "30-signed-in-friends.png"));
+    rawKeys.ExpectNoNewRawKey("the friends page");
+    const std::vector<std::string> texts = StringManager::GetInstance()->GetTexts();
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), localworld::SampleAccounts::kFriendNickname))
+        << "the friend's name";
+    EXPECT_TRUE(SampleFriendRow(DockedSocialPanel())->user->m_bServerData) << "the world's record of the friend";
+
+    EXPECT_EQ(0u, programLog.Count("initWithString Error")) << "a text laid out in a box of no size";
+
+    const std::vector<std::string> log = road.WorldLog();
+    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "POST /gs/friends_request.php 200"));
+    for (const std::string& line : log)
+        if (!IsTheSignInPagesRedirect(line))
+            EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }
 
 } // namespace
