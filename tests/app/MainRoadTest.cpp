@@ -1715,7 +1715,7 @@ TEST(MainRoadInAWindow, APersonPlaysFromTheStartScreenToABattleResultWithTheMous
 }
 
 // The signed-in road: a publisher account, its sign-in page, the player's Facebook profile
-// and friends, and the hub's friends page with the world's sample friend.
+// and friends, the hub's friends page with the world's sample friend and a soul present to it.
 constexpr int kLogInButton = 0;
 constexpr const char* kPublisherEmail = "wren";
 constexpr const char* kPublisherPassword = "a sample password";
@@ -1792,6 +1792,50 @@ SocialRow* SampleFriendRow(const PopupSocial* hub)
     return nullptr;
 }
 
+std::optional<localworld::AccountRecord> StoredSampleFriend(const MainRoadApp& road)
+{
+    std::optional<localworld::AccountRecord> account;
+    InTheWorld(road, [&](localworld::WorldStore& store) {
+        account = store.FindAccount(std::string(localworld::SampleAccounts::kFriendEmail));
+    });
+    return account;
+}
+
+// The soul presents in the post box of the account of that sequence number.
+size_t StoredSoulPresents(const MainRoadApp& road, int seq)
+{
+    size_t presents = 0;
+    InTheWorld(road, [&](localworld::WorldStore& store) {
+        for (const localworld::PostRecord& post : store.Posts(seq))
+            presents += post.type == localworld::PostBoxScripts::kSoulPresent;
+    });
+    return presents;
+}
+
+// The sample friend's row sends it a soul present, which lands in the friend's post box in
+// the world; the row then offers no second one, and a tap on its spent button sends nothing.
+void SendTheSampleFriendASoulPresent(MainRoadApp& road)
+{
+    const std::optional<localworld::AccountRecord> sampleFriend = StoredSampleFriend(road);
+    ASSERT_TRUE(sampleFriend);
+    ASSERT_EQ(0u, StoredSoulPresents(road, sampleFriend->seq));
+    SocialRow* row = SampleFriendRow(DockedSocialPanel());
+    ASSERT_TRUE(row->buttonA) << "the present button";
+    road.TapCentre(row->buttonARect);
+    ASSERT_TRUE(road.RunUntil([&road] { return LogHolds(road, "POST /gs/social_soul_present.php 200"); }, kSceneFrames))
+        << "the present's request";
+    ASSERT_TRUE(road.RunUntil([] { return DockedSocialPanel()->GetPendingRequestCount() == 0; }, kSceneFrames));
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "31-signed-in-present-sent.png"));
+    EXPECT_EQ(1u, StoredSoulPresents(road, sampleFriend->seq));
+    row = SampleFriendRow(DockedSocialPanel());
+    ASSERT_NE(nullptr, row);
+    EXPECT_FALSE(row->buttonA) << "no second present";
+    road.TapCentre(row->buttonARect);
+    road.Refreshes(kSettleRefreshes);
+    EXPECT_EQ(1u, StoredSoulPresents(road, sampleFriend->seq)) << "a second tap sends nothing";
+}
+
 bool IsTheSignInPagesRedirect(const std::string& line)
 {
     return line == std::string("POST ") + localworld::PublisherAddresses::kServiceRoot +
@@ -1800,9 +1844,9 @@ bool IsTheSignInPagesRedirect(const std::string& line)
 
 // A player signed in with a publisher account (its device tied on the publisher's sign-in
 // page, then the start screen's log-in button) finds, on the hub's friends page, the world's
-// sample friend under its name. None of the game's requests is refused or unknown to the
-// world.
-TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriend)
+// sample friend under its name, and sends it a soul present once. None of the game's requests
+// is refused or unknown to the world.
+TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriendWhoTakesOnePresent)
 {
     testsupport::LogCapture programLog;
     MainRoadApp road(
@@ -1833,11 +1877,14 @@ TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriend)
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), localworld::SampleAccounts::kFriendNickname))
         << "the friend's name";
     EXPECT_TRUE(SampleFriendRow(DockedSocialPanel())->user->m_bServerData) << "the world's record of the friend";
+    ASSERT_NO_FATAL_FAILURE(SendTheSampleFriendASoulPresent(road));
+    rawKeys.ExpectNoNewRawKey("the present");
 
     EXPECT_EQ(0u, programLog.Count("initWithString Error")) << "a text laid out in a box of no size";
 
     const std::vector<std::string> log = road.WorldLog();
     EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "POST /gs/friends_request.php 200"));
+    ExpectLogged(log, "POST /gs/social_soul_present.php 200", 1);
     for (const std::string& line : log)
         if (!IsTheSignInPagesRedirect(line))
             EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
