@@ -26,6 +26,7 @@
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/battle/tutorial/IngameTutorial_Stage1.h"
+#include "game/coop/SNGAttackObject.h"
 #include "game/coop/SNGAttackPanel.h"
 #include "game/coop/SNGMainPanel.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
@@ -1153,13 +1154,12 @@ void SwipeToTheNextWorld(MainRoadApp& road)
     road.Refreshes(kSettleRefreshes);
 }
 
-// The second launch, with the stages before the co-op stage cleared: the stage selection's
-// second world opens the co-op stage, whose panel shows the table's notice about playing
-// with friends and, once it is closed, the attack list the world answered.
-void OpenTheCoopStage(MainRoadApp& road)
+// From the lobby of a player whose stages before the co-op stage are cleared: the stage
+// selection's second world opens the co-op stage, whose panel shows the table's notice
+// about playing with friends and, once it is closed, the attack list the world answered.
+void ShowTheCoopPanel(MainRoadApp& road)
 {
     RawKeyWatch rawKeys;
-    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(SwipeToTheNextWorld(road));
     road.TapCentre(StageSelection()->GetStageMapPanel()->GetCurrentView()->GetStageButtonRect(kCoopStage));
@@ -1177,6 +1177,13 @@ void OpenTheCoopStage(MainRoadApp& road)
         << "the attack list";
     road.Refreshes(kSettleRefreshes);
     rawKeys.ExpectNoNewRawKey("the co-op panel");
+}
+
+// The second launch, with the stages before the co-op stage cleared: the co-op panel.
+void OpenTheCoopStage(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(ShowTheCoopPanel(road));
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "24-coop.png"));
 }
 
@@ -1885,6 +1892,79 @@ TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriendWhoTakesOnePresen
     const std::vector<std::string> log = road.WorldLog();
     EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "POST /gs/friends_request.php 200"));
     ExpectLogged(log, "POST /gs/social_soul_present.php 200", 1);
+    for (const std::string& line : log)
+        if (!IsTheSignInPagesRedirect(line))
+            EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
+}
+
+// The row of the co-op attack list that shows the sample friend's attack; null when none.
+SNGAttackObject* SampleFriendsAttackRow()
+{
+    const SNGAttackPanel* attacks = StageSelection()->GetCoopPanel()->GetAttackPanel();
+    for (const auto& group : attacks->GetRows())
+        for (const auto& row : group.second)
+            if (row->GetData()->ownerId == localworld::SampleAccounts::kFriendEmail)
+                return row.get();
+    return nullptr;
+}
+
+// The world's account of the signed-in player, made before its first log-in (the world's
+// first account, so the sample friend comes with it) with the stages before the co-op stage
+// cleared.
+void PrepareThePlayersAccount(const MainRoadApp& road)
+{
+    InTheWorld(road, [](localworld::WorldStore& store) {
+        localworld::SampleAccounts(store).CreatePlayer(kPlayerUid, kPlayerName);
+    });
+    ClearUpToTheCoopStage(road);
+}
+
+// A signed-in player whose stages before the co-op stage are cleared finds, on the co-op
+// stage's panel, the attack the world's sample friend opened there, under the friend's name;
+// joining it from the deck is answered by the world. None of the game's requests is refused
+// or unknown to the world.
+TEST(MainRoadSignedIn, TheCoopPanelListsTheSampleFriendsAttackAndTheWorldTakesTheJoin)
+{
+    MainRoadApp road(
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
+        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    testsupport::FacebookScript facebook;
+    ScriptThePlayersFacebook(&facebook);
+    ASSERT_NO_FATAL_FAILURE(PrepareThePlayersAccount(road));
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(SignInWithThePublisherAccount(road));
+    ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
+    ASSERT_NO_FATAL_FAILURE(ShowTheCoopPanel(road));
+
+    ASSERT_TRUE(road.RunUntil([] { return SampleFriendsAttackRow() != nullptr; }, kSceneFrames))
+        << "the sample friend's attack";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "32-signed-in-coop.png"));
+    const SNGAttackObject* row = SampleFriendsAttackRow();
+    EXPECT_EQ(localworld::SampleAccounts::kFriendNickname, row->GetData()->ownerName);
+    const std::vector<std::string> texts = StringManager::GetInstance()->GetTexts();
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), localworld::SampleAccounts::kFriendNickname))
+        << "the friend's name";
+    ASSERT_NE(nullptr, row->GetActionButton()) << "the join button";
+
+    road.TapCentre(row->GetActionButton()->HitRect());
+    ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::StageInfo; }, kSceneFrames))
+        << "the attack's stage information";
+    road.Refreshes(kSettleRefreshes);
+    road.TapCentre(
+        StageSelection()->GetStageInformation()->GetMenu()->GetButton(MainMenu::kStageInfoButton)->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::Deck; }, kSceneFrames))
+        << "the deck";
+    road.Refreshes(kSettleRefreshes);
+    road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
+    ASSERT_TRUE(road.RunUntil([&road] { return LogHolds(road, "POST /gs/coop_attack_join.php 200"); }, kSceneFrames))
+        << "the join";
+    ASSERT_TRUE(road.RunUntil([] { return Battle() != nullptr; }, kSceneFrames)) << "the co-op battle";
+
+    const std::vector<std::string> log = road.WorldLog();
+    ExpectLogged(log, "POST /gs/coop_attack_join.php 200", 1);
     for (const std::string& line : log)
         if (!IsTheSignInPagesRedirect(line))
             EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
