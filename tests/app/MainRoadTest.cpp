@@ -39,6 +39,7 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/records/SocialRow.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -1728,6 +1729,8 @@ constexpr const char* kPublisherEmail = "wren";
 constexpr const char* kPublisherPassword = "a sample password";
 constexpr const char* kPlayerUid = "200001";
 constexpr const char* kPlayerName = "Wren";
+constexpr const char* kInvitedUid = "300001";
+constexpr const char* kInvitedName = "Moss";
 constexpr const char* kProfileQuery = "SELECT uid, name, pic_square FROM user WHERE uid = me() ";
 
 Json::Value FacebookRow(const std::string& uid, const std::string& name)
@@ -1739,8 +1742,9 @@ Json::Value FacebookRow(const std::string& uid, const std::string& name)
     return row;
 }
 
-// The player's Facebook account: its login opens a session, and its profile and its one
-// friend, who plays: the world's sample friend, known to the world by its e-mail.
+// The player's Facebook account: its login opens a session, and its profile and its two
+// friends: the world's sample friend, who plays and whom the world knows by its e-mail,
+// and one who does not play yet. Its app requests go out.
 void ScriptThePlayersFacebook(testsupport::FacebookScript* facebook)
 {
     facebook->LoginOpens("facebook-session");
@@ -1752,7 +1756,11 @@ void ScriptThePlayersFacebook(testsupport::FacebookScript* facebook)
     facebook->FqlAnswer(kProfileQuery, profile);
     Json::Value friends(Json::arrayValue);
     friends.append(FacebookRow(localworld::SampleAccounts::kFriendEmail, localworld::SampleAccounts::kFriendNickname));
+    Json::Value notPlaying = FacebookRow(kInvitedUid, kInvitedName);
+    notPlaying["is_app_user"] = false;
+    friends.append(notPlaying);
     facebook->FqlAnswer(FriendQuery(0), friends);
+    facebook->DialogCompleted("apprequests", "fbconnect://success?request=1");
 }
 
 // The player signs in on the publisher's sign-in page, whose form carries the device key
@@ -1843,6 +1851,57 @@ void SendTheSampleFriendASoulPresent(MainRoadApp& road)
     EXPECT_EQ(1u, StoredSoulPresents(road, sampleFriend->seq)) << "a second tap sends nothing";
 }
 
+// The row of the hub's page that shows the Facebook friend who does not play; null when none.
+SocialRow* InvitedFriendRow(const PopupSocial* hub)
+{
+    if (!hub)
+        return nullptr;
+    for (SocialRow* row : hub->GetRows())
+        if (row->user && std::strcmp(row->user->m_szId, kInvitedUid) == 0)
+            return row;
+    return nullptr;
+}
+
+int64_t StoredInvitations(const MainRoadApp& road)
+{
+    int64_t invites = -1;
+    InTheWorld(road, [&](localworld::WorldStore& store) { invites = store.Social(kOnlyAccount).invites; });
+    return invites;
+}
+
+// The invitations entry opens the hub's invitation page, which lists the friend who does not
+// play; its invite button, once confirmed, sends the Facebook app request and then registers
+// the invitation with the world, which counts it.
+void InviteTheFriendWhoDoesNotPlay(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kSocialTab2));
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            const PopupSocial* hub = DockedSocialPanel();
+            return hub && hub->GetPageKind() == PopupSocial::kInvitationPage && InvitedFriendRow(hub) &&
+                   InvitedFriendRow(hub)->visible;
+        },
+        kSceneFrames))
+        << "the invitation page's row";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "33-signed-in-invitations.png"));
+    const std::vector<std::string> texts = StringManager::GetInstance()->GetTexts();
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), kInvitedName)) << "the friend's name";
+    EXPECT_EQ(0, StoredInvitations(road));
+    const SocialRow* row = InvitedFriendRow(DockedSocialPanel());
+    ASSERT_TRUE(row->buttonA) << "the invite button";
+    road.TapCentre(row->buttonARect);
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupMessageBox, PopupWindow::kMessageButton));
+    ASSERT_TRUE(
+        road.RunUntil([&road] { return LogHolds(road, "POST /gs/social_friends_invite.php 200"); }, kSceneFrames))
+        << "the invitation's request";
+    ASSERT_TRUE(road.RunUntil([] { return DockedSocialPanel()->GetPendingRequestCount() == 0; }, kSceneFrames));
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "34-signed-in-invited.png"));
+    EXPECT_EQ(1, StoredInvitations(road));
+    EXPECT_FALSE(InvitedFriendRow(DockedSocialPanel())->buttonA) << "no second invitation";
+}
+
 bool IsTheSignInPagesRedirect(const std::string& line)
 {
     return line == std::string("POST ") + localworld::PublisherAddresses::kServiceRoot +
@@ -1851,8 +1910,9 @@ bool IsTheSignInPagesRedirect(const std::string& line)
 
 // A player signed in with a publisher account (its device tied on the publisher's sign-in
 // page, then the start screen's log-in button) finds, on the hub's friends page, the world's
-// sample friend under its name, and sends it a soul present once. None of the game's requests
-// is refused or unknown to the world.
+// sample friend under its name and sends it a soul present once, and on the invitation page
+// invites the Facebook friend who does not play. None of the game's requests is refused or
+// unknown to the world.
 TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriendWhoTakesOnePresent)
 {
     testsupport::LogCapture programLog;
@@ -1886,12 +1946,16 @@ TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriendWhoTakesOnePresen
     EXPECT_TRUE(SampleFriendRow(DockedSocialPanel())->user->m_bServerData) << "the world's record of the friend";
     ASSERT_NO_FATAL_FAILURE(SendTheSampleFriendASoulPresent(road));
     rawKeys.ExpectNoNewRawKey("the present");
+    ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
+    ASSERT_NO_FATAL_FAILURE(InviteTheFriendWhoDoesNotPlay(road));
+    rawKeys.ExpectNoNewRawKey("the invitation");
 
     EXPECT_EQ(0u, programLog.Count("initWithString Error")) << "a text laid out in a box of no size";
 
     const std::vector<std::string> log = road.WorldLog();
     EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "POST /gs/friends_request.php 200"));
     ExpectLogged(log, "POST /gs/social_soul_present.php 200", 1);
+    ExpectLogged(log, "POST /gs/social_friends_invite.php 200", 1);
     for (const std::string& line : log)
         if (!IsTheSignInPagesRedirect(line))
             EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
