@@ -1902,6 +1902,47 @@ void InviteTheFriendWhoDoesNotPlay(MainRoadApp& road)
     EXPECT_FALSE(InvitedFriendRow(DockedSocialPanel())->buttonA) << "no second invitation";
 }
 
+// The world's account of the signed-in player, made before its first log-in: the world's
+// first account, so the sample friend comes with it.
+void CreateThePlayersAccount(const MainRoadApp& road)
+{
+    InTheWorld(road, [](localworld::WorldStore& store) {
+        localworld::SampleAccounts(store).CreatePlayer(kPlayerUid, kPlayerName);
+    });
+}
+
+// The army unit the home screen's versus entry asks for.
+constexpr int kVersusArmyUnit = 5;
+
+// The player's account owns the army unit of the versus entry as well.
+void GiveThePlayerTheVersusArmyUnit(const MainRoadApp& road)
+{
+    InTheWorld(road, [](localworld::WorldStore& store) {
+        std::vector<localworld::ArmyRecord> armies = store.Armies(kOnlyAccount);
+        armies.push_back({kVersusArmyUnit, 1, 0});
+        store.ReplaceArmies(kOnlyAccount, armies);
+    });
+}
+
+// The versus entry opens the hub's VS page, which the world's "vs_list.php" fills; the
+// sample friend stands on it to be challenged.
+void ShowTheVersusPage(MainRoadApp& road)
+{
+    ASSERT_TRUE(HomeScreen() && HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kSocialTab4).visible)
+        << "the versus entry";
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kSocialTab4));
+    ASSERT_TRUE(road.RunUntil(
+        [&road] {
+            const PopupSocial* hub = DockedSocialPanel();
+            return hub && hub->GetPageKind() == PopupSocial::kVersusPage && hub->GetPendingRequestCount() == 0 &&
+                   LogHolds(road, "POST /gs/vs_list.php 200") && SampleFriendRow(hub) && SampleFriendRow(hub)->visible;
+        },
+        kSceneFrames))
+        << "the VS page's row of the sample friend";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "35-signed-in-versus.png"));
+}
+
 bool IsTheSignInPagesRedirect(const std::string& line)
 {
     return line == std::string("POST ") + localworld::PublisherAddresses::kServiceRoot +
@@ -1911,7 +1952,8 @@ bool IsTheSignInPagesRedirect(const std::string& line)
 // A player signed in with a publisher account (its device tied on the publisher's sign-in
 // page, then the start screen's log-in button) finds, on the hub's friends page, the world's
 // sample friend under its name and sends it a soul present once, and on the invitation page
-// invites the Facebook friend who does not play. None of the game's requests is refused or
+// invites the Facebook friend who does not play; owning the versus entry's army unit, it
+// finds the sample friend on the VS page too. None of the game's requests is refused or
 // unknown to the world.
 TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriendWhoTakesOnePresent)
 {
@@ -1923,6 +1965,8 @@ TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriendWhoTakesOnePresen
     ASSERT_TRUE(road.Launch(&error)) << error;
     testsupport::FacebookScript facebook;
     ScriptThePlayersFacebook(&facebook);
+    ASSERT_NO_FATAL_FAILURE(CreateThePlayersAccount(road));
+    ASSERT_NO_FATAL_FAILURE(GiveThePlayerTheVersusArmyUnit(road));
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(SignInWithThePublisherAccount(road));
     ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
@@ -1949,6 +1993,9 @@ TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriendWhoTakesOnePresen
     ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
     ASSERT_NO_FATAL_FAILURE(InviteTheFriendWhoDoesNotPlay(road));
     rawKeys.ExpectNoNewRawKey("the invitation");
+    ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
+    ASSERT_NO_FATAL_FAILURE(ShowTheVersusPage(road));
+    rawKeys.ExpectNoNewRawKey("the VS page");
 
     EXPECT_EQ(0u, programLog.Count("initWithString Error")) << "a text laid out in a box of no size";
 
@@ -1977,9 +2024,7 @@ SNGAttackObject* SampleFriendsAttackRow()
 // cleared.
 void PrepareThePlayersAccount(const MainRoadApp& road)
 {
-    InTheWorld(road, [](localworld::WorldStore& store) {
-        localworld::SampleAccounts(store).CreatePlayer(kPlayerUid, kPlayerName);
-    });
+    ASSERT_NO_FATAL_FAILURE(CreateThePlayersAccount(road));
     ClearUpToTheCoopStage(road);
 }
 
