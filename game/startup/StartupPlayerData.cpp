@@ -202,13 +202,15 @@ void ReadSupportCooldowns(const TiXmlElement* server)
     Player()->SaveSupportCooldowns();
 }
 
-// Friends the game server knows nothing of are not members: no messages go to them.
+// Friends that neither the game server nor their network made members take no messages.
+// A network's own friends (still unmatched: the hub's friend sync has not run yet) play
+// the game and keep theirs.
 void MarkRandomFriends()
 {
     SocialManager* social = SocialManager::GetInstance();
     for (int index = 0; index < social->GetFriendCount(); ++index) {
         SocialUser* user = social->GetFriend(index);
-        if (user && user->m_nSeq == 0 && !user->m_bRandomUser && !user->m_bServerData)
+        if (user && user->m_nSeq == 0 && !user->m_bRandomUser && !user->m_bUnmatched)
             user->m_bRandomUser = 1;
     }
 }

@@ -26,6 +26,7 @@
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/battle/tutorial/IngameTutorial_Stage1.h"
+#include "game/coop/SNGAttackObject.h"
 #include "game/coop/SNGAttackPanel.h"
 #include "game/coop/SNGMainPanel.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
@@ -38,6 +39,7 @@
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/records/SocialRow.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -74,11 +76,15 @@
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
 #include "port/ui/web/WebView.h"
+#include "sdk/account/CVSign.h"
 #include "sdk/notices/CVPopupView.h"
+#include "sdk/session/CVManager.h"
+#include "tests/game/social/FacebookFriendQuery.h"
 #include "tests/support/app/MainRoadApp.h"
 #include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/standins/FacebookScript.h"
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/net/PatchArchives.h"
@@ -87,16 +93,22 @@
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/support/tables/SampleTexts.h"
+#include "tools/local_world/publisher/AccountService.h"
+#include "tools/local_world/publisher/PasswordHash.h"
 #include "tools/local_world/publisher/PopupService.h"
 #include "tools/local_world/publisher/PublisherAddresses.h"
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/scripts/social/PostBoxScripts.h"
+#include "tools/local_world/store/SampleAccounts.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/value.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
@@ -1143,13 +1155,12 @@ void SwipeToTheNextWorld(MainRoadApp& road)
     road.Refreshes(kSettleRefreshes);
 }
 
-// The second launch, with the stages before the co-op stage cleared: the stage selection's
-// second world opens the co-op stage, whose panel shows the table's notice about playing
-// with friends and, once it is closed, the attack list the world answered.
-void OpenTheCoopStage(MainRoadApp& road)
+// From the lobby of a player whose stages before the co-op stage are cleared: the stage
+// selection's second world opens the co-op stage, whose panel shows the table's notice
+// about playing with friends and, once it is closed, the attack list the world answered.
+void ShowTheCoopPanel(MainRoadApp& road)
 {
     RawKeyWatch rawKeys;
-    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(SwipeToTheNextWorld(road));
     road.TapCentre(StageSelection()->GetStageMapPanel()->GetCurrentView()->GetStageButtonRect(kCoopStage));
@@ -1167,6 +1178,13 @@ void OpenTheCoopStage(MainRoadApp& road)
         << "the attack list";
     road.Refreshes(kSettleRefreshes);
     rawKeys.ExpectNoNewRawKey("the co-op panel");
+}
+
+// The second launch, with the stages before the co-op stage cleared: the co-op panel.
+void OpenTheCoopStage(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(ShowTheCoopPanel(road));
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "24-coop.png"));
 }
 
@@ -1702,6 +1720,363 @@ TEST(MainRoadInAWindow, APersonPlaysFromTheStartScreenToABattleResultWithTheMous
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "05-result.png"));
     EXPECT_EQ((std::vector<int>{kStartupScene, kLobbyScene, kStageSelectScene, kBattleScene, kResultScene}),
               road.ShownScenes());
+}
+
+// The signed-in road: a publisher account, its sign-in page, the player's Facebook profile
+// and friends, the hub's friends page with the world's sample friend and a soul present to it.
+constexpr int kLogInButton = 0;
+constexpr const char* kPublisherEmail = "wren";
+constexpr const char* kPublisherPassword = "a sample password";
+constexpr const char* kPlayerUid = "200001";
+constexpr const char* kPlayerName = "Wren";
+constexpr const char* kInvitedUid = "300001";
+constexpr const char* kInvitedName = "Moss";
+constexpr const char* kProfileQuery = "SELECT uid, name, pic_square FROM user WHERE uid = me() ";
+
+Json::Value FacebookRow(const std::string& uid, const std::string& name)
+{
+    Json::Value row(Json::objectValue);
+    row["uid"] = uid;
+    row["name"] = name;
+    row["is_app_user"] = true;
+    return row;
+}
+
+// The player's Facebook account: its login opens a session, and its profile and its two
+// friends: the world's sample friend, who plays and whom the world knows by its e-mail,
+// and one who does not play yet. Its app requests go out.
+void ScriptThePlayersFacebook(testsupport::FacebookScript* facebook)
+{
+    facebook->LoginOpens("facebook-session");
+    Json::Value me(Json::objectValue);
+    me["id"] = kPlayerUid;
+    facebook->GraphResult("me", me);
+    Json::Value profile(Json::arrayValue);
+    profile.append(FacebookRow(kPlayerUid, kPlayerName));
+    facebook->FqlAnswer(kProfileQuery, profile);
+    Json::Value friends(Json::arrayValue);
+    friends.append(FacebookRow(localworld::SampleAccounts::kFriendEmail, localworld::SampleAccounts::kFriendNickname));
+    Json::Value notPlaying = FacebookRow(kInvitedUid, kInvitedName);
+    notPlaying["is_app_user"] = false;
+    friends.append(notPlaying);
+    facebook->FqlAnswer(FriendQuery(0), friends);
+    facebook->DialogCompleted("apprequests", "fbconnect://success?request=1");
+}
+
+// The player signs in on the publisher's sign-in page, whose form carries the device key
+// the SDK gives it: the world ties this device to the account.
+void SignInOnThePublishersPage(MainRoadApp& road)
+{
+    road.World().Publisher().Accounts().Add(kPublisherEmail, localworld::PasswordHash::Make(kPublisherPassword));
+    const std::shared_ptr<CVSign>& sign = CVManager::sharedInstance().sign();
+    ASSERT_TRUE(sign && sign->cryptoDeviceKey()) << "the SDK's device key";
+    httplib::Client browser("127.0.0.1", road.World().Port());
+    const httplib::Result page = browser.Post(
+        std::string(localworld::PublisherAddresses::kServiceRoot) + localworld::AccountService::kLoginSubmitPath,
+        "encryptedDeviceKey=" + *sign->cryptoDeviceKey() + "&email=" + kPublisherEmail + "&password=a+sample+password",
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(page) << "the sign-in page";
+    ASSERT_EQ(302, page->status) << "the account signed in";
+}
+
+// From the start screen's log-in button, with the device the publisher's page tied, into
+// the lobby.
+void SignInWithThePublisherAccount(MainRoadApp& road)
+{
+    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
+    road.Refreshes(kPatchHoldRefreshes);
+    ASSERT_NO_FATAL_FAILURE(SignInOnThePublishersPage(road));
+    road.TapCentre(StartScreen()->GetLoginButtonRect(kLogInButton));
+    ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::SceneIndex() == kLobbyScene; }, kStartupFrames))
+        << "the lobby; scene " << MainRoadApp::SceneIndex();
+    road.Refreshes(kSettleRefreshes);
+    const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
+    ASSERT_NE(nullptr, me);
+    EXPECT_STREQ(kPlayerUid, me->m_szId);
+    EXPECT_FALSE(me->m_bGuest);
+}
+
+// The row of the hub's page that shows the world's sample friend; null when none.
+SocialRow* SampleFriendRow(const PopupSocial* hub)
+{
+    if (!hub)
+        return nullptr;
+    for (SocialRow* row : hub->GetRows())
+        if (row->user && std::strcmp(row->user->m_szId, localworld::SampleAccounts::kFriendEmail) == 0)
+            return row;
+    return nullptr;
+}
+
+std::optional<localworld::AccountRecord> StoredSampleFriend(const MainRoadApp& road)
+{
+    std::optional<localworld::AccountRecord> account;
+    InTheWorld(road, [&](localworld::WorldStore& store) {
+        account = store.FindAccount(std::string(localworld::SampleAccounts::kFriendEmail));
+    });
+    return account;
+}
+
+// The soul presents in the post box of the account of that sequence number.
+size_t StoredSoulPresents(const MainRoadApp& road, int seq)
+{
+    size_t presents = 0;
+    InTheWorld(road, [&](localworld::WorldStore& store) {
+        for (const localworld::PostRecord& post : store.Posts(seq))
+            presents += post.type == localworld::PostBoxScripts::kSoulPresent;
+    });
+    return presents;
+}
+
+// The sample friend's row sends it a soul present, which lands in the friend's post box in
+// the world; the row then offers no second one, and a tap on its spent button sends nothing.
+void SendTheSampleFriendASoulPresent(MainRoadApp& road)
+{
+    const std::optional<localworld::AccountRecord> sampleFriend = StoredSampleFriend(road);
+    ASSERT_TRUE(sampleFriend);
+    ASSERT_EQ(0u, StoredSoulPresents(road, sampleFriend->seq));
+    SocialRow* row = SampleFriendRow(DockedSocialPanel());
+    ASSERT_TRUE(row->buttonA) << "the present button";
+    road.TapCentre(row->buttonARect);
+    ASSERT_TRUE(road.RunUntil([&road] { return LogHolds(road, "POST /gs/social_soul_present.php 200"); }, kSceneFrames))
+        << "the present's request";
+    ASSERT_TRUE(road.RunUntil([] { return DockedSocialPanel()->GetPendingRequestCount() == 0; }, kSceneFrames));
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "31-signed-in-present-sent.png"));
+    EXPECT_EQ(1u, StoredSoulPresents(road, sampleFriend->seq));
+    row = SampleFriendRow(DockedSocialPanel());
+    ASSERT_NE(nullptr, row);
+    EXPECT_FALSE(row->buttonA) << "no second present";
+    road.TapCentre(row->buttonARect);
+    road.Refreshes(kSettleRefreshes);
+    EXPECT_EQ(1u, StoredSoulPresents(road, sampleFriend->seq)) << "a second tap sends nothing";
+}
+
+// The row of the hub's page that shows the Facebook friend who does not play; null when none.
+SocialRow* InvitedFriendRow(const PopupSocial* hub)
+{
+    if (!hub)
+        return nullptr;
+    for (SocialRow* row : hub->GetRows())
+        if (row->user && std::strcmp(row->user->m_szId, kInvitedUid) == 0)
+            return row;
+    return nullptr;
+}
+
+int64_t StoredInvitations(const MainRoadApp& road)
+{
+    int64_t invites = -1;
+    InTheWorld(road, [&](localworld::WorldStore& store) { invites = store.Social(kOnlyAccount).invites; });
+    return invites;
+}
+
+// The invitations entry opens the hub's invitation page, which lists the friend who does not
+// play; its invite button, once confirmed, sends the Facebook app request and then registers
+// the invitation with the world, which counts it.
+void InviteTheFriendWhoDoesNotPlay(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kSocialTab2));
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            const PopupSocial* hub = DockedSocialPanel();
+            return hub && hub->GetPageKind() == PopupSocial::kInvitationPage && InvitedFriendRow(hub) &&
+                   InvitedFriendRow(hub)->visible;
+        },
+        kSceneFrames))
+        << "the invitation page's row";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "33-signed-in-invitations.png"));
+    const std::vector<std::string> texts = StringManager::GetInstance()->GetTexts();
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), kInvitedName)) << "the friend's name";
+    EXPECT_EQ(0, StoredInvitations(road));
+    const SocialRow* row = InvitedFriendRow(DockedSocialPanel());
+    ASSERT_TRUE(row->buttonA) << "the invite button";
+    road.TapCentre(row->buttonARect);
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupMessageBox, PopupWindow::kMessageButton));
+    ASSERT_TRUE(
+        road.RunUntil([&road] { return LogHolds(road, "POST /gs/social_friends_invite.php 200"); }, kSceneFrames))
+        << "the invitation's request";
+    ASSERT_TRUE(road.RunUntil([] { return DockedSocialPanel()->GetPendingRequestCount() == 0; }, kSceneFrames));
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "34-signed-in-invited.png"));
+    EXPECT_EQ(1, StoredInvitations(road));
+    EXPECT_FALSE(InvitedFriendRow(DockedSocialPanel())->buttonA) << "no second invitation";
+}
+
+// The world's account of the signed-in player, made before its first log-in: the world's
+// first account, so the sample friend comes with it.
+void CreateThePlayersAccount(const MainRoadApp& road)
+{
+    InTheWorld(road, [](localworld::WorldStore& store) {
+        localworld::SampleAccounts(store).CreatePlayer(kPlayerUid, kPlayerName);
+    });
+}
+
+// The army unit the home screen's versus entry asks for.
+constexpr int kVersusArmyUnit = 5;
+
+// The player's account owns the army unit of the versus entry as well.
+void GiveThePlayerTheVersusArmyUnit(const MainRoadApp& road)
+{
+    InTheWorld(road, [](localworld::WorldStore& store) {
+        std::vector<localworld::ArmyRecord> armies = store.Armies(kOnlyAccount);
+        armies.push_back({kVersusArmyUnit, 1, 0});
+        store.ReplaceArmies(kOnlyAccount, armies);
+    });
+}
+
+// The versus entry opens the hub's VS page, which the world's "vs_list.php" fills; the
+// sample friend stands on it to be challenged.
+void ShowTheVersusPage(MainRoadApp& road)
+{
+    ASSERT_TRUE(HomeScreen() && HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kSocialTab4).visible)
+        << "the versus entry";
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kSocialTab4));
+    ASSERT_TRUE(road.RunUntil(
+        [&road] {
+            const PopupSocial* hub = DockedSocialPanel();
+            return hub && hub->GetPageKind() == PopupSocial::kVersusPage && hub->GetPendingRequestCount() == 0 &&
+                   LogHolds(road, "POST /gs/vs_list.php 200") && SampleFriendRow(hub) && SampleFriendRow(hub)->visible;
+        },
+        kSceneFrames))
+        << "the VS page's row of the sample friend";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "35-signed-in-versus.png"));
+}
+
+bool IsTheSignInPagesRedirect(const std::string& line)
+{
+    return line == std::string("POST ") + localworld::PublisherAddresses::kServiceRoot +
+                       localworld::AccountService::kLoginSubmitPath + " 302";
+}
+
+// A player signed in with a publisher account (its device tied on the publisher's sign-in
+// page, then the start screen's log-in button) finds, on the hub's friends page, the world's
+// sample friend under its name and sends it a soul present once, and on the invitation page
+// invites the Facebook friend who does not play; owning the versus entry's army unit, it
+// finds the sample friend on the VS page too. None of the game's requests is refused or
+// unknown to the world.
+TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriendWhoTakesOnePresent)
+{
+    testsupport::LogCapture programLog;
+    MainRoadApp road(
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
+        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    testsupport::FacebookScript facebook;
+    ScriptThePlayersFacebook(&facebook);
+    ASSERT_NO_FATAL_FAILURE(CreateThePlayersAccount(road));
+    ASSERT_NO_FATAL_FAILURE(GiveThePlayerTheVersusArmyUnit(road));
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(SignInWithThePublisherAccount(road));
+    ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
+    RawKeyWatch rawKeys;
+
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kFriends));
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            const PopupSocial* hub = DockedSocialPanel();
+            return hub && hub->GetPageKind() == PopupSocial::kRankingPage && hub->GetPendingRequestCount() == 0 &&
+                   SampleFriendRow(hub) && SampleFriendRow(hub)->visible;
+        },
+        kSceneFrames))
+        << "the sample friend's row";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "30-signed-in-friends.png"));
+    rawKeys.ExpectNoNewRawKey("the friends page");
+    const std::vector<std::string> texts = StringManager::GetInstance()->GetTexts();
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), localworld::SampleAccounts::kFriendNickname))
+        << "the friend's name";
+    EXPECT_TRUE(SampleFriendRow(DockedSocialPanel())->user->m_bServerData) << "the world's record of the friend";
+    ASSERT_NO_FATAL_FAILURE(SendTheSampleFriendASoulPresent(road));
+    rawKeys.ExpectNoNewRawKey("the present");
+    ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
+    ASSERT_NO_FATAL_FAILURE(InviteTheFriendWhoDoesNotPlay(road));
+    rawKeys.ExpectNoNewRawKey("the invitation");
+    ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
+    ASSERT_NO_FATAL_FAILURE(ShowTheVersusPage(road));
+    rawKeys.ExpectNoNewRawKey("the VS page");
+
+    EXPECT_EQ(0u, programLog.Count("initWithString Error")) << "a text laid out in a box of no size";
+
+    const std::vector<std::string> log = road.WorldLog();
+    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "POST /gs/friends_request.php 200"));
+    ExpectLogged(log, "POST /gs/social_soul_present.php 200", 1);
+    ExpectLogged(log, "POST /gs/social_friends_invite.php 200", 1);
+    for (const std::string& line : log)
+        if (!IsTheSignInPagesRedirect(line))
+            EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
+}
+
+// The row of the co-op attack list that shows the sample friend's attack; null when none.
+SNGAttackObject* SampleFriendsAttackRow()
+{
+    const SNGAttackPanel* attacks = StageSelection()->GetCoopPanel()->GetAttackPanel();
+    for (const auto& group : attacks->GetRows())
+        for (const auto& row : group.second)
+            if (row->GetData()->ownerId == localworld::SampleAccounts::kFriendEmail)
+                return row.get();
+    return nullptr;
+}
+
+// The world's account of the signed-in player, made before its first log-in (the world's
+// first account, so the sample friend comes with it) with the stages before the co-op stage
+// cleared.
+void PrepareThePlayersAccount(const MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(CreateThePlayersAccount(road));
+    ClearUpToTheCoopStage(road);
+}
+
+// A signed-in player whose stages before the co-op stage are cleared finds, on the co-op
+// stage's panel, the attack the world's sample friend opened there, under the friend's name;
+// joining it from the deck is answered by the world. None of the game's requests is refused
+// or unknown to the world.
+TEST(MainRoadSignedIn, TheCoopPanelListsTheSampleFriendsAttackAndTheWorldTakesTheJoin)
+{
+    MainRoadApp road(
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
+        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    testsupport::FacebookScript facebook;
+    ScriptThePlayersFacebook(&facebook);
+    ASSERT_NO_FATAL_FAILURE(PrepareThePlayersAccount(road));
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(SignInWithThePublisherAccount(road));
+    ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
+    ASSERT_NO_FATAL_FAILURE(ShowTheCoopPanel(road));
+
+    ASSERT_TRUE(road.RunUntil([] { return SampleFriendsAttackRow() != nullptr; }, kSceneFrames))
+        << "the sample friend's attack";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "32-signed-in-coop.png"));
+    const SNGAttackObject* row = SampleFriendsAttackRow();
+    EXPECT_EQ(localworld::SampleAccounts::kFriendNickname, row->GetData()->ownerName);
+    const std::vector<std::string> texts = StringManager::GetInstance()->GetTexts();
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), localworld::SampleAccounts::kFriendNickname))
+        << "the friend's name";
+    ASSERT_NE(nullptr, row->GetActionButton()) << "the join button";
+
+    road.TapCentre(row->GetActionButton()->HitRect());
+    ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::StageInfo; }, kSceneFrames))
+        << "the attack's stage information";
+    road.Refreshes(kSettleRefreshes);
+    road.TapCentre(
+        StageSelection()->GetStageInformation()->GetMenu()->GetButton(MainMenu::kStageInfoButton)->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::Deck; }, kSceneFrames))
+        << "the deck";
+    road.Refreshes(kSettleRefreshes);
+    road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
+    ASSERT_TRUE(road.RunUntil([&road] { return LogHolds(road, "POST /gs/coop_attack_join.php 200"); }, kSceneFrames))
+        << "the join";
+    ASSERT_TRUE(road.RunUntil([] { return Battle() != nullptr; }, kSceneFrames)) << "the co-op battle";
+
+    const std::vector<std::string> log = road.WorldLog();
+    ExpectLogged(log, "POST /gs/coop_attack_join.php 200", 1);
+    for (const std::string& line : log)
+        if (!IsTheSignInPagesRedirect(line))
+            EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }
 
 } // namespace

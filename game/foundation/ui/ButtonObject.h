@@ -45,11 +45,12 @@ class ButtonObject {
     const char* GetText() const { return m_text; }
     int GetState() const { return m_touchState; }
     int GetTextLength() const { return m_textLength; }
+    // Where the button takes touches: the rectangle moved by the translation it was last
+    // drawn under.
+    VtRect HitRect() const;
     void Draw();
 
   private:
-    // The rectangle moved by the recorded draw translation.
-    VtRect HitRect() const;
     void KeepPressBits();
 
     VtPoint m_touchPoint;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,6 +235,35 @@ TEST_F(PlayerDataIntake, ValuesAndTheOwnUserFollowTheReply)
     EXPECT_EQ(42, me->m_nSeq);
     EXPECT_EQ(777, me->m_nInfinityScore);
     EXPECT_EQ(1, me->m_bCanReceiveSoul);
+}
+
+// A friend its network reports as playing keeps taking messages before the game server
+// matched it; the placeholder friends, which no network made, take none.
+TEST_F(PlayerDataIntake, ANetworksPlayingFriendIsNoRandomUser)
+{
+    ASSERT_TRUE(driver.StartToLoginButtons(kIntakeFrames));
+    auto networkFriend = std::make_unique<SocialUser>();
+    networkFriend->m_nKind = SocialUser::kPlayingFriend;
+    networkFriend->m_llId = 5005;
+    networkFriend->SetId("5005");
+    networkFriend->m_bUnmatched = 1;
+    SocialManager* social = SocialManager::GetInstance();
+    social->AddOrMergeUser(std::move(networkFriend));
+    servers.Server().QueueReply("player_data_req", GameServerFake::PlayerDataReply());
+    ASSERT_TRUE(driver.SignInAsGuest());
+    ASSERT_TRUE(driver.RunUntil([this] { return driver.SceneIndex() != kStartupScene; }, kIntakeFrames));
+
+    bool sawNetworkFriend = false;
+    for (int index = 0; index < social->GetFriendCount(); ++index) {
+        const SocialUser* user = social->GetFriend(index);
+        if (user->m_byPlaceholder != 0) {
+            EXPECT_EQ(1, user->m_bRandomUser) << "placeholder " << int{user->m_byPlaceholder};
+            continue;
+        }
+        sawNetworkFriend = sawNetworkFriend || user->m_llId == 5005;
+        EXPECT_EQ(0, user->m_bRandomUser) << user->m_szId;
+    }
+    EXPECT_TRUE(sawNetworkFriend);
 }
 
 } // namespace

@@ -95,6 +95,8 @@ class MainRoadApp {
     // The world's request log lines so far.
     std::vector<std::string> WorldLog() const;
     std::string WorldDataFolder() const { return m_roots.Home() + "/local_world"; }
+    // The running world (after Launch).
+    localworld::LocalWorldServer& World() { return *m_world; }
 
   private:
     void ForkSecondLaunch();

@@ -61,8 +61,15 @@ class PostBoxScripts : public LocalWorld {
 // Soul one below the maximum: the first present fills it, the second becomes bonus soul.
 TEST_F(PostBoxScripts, APresentWaitsInTheFriendsPostBoxUntilReceived)
 {
-    for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(0, Present(m_sender, kSender, m_friend).Int("ret"));
+    for (int i = 0; i < 2; ++i) {
+        const ScriptReply sent = Present(m_sender, kSender, m_friend);
+        ASSERT_EQ(0, sent.Int("ret"));
+        const TiXmlElement* points = sent.Server()->FirstChildElement("socialpoint");
+        ASSERT_NE(nullptr, points) << "the points that tell the game the present went out";
+        for (const char* value : {"mypoint", "maxpoint", "todaypoint", "maxtodaypoint"})
+            EXPECT_STREQ("0", points->FirstChildElement(value) ? points->FirstChildElement(value)->GetText() : "")
+                << value;
+    }
     const ScriptReply list = Posts(m_friend, kFriend);
     ASSERT_NE(nullptr, list.Server()) << list.status;
     const auto rows = list.Rows(nullptr);

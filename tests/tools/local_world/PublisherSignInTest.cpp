@@ -199,6 +199,16 @@ TEST_F(PublisherSignIn, PasswordSignInOpensASessionAndTiesTheDevice)
     EXPECT_EQ(m_userNumber, ElementText(byDevice, "cn"));
     EXPECT_NE(cookies.at("userToken"), ElementText(byDevice, "userToken")) << "every sign-in opens its own session";
 
+    // A channel's token cannot be checked here: with the tied device it signs in that
+    // device's account, without a device it is refused.
+    httplib::Result channel = Post(Path(AccountService::kChannelSignInPath) + std::string("WithDevice"),
+                                   "encryptedDeviceKey=" + Enciphered(kSignInDevice) + "&accessToken=t&channelCode=1");
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(m_userNumber, ElementText(channel->body, "cn"));
+    httplib::Result noDevice = Post(Path(AccountService::kChannelSignInPath), "accessToken=t&channelCode=1");
+    ASSERT_TRUE(noDevice);
+    EXPECT_EQ(std::to_string(AccountService::kSignInRefused), ElementText(noDevice->body, "errorCode"));
+
     httplib::Result persisted = Post(Path(AccountService::kSignInPath),
                                      "persistentSignToken=" + cookies.at("PersistentToken") + "&gameCode=CVTEST01");
     ASSERT_TRUE(persisted);

@@ -176,15 +176,19 @@ AccountAnswer AccountService::SignIn(const AccountRequest& request) const
 {
     const std::map<std::string, std::string> form = FormValues(request.body);
     const std::string byDevice = std::string(kSignInPath) + "ByDevice";
-    if (request.path == byDevice) {
-        const std::string deviceKey = Decipher(ValueOf(form, "encryptedDeviceKey"));
-        return SignInAnswer(deviceKey.empty() ? std::nullopt : m_accounts.SignInByDevice(deviceKey));
-    }
+    if (request.path == byDevice || request.path == std::string(kChannelSignInPath) + "WithDevice")
+        return SignInAnswer(SignInByDevice(form));
     if (request.path == kSignInPath)
         return SignInAnswer(m_accounts.SignInByPersistentToken(ValueOf(form, "persistentSignToken")));
-    if (request.path == kChannelSignInPath || request.path == std::string(kChannelSignInPath) + "WithDevice")
+    if (request.path == kChannelSignInPath)
         return SignInAnswer(std::nullopt);
     return AccountAnswer();
+}
+
+std::optional<AccountSession> AccountService::SignInByDevice(const std::map<std::string, std::string>& form) const
+{
+    const std::string deviceKey = Decipher(ValueOf(form, "encryptedDeviceKey"));
+    return deviceKey.empty() ? std::nullopt : m_accounts.SignInByDevice(deviceKey);
 }
 
 AccountAnswer AccountService::Refresh(const AccountRequest& request) const

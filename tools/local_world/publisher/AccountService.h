@@ -8,8 +8,9 @@
 // - GET kDeviceCountPath with the cookie "PublicToken": {"deviceCount":N}, or {"code":401};
 // - POST kSignInPath + "ByDevice" (form "encryptedDeviceKey") and kSignInPath (form
 //   "persistentSignToken"): the sign-in reply of a new session, or errorCode
-//   kSignInRefused; the channel sign-ins (kChannelSignInPath, + "WithDevice") are refused
-//   the same way, as the world has no channel to check a token with;
+//   kSignInRefused; the world has no channel to check a channel's token with, so the
+//   channel sign-in with a device (kChannelSignInPath + "WithDevice") is a sign-in by the
+//   device key alone, and the one without (kChannelSignInPath) is refused;
 // - GET kRefreshPath?publicToken=..&secureToken=..: a new public token, or an empty
 //   <refreshToken>;
 // - GET kLoginPath (the SDK's query: "encryptedDeviceKey", "userId", ...): the sign-in
@@ -23,6 +24,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,8 @@ class AccountService {
     AccountAnswer User(const std::string& hex) const;
     AccountAnswer DeviceCount(const AccountRequest& request) const;
     AccountAnswer SignIn(const AccountRequest& request) const;
+    // A session of the account tied to the form's "encryptedDeviceKey".
+    std::optional<AccountSession> SignInByDevice(const std::map<std::string, std::string>& form) const;
     AccountAnswer Refresh(const AccountRequest& request) const;
     AccountAnswer LoginPage(const std::string& deviceKeyHex, const std::string& emailId,
                             const std::string& notice) const;

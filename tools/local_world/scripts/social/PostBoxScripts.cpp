@@ -52,7 +52,9 @@ void PostBoxScripts::SendPresent(const AccountRecord& account, const ScriptParam
     if (!m_store.Social(static_cast<int>(friendSeq)).soulReceivable)
         throw ScriptRefusal("the friend takes no presents");
     m_store.AddPost(static_cast<int>(friendSeq), {0, account.seq, kSoulPresent, account.nickname});
-    reply->Int("ret", 0);
+    reply->Int("ret", 0).Child(
+        "socialpoint",
+        testsupport::XmlReply().Int("mypoint", 0).Int("maxpoint", 0).Int("todaypoint", 0).Int("maxtodaypoint", 0));
 }
 
 void PostBoxScripts::Apply(const PostRecord& post, PlayerRecord* player)
