@@ -113,6 +113,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -977,6 +978,16 @@ void BackToTheHomeScreen(MainRoadApp& road, const std::vector<PopupHandle>& open
     road.Refreshes(kSettleRefreshes);
 }
 
+// The road at a window's size and scale, a refresh a frame.
+class WindowSizedRoad : public MainRoadApp {
+  public:
+    explicit WindowSizedRoad(Road secondLaunch = [](MainRoadApp&) {})
+        : MainRoadApp(GEN_SAMPLE_BUNDLE_PATH, std::move(secondLaunch), kWindowScale,
+                      testsupport::LaunchedApp::Pace::OneRefreshPerFrame, kWindowWidth, kWindowHeight)
+    {
+    }
+};
+
 // One screen of the lobby: opened, its content checked and pictured, and where the world
 // answers, one action on it checked against the world's database.
 struct LobbyScreen {
@@ -990,9 +1001,7 @@ struct LobbyScreen {
 TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
 {
     testsupport::LogCapture programLog;
-    MainRoadApp road(
-        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
-        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
+    WindowSizedRoad road;
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
@@ -1084,9 +1093,7 @@ void ExpectTheWholeDeckStrip(const MainRoadApp& road, const std::string& name)
 TEST(MainRoadDeck, AnArmyLevelUpIsStoredInTheWorld)
 {
     testsupport::LogCapture programLog;
-    MainRoadApp road(
-        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
-        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
+    WindowSizedRoad road;
     ASSERT_NO_FATAL_FAILURE(LaunchIntoTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheDeck(road));
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "18-deck.png"));
@@ -1193,9 +1200,7 @@ void OpenTheCoopStage(MainRoadApp& road)
 // texts; none of the game's requests on the way is refused or unknown to the world.
 TEST(MainRoadCoop, PlayUpToTheCoopStageOpensItsPanel)
 {
-    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, OpenTheCoopStage, MainRoadApp::kWindowScale,
-                     testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth,
-                     MainRoadApp::kWindowHeight);
+    WindowSizedRoad road(OpenTheCoopStage);
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
@@ -1958,9 +1963,7 @@ bool IsTheSignInPagesRedirect(const std::string& line)
 TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriendWhoTakesOnePresent)
 {
     testsupport::LogCapture programLog;
-    MainRoadApp road(
-        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
-        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
+    WindowSizedRoad road;
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
     testsupport::FacebookScript facebook;
@@ -2034,9 +2037,7 @@ void PrepareThePlayersAccount(const MainRoadApp& road)
 // or unknown to the world.
 TEST(MainRoadSignedIn, TheCoopPanelListsTheSampleFriendsAttackAndTheWorldTakesTheJoin)
 {
-    MainRoadApp road(
-        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
-        testsupport::LaunchedApp::Pace::OneRefreshPerFrame, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
+    WindowSizedRoad road;
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
     testsupport::FacebookScript facebook;
