@@ -445,6 +445,8 @@ const SymbolPlace kPlaces[] = {
     {"ui2.vt", 141, SymbolNames::kTopLeft},
     {"result_board.vt", 0, SymbolNames::kTopLeft},
     {"result_board.vt", 4, SymbolNames::kTopLeft},
+    // The social hub's friend row (the VS page's among them), whose name, values and buttons are drawn over it.
+    {"ui_kakao2.vt", 12, SymbolNames::kTopLeft},
 };
 
 } // namespace
@@ -480,6 +482,9 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
 
 SymbolNames::Place SymbolNames::PlaceOf(const std::string& setFile, int index)
 {
+    // The co-op attack rows, one per world, under their stage, owner, counts and buttons.
+    if (setFile == "ui_sng_list.vt")
+        return kTopLeft;
     for (const SymbolPlace& entry : kPlaces) {
         if (setFile == entry.setFile && index == entry.index)
             return entry.place;
