@@ -290,6 +290,28 @@ const SymbolName kNames[] = {
     {"ui_kakao2.vt", 74, "Gifts off"},
     {"ui_kakao2.vt", 104, "X"},
     {"ui_kakao2.vt", 141, "!"},
+    // The VS page: the header over the friends to challenge, the labels beside the wins and losses and the row
+    // buttons (each pressed look one higher): remind, give up, challenge.
+    {"ui_kakao2.vt", 56, "Challenge"},
+    {"ui_kakao2.vt", 60, "Win"},
+    {"ui_kakao2.vt", 70, "Lose"},
+    {"ui_kakao2.vt", 63, "Remind"},
+    {"ui_kakao2.vt", 64, "Remind"},
+    {"ui_kakao2.vt", 65, "Give up"},
+    {"ui_kakao2.vt", 66, "Give up"},
+    {"ui_kakao2.vt", 67, "Challenge"},
+    {"ui_kakao2.vt", 68, "Challenge"},
+    // The co-op panel's attack page: its frame, the list headers, the owner's name plate, the arrow that opens the
+    // list of who joined and the attack's join and reward faces (each pressed look one higher).
+    {"ui_sng.vt", 0, "Co-op"},
+    {"ui_sng.vt", 5, "Your attacks"},
+    {"ui_sng.vt", 6, "Friends attacks"},
+    {"ui_sng.vt", 7, "Owner"},
+    {"ui_sng.vt", 15, ">"},
+    {"ui_sng.vt", 16, "Join"},
+    {"ui_sng.vt", 17, "Join"},
+    {"ui_sng.vt", 18, "Reward"},
+    {"ui_sng.vt", 19, "Reward"},
     // The pet collection and the pet combination pages.
     {"ui_characterlist.vt", 0, "Pets"},
     {"ui_characterlist.vt", 10, "Pet"},

@@ -4,9 +4,10 @@
 // menu and currency bar, the stage map and stage information, the deck, the battle's pause
 // button, slots, currency icon, level plate, digits, bar frames, minimap marks, target clock,
 // friends' faces, speed icons and pause menu, the number fonts' glyphs, the result screen, the
-// equipment screen, the shop, the social hub, the daily-mission board, the pets' pages, the
-// attendance board, the options screen, the achievements screen, what the battle tutorials ask
-// of the player and the deck's skill previews (by the sample skills' names).
+// equipment screen, the shop, the social hub (its VS page among them), the co-op panel's
+// attack page, the daily-mission board, the pets' pages, the attendance board, the options
+// screen, the achievements screen, what the battle tutorials ask of the player and the deck's
+// skill previews (by the sample skills' names).
 
 #include <string>
 

@@ -39,6 +39,12 @@ const SymbolSize kSizes[] = {
     // portrait, left of the name.
     {"ui_kakao2.vt", 38, 40, 53, 53},
     {"ui_kakao2.vt", 50, 50, 50, 50},
+    // The VS page: its section headers in the empty row's place, the labels right of the wins' and losses' counts
+    // and the row buttons in their 60 x 60 touch areas.
+    {"ui_kakao2.vt", 53, 56, 540, testsupport::SocialSpriteFixtures::kEmptyRowHeight},
+    {"ui_kakao2.vt", 60, 60, 40, 20},
+    {"ui_kakao2.vt", 70, 70, 40, 20},
+    {"ui_kakao2.vt", 63, 68, 60, 60},
     // The battle's pause button (both looks), drawn inside the 80 x 80 pause zone at the top
     // right, and the lock over a closed 56 x 56 slot.
     {"ingameui.vt", 20, 21, 40, 40},
