@@ -469,6 +469,8 @@ const SymbolPlace kPlaces[] = {
     {"result_board.vt", 4, SymbolNames::kTopLeft},
     // The social hub's friend row (the VS page's among them), whose name, values and buttons are drawn over it.
     {"ui_kakao2.vt", 12, SymbolNames::kTopLeft},
+    // The co-op panel's frame, under its lists.
+    {"ui_sng.vt", 0, SymbolNames::kTopLeft},
 };
 
 } // namespace
