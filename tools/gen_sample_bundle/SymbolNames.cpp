@@ -263,14 +263,15 @@ const SymbolName kNames[] = {
     {"ui_kakao2.vt", 96, "Defence"},
     // The rows' parts: the chosen support friend's row, the ranking rows (the player's own
     // one), the avatars waiting for their pictures, the empty pet portrait and the buttons
-    // (each unusable look one higher; the support button cooling down, free or chosen).
+    // (each unusable look one higher, a spent present or invitation saying so; the support
+    // button cooling down, free or chosen).
     {"ui_kakao2.vt", 13, "Chosen friend"},
     {"ui_kakao2.vt", 14, "Ranking row"},
     {"ui_kakao2.vt", 15, "Your row"},
     {"ui_kakao2.vt", 16, "Send"},
-    {"ui_kakao2.vt", 17, "Send"},
+    {"ui_kakao2.vt", 17, "Sent"},
     {"ui_kakao2.vt", 18, "Invite"},
-    {"ui_kakao2.vt", 19, "Invite"},
+    {"ui_kakao2.vt", 19, "Invited"},
     {"ui_kakao2.vt", 20, "Take"},
     {"ui_kakao2.vt", 21, "Take"},
     {"ui_kakao2.vt", 22, "Take all"},
@@ -467,8 +468,11 @@ const SymbolPlace kPlaces[] = {
     {"ui2.vt", 141, SymbolNames::kTopLeft},
     {"result_board.vt", 0, SymbolNames::kTopLeft},
     {"result_board.vt", 4, SymbolNames::kTopLeft},
-    // The social hub's friend row (the VS page's among them), whose name, values and buttons are drawn over it.
+    // The social hub's friend row (the VS page's among them) and its ranking rows, whose names, values and buttons are
+    // drawn over them.
     {"ui_kakao2.vt", 12, SymbolNames::kTopLeft},
+    {"ui_kakao2.vt", 14, SymbolNames::kTopLeft},
+    {"ui_kakao2.vt", 15, SymbolNames::kTopLeft},
     // The co-op panel's frame, under its lists.
     {"ui_sng.vt", 0, SymbolNames::kTopLeft},
 };
