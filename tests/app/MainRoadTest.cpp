@@ -349,11 +349,9 @@ void LaunchIntoTheStageSelection(MainRoadApp& road)
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
 }
 
-// From the stage selection, the stage's marker and its information's button: the deck.
-void OpenTheDeck(MainRoadApp& road, int stage = kStage)
+// From a tap that opens a stage's information, its button: the deck.
+void FromTheStageInformationToTheDeck(MainRoadApp& road)
 {
-    const VtPoint marker = testsupport::StageMapTestBed::GridPoint(stage);
-    road.Tap(marker.x + 50, marker.y + 40);
     ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::StageInfo; }, kSceneFrames))
         << "the stage's information";
     road.Refreshes(kSettleRefreshes);
@@ -362,6 +360,14 @@ void OpenTheDeck(MainRoadApp& road, int stage = kStage)
     ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::Deck; }, kSceneFrames))
         << "the deck";
     road.Refreshes(kSettleRefreshes);
+}
+
+// From the stage selection, the stage's marker and its information's button: the deck.
+void OpenTheDeck(MainRoadApp& road, int stage = kStage)
+{
+    const VtPoint marker = testsupport::StageMapTestBed::GridPoint(stage);
+    road.Tap(marker.x + 50, marker.y + 40);
+    ASSERT_NO_FATAL_FAILURE(FromTheStageInformationToTheDeck(road));
 }
 
 void StartTheStage(MainRoadApp& road, int stage = kStage)
@@ -1776,10 +1782,11 @@ void SignInOnThePublishersPage(MainRoadApp& road)
     const std::shared_ptr<CVSign>& sign = CVManager::sharedInstance().sign();
     ASSERT_TRUE(sign && sign->cryptoDeviceKey()) << "the SDK's device key";
     httplib::Client browser("127.0.0.1", road.World().Port());
-    const httplib::Result page = browser.Post(
-        std::string(localworld::PublisherAddresses::kServiceRoot) + localworld::AccountService::kLoginSubmitPath,
-        "encryptedDeviceKey=" + *sign->cryptoDeviceKey() + "&email=" + kPublisherEmail + "&password=a+sample+password",
-        "application/x-www-form-urlencoded");
+    const httplib::Result page = browser.Post(std::string(localworld::PublisherAddresses::kServiceRoot) +
+                                                  localworld::AccountService::kLoginSubmitPath,
+                                              httplib::Params{{"encryptedDeviceKey", *sign->cryptoDeviceKey()},
+                                                              {"email", kPublisherEmail},
+                                                              {"password", kPublisherPassword}});
     ASSERT_TRUE(page) << "the sign-in page";
     ASSERT_EQ(302, page->status) << "the account signed in";
 }
@@ -2060,14 +2067,7 @@ TEST(MainRoadSignedIn, TheCoopPanelListsTheSampleFriendsAttackAndTheWorldTakesTh
     ASSERT_NE(nullptr, row->GetActionButton()) << "the join button";
 
     road.TapCentre(row->GetActionButton()->HitRect());
-    ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::StageInfo; }, kSceneFrames))
-        << "the attack's stage information";
-    road.Refreshes(kSettleRefreshes);
-    road.TapCentre(
-        StageSelection()->GetStageInformation()->GetMenu()->GetButton(MainMenu::kStageInfoButton)->GetRect());
-    ASSERT_TRUE(road.RunUntil([] { return StageSelection()->GetMode() == SceneStageSelect::Deck; }, kSceneFrames))
-        << "the deck";
-    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(FromTheStageInformationToTheDeck(road));
     road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
     ASSERT_TRUE(road.RunUntil([&road] { return LogHolds(road, "POST /gs/coop_attack_join.php 200"); }, kSceneFrames))
         << "the join";
