@@ -37,13 +37,12 @@ constexpr SymbolRange kFigures[] = {
 };
 
 // The frames the screen draws over what it puts inside them, the battle's unit and skill
-// slots, the friends' portraits and the rival's picture: only their border stays, so what is
+// slots, the friends' portraits and the rival's picture, and those it draws under texts, the
+// social hub's row without a user and its invitation cell: only their border stays, so what is
 // inside shows through.
 constexpr SymbolRange kFrames[] = {
-    {"ingameui.vt", 46, 46},
-    {"ingameui.vt", 60, 60},
-    {"ingameui.vt", 133, 133},
-    {"ingameui.vt", 153, 153},
+    {"ui_kakao2.vt", 69, 69}, {"ui_kakao2.vt", 89, 89},  {"ingameui.vt", 46, 46},
+    {"ingameui.vt", 60, 60},  {"ingameui.vt", 133, 133}, {"ingameui.vt", 153, 153},
 };
 constexpr int kFrameBorder = 1;
 
@@ -88,6 +87,8 @@ LabelBox SheetLabeller::LabelArea(const std::string& setFile, int index, const S
         return LabelBox{symbol.x, symbol.y, symbol.width / kEndParts, symbol.height};
     case SymbolNames::kTopLeft:
         return LabelBox{symbol.x, symbol.y, symbol.width / kEndParts, symbol.height / kCornerRows};
+    case SymbolNames::kUnlabelled:
+        return LabelBox{symbol.x, symbol.y, 0, 0};
     default:
         return LabelBox{symbol.x, symbol.y, symbol.width, symbol.height};
     }

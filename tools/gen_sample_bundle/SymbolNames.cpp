@@ -63,7 +63,6 @@ const SymbolName kNames[] = {
     {"ui2.vt", 10, "X"},
     {"ui2.vt", 49, "Wait"},
     {"ui2.vt", 55, "Network"},
-    {"ui2.vt", 57, "Banner"},
     {"ui2.vt", 69, "Loading"},
     {"ui2.vt", 109, "Notice"},
     {"ui2.vt", 110, "X"},
@@ -241,7 +240,6 @@ const SymbolName kNames[] = {
     {"ui_kakao2.vt", 0, "Social"},
     {"ui_kakao2.vt", 1, "Social"},
     {"ui_kakao2.vt", 12, "Friend"},
-    {"ui_kakao2.vt", 69, "Empty"},
     {"ui_kakao2.vt", 101, "Reward"},
     {"ui_kakao2.vt", 103, "Enter"},
     {"ui_kakao2.vt", 108, "Level"},
@@ -264,7 +262,7 @@ const SymbolName kNames[] = {
     // The rows' parts: the chosen support friend's row, the ranking rows (the player's own
     // one), the avatars waiting for their pictures, the empty pet portrait and the buttons
     // (each unusable look one higher, a spent present or invitation saying so; the support
-    // button cooling down, free or chosen).
+    // button cooling down, free or chosen); the box of a countdown's days.
     {"ui_kakao2.vt", 13, "Chosen friend"},
     {"ui_kakao2.vt", 14, "Ranking row"},
     {"ui_kakao2.vt", 15, "Your row"},
@@ -289,11 +287,19 @@ const SymbolName kNames[] = {
     {"ui_kakao2.vt", 50, "No pet"},
     {"ui_kakao2.vt", 73, "Gifts on"},
     {"ui_kakao2.vt", 74, "Gifts off"},
+    {"ui_kakao2.vt", 80, "Days"},
     {"ui_kakao2.vt", 104, "X"},
     {"ui_kakao2.vt", 141, "!"},
-    // The VS page: the header over the friends to challenge, the labels beside the wins and losses and the row
-    // buttons (each pressed look one higher): remind, give up, challenge.
+    // The VS page: the section headers (finished battles, the friend's turn, the player's turn, friends to
+    // challenge), the labels beside the wins and losses, a finished battle's result and its open button and the row
+    // buttons (each pressed look one higher): remind, give up, challenge or play.
+    {"ui_kakao2.vt", 53, "Finished"},
+    {"ui_kakao2.vt", 54, "Their turn"},
+    {"ui_kakao2.vt", 55, "Your turn"},
     {"ui_kakao2.vt", 56, "Challenge"},
+    {"ui_kakao2.vt", 57, "Won"},
+    {"ui_kakao2.vt", 58, "Lost"},
+    {"ui_kakao2.vt", 61, "Open"},
     {"ui_kakao2.vt", 60, "Win"},
     {"ui_kakao2.vt", 70, "Lose"},
     {"ui_kakao2.vt", 63, "Remind"},
@@ -473,6 +479,10 @@ const SymbolPlace kPlaces[] = {
     {"ui_kakao2.vt", 12, SymbolNames::kTopLeft},
     {"ui_kakao2.vt", 14, SymbolNames::kTopLeft},
     {"ui_kakao2.vt", 15, SymbolNames::kTopLeft},
+    // The toasts' backdrop, under their text.
+    {"ui2.vt", 57, SymbolNames::kUnlabelled},
+    // The achievement banner, whose title, description and reward are drawn over its middle.
+    {"achievement.vt", 7, SymbolNames::kTopLeft},
     // The co-op panel's frame, under its lists.
     {"ui_sng.vt", 0, SymbolNames::kTopLeft},
 };

@@ -18,7 +18,8 @@ class SymbolNames {
     // Where in its box a symbol's label goes: the centre, or out of the way of what the screen
     // draws over the box: the left end (beside the currency bar's amounts) or the top left
     // corner (of the daily-mission board, under its cells and line rewards, and of the panels
-    // and rows whose texts the screens write over their middle).
-    enum Place { kCentre, kLeftEnd, kTopLeft };
+    // and rows whose texts the screens write over their middle); or none, for a backdrop that
+    // only ever shows under a text filling it.
+    enum Place { kCentre, kLeftEnd, kTopLeft, kUnlabelled };
     static Place PlaceOf(const std::string& setFile, int index);
 };

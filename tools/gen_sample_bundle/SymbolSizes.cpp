@@ -45,6 +45,8 @@ const SymbolSize kSizes[] = {
     {"ui_kakao2.vt", 60, 60, 40, 20},
     {"ui_kakao2.vt", 70, 70, 40, 20},
     {"ui_kakao2.vt", 63, 68, 60, 60},
+    // The invitation page's cell, from the avatar's left to the invite button's right.
+    {"ui_kakao2.vt", 89, 89, 270, 60},
     // The battle's pause button (both looks), drawn inside the 80 x 80 pause zone at the top
     // right, and the lock over a closed 56 x 56 slot.
     {"ingameui.vt", 20, 21, 40, 40},
