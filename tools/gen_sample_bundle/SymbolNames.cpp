@@ -481,6 +481,10 @@ const SymbolPlace kPlaces[] = {
     {"ui_kakao2.vt", 15, SymbolNames::kTopLeft},
     // The toasts' backdrop, under their text.
     {"ui2.vt", 57, SymbolNames::kUnlabelled},
+    // The deck's army and pet pages and its slot strip, under their cards.
+    {"ui1.vt", 202, SymbolNames::kTopLeft},
+    {"ui1.vt", 206, SymbolNames::kTopLeft},
+    {"ui1.vt", 226, SymbolNames::kTopLeft},
     // The achievement banner, whose title, description and reward are drawn over its middle.
     {"achievement.vt", 7, SymbolNames::kTopLeft},
     // The co-op panel's frame, under its lists.
