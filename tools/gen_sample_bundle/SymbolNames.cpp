@@ -472,6 +472,8 @@ const SymbolPlace kPlaces[] = {
     {"ui2.vt", 0, SymbolNames::kTopLeft},
     {"ui2.vt", 1, SymbolNames::kTopLeft},
     {"ui2.vt", 141, SymbolNames::kTopLeft},
+    // The language popup's panel, whose header and buttons sit over its middle.
+    {"ui2.vt", 139, SymbolNames::kTopLeft},
     {"result_board.vt", 0, SymbolNames::kTopLeft},
     {"result_board.vt", 4, SymbolNames::kTopLeft},
     // The social hub's friend row (the VS page's among them) and its ranking rows, whose names, values and buttons are
