@@ -345,6 +345,8 @@ void GameRequests::OnReviveReply(const TiXmlElement* server)
 
 void GameRequests::OnReviveOffline()
 {
+    PopupManager::GetInstance()->ClosePopup(m_revivalWait);
+    m_revivalWait = -1;
     UserDataManager* user = UserDataManager::GetInstance();
     const int leafAfter = user->GetPlayerValues()->leaf - RevivalPrice();
     if (leafAfter < 0) {

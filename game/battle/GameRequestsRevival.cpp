@@ -1,6 +1,7 @@
 // The hero revival offer: shown after the hero fell, for 31 seconds of the wall clock while
 // the game clock stands; the player accepts (paying leaf, or visiting the shop first) or
-// lets it run out and loses the battle. The shop it opens has the frame while it is open.
+// lets it run out and loses the battle. The countdown holds while the shop it opens is open
+// and while an accept waits for the server's answer.
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/input/VtTouch.h"
@@ -66,7 +67,13 @@ void GameRequests::UpdateRevivalCountdown()
 {
     if (!m_revival)
         return;
-    const int left = static_cast<int>(m_revival->deadline - TimeManager::GetInstance()->GetWallClock());
+    const double now = TimeManager::GetInstance()->GetWallClock();
+    // The accept's request is answered first: its revival is paid for, or the shop opens.
+    if (m_revivalWait != -1) {
+        m_revival->Hold(now);
+        return;
+    }
+    const int left = static_cast<int>(m_revival->deadline - now);
     if (left < 0) {
         CloseRevival();
         return;
@@ -131,7 +138,7 @@ bool GameRequests::RunShop()
     const double now = clock->GetWallClock();
     if (!m_shop->IsClosed()) {
         if (m_revival)
-            m_revival->deadline = now + m_revival->remaining;
+            m_revival->Hold(now);
         return true;
     }
     m_shop.reset();

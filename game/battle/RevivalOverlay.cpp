@@ -22,3 +22,8 @@ void RevivalOverlay::Restart(double now)
     remaining = kSeconds;
     deadline = now + kSeconds;
 }
+
+void RevivalOverlay::Hold(double now)
+{
+    deadline = now + remaining;
+}

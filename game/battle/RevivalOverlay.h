@@ -16,6 +16,8 @@ struct RevivalOverlay {
 
     // Restarts the countdown from `now`.
     void Restart(double now);
+    // Keeps the seconds left: the deadline moves to `now` + remaining.
+    void Hold(double now);
 
     bool accepted = false;
     bool pressed = false;

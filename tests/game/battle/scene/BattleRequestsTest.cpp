@@ -3,13 +3,16 @@
 // screens left alone; and the settlement on the local data when the server cannot be
 // reached or none is listed.
 
+#include "game/battle/RevivalOverlay.h"
 #include "game/battle/hud/HudCommand.h"
 #include "game/battle/hud/InterfaceGame.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
+#include "port/core/Settings.h"
 #include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/net/GameServerFake.h"
@@ -213,6 +216,73 @@ INSTANTIATE_TEST_SUITE_P(
     BattleRequests, BattleRequestCurrencyTest,
     ::testing::Values(CurrencyCase{"hero revival", [](SceneGame* b) { b->RequestRevival(); }, true},
                       CurrencyCase{"pet revival", [](SceneGame* b) { b->RequestPetRevival(); }, false}));
+
+// The hero fell on the time-limit stage and its revival offer was accepted; the answer to the
+// accept is held past the offer's seconds, then let go.
+class BattleLateRevivalAnswerTest : public BattleRequestsTest {
+  protected:
+    // More than the offer's 31 seconds.
+    static constexpr int kOfferFrames = 40 * 60;
+
+    // The battle, still holding its offer; null (with a failure) when it moved on.
+    SceneGame* AcceptWithTheAnswerHeldPastTheOffer(const XmlReply& answer)
+    {
+        port::Settings::Set("http_header_timeout", "600");
+        UseFake();
+        testsupport::FakeReplyOptions held;
+        held.held = true;
+        m_fake.Server().QueueReply("heroalivepacket", answer, held);
+        SceneGame* battle = Fight();
+        if (!battle)
+            return nullptr;
+        battle->GetHero()->SetAlive(false);
+        m_world.Frame();
+        if (!battle->GetRevival())
+            return nullptr;
+        const VtRect accept = battle->GetRevival()->acceptButton;
+        m_world.Host().Tap(accept.x + accept.width / 2, accept.y + accept.height / 2);
+        AwaitRequest("heroalivepacket");
+        // Frames go on without waiting for the held answer, as a slow server's would.
+        m_world.Host().WaitForTransfers(false);
+        m_world.Frames(kOfferFrames);
+        m_world.Host().WaitForTransfers(true);
+        if (BattleWorld::Battle() != battle || !battle->GetRevival()) {
+            ADD_FAILURE() << "the offer ran out while its accept waited for the answer";
+            return nullptr;
+        }
+        EXPECT_EQ(SceneGame::kLost, battle->GetBattlePhase());
+        m_fake.Server().ReleaseHeld();
+        return battle;
+    }
+};
+
+TEST_F(BattleLateRevivalAnswerTest, APaidRevivalAnsweredLateStillRevivesTheHero)
+{
+    SceneGame* battle = AcceptWithTheAnswerHeldPastTheOffer(
+        XmlReply().Int("ret", 1).Text("retmsg", "").Int("leaf", BattleWorld::kLeaf - kRevivalPrice));
+    ASSERT_NE(nullptr, battle);
+    ASSERT_TRUE(m_world.RunUntil([battle] { return battle->GetHero() != nullptr; }, kLeaveFrames));
+    EXPECT_EQ(SceneGame::kFighting, battle->GetBattlePhase());
+    EXPECT_EQ(nullptr, battle->GetRevival());
+    EXPECT_TRUE(TimeManager::GetInstance()->IsRunning());
+    EXPECT_EQ(BattleWorld::kLeaf - kRevivalPrice, UserDataManager::GetInstance()->GetPlayerValues()->leaf);
+}
+
+TEST_F(BattleLateRevivalAnswerTest, ARefusalAnsweredLateOpensTheShopOverTheOfferWhichThenRunsOut)
+{
+    SceneGame* battle = AcceptWithTheAnswerHeldPastTheOffer(XmlReply().Int("ret", 0).Text("retmsg", "serv_msg_008"));
+    ASSERT_NE(nullptr, battle);
+    ASSERT_TRUE(m_world.RunUntil([battle] { return battle->IsShopOpen(); }, kLeaveFrames));
+    ASSERT_NE(nullptr, battle->GetRevival());
+    // The shop's close corner, once it has opened.
+    m_world.Frames(20);
+    m_world.Host().Tap(30, 30);
+    ASSERT_TRUE(m_world.RunUntil([battle] { return !battle->IsShopOpen(); }, kLeaveFrames));
+    ASSERT_NE(nullptr, battle->GetRevival());
+    EXPECT_EQ(RevivalOverlay::kSeconds, battle->GetRevival()->remaining);
+    EXPECT_TRUE(RunToScene(kResultScene, kOfferFrames));
+    EXPECT_EQ(0, UserDataManager::GetInstance()->GetBattle()->resultCode);
+}
 
 class BattleSaveFirstTest : public BattleRequestsTest {
   protected:
