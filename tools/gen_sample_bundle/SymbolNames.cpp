@@ -73,6 +73,14 @@ const SymbolName kNames[] = {
     {"ui2.vt", 145, "Log in"},
     {"ui2.vt", 146, "Sign up"},
     {"ui2.vt", 147, "Recommended"},
+    {"ui2.vt", 148, "Cancel"},
+    {"ui2.vt", 149, "Cancel"},
+    {"ui2.vt", 150, "Sign up"},
+    {"ui2.vt", 151, "Sign up"},
+    {"ui2.vt", 152, "Not now"},
+    {"ui2.vt", 153, "Not now"},
+    {"ui2.vt", 154, "Log in"},
+    {"ui2.vt", 155, "Log in"},
     {"ui2.vt", 157, "Top rank"},
     // The title screen.
     {"title.vt", 0, "Title"},
@@ -491,6 +499,16 @@ const SymbolPlace kPlaces[] = {
     {"achievement.vt", 7, SymbolNames::kTopLeft},
     // The co-op panel's frame, under its lists.
     {"ui_sng.vt", 0, SymbolNames::kTopLeft},
+    // The achievement rows, the social hub's panel, the equipment page's hero and bag panels, the shop's grid, the
+    // currency shop's product rows and the options' account box, under their texts, rows and buttons.
+    {"achievement.vt", 4, SymbolNames::kTopLeft},
+    {"ui_kakao2.vt", 0, SymbolNames::kTopLeft},
+    {"ui_kakao2.vt", 1, SymbolNames::kTopLeft},
+    {"itemshop.vt", 0, SymbolNames::kTopLeft},
+    {"itemshop.vt", 2, SymbolNames::kTopLeft},
+    {"shop_icon.vt", 0, SymbolNames::kTopLeft},
+    {"ui_leafshop.vt", 2, SymbolNames::kTopLeft},
+    {"ui_leafshop.vt", 49, SymbolNames::kTopLeft},
 };
 
 } // namespace
