@@ -489,8 +489,9 @@ const SymbolPlace kPlaces[] = {
     {"ui_kakao2.vt", 12, SymbolNames::kTopLeft},
     {"ui_kakao2.vt", 14, SymbolNames::kTopLeft},
     {"ui_kakao2.vt", 15, SymbolNames::kTopLeft},
-    // The toasts' backdrop, under their text.
+    // The toasts' backdrop, under their text, and the start screen's progress fill.
     {"ui2.vt", 57, SymbolNames::kUnlabelled},
+    {"ui2.vt", 70, SymbolNames::kUnlabelled},
     // The deck's army and pet pages and its slot strip, under their cards.
     {"ui1.vt", 202, SymbolNames::kTopLeft},
     {"ui1.vt", 206, SymbolNames::kTopLeft},
@@ -524,6 +525,9 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
     // The number fonts' glyphs, so the currency amounts, counts and prices read as numbers.
     if (setFile == "number.vt" && index >= 0)
         return kNumberGlyphs[index % testsupport::UiSpriteFixtures::kGlyphsPerFont];
+    // The co-op attack rows, one per world.
+    if (setFile == "ui_sng_list.vt")
+        return "Attack";
     // The deck's skill previews, one per skill, under the skill's name.
     if (setFile == "skill_preview1.vt")
         return SkillName(index);
