@@ -370,12 +370,9 @@ const SymbolName kNames[] = {
     // The blue counter's currency icon and the plate beside the player's level.
     {"ingameui.vt", 22, "Blue"},
     {"ingameui.vt", 23, "Lv"},
-    // The frames over the hero's HP bar and the mana bar, the minimap's marks of the player's and the enemy's
-    // units, and the target clock's base and overlay.
+    // The frames over the hero's HP bar and the mana bar, and the target clock's base and overlay.
     {"ingameui.vt", 0, "HP"},
     {"ingameui.vt", 3, "MP"},
-    {"ingameui.vt", 13, "Own"},
-    {"ingameui.vt", 14, "Foe"},
     {"ingameui.vt", 158, "Target"},
     {"ingameui.vt", 159, "Target"},
     // The friends' faces without a picture (the default one and the two stand-by friends') and the mark over a
@@ -489,6 +486,9 @@ const SymbolPlace kPlaces[] = {
     {"ui_kakao2.vt", 12, SymbolNames::kTopLeft},
     {"ui_kakao2.vt", 14, SymbolNames::kTopLeft},
     {"ui_kakao2.vt", 15, SymbolNames::kTopLeft},
+    // The minimap's marks of the player's and the enemy's units, which run over the target clock.
+    {"ingameui.vt", 13, SymbolNames::kUnlabelled},
+    {"ingameui.vt", 14, SymbolNames::kUnlabelled},
     // The toasts' backdrop, under their text, and the start screen's progress fill.
     {"ui2.vt", 57, SymbolNames::kUnlabelled},
     {"ui2.vt", 70, SymbolNames::kUnlabelled},
