@@ -486,6 +486,16 @@ const SymbolPlace kPlaces[] = {
     {"ui_kakao2.vt", 12, SymbolNames::kTopLeft},
     {"ui_kakao2.vt", 14, SymbolNames::kTopLeft},
     {"ui_kakao2.vt", 15, SymbolNames::kTopLeft},
+    // The stage map's stars by mode, full and half, the plate under a stage's number and the arrows to the worlds
+    // either side (the right one mirrored): marks whose numbers would read as stage numbers.
+    {"worldmapicon.vt", 10, SymbolNames::kUnlabelled},
+    {"worldmapicon.vt", 12, SymbolNames::kUnlabelled},
+    {"worldmapicon.vt", 13, SymbolNames::kUnlabelled},
+    {"worldmapicon.vt", 31, SymbolNames::kUnlabelled},
+    {"worldmapicon.vt", 46, SymbolNames::kUnlabelled},
+    {"worldmapicon.vt", 48, SymbolNames::kUnlabelled},
+    {"worldmapicon.vt", 50, SymbolNames::kUnlabelled},
+    {"worldmapicon.vt", 52, SymbolNames::kUnlabelled},
     // The minimap's marks of the player's and the enemy's units, which run over the target clock.
     {"ingameui.vt", 13, SymbolNames::kUnlabelled},
     {"ingameui.vt", 14, SymbolNames::kUnlabelled},
