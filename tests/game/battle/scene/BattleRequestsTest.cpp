@@ -224,6 +224,8 @@ class BattleLateRevivalAnswerTest : public BattleRequestsTest {
     // More than the offer's 31 seconds.
     static constexpr int kOfferFrames = 40 * 60;
 
+    void TearDown() override { port::Settings::Reset(); }
+
     // The battle, still holding its offer; null (with a failure) when it moved on.
     SceneGame* AcceptWithTheAnswerHeldPastTheOffer(const XmlReply& answer)
     {
