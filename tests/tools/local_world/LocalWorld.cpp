@@ -252,4 +252,11 @@ bool LocalWorld::Logged(const std::string& line) const
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+bool LocalWorld::WaitForLogged(const std::string& line) const
+{
+    std::unique_lock<std::mutex> lock(m_logMutex);
+    return m_logged.wait_for(lock, std::chrono::duration<double>(testsupport::kWaitLimitSeconds),
+                             [&] { return std::find(m_log.begin(), m_log.end(), line) != m_log.end(); });
+}
+
 } // namespace localworldtest

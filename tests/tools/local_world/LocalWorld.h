@@ -104,6 +104,8 @@ class LocalWorld : public testsupport::TempHomeTest {
     // The world logs a request after answering it: waits until `count` lines are in.
     bool WaitForLogLines(size_t count) const;
     bool Logged(const std::string& line) const;
+    // Waits until `line` is in the log; false when it is not within the wait limit.
+    bool WaitForLogged(const std::string& line) const;
 
   private:
     mutable std::mutex m_logMutex;

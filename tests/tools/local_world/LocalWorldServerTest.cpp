@@ -472,19 +472,16 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
     EXPECT_EQ("serv_msg_000", PlayerData(unknown).Text("szMessage"));
 
     EXPECT_EQ(1, PlayerData(seq).Int("bySuccess")) << "still serving";
+    EXPECT_TRUE(WaitForLogged("POST /gs/player_data_req.php 400"));
+    for (const auto& call : unknownAccount)
+        EXPECT_TRUE(WaitForLogged(std::string("POST /gs/") + call.script + " 200 refused")) << call.script;
+    EXPECT_TRUE(WaitForLogged("GET /index.html 404"));
     for (const std::string& line : LogLines()) {
         EXPECT_NE(std::string::npos, line.find(' ')) << line;
         EXPECT_EQ(std::string::npos, line.find("param1")) << line;
         EXPECT_EQ(std::string::npos, line.find(SignedInWorld::kEmail)) << line;
     }
-    const std::vector<std::string> lines = LogLines();
-    EXPECT_EQ("POST /gs/login_kakao.php 200", lines.front());
-    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "POST /gs/player_data_req.php 400"));
-    for (const auto& call : unknownAccount)
-        EXPECT_NE(lines.end(),
-                  std::find(lines.begin(), lines.end(), std::string("POST /gs/") + call.script + " 200 refused"))
-            << call.script;
-    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "GET /index.html 404"));
+    EXPECT_EQ("POST /gs/login_kakao.php 200", LogLines().front());
 }
 
 // Another player's "seq", alone or with the caller's own e-mail, reaches nothing of that

@@ -49,7 +49,7 @@ TEST_F(LocalWorld, SdkStartsAgainstTheWorld)
     EXPECT_EQ(kIvHex, security["iv"].asString());
     ASSERT_TRUE(testsupport::ReplyPump::Until([this] { return Logged("POST /publisher/log/game 200"); }, [] {}))
         << "the game-start record";
-    EXPECT_TRUE(Logged("POST /div2 200"));
+    EXPECT_TRUE(WaitForLogged("POST /div2 200"));
 }
 
 TEST_F(LocalWorld, RemoteConfigurationPointsEveryServiceAtThePlainListener)
