@@ -6,7 +6,6 @@
 #include "tests/support/app/WaitLimit.h"
 #include "tools/local_world/store/SampleAccounts.h"
 
-#include <algorithm>
 #include <json/json.h>
 
 #include <chrono>
@@ -239,24 +238,27 @@ std::vector<std::string> LocalWorld::LogLines() const
     return m_log;
 }
 
-bool LocalWorld::WaitForLogLines(size_t count) const
+bool LocalWorld::WaitForLog(const std::function<bool(const std::vector<std::string>&)>& done) const
 {
     std::unique_lock<std::mutex> lock(m_logMutex);
     return m_logged.wait_for(lock, std::chrono::duration<double>(testsupport::kWaitLimitSeconds),
-                             [&] { return m_log.size() >= count; });
+                             [&] { return done(m_log); });
+}
+
+bool LocalWorld::WaitForLogLines(size_t count) const
+{
+    return WaitForLog([count](const std::vector<std::string>& log) { return log.size() >= count; });
 }
 
 bool LocalWorld::Logged(const std::string& line) const
 {
-    const std::vector<std::string> lines = LogLines();
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return HasLine(m_log, line);
 }
 
 bool LocalWorld::WaitForLogged(const std::string& line) const
 {
-    std::unique_lock<std::mutex> lock(m_logMutex);
-    return m_logged.wait_for(lock, std::chrono::duration<double>(testsupport::kWaitLimitSeconds),
-                             [&] { return std::find(m_log.begin(), m_log.end(), line) != m_log.end(); });
+    return WaitForLog([&line](const std::vector<std::string>& log) { return HasLine(log, line); });
 }
 
 } // namespace localworldtest

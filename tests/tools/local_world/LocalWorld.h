@@ -6,6 +6,7 @@
 #include "tests/support/net/FakeCipher.h"
 #include "tools/local_world/server/LocalWorldServer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/value.h>
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -108,6 +110,13 @@ class LocalWorld : public testsupport::TempHomeTest {
     bool WaitForLogged(const std::string& line) const;
 
   private:
+    static bool HasLine(const std::vector<std::string>& log, const std::string& line)
+    {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+    // Waits, within the wait limit, until `done` holds for the log.
+    bool WaitForLog(const std::function<bool(const std::vector<std::string>&)>& done) const;
+
     mutable std::mutex m_logMutex;
     mutable std::condition_variable m_logged;
     std::vector<std::string> m_log;
