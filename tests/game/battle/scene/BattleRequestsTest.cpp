@@ -241,11 +241,12 @@ class BattleLateRevivalAnswerTest : public BattleRequestsTest {
         m_world.Frame();
         if (!battle->GetRevival())
             return nullptr;
+        // Frames go on without waiting for the held answer, as a slow server's would; this
+        // holds from the tap, as the fake may see the request only after a frame or two.
+        m_world.Host().WaitForTransfers(false);
         const VtRect accept = battle->GetRevival()->acceptButton;
         m_world.Host().Tap(accept.x + accept.width / 2, accept.y + accept.height / 2);
         AwaitRequest("heroalivepacket");
-        // Frames go on without waiting for the held answer, as a slow server's would.
-        m_world.Host().WaitForTransfers(false);
         m_world.Frames(kOfferFrames);
         m_world.Host().WaitForTransfers(true);
         if (BattleWorld::Battle() != battle || !battle->GetRevival()) {
