@@ -10,6 +10,7 @@
 #include "port/gl/GlSurface.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace testsupport {
@@ -43,7 +44,12 @@ int HostDriver::RunMainThreadTasks()
 void HostDriver::AwaitTransfers()
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
-    while (RXHttp::GetInstance()->IsTransferRunning() && std::chrono::steady_clock::now() < deadline) {
+    while (RXHttp::GetInstance()->IsTransferRunning()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::fprintf(stderr, "host driver: a game-server transfer still runs after %.0f s; frames go on\n",
+                         kWaitLimitSeconds);
+            return;
+        }
         if (RunMainThreadTasks() == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -25,8 +25,8 @@ class HostDriver {
     // From now on each frame first waits (at most kWaitLimitSeconds) until every started
     // game-server transfer has delivered its status, so a reply reaches the frame after its send.
     void WaitForTransfers(bool on) { m_waitForTransfers = on; }
-    // Waits (at most kWaitLimitSeconds) until every started game-server transfer has
-    // delivered its status, running main-thread tasks meanwhile.
+    // Waits (at most kWaitLimitSeconds, then says so on standard error) until every started
+    // game-server transfer has delivered its status, running main-thread tasks meanwhile.
     void AwaitTransfers();
     void Frames(int count);
     // The pending main-thread tasks only; returns how many ran.
