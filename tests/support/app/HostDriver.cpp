@@ -55,12 +55,12 @@ void HostDriver::AwaitTransfers()
     }
 }
 
-void HostDriver::Frame()
+void HostDriver::Frame(double seconds)
 {
     if (m_waitForTransfers)
         AwaitTransfers();
     RunMainThreadTasks();
-    m_now += kFrameSeconds;
+    m_now += seconds;
     port::GlSurface* surface = port::GlSurface::Active();
     surface->ReleaseCurrent();
     std::thread frame([] { VantrelSceneManager::GetInstance()->UpdateFrame(); });
@@ -69,10 +69,10 @@ void HostDriver::Frame()
     ++m_frames;
 }
 
-void HostDriver::Frames(int count)
+void HostDriver::Frames(int count, double seconds)
 {
     for (int i = 0; i < count; ++i)
-        Frame();
+        Frame(seconds);
 }
 
 void HostDriver::Tap(double x, double y)

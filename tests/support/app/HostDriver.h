@@ -2,8 +2,9 @@
 // Runs the program's frames the way the application does: the main-thread queue (transfer
 // statuses, bridge events) runs between frames under the frame lock, then one frame goes
 // through the scene manager on a helper thread, with the GL context handed over, while an
-// injected monotonic clock moves by 1/60 s (and, when asked, the real clock with it). Taps arrive between frames. The
-// calling thread plays the main thread and holds the GL context between frames. No GoogleTest here.
+// injected monotonic clock moves by the frame's step, 1/60 s unless a test asks for longer
+// frames (and, when asked, the real clock with it). Taps arrive between frames. The calling
+// thread plays the main thread and holds the GL context between frames. No GoogleTest here.
 
 #include "tests/support/app/FingerTrail.h"
 #include "tests/support/app/WaitLimit.h"
@@ -20,15 +21,16 @@ class HostDriver {
     HostDriver(const HostDriver&) = delete;
     HostDriver& operator=(const HostDriver&) = delete;
 
-    // The pending main-thread tasks, then one frame.
-    void Frame();
+    // The pending main-thread tasks, then one frame of `seconds` (a busy machine's frames are
+    // longer than 1/60 s).
+    void Frame(double seconds = kFrameSeconds);
     // From now on each frame first waits (at most kWaitLimitSeconds) until every started
     // game-server transfer has delivered its status, so a reply reaches the frame after its send.
     void WaitForTransfers(bool on) { m_waitForTransfers = on; }
     // Waits (at most kWaitLimitSeconds, then says so on standard error) until every started
     // game-server transfer has delivered its status, running main-thread tasks meanwhile.
     void AwaitTransfers();
-    void Frames(int count);
+    void Frames(int count, double seconds = kFrameSeconds);
     // The pending main-thread tasks only; returns how many ran.
     int RunMainThreadTasks();
     // A touch that begins and ends at a logical point, as the main thread delivers it.

@@ -225,12 +225,12 @@ void BattleWorld::StartScene(int index)
     RunUntil([host, index] { return host->GetSceneIndex() == index && host->GetGameScene(); }, kSwitchFrames);
 }
 
-bool BattleWorld::RunUntil(const std::function<bool()>& done, int maxFrames)
+bool BattleWorld::RunUntil(const std::function<bool()>& done, int maxFrames, double seconds)
 {
     for (int frame = 0; frame < maxFrames; ++frame) {
         if (done())
             return true;
-        m_host.Frame();
+        m_host.Frame(seconds);
     }
     return done();
 }

@@ -69,9 +69,9 @@ class BattleWorld {
     // Closes the game scene shown (its destructor runs), leaving the host without one.
     void CloseScene();
     void Frame() { m_host.Frame(); }
-    void Frames(int count) { m_host.Frames(count); }
-    // Frames until `done` holds (asked before each frame), at most `maxFrames`.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    void Frames(int count, double seconds = HostDriver::kFrameSeconds) { m_host.Frames(count, seconds); }
+    // Frames of `seconds` until `done` holds (asked before each frame), at most `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames, double seconds = HostDriver::kFrameSeconds);
 
     // The battle shown now; null while another scene is.
     static SceneGame* Battle();

@@ -221,8 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
 // accept is held past the offer's seconds, then let go.
 class BattleLateRevivalAnswerTest : public BattleRequestsTest {
   protected:
-    // More than the offer's 31 seconds.
-    static constexpr int kOfferFrames = 40 * 60;
+    // The offer counts on the wall clock while the game clock stands, so its seconds pass in
+    // frames a tenth of a second long, as on a busy machine: more than its 31 seconds.
+    static constexpr double kSlowFrameSeconds = 0.1;
+    static constexpr int kOfferFrames = 400;
 
     void TearDown() override { port::Settings::Reset(); }
 
@@ -247,7 +249,7 @@ class BattleLateRevivalAnswerTest : public BattleRequestsTest {
         const VtRect accept = battle->GetRevival()->acceptButton;
         m_world.Host().Tap(accept.x + accept.width / 2, accept.y + accept.height / 2);
         AwaitRequest("heroalivepacket");
-        m_world.Frames(kOfferFrames);
+        m_world.Frames(kOfferFrames, kSlowFrameSeconds);
         m_world.Host().WaitForTransfers(true);
         if (BattleWorld::Battle() != battle || !battle->GetRevival()) {
             ADD_FAILURE() << "the offer ran out while its accept waited for the answer";
@@ -283,7 +285,7 @@ TEST_F(BattleLateRevivalAnswerTest, ARefusalAnsweredLateOpensTheShopOverTheOffer
     ASSERT_TRUE(m_world.RunUntil([battle] { return !battle->IsShopOpen(); }, kLeaveFrames));
     ASSERT_NE(nullptr, battle->GetRevival());
     EXPECT_EQ(RevivalOverlay::kSeconds, battle->GetRevival()->remaining);
-    EXPECT_TRUE(RunToScene(kResultScene, kOfferFrames));
+    EXPECT_TRUE(RunToScene(kResultScene, kOfferFrames, kSlowFrameSeconds));
     EXPECT_EQ(0, UserDataManager::GetInstance()->GetBattle()->resultCode);
 }
 

@@ -85,9 +85,10 @@ class BattleSceneTest : public ::testing::Test {
             maxFrames);
     }
 
-    bool RunToScene(int index, int maxFrames)
+    bool RunToScene(int index, int maxFrames, double frameSeconds = testsupport::HostDriver::kFrameSeconds)
     {
-        return m_world.RunUntil([index] { return testsupport::BattleWorld::SceneIndex() == index; }, maxFrames);
+        return m_world.RunUntil([index] { return testsupport::BattleWorld::SceneIndex() == index; }, maxFrames,
+                                frameSeconds);
     }
 
     // The open popup showing this text, if any.
