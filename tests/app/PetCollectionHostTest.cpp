@@ -3,7 +3,6 @@
 
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/player/UserDataManager.h"
-#include "game/foundation/requests/ServerList.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -81,7 +80,6 @@ void ShowPets(bool localSaveWaiting)
     UserDataManager::GetInstance()->SetUserSeq(42);
     testsupport::FakeServer server;
     port::Settings::Set("http_header_timeout", "5");
-    ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
     if (localSaveWaiting) {
         testsupport::SetOwnSocialUser("p42", -1);
         UserDataManager::GetInstance()->SaveDataFile();
@@ -96,6 +94,7 @@ void ShowPets(bool localSaveWaiting)
     RXProjectSceneMain::ChangeScene(kLobbyScene);
     harness.Frames(kSettleFrames);
     ASSERT_NE(nullptr, HostLobby());
+    testsupport::SceneHostHarness::UseOnlyGameServer(server.GameBase());
     harness.TapAcrossFrames(800 - 75 + LobbySpriteFixtures::SymbolWidth(kPetEntryPicture) / 2.0,
                             480 - 72 + LobbySpriteFixtures::SymbolHeight(kPetEntryPicture) / 2.0);
     ASSERT_TRUE(testsupport::ReplyPump::Until([] { return PetScreen() && PetScreen()->IsReplyReceived(); },
@@ -120,7 +119,9 @@ void ShowPets(bool localSaveWaiting)
     // The panel, then each cell's pet icon; the owned pet carries the owned mark.
     EXPECT_TRUE(Shows(PetSpriteFixtures::ScreenColor(PetSpriteFixtures::kListSet, 0), harness.PixelAt(400, 300)));
     for (int petType : {1, 2}) {
-        const VtRect cell = screen->FindEntry(petType)->button->GetRect();
+        const PetCollectionEntry* entry = screen->FindEntry(petType);
+        ASSERT_NE(nullptr, entry) << "pet " << petType;
+        const VtRect cell = entry->button->GetRect();
         const double left = 400 - 166 + cell.x, top = 290 - 178 + cell.y;
         EXPECT_TRUE(Shows(testsupport::PopupSpriteFixtures::LotteryColor(kPetIcons, petType - 1),
                           harness.PixelAt(left + 67, top + 67)))

@@ -4,7 +4,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
-#include "game/foundation/requests/ServerList.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -109,7 +108,7 @@ TEST(ItemShopTx, HostBuysItem)
 
     // The game server answers the purchase.
     port::Settings::Set("http_header_timeout", "1");
-    ServerList::GetInstance()->AddServer(0, server.GameBase().c_str(), 0);
+    testsupport::SceneHostHarness::UseOnlyGameServer(server.GameBase());
     testsupport::SetOwnSocialUser("p5150", -1);
     player->SetUserSeq(5150);
 

@@ -6,6 +6,7 @@
 #include "engine/scene/VantrelSceneLogo.h"
 #include "engine/scene/VantrelSceneManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/ServerList.h"
 #include "port/app/TouchPoint.h"
 #include "tests/support/sprites/SpriteFixtureBundle.h"
 
@@ -24,6 +25,13 @@ SceneHostHarness::SceneHostHarness()
 void SceneHostHarness::Start(int sceneId)
 {
     VantrelSceneManager::GetInstance()->Scene_Set(sceneId, false, true);
+}
+
+void SceneHostHarness::UseOnlyGameServer(const std::string& gameBase)
+{
+    ServerList* servers = ServerList::GetInstance();
+    servers->Clear();
+    servers->AddServer(0, gameBase.c_str(), 0);
 }
 
 void SceneHostHarness::TapAcrossFrames(double x, double y)

@@ -36,6 +36,9 @@ class SceneHostHarness {
     void Tap(double x, double y) { m_host.Tap(x, y); }
     // A finger down, a frame, the finger up and a frame, as a button needs to see a click.
     void TapAcrossFrames(double x, double y);
+    // Makes the game-server list this one address. Called once the start-up scene the host
+    // opens first is gone: a server list it fetched in its frames adds its own address.
+    static void UseOnlyGameServer(const std::string& gameBase);
     // The last drawn frame, RGBA rows from the top.
     std::vector<uint8_t> Pixels();
     Rgba PixelAt(double x, double y);
