@@ -1,6 +1,6 @@
 // The hub's life: construction, Init, the views and tabs, the per-frame update order, the
-// pages it loads, the rows it owns, the actions it serves and the child popups it answers,
-// closing.
+// pages it loads, the rows it owns, the actions it serves, closing; and the entries of the
+// pages' steps it hands over.
 
 #include "game/social/hub/PopupSocial.h"
 
@@ -55,10 +55,7 @@ constexpr double kCentreDrop = 35.0;
 constexpr double kLeastMargin = 40.0;
 constexpr double kBottomGap = 5.0;
 constexpr int kBannerParam = 24;
-constexpr int kToastParam = 22;
 constexpr int kEmptyScoreParam = 20;
-constexpr int kCloseBoxButton = 104;
-constexpr int kVsNoticeFlag = 1;
 constexpr int kEmptyRowFrame = 69;
 constexpr double kRowGap = 5.0;
 constexpr double kContentWidth = 10.0;
@@ -111,8 +108,7 @@ bool CompareByDefenceScore(const SocialRow* a, const SocialRow* b)
 
 PopupSocial::PopupSocial()
     : m_painter(std::make_unique<SocialRowPainter>(*this)), m_errands(std::make_unique<SocialErrands>(*this)),
-      m_defence(std::make_unique<SocialDefencePage>(*this)),
-      m_friendChain(std::make_unique<SocialFriendChain>(*m_defence)),
+      m_defence(std::make_unique<SocialDefencePage>(*this)), m_friendChain(std::make_unique<SocialFriendChain>(*this)),
       m_friends(std::make_unique<SocialFriendsPage>(*this)), m_presents(std::make_unique<SocialPresentsPage>(*this)),
       m_post(std::make_unique<SocialPostPage>(*this)), m_vs(std::make_unique<SocialVsPage>(*this))
 {
@@ -123,7 +119,7 @@ PopupSocial::PopupSocial()
     m_rewards = std::make_unique<SocialRewardEffects>(m_centre, atlas->Get(kSheetBlueLeaf));
     SocialManager::GetInstance()->RefreshSelectedFriends();
     selectedRankRow = nullptr;
-    m_errands->ResendPurchaseResult();
+    ResendPurchaseResult();
     SetMode(kClosed);
 }
 
@@ -142,7 +138,7 @@ bool PopupSocial::Init(int param, const char* text)
     const double panelHeight = PanelFrame(kPanelFrame).height;
     if ((m_screenRect.height - (panelHeight + kCentreDrop)) / 2 < kLeastMargin)
         m_centre.y = m_screenRect.height - panelHeight / 2 - kBottomGap;
-    m_defence->RequestReward(true);
+    RequestDefenceReward(true);
     SocialManager::GetInstance()->StartProfileImageDownload(false);
     OnedayMissionProcess::GetInstance()->SetCoopFlag(false);
     return true;
@@ -328,9 +324,8 @@ void PopupSocial::OnUpdate()
     DispatchReplies();
     UpdateScrollBar();
     LoadMissingProfileImages();
-    m_rewards->Update();
-    m_vs->UpdateBattleEntry();
-    m_presents->FlushInviteSelection();
+    UpdateEffects();
+    FlushInviteSelection();
     // A toast raised by the last frame's actions.
     ShowPendingToast();
     ServeActions();
@@ -374,7 +369,7 @@ void PopupSocial::ServePendingAction()
             SetMode(kClosed);
         return;
     case 2:
-        m_defence->RequestReward(false);
+        RequestDefenceReward(false);
         return;
     case 3:
         if (SocialDefencePage::IsUnlocked())
@@ -495,15 +490,15 @@ void PopupSocial::LoadPage(int kind)
         m_presents->BuildInvitationRows();
         break;
     case kPostPage:
-        m_post->Load();
+        LoadPostPage();
         break;
     case kVersusPage:
-        m_vs->Load();
+        LoadVsPage();
         break;
     case kDefencePage:
-        m_defence->RequestRanking();
-        m_errands->ShowAttendanceReward();
-        m_errands->RequestLastWeekRank();
+        RequestDefenceRank();
+        ShowAttendanceReward();
+        RequestLastWeekRank();
         break;
     default:
         break;
@@ -591,16 +586,17 @@ bool PopupSocial::ServeFirstAction()
             PlaySound(kSoundClick);
         switch (flag) {
         case kSendPresent:
-            m_presents->SendSoulPresent();
+            SendSoulPresent(m_presentRow);
             break;
         case kInvite:
             m_presents->OpenInviteMessage();
             break;
         case kReceiveAllPosts:
-            m_post->ReceiveAll();
+            ReceivePost(SocialPostPage::kAllPosts);
             break;
         case kReceivePost:
-            m_post->ReceiveChosen();
+            if (m_postRow)
+                ReceivePost(m_postRow->postIdx);
             break;
         case kOpenPresent:
             m_presents->OpenPresentToUser();
@@ -632,7 +628,7 @@ void PopupSocial::ServeOtherActions()
     if (take(kVsChallengePrompt))
         m_vs->OpenChallengePrompt();
     if (take(kPresentUsable))
-        m_presents->ToggleSoulReceive();
+        ToggleSoulReceive();
 }
 
 // The ranking page shows a friend's best-score detail, the defence page the defence detail.
@@ -641,10 +637,7 @@ void PopupSocial::OpenDetail()
     if (!m_detailRow)
         return;
     const bool defence = m_pageKind == kDefencePage;
-    if (m_detailHandle != -1)
-        Popups()->ClosePopup(m_detailHandle);
-    m_detailHandle = -1;
-    m_detailKind = -1;
+    CloseDetail();
     const SocialUser* user = m_detailRow->user;
     const bool scored = defence ? m_detailRow->defenceScore >= 1 : user && user->m_nInfinityScore > 0;
     if (!scored) {
@@ -657,106 +650,6 @@ void PopupSocial::OpenDetail()
         detail->SetUser(m_detailRow);
     else if (auto* rank = Popups()->FindPopupAs<PopupRankUserDetail>(m_detailHandle, m_detailKind))
         rank->SetUser(m_detailRow->user);
-}
-
-// The answers of the message boxes and child popups send the feature requests; every one
-// that ended is closed and forgotten.
-void PopupSocial::UpdateChildPopups()
-{
-    m_presents->ServeInviteConfirm();
-    m_presents->TakeNetworkAnswer();
-    ServeShopPrompt();
-    m_presents->ServePresentPopup();
-    m_vs->ServePopups();
-    m_errands->ServePopups();
-    m_presents->CloseInviteNotice();
-    m_presents->CloseEndedDormantReward();
-    ServeMessageBox();
-    m_defence->CloseAnsweredRankMessage();
-    m_errands->CloseEndedAttendance();
-    CloseFinishedDetail();
-    m_defence->ServePopups();
-}
-
-void PopupSocial::ShowPendingToast()
-{
-    if (!m_toastText)
-        return;
-    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kToastParam,
-                                           TextScript::GetInstance()->GetText(m_toastText));
-    m_toastText = nullptr;
-}
-
-// A detail is over when its popup went, or once it stopped running (defence) or open (rank).
-void PopupSocial::CloseFinishedDetail()
-{
-    if (m_detailHandle == -1)
-        return;
-    PopupManager* popups = PopupManager::GetInstance();
-    PopupBase* detail = popups->FindPopup(m_detailHandle);
-    const auto* defence = m_detailKind == kPopupDefenceRankUserDetail
-                              ? popups->FindPopupAs<PopupDefenceRankUserDetail>(m_detailHandle, m_detailKind)
-                              : nullptr;
-    const auto* rank = m_detailKind == kPopupRankUserDetail
-                           ? popups->FindPopupAs<PopupRankUserDetail>(m_detailHandle, m_detailKind)
-                           : nullptr;
-    if (detail && (!defence || defence->IsRunning()) && (!rank || rank->IsOpen()))
-        return;
-    popups->ClosePopup(m_detailHandle);
-    m_detailHandle = -1;
-    m_detailKind = -1;
-    m_detailRow = nullptr;
-}
-
-// Queued texts follow one per OK; a failed post list closes the hub.
-void PopupSocial::ServeMessageBox()
-{
-    if (!SocialChildPopups::IsOk(m_messageHandle))
-        return;
-    UserDataManager* player = UserDataManager::GetInstance();
-    if (Popups()->IsChecked(m_messageHandle) && m_vs->IsNoticeShown()) {
-        player->SetOnceFlag(kVsNoticeFlag, true);
-        player->Save();
-    }
-    SocialChildPopups::Close(&m_messageHandle);
-    m_errands->ShowNextMessage();
-    if (m_reenableCloseAfterMessage && m_closeButton)
-        m_closeButton->ForceClick();
-}
-
-// OK of the shop prompt sends the player to the shop.
-void PopupSocial::ServeShopPrompt()
-{
-    if (m_shopPromptHandle == -1)
-        return;
-    PopupManager* popups = Popups();
-    const bool toShop = popups->IsButtonClicked(m_shopPromptHandle, kMessageButton);
-    if (!toShop && !popups->IsButtonClicked(m_shopPromptHandle, kCloseBoxButton))
-        return;
-    popups->ClosePopup(m_shopPromptHandle);
-    m_shopPromptHandle = -1;
-    if (toShop)
-        m_requestCode = kRequestShop;
-}
-
-void PopupSocial::ShowShopPrompt(const char* text)
-{
-    OpenMessageBox(&m_shopPromptHandle, text, true);
-}
-
-void PopupSocial::OpenMessageBox(int* handle, const char* text, bool withClose)
-{
-    if (*handle != -1)
-        Popups()->ClosePopup(*handle);
-    *handle = Popups()->OpenPopup(kPopupMessageBox, kBannerParam, text ? text : "");
-    Popups()->AddButton(*handle, kMessageButton);
-    if (withClose)
-        Popups()->AddButton(*handle, kCloseBoxButton);
-}
-
-void PopupSocial::ShowToast(const std::string& text, int param)
-{
-    Popups()->OpenPopup(kPopupAutoText, param, text.c_str());
 }
 
 SocialRow* PopupSocial::GetActionRow(Action action) const
@@ -785,10 +678,59 @@ SocialRow* PopupSocial::GetActionRow(Action action) const
 }
 
 // What the pages keep, and the calls the hub's owners make of them.
+
+// The friend chain starts while the social manager holds no ranking.
 void PopupSocial::LoadFriendData()
 {
-    m_friendChain->Start();
+    if (SocialManager::GetInstance()->GetRecordCount() == 0)
+        RequestFriendPage(0);
+    ShowAttendanceReward();
+}
+
+void PopupSocial::LoadPostPage()
+{
+    m_post->Load();
+}
+
+void PopupSocial::LoadVsPage()
+{
+    m_vs->Load();
+}
+
+void PopupSocial::BuildVsPage()
+{
+    m_vs->Build();
+}
+
+void PopupSocial::SortSupportRows()
+{
+    m_friends->SortSupportRows();
+}
+
+void PopupSocial::ShowAttendanceReward()
+{
     m_errands->ShowAttendanceReward();
+}
+
+void PopupSocial::ShowInviteRewardPopup()
+{
+    m_errands->ShowInviteRewardPopup();
+}
+
+void PopupSocial::UpdateEffects()
+{
+    m_rewards->Update();
+    m_vs->UpdateBattleEntry();
+}
+
+void PopupSocial::FlushInviteSelection()
+{
+    m_presents->FlushInviteSelection();
+}
+
+void PopupSocial::CheckDormantReward()
+{
+    m_presents->CheckDormantReward();
 }
 
 void PopupSocial::PickTopArmies(SocialUser* user, const uint8_t* levels)

@@ -247,12 +247,88 @@ class PopupSocial : public PopupWindow {
     void RemovePendingRequest(SocialPendingRequest* pending);
     void HandleReply(RXHttpRequest& reply, SocialPendingRequest* pending);
     void HandleFailure(const RXHttpRequest& reply, SocialPendingRequest* pending);
+    void HandleFriendListReply(RXHttpRequest& reply);
     void ResendHeldRequest(SocialPendingRequest* pending, VtHttpDownload* download);
     void ShowServerFailure();
     // The reply of a pending request, deciphered; its "server" element or null.
     static const TiXmlElement* ReadReply(const SocialPendingRequest& pending, TiXmlDocument* document);
 
+    // The pages' steps. The hub's update, dispatch and drawing and the pages themselves call
+    // these; each hands over to the page that keeps the step's state.
+    bool ResendPurchaseResult();
+    void RequestDefenceReward(bool finishedWeek);
+    void RequestDefenceRank();
+    void RestoreDefenceRows();
+    void RequestLastWeekRank();
+    bool RequestCrossPromotion();
+    void RequestFriendPage(int32_t start);
+    void SendFriendSync();
+    void RequestRandomFriends();
+    static void ReadFriendRecord(SocialUser* user, const TiXmlElement* data);
+    static void ReadFriendArmies(SocialUser* user, const TiXmlElement* data);
+    void SendInvite(SocialRow* row);
+    void SendSoulPresent(SocialRow* row);
+    void ToggleSoulReceive();
+    // idx -1 receives every post.
+    void ReceivePost(int64_t idx);
+    // Sends the request held behind a failed save upload without the save.
+    void ResendAfterSaveFailure(SocialPendingRequest* pending);
+    void OnRandomFriendsReply(RXHttpRequest& reply);
+    void OnFriendPageReply(RXHttpRequest& reply);
+    void OnFriendSyncReply(RXHttpRequest& reply);
+    void OnSoulPresentReply(SocialPendingRequest& pending);
+    void OnInviteReply(SocialPendingRequest& pending);
+    void OnSoulReceiveReply(SocialPendingRequest& pending);
+    void OnPostList(SocialPendingRequest& pending);
+    void OnPostReceived(SocialPendingRequest& pending);
+    void OnVsList(SocialPendingRequest& pending);
+    void OnVsGiveUp(SocialPendingRequest& pending);
+    void OnDefenceRank(SocialPendingRequest& pending);
+    void OnDefenceReward(SocialPendingRequest& pending, bool finishedWeek);
+    void OnDefenceStepBought(SocialPendingRequest& pending);
+    void OnLastWeekRank(SocialPendingRequest& pending);
+    void OnPurchaseResult(SocialPendingRequest& pending);
+    void OnCrossPromotion(SocialPendingRequest& pending);
+    void LoadPostPage();
+    void LoadVsPage();
+    void BuildVsPage();
+    void SortSupportRows();
+    void ShowAttendanceReward();
+    void ShowInviteRewardPopup();
+    // The fly-in effects and the VS battle's soul cost.
+    void UpdateEffects();
+    void FlushInviteSelection();
+    void CheckDormantReward();
+    void ShowRankMessage(const char* text);
+    // Asks to send the VS row's friend, who does not play, a request to play.
+    void AskBattleInvite();
+    // The closers forget the child popup they close; an opener calls its closer first.
+    void CloseDetail();
+    void CloseShopPrompt();
+    void CloseVsChallenge();
+    void CloseVsRequest();
+    void CloseVsRemind();
+    void CloseVsGiveUp();
+    void CloseInviteReward();
+    void CloseLastWeekRank();
+    void CloseRankMessage();
+    void CloseAttendance();
+    void CloseLevelSkip();
+
     // Drawing.
+    void DrawSupportPage();
+    void DrawRankingPage();
+    void DrawInvitePage();
+    void DrawPostPage();
+    void DrawVsPage();
+    void DrawDefencePage();
+    void DrawSoulCost();
+    void DrawSupportSlotFlash();
+    // The invitation page's two-column grid from its first line centred at (x, y0).
+    void DrawInviteGrid(float x, float y0);
+    // The row user's picture centred at (x, y), or its placeholder.
+    void DrawAvatar(SocialRow* row, float x, float y);
+    void DrawArmyBadges(float x, float y, SocialRow* row);
     void DrawTabs(bool activePass);
     void DrawTab(const SocialTab& tab, bool activePass);
     void DrawPage();

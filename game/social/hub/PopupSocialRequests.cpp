@@ -167,7 +167,7 @@ void PopupSocial::DispatchReplies()
     const bool finished = reply->status == kFinished;
     if (IsFriendListId(reply->id)) {
         if (finished)
-            m_friendChain->OnReply(*reply);
+            HandleFriendListReply(*reply);
         return;
     }
     SocialPendingRequest* pending = FindPendingRequest(*reply);
@@ -219,46 +219,46 @@ void PopupSocial::HandleReply(RXHttpRequest& reply, SocialPendingRequest* pendin
     }
     switch (reply.id) {
     case HP_SEND_SOUL:
-        m_presents->OnSoulPresentReply(*pending);
+        OnSoulPresentReply(*pending);
         break;
     case HP_INVITE:
-        m_presents->OnInviteReply(*pending);
+        OnInviteReply(*pending);
         break;
     case HP_POST_LIST:
-        m_post->OnList(*pending);
+        OnPostList(*pending);
         break;
     case HP_POST_RECV:
-        m_post->OnReceived(*pending);
+        OnPostReceived(*pending);
         break;
     case HP_BATTLE_INFORMATION:
-        m_vs->OnList(*pending);
+        OnVsList(*pending);
         break;
     case HP_BATTLE_GIVEUP:
-        m_vs->OnGiveUp(*pending);
+        OnVsGiveUp(*pending);
         break;
     case HP_RANK_REFRESH:
-        m_errands->OnLastWeekRank(*pending);
+        OnLastWeekRank(*pending);
         break;
     case HP_RECV_SOUL_USABLE:
-        m_presents->OnSoulReceiveReply(*pending);
+        OnSoulReceiveReply(*pending);
         break;
     case HP_BLUELEAFSHOP_PURCHASE:
-        m_errands->OnPurchaseResult(*pending);
+        OnPurchaseResult(*pending);
         break;
     case HP_PROMOTION_DOROVAN:
-        m_errands->OnCrossPromotion(*pending);
+        OnCrossPromotion(*pending);
         break;
     case HP_DM_RANKLIST:
-        m_defence->OnRanking(*pending);
+        OnDefenceRank(*pending);
         break;
     case HP_DM_REWARD:
-        m_defence->OnReward(*pending, false);
+        OnDefenceReward(*pending, false);
         break;
     case HP_DM_LASTWEEK_REWARD:
-        m_defence->OnReward(*pending, true);
+        OnDefenceReward(*pending, true);
         break;
     case HP_DM_SKIP:
-        m_defence->OnStepBought(*pending);
+        OnDefenceStepBought(*pending);
         break;
     default:
         break;
@@ -271,7 +271,7 @@ void PopupSocial::HandleFailure(const RXHttpRequest& reply, SocialPendingRequest
     switch (reply.id) {
     case HP_SAVE_DATA:
         if (IsResentWithoutSave(RXHttp::GetInstance()->GetDeferredRequestId()))
-            ResendHeldRequest(pending, RXHttp::GetInstance()->SendDeferredRequest());
+            ResendAfterSaveFailure(pending);
         else
             RemovePendingRequest(pending);
         return;
@@ -300,6 +300,11 @@ void PopupSocial::ResendHeldRequest(SocialPendingRequest* pending, VtHttpDownloa
     m_pendingRequests.push_back(resent);
 }
 
+void PopupSocial::ResendAfterSaveFailure(SocialPendingRequest* pending)
+{
+    ResendHeldRequest(pending, RXHttp::GetInstance()->SendDeferredRequest());
+}
+
 void PopupSocial::ShowServerFailure()
 {
     ShowMessage(TextScript::GetInstance()->GetText("serv_msg_101"), kMessageParam, false);
@@ -310,4 +315,170 @@ const TiXmlElement* PopupSocial::ReadReply(const SocialPendingRequest& pending, 
     RequestCipher::GetInstance()->ParseXmlResponse(pending.download, document, true);
     const TiXmlElement* root = document->RootElement();
     return root && std::strcmp(root->Value(), "server") == 0 ? root : nullptr;
+}
+
+// The friend chain's replies come by request id alone.
+void PopupSocial::HandleFriendListReply(RXHttpRequest& reply)
+{
+    if (reply.id == HP_RANDOM_FRIEND)
+        OnRandomFriendsReply(reply);
+    else if (reply.id == HP_FRIENDS_REQUEST)
+        OnFriendPageReply(reply);
+    else
+        OnFriendSyncReply(reply);
+}
+
+bool PopupSocial::ResendPurchaseResult()
+{
+    return m_errands->ResendPurchaseResult();
+}
+
+void PopupSocial::RequestDefenceReward(bool finishedWeek)
+{
+    m_defence->RequestReward(finishedWeek);
+}
+
+void PopupSocial::RequestDefenceRank()
+{
+    m_defence->RequestRanking();
+}
+
+void PopupSocial::RestoreDefenceRows()
+{
+    m_defence->RestoreRows();
+}
+
+void PopupSocial::RequestLastWeekRank()
+{
+    m_errands->RequestLastWeekRank();
+}
+
+bool PopupSocial::RequestCrossPromotion()
+{
+    return m_errands->RequestCrossPromotion();
+}
+
+void PopupSocial::RequestFriendPage(int32_t start)
+{
+    m_friendChain->RequestFriendPage(start);
+}
+
+void PopupSocial::SendFriendSync()
+{
+    m_friendChain->SendFriendSync();
+}
+
+void PopupSocial::RequestRandomFriends()
+{
+    m_friendChain->RequestRandomFriends();
+}
+
+void PopupSocial::ReadFriendRecord(SocialUser* user, const TiXmlElement* data)
+{
+    SocialFriendChain::ReadFriendRecord(user, data);
+}
+
+void PopupSocial::ReadFriendArmies(SocialUser* user, const TiXmlElement* data)
+{
+    SocialFriendChain::ReadFriendArmies(user, data);
+}
+
+void PopupSocial::SendInvite(SocialRow* row)
+{
+    m_presents->SendInvite(row);
+}
+
+void PopupSocial::SendSoulPresent(SocialRow* row)
+{
+    m_presents->SendSoulPresent(row);
+}
+
+void PopupSocial::ToggleSoulReceive()
+{
+    m_presents->ToggleSoulReceive();
+}
+
+void PopupSocial::ReceivePost(int64_t idx)
+{
+    m_post->Receive(idx);
+}
+
+void PopupSocial::OnRandomFriendsReply(RXHttpRequest& reply)
+{
+    m_friendChain->OnRandomFriendsReply(reply);
+}
+
+void PopupSocial::OnFriendPageReply(RXHttpRequest& reply)
+{
+    m_friendChain->OnFriendPageReply(reply);
+}
+
+void PopupSocial::OnFriendSyncReply(RXHttpRequest& reply)
+{
+    m_friendChain->OnFriendSyncReply(reply);
+}
+
+void PopupSocial::OnSoulPresentReply(SocialPendingRequest& pending)
+{
+    m_presents->OnSoulPresentReply(pending);
+}
+
+void PopupSocial::OnInviteReply(SocialPendingRequest& pending)
+{
+    m_presents->OnInviteReply(pending);
+}
+
+void PopupSocial::OnSoulReceiveReply(SocialPendingRequest& pending)
+{
+    m_presents->OnSoulReceiveReply(pending);
+}
+
+void PopupSocial::OnPostList(SocialPendingRequest& pending)
+{
+    m_post->OnList(pending);
+}
+
+void PopupSocial::OnPostReceived(SocialPendingRequest& pending)
+{
+    m_post->OnReceived(pending);
+}
+
+void PopupSocial::OnVsList(SocialPendingRequest& pending)
+{
+    m_vs->OnList(pending);
+}
+
+void PopupSocial::OnVsGiveUp(SocialPendingRequest& pending)
+{
+    m_vs->OnGiveUp(pending);
+}
+
+void PopupSocial::OnDefenceRank(SocialPendingRequest& pending)
+{
+    m_defence->OnRanking(pending);
+}
+
+void PopupSocial::OnDefenceReward(SocialPendingRequest& pending, bool finishedWeek)
+{
+    m_defence->OnReward(pending, finishedWeek);
+}
+
+void PopupSocial::OnDefenceStepBought(SocialPendingRequest& pending)
+{
+    m_defence->OnStepBought(pending);
+}
+
+void PopupSocial::OnLastWeekRank(SocialPendingRequest& pending)
+{
+    m_errands->OnLastWeekRank(pending);
+}
+
+void PopupSocial::OnPurchaseResult(SocialPendingRequest& pending)
+{
+    m_errands->OnPurchaseResult(pending);
+}
+
+void PopupSocial::OnCrossPromotion(SocialPendingRequest& pending)
+{
+    m_errands->OnCrossPromotion(pending);
 }

@@ -1,28 +1,37 @@
-// The hub's drawing and touches. Drawing: the dim and the opening pulse, the tab strip, the
-// shown page (the pages draw their own panels), the clipped list whose rows lay out their
-// button rectangles while drawn, the scroll thumb, the back and close buttons, the effects
-// and the tutorial guides. Touches: the scroller and the close button first, then the back
-// button, the scroll thumb, the defence page's buttons, the tabs and the support slots on a
-// touch-down, the thumb drag on a move, and a tap on a row button on the release. A tap only
-// raises an action; the next update serves it.
+// The hub's drawing, touches and child popups. Drawing: the dim and the opening pulse, the
+// tab strip, the shown page (the pages draw their own panels), the clipped list whose rows
+// lay out their button rectangles while drawn, the scroll thumb, the back and close buttons,
+// the effects and the tutorial guides. Touches: the scroller and the close button first,
+// then the back button, the scroll thumb, the defence page's buttons, the tabs and the
+// support slots on a touch-down, the thumb drag on a move, and a tap on a row button on the
+// release. A tap only raises an action; the next update serves it. Child popups: their
+// answers, the message boxes and the closers.
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/input/VtTouch.h"
+#include "game/foundation/GameAccessors.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/SocialUser.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/records/SocialRow.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
+#include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/popups/defence/PopupDefenceRankUserDetail.h"
 #include "game/social/hub/PopupSocial.h"
+#include "game/social/hub/SocialChildPopups.h"
 #include "game/social/hub/SocialDefencePage.h"
+#include "game/social/hub/SocialErrands.h"
 #include "game/social/hub/SocialFriendsPage.h"
 #include "game/social/hub/SocialPostPage.h"
 #include "game/social/hub/SocialPresentsPage.h"
@@ -30,6 +39,7 @@
 #include "game/social/hub/SocialRowPainter.h"
 #include "game/social/hub/SocialTab.h"
 #include "game/social/hub/SocialVsPage.h"
+#include "game/social/popups/PopupRankUserDetail.h"
 
 #include <algorithm>
 
@@ -38,6 +48,10 @@
 namespace {
 
 constexpr double kDimAlpha = 0.6;
+constexpr int kToastParam = 22;
+constexpr int kBannerParam = 24;
+constexpr int kCloseBoxButton = 104;
+constexpr int kVsNoticeFlag = 1;
 constexpr double kPulseAmplitude = 0.08;
 constexpr int kEmptyRowFrame = 69;
 constexpr double kRowGap = 5.0;
@@ -106,7 +120,7 @@ void PopupSocial::OnDraw()
     DrawTabs(true);
     DrawBackButton();
     DrawCloseButton();
-    m_vs->DrawSoulCost();
+    DrawSoulCost();
     m_rewards->Draw();
     DrawTutorialGuide();
     if (pulsing)
@@ -117,26 +131,81 @@ void PopupSocial::DrawPage()
 {
     switch (m_pageKind) {
     case kSupportPage:
-        m_friends->DrawSupportPage();
+        DrawSupportPage();
         break;
     case kRankingPage:
-        m_friends->DrawRankingPage();
+        DrawRankingPage();
         break;
     case kInvitationPage:
-        m_presents->Draw();
+        DrawInvitePage();
         break;
     case kPostPage:
-        m_post->Draw();
+        DrawPostPage();
         break;
     case kVersusPage:
-        m_vs->Draw();
+        DrawVsPage();
         break;
     case kDefencePage:
-        m_defence->Draw();
+        DrawDefencePage();
         break;
     default:
         break;
     }
+}
+
+void PopupSocial::DrawSupportPage()
+{
+    m_friends->DrawSupportPage();
+}
+
+void PopupSocial::DrawRankingPage()
+{
+    m_friends->DrawRankingPage();
+}
+
+void PopupSocial::DrawInvitePage()
+{
+    m_presents->Draw();
+}
+
+void PopupSocial::DrawPostPage()
+{
+    m_post->Draw();
+}
+
+void PopupSocial::DrawVsPage()
+{
+    m_vs->Draw();
+}
+
+void PopupSocial::DrawDefencePage()
+{
+    m_defence->Draw();
+}
+
+void PopupSocial::DrawSoulCost()
+{
+    m_vs->DrawSoulCost();
+}
+
+void PopupSocial::DrawSupportSlotFlash()
+{
+    m_friends->DrawSupportSlotFlash();
+}
+
+void PopupSocial::DrawInviteGrid(float x, float y0)
+{
+    m_painter->DrawInviteGrid(x, y0);
+}
+
+void PopupSocial::DrawAvatar(SocialRow* row, float x, float y)
+{
+    m_painter->DrawAvatar(row, x, y);
+}
+
+void PopupSocial::DrawArmyBadges(float x, float y, SocialRow* row)
+{
+    m_painter->DrawArmyBadges(x, y, row);
 }
 
 void PopupSocial::DrawTabs(bool activePass)
@@ -510,4 +579,169 @@ void PopupSocial::PressVsRow(SocialRow* row, int hit)
     default:
         break;
     }
+}
+
+// The answers of the message boxes and child popups send the feature requests; every one
+// that ended is closed and forgotten.
+void PopupSocial::UpdateChildPopups()
+{
+    m_presents->ServeInviteConfirm();
+    m_presents->TakeNetworkAnswer();
+    ServeShopPrompt();
+    m_presents->ServePresentPopup();
+    m_vs->ServePopups();
+    m_errands->ServePopups();
+    m_presents->CloseInviteNotice();
+    m_presents->CloseEndedDormantReward();
+    ServeMessageBox();
+    m_defence->CloseAnsweredRankMessage();
+    m_errands->CloseEndedAttendance();
+    CloseFinishedDetail();
+    m_defence->ServePopups();
+}
+
+void PopupSocial::ShowPendingToast()
+{
+    if (!m_toastText)
+        return;
+    PopupManager::GetInstance()->OpenPopup(kPopupAutoText, kToastParam,
+                                           TextScript::GetInstance()->GetText(m_toastText));
+    m_toastText = nullptr;
+}
+
+// A detail is over when its popup went, or once it stopped running (defence) or open (rank).
+void PopupSocial::CloseFinishedDetail()
+{
+    if (m_detailHandle == -1)
+        return;
+    PopupManager* popups = PopupManager::GetInstance();
+    PopupBase* detail = popups->FindPopup(m_detailHandle);
+    const auto* defence = m_detailKind == kPopupDefenceRankUserDetail
+                              ? popups->FindPopupAs<PopupDefenceRankUserDetail>(m_detailHandle, m_detailKind)
+                              : nullptr;
+    const auto* rank = m_detailKind == kPopupRankUserDetail
+                           ? popups->FindPopupAs<PopupRankUserDetail>(m_detailHandle, m_detailKind)
+                           : nullptr;
+    if (detail && (!defence || defence->IsRunning()) && (!rank || rank->IsOpen()))
+        return;
+    CloseDetail();
+    m_detailRow = nullptr;
+}
+
+// Queued texts follow one per OK; a failed post list closes the hub.
+void PopupSocial::ServeMessageBox()
+{
+    if (!SocialChildPopups::IsOk(m_messageHandle))
+        return;
+    UserDataManager* player = UserDataManager::GetInstance();
+    if (Popups()->IsChecked(m_messageHandle) && m_vs->IsNoticeShown()) {
+        player->SetOnceFlag(kVsNoticeFlag, true);
+        player->Save();
+    }
+    SocialChildPopups::Close(&m_messageHandle);
+    m_errands->ShowNextMessage();
+    if (m_reenableCloseAfterMessage && m_closeButton)
+        m_closeButton->ForceClick();
+}
+
+// OK of the shop prompt sends the player to the shop.
+void PopupSocial::ServeShopPrompt()
+{
+    if (m_shopPromptHandle == -1)
+        return;
+    PopupManager* popups = Popups();
+    const bool toShop = popups->IsButtonClicked(m_shopPromptHandle, kMessageButton);
+    if (!toShop && !popups->IsButtonClicked(m_shopPromptHandle, kCloseBoxButton))
+        return;
+    CloseShopPrompt();
+    if (toShop)
+        m_requestCode = kRequestShop;
+}
+
+void PopupSocial::ShowShopPrompt(const char* text)
+{
+    CloseShopPrompt();
+    OpenMessageBox(&m_shopPromptHandle, text, true);
+}
+
+void PopupSocial::OpenMessageBox(int* handle, const char* text, bool withClose)
+{
+    if (*handle != -1)
+        Popups()->ClosePopup(*handle);
+    *handle = Popups()->OpenPopup(kPopupMessageBox, kBannerParam, text ? text : "");
+    Popups()->AddButton(*handle, kMessageButton);
+    if (withClose)
+        Popups()->AddButton(*handle, kCloseBoxButton);
+}
+
+void PopupSocial::ShowToast(const std::string& text, int param)
+{
+    Popups()->OpenPopup(kPopupAutoText, param, text.c_str());
+}
+
+// The child popups' message boxes and closers.
+void PopupSocial::ShowRankMessage(const char* text)
+{
+    m_defence->ShowRankMessage(text);
+}
+
+void PopupSocial::AskBattleInvite()
+{
+    m_vs->AskBattleInvite();
+}
+
+void PopupSocial::CloseDetail()
+{
+    SocialChildPopups::Close(&m_detailHandle);
+    m_detailKind = -1;
+}
+
+void PopupSocial::CloseShopPrompt()
+{
+    SocialChildPopups::Close(&m_shopPromptHandle);
+}
+
+void PopupSocial::CloseVsChallenge()
+{
+    m_vs->CloseChallenge();
+}
+
+void PopupSocial::CloseVsRequest()
+{
+    m_vs->CloseRequest();
+}
+
+void PopupSocial::CloseVsRemind()
+{
+    m_vs->CloseRemind();
+}
+
+void PopupSocial::CloseVsGiveUp()
+{
+    m_vs->CloseGiveUp();
+}
+
+void PopupSocial::CloseInviteReward()
+{
+    m_errands->CloseInviteReward();
+}
+
+void PopupSocial::CloseLastWeekRank()
+{
+    m_errands->CloseLastWeekRank();
+}
+
+void PopupSocial::CloseRankMessage()
+{
+    m_defence->CloseRankMessage();
+}
+
+void PopupSocial::CloseAttendance()
+{
+    m_errands->CloseAttendance();
+}
+
+void PopupSocial::CloseLevelSkip()
+{
+    m_defence->CloseLevelSkip();
 }

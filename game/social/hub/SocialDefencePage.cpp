@@ -246,7 +246,7 @@ void SocialDefencePage::Layout()
 void SocialDefencePage::RequestRanking()
 {
     if (SocialLayer()->GetRecordCount() > 0)
-        RestoreRows();
+        m_hub.RestoreDefenceRows();
     else
         m_hub.SendRequest(HP_DM_RANKLIST, RequestParams::ForPlayer());
 }
@@ -344,7 +344,7 @@ void SocialDefencePage::AddOwnRow(const TiXmlElement& server)
         const int32_t eventStep = ChildInt(&server, "eventstep", 0);
         const char* eventText = XmlGetChildText(&server, "eventmsg");
         if (eventStep != 0 && eventText[0] != '\0' && eventStep == own.level && lastDefenceLevel < eventStep)
-            m_hub.OpenMessageBox(&m_rankMessageHandle, eventText, false);
+            m_hub.ShowRankMessage(eventText);
     }
     lastDefenceLevel = own.level;
     SocialUser* me = SocialLayer()->GetMyUser();
@@ -509,8 +509,7 @@ void SocialDefencePage::OnStepBought(SocialPendingRequest& pending)
 
 void SocialDefencePage::OpenLevelSkip()
 {
-    if (m_levelSkipPopup)
-        Popups()->ClosePopupByPointer(m_levelSkipPopup);
+    m_hub.CloseLevelSkip();
     const PopupHandle handle = Popups()->OpenPopup(kPopupDefenceLevelSkip, kBannerParam, "");
     auto* skip = Popups()->FindPopupAs<PopupDefenceLevelSkip>(handle, kPopupDefenceLevelSkip);
     m_levelSkipPopup = skip;
@@ -521,10 +520,26 @@ void SocialDefencePage::OpenLevelSkip()
     skip->CreateButtons(options);
 }
 
+void SocialDefencePage::CloseLevelSkip()
+{
+    SocialChildPopups::Close(&m_levelSkipPopup);
+}
+
+void SocialDefencePage::ShowRankMessage(const char* text)
+{
+    m_hub.CloseRankMessage();
+    m_hub.OpenMessageBox(&m_rankMessageHandle, text, false);
+}
+
+void SocialDefencePage::CloseRankMessage()
+{
+    SocialChildPopups::Close(&m_rankMessageHandle);
+}
+
 void SocialDefencePage::CloseAnsweredRankMessage()
 {
     if (SocialChildPopups::IsOk(m_rankMessageHandle))
-        SocialChildPopups::Close(&m_rankMessageHandle);
+        m_hub.CloseRankMessage();
 }
 
 void SocialDefencePage::ServePopups()
@@ -534,9 +549,9 @@ void SocialDefencePage::ServePopups()
     if (skip) {
         const int choice = skip->TakeResult();
         if (choice != -1) {
-            SocialChildPopups::Close(&m_levelSkipPopup);
+            m_hub.CloseLevelSkip();
             if (choice >= 0 && choice < SocialManager::kStepBuyEntries && m_stepBuy[choice].enabled)
-                BuyStep(m_stepBuy[choice].step);
+                m_hub.BuyDefenceStep(m_stepBuy[choice].step);
         }
     }
     if (m_accountPopupHandle != -1) {

@@ -38,6 +38,10 @@ class SocialDefencePage {
     void BuyStep(int32_t step);
     void OnStepBought(SocialPendingRequest& pending);
     void OpenLevelSkip();
+    void CloseLevelSkip();
+    // The box of the defence level's event text.
+    void ShowRankMessage(const char* text);
+    void CloseRankMessage();
     void CloseAnsweredRankMessage();
     // The level-skip choice and the sign-up recommendation.
     void ServePopups();
@@ -45,10 +49,12 @@ class SocialDefencePage {
     bool Press(const VtPoint& p);
     void Draw();
 
+    // The ranking from the manager's cache, with no request.
+    void RestoreRows();
+
   private:
     enum Rect { kRewardRect, kEnterRect, kStepBuyRect, kLevelRect, kRectCount };
 
-    void RestoreRows();
     void ReadStepPurchases(const TiXmlElement& server);
     void AddOwnRow(const TiXmlElement& server);
     // `server` is null for a reply without one.

@@ -74,9 +74,8 @@ void SocialErrands::RequestLastWeekRank()
 
 void SocialErrands::OnLastWeekRank(SocialPendingRequest& pending)
 {
+    m_hub.CloseLastWeekRank();
     PopupManager* popups = PopupManager::GetInstance();
-    if (m_lastWeekRankHandle != -1)
-        popups->ClosePopup(m_lastWeekRankHandle);
     m_lastWeekRankHandle = popups->OpenPopup(kPopupSocialLastWeekRank, kBoxParam, "");
     if (auto* ranking = popups->FindPopupAs<PopupSocialLastWeekRank>(m_lastWeekRankHandle, kPopupSocialLastWeekRank))
         ranking->ParseReply(pending.download);
@@ -118,7 +117,7 @@ void SocialErrands::OnCrossPromotion(SocialPendingRequest& pending)
 // Offered while the player has fewer invitations than the last reward needs.
 void SocialErrands::ShowInviteRewardPopup()
 {
-    SocialChildPopups::Close(&m_inviteRewardHandle);
+    m_hub.CloseInviteReward();
     if (!Player()->GetPopupInviteReward())
         return;
     const InviteRewardRow* rows = GameDataTable::GetInstance()->GetInviteRewards();
@@ -226,17 +225,32 @@ void SocialErrands::ServePopups()
     if (m_inviteRewardHandle != -1) {
         const auto* reward = Popups()->FindPopupAs<PopupInviteReward>(m_inviteRewardHandle, kPopupInviteReward);
         if (reward && !reward->IsActive())
-            SocialChildPopups::Close(&m_inviteRewardHandle);
+            m_hub.CloseInviteReward();
     }
     if (m_lastWeekRankHandle != -1) {
         PopupBase* rank = Popups()->FindPopup(m_lastWeekRankHandle);
         if (rank && !SocialChildPopups::IsStillOpen(rank))
-            SocialChildPopups::Close(&m_lastWeekRankHandle);
+            m_hub.CloseLastWeekRank();
     }
 }
 
 void SocialErrands::CloseEndedAttendance()
 {
     if (m_attendancePopup && !SocialChildPopups::IsStillOpen(m_attendancePopup))
-        SocialChildPopups::Close(&m_attendancePopup);
+        m_hub.CloseAttendance();
+}
+
+void SocialErrands::CloseInviteReward()
+{
+    SocialChildPopups::Close(&m_inviteRewardHandle);
+}
+
+void SocialErrands::CloseLastWeekRank()
+{
+    SocialChildPopups::Close(&m_lastWeekRankHandle);
+}
+
+void SocialErrands::CloseAttendance()
+{
+    SocialChildPopups::Close(&m_attendancePopup);
 }

@@ -32,6 +32,9 @@ class SocialErrands {
     // Closes the invite-reward offer and last week's ranking once they ended.
     void ServePopups();
     void CloseEndedAttendance();
+    void CloseInviteReward();
+    void CloseLastWeekRank();
+    void CloseAttendance();
 
     int GetMessageCount() const { return m_messageCount; }
 

@@ -5,6 +5,7 @@
 #include "game/social/hub/SocialFriendChain.h"
 
 #include "engine/platform/system/VtDebug.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
@@ -13,7 +14,6 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/hub/SocialDefencePage.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -60,23 +60,7 @@ std::string TakeJoined(std::vector<std::string>* list, size_t limit)
 
 } // namespace
 
-SocialFriendChain::SocialFriendChain(SocialDefencePage& defence) : m_defence(defence) {}
-
-void SocialFriendChain::Start()
-{
-    if (SocialLayer()->GetRecordCount() == 0)
-        RequestFriendPage(0);
-}
-
-void SocialFriendChain::OnReply(RXHttpRequest& reply)
-{
-    if (reply.id == HP_RANDOM_FRIEND)
-        OnRandomFriendsReply(reply);
-    else if (reply.id == HP_FRIENDS_REQUEST)
-        OnFriendPageReply(reply);
-    else
-        OnFriendSyncReply(reply);
-}
+SocialFriendChain::SocialFriendChain(PopupSocial& hub) : m_hub(hub) {}
 
 void SocialFriendChain::RequestFriendPage(int32_t start)
 {
@@ -114,7 +98,7 @@ void SocialFriendChain::OnFriendPageReply(RXHttpRequest& reply)
         EndFriendPaging(friends);
         return;
     }
-    RequestFriendPage(next);
+    m_hub.RequestFriendPage(next);
 }
 
 void SocialFriendChain::EndFriendPaging(const std::vector<SocialUser*>& friends)
@@ -122,7 +106,7 @@ void SocialFriendChain::EndFriendPaging(const std::vector<SocialUser*>& friends)
     for (const SocialUser* user : friends)
         if (user->m_bUnmatched)
             m_addList.emplace_back(user->m_szId);
-    SendFriendSync();
+    m_hub.SendFriendSync();
 }
 
 int32_t SocialFriendChain::MatchServerFriends(const TiXmlElement* server, const std::vector<SocialUser*>& friends,
@@ -136,8 +120,8 @@ int32_t SocialFriendChain::MatchServerFriends(const TiXmlElement* server, const 
         if (SocialUser* user = FindByIdText(friends, key)) {
             user->m_bUnmatched = 0;
             user->m_bServerData = 1;
-            ReadFriendRecord(user, data);
-            ReadFriendArmies(user, data);
+            PopupSocial::ReadFriendRecord(user, data);
+            PopupSocial::ReadFriendArmies(user, data);
         } else if (unknown) {
             unknown->emplace_back(key);
         }
@@ -154,7 +138,7 @@ void SocialFriendChain::SendFriendSync()
 {
     const bool canAdd = !m_addList.empty() && m_friendLimit > 0;
     if (m_deleteList.empty() && !canAdd) {
-        RequestRandomFriends();
+        m_hub.RequestRandomFriends();
         return;
     }
     RequestParams params = RequestParams::ForPlayer();
@@ -174,18 +158,18 @@ void SocialFriendChain::OnFriendSyncReply(RXHttpRequest& reply)
     TiXmlDocument document;
     const TiXmlElement* server = reply.ServerElement(&document);
     if (!server || !server->FirstChildElement("data")) {
-        RequestRandomFriends();
+        m_hub.RequestRandomFriends();
         return;
     }
     MatchServerFriends(server, FriendSnapshot(), nullptr);
-    SendFriendSync();
+    m_hub.SendFriendSync();
 }
 
 void SocialFriendChain::RequestRandomFriends()
 {
     const int need = kWantedFriends - (SocialLayer()->GetFriendCount() - kPlaceholderFriends);
     if (need < 1) {
-        m_defence.RequestRanking();
+        m_hub.RequestDefenceRank();
         return;
     }
     const SocialUser* me = SocialLayer()->GetMyUser();
@@ -213,7 +197,7 @@ void SocialFriendChain::OnRandomFriendsReply(RXHttpRequest& reply)
         user->m_bRandomUser = 1;
         SocialLayer()->AddOrMergeUser(std::move(user));
     }
-    m_defence.RequestRanking();
+    m_hub.RequestDefenceRank();
 }
 
 void SocialFriendChain::ReadFriendRecord(SocialUser* user, const TiXmlElement* data)
@@ -241,7 +225,7 @@ void SocialFriendChain::ReadFriendArmies(SocialUser* user, const TiXmlElement* d
         if (XmlReadChildInt(data, name.c_str(), &level))
             levels[i] = static_cast<uint8_t>(level);
     }
-    PickTopArmies(user, levels);
+    PopupSocial::PickTopArmies(user, levels);
 }
 
 void SocialFriendChain::PickTopArmies(SocialUser* user, const uint8_t* levels)

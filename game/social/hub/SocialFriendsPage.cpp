@@ -15,7 +15,6 @@
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/social/hub/PopupSocial.h"
-#include "game/social/hub/SocialErrands.h"
 #include "game/social/hub/SocialRowPainter.h"
 
 #include <algorithm>
@@ -97,7 +96,7 @@ void SocialFriendsPage::BuildSupportRows()
             row->supportUntil = static_cast<int64_t>(UserDataManager::GetInstance()->FindSupportCooldown(user->m_llId));
         m_hub.m_rows.push_back(row);
     }
-    SortSupportRows();
+    m_hub.SortSupportRows();
 }
 
 void SocialFriendsPage::BuildRankingRows()
@@ -124,9 +123,9 @@ void SocialFriendsPage::BuildRankingRows()
     if (SocialUser* me = social->GetMyUser())
         rows.push_back(NewRow(me, 0, me->m_bCanReceiveSoul != 0, false));
     m_hub.SortRows();
-    m_hub.m_errands->ShowAttendanceReward();
-    m_hub.m_errands->RequestLastWeekRank();
-    m_hub.m_errands->RequestCrossPromotion();
+    m_hub.ShowAttendanceReward();
+    m_hub.RequestLastWeekRank();
+    m_hub.RequestCrossPromotion();
 }
 
 void SocialFriendsPage::SortSupportRows()
@@ -242,7 +241,7 @@ void SocialFriendsPage::DrawSupportPage()
     m_hub.DrawList(false, false);
     DrawSupportGuide();
     Vtgraphic_State_Pop();
-    DrawSupportSlotFlash();
+    m_hub.DrawSupportSlotFlash();
 }
 
 void SocialFriendsPage::DrawSupportSlots()

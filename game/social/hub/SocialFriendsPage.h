@@ -21,15 +21,18 @@ class SocialFriendsPage {
     void PressSupportSlot(const VtPoint& p);
     void DrawSupportPage();
     void DrawRankingPage();
+    // The friends by level, those cooling down last; the support tutorial's placeholders
+    // lead on its stage.
+    void SortSupportRows();
+    // The highlight of a freshly filled slot.
+    void DrawSupportSlotFlash();
 
     double GetSupportPickTime(int slot) const { return m_supportPickTime[slot]; }
 
   private:
-    void SortSupportRows();
     bool IsSupportChangeBlocked(bool takingOut, const SocialUser& user) const;
     void DrawSupportSlots();
     void DrawSupportGuide();
-    void DrawSupportSlotFlash();
 
     PopupSocial& m_hub;
     double m_supportPickTime[2] = {};

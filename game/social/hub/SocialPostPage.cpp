@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kPresentKind = 1;
 constexpr int kToastParam = 24;
-constexpr int64_t kAllPosts = -1;
 // Post types with an effect of their own; any other single post shows a message.
 constexpr int kLeafPost = 10;
 constexpr int kBluePost = 11;
@@ -108,17 +107,6 @@ void SocialPostPage::Load()
 void SocialPostPage::OnListFailed()
 {
     m_listLoaded = false;
-}
-
-void SocialPostPage::ReceiveAll()
-{
-    Receive(kAllPosts);
-}
-
-void SocialPostPage::ReceiveChosen()
-{
-    if (m_hub.m_postRow)
-        Receive(m_hub.m_postRow->postIdx);
 }
 
 void SocialPostPage::Receive(int64_t idx)

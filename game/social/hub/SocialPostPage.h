@@ -14,6 +14,9 @@ struct SocialRow;
 
 class SocialPostPage {
   public:
+    // The idx that receives every post.
+    static constexpr int64_t kAllPosts = -1;
+
     explicit SocialPostPage(PopupSocial& hub);
 
     // The kept post rows survive the page's other rows.
@@ -23,16 +26,13 @@ class SocialPostPage {
     void Load();
     void OnList(SocialPendingRequest& pending);
     void OnListFailed();
-    void ReceiveAll();
-    // The post of the hub's post row.
-    void ReceiveChosen();
+    void Receive(int64_t idx);
     void OnReceived(SocialPendingRequest& pending);
     void Draw();
 
     bool IsListLoaded() const { return m_listLoaded; }
 
   private:
-    void Receive(int64_t idx);
     SocialRow* MakeRow(const TiXmlElement* data) const;
     void AddFirstRow(int posts);
     // Clears the receive buttons of what was taken; `postType` of a single post found.

@@ -33,10 +33,8 @@
 #include "game/popups/rewards/PopupDormantReward.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialChildPopups.h"
-#include "game/social/hub/SocialErrands.h"
 #include "game/social/hub/SocialPendingRequest.h"
 #include "game/social/hub/SocialRewardEffects.h"
-#include "game/social/hub/SocialRowPainter.h"
 #include "game/social/hub/SocialTab.h"
 #include "game/social/popups/PopupPresentToUser.h"
 #include "game/store/CurrencyShop.h"
@@ -161,28 +159,27 @@ void SocialPresentsPage::BuildInvitationRows()
     if (rows.empty())
         rows.push_back(NewInvitationRow(nullptr, false));
     if (Player()->GetPopupInviteReward())
-        m_hub.m_errands->ShowInviteRewardPopup();
+        m_hub.ShowInviteRewardPopup();
 }
 
-void SocialPresentsPage::SendSoulPresent()
+void SocialPresentsPage::SendSoulPresent(const SocialRow* row)
 {
-    const SocialRow* row = m_hub.m_presentRow;
-    if (row && row->user)
-        RequestSoulPresent(*row->user);
-}
-
-void SocialPresentsPage::RequestSoulPresent(const SocialUser& user)
-{
+    const SocialUser* user = row ? row->user : nullptr;
+    if (!user)
+        return;
     RequestParams params = RequestParams::ForPlayer();
-    params.SetInt("friendsseq", user.m_nSeq).SetInt("type", 0);
-    m_hub.SendRequest(HP_SEND_SOUL, params, &user);
+    params.SetInt("friendsseq", user->m_nSeq).SetInt("type", 0);
+    m_hub.SendRequest(HP_SEND_SOUL, params, user);
 }
 
-void SocialPresentsPage::SendInvite(const SocialUser& user)
+void SocialPresentsPage::SendInvite(const SocialRow* row)
 {
+    const SocialUser* user = row ? row->user : nullptr;
+    if (!user)
+        return;
     RequestParams params = RequestParams::ForPlayer();
-    params.Set("friendsemail", user.m_szId).SetInt("count", 1);
-    m_hub.SendRequest(HP_INVITE, params, &user);
+    params.Set("friendsemail", user->m_szId).SetInt("count", 1);
+    m_hub.SendRequest(HP_INVITE, params, user);
 }
 
 void SocialPresentsPage::OpenInviteMessage()
@@ -237,8 +234,7 @@ void SocialPresentsPage::TakeNetworkAnswer()
     if (code == kMessageSent && !row)
         VtDebug_Log("PopupSocial : invitation sent through the network, its row went before the answer");
     if (code == kMessageSent && row) {
-        if (row->user)
-            SendInvite(*row->user);
+        m_hub.SendInvite(row);
         row->buttonA = false;
     }
     row = nullptr;
@@ -400,7 +396,7 @@ void SocialPresentsPage::OnSoulPresentReply(SocialPendingRequest& pending)
             if (row->user && row->user->m_llId == pending.friendId)
                 row->buttonA = false;
         if (user && user->m_byRestUser)
-            CheckDormantReward();
+            m_hub.CheckDormantReward();
     }
     m_hub.ShowToast(TextFormat::Fill(Text("social_msg_soulpresent"), {pending.targetName}), kToastParam);
 }
@@ -477,10 +473,9 @@ void SocialPresentsPage::Draw()
 {
     m_hub.DrawPanel(1, m_hub.m_centre.x, m_hub.m_centre.y);
     m_hub.PushListClip();
-    m_hub.m_painter->DrawInviteGrid(static_cast<float>(m_hub.m_centre.x),
-                                    static_cast<float>(m_hub.m_listRect.y +
-                                                       m_hub.PanelFrame(PopupSocial::kRowFrame).height / 2 -
-                                                       m_hub.ListOffset()));
+    m_hub.DrawInviteGrid(static_cast<float>(m_hub.m_centre.x),
+                         static_cast<float>(m_hub.m_listRect.y + m_hub.PanelFrame(PopupSocial::kRowFrame).height / 2 -
+                                            m_hub.ListOffset()));
     Vtgraphic_State_Pop();
 }
 

@@ -13,6 +13,7 @@
 class PopupBase;
 class PopupSocial;
 struct SocialPendingRequest;
+struct SocialRow;
 struct SocialUser;
 
 class SocialPresentsPage {
@@ -22,8 +23,9 @@ class SocialPresentsPage {
     // Lays out the invitation tab's extra button and raises the pointer to the rewards.
     void AddTab(const VtRect& tabRect);
     void BuildInvitationRows();
-    // The soul present to the friend of the hub's present row.
-    void SendSoulPresent();
+    void SendSoulPresent(const SocialRow* row);
+    // Registers with the game server an invitation the network sent.
+    void SendInvite(const SocialRow* row);
     void OnSoulPresentReply(SocialPendingRequest& pending);
     // Asks to confirm the invitation of the hub's invite row.
     void OpenInviteMessage();
@@ -40,16 +42,15 @@ class SocialPresentsPage {
     void CloseEndedDormantReward();
     void UpdateExtraButton();
     void FlushInviteSelection();
+    // The dormant-friend reward once the last rest event's invitations are reached.
+    void CheckDormantReward();
 
     void Draw();
     void DrawInvitePointer();
 
   private:
-    void RequestSoulPresent(const SocialUser& user);
-    void SendInvite(const SocialUser& user);
     void ShowInviteReward(int32_t inviteCount, int rewardIndex, int32_t* leaf, int32_t* blue);
     void TellFriendOfPresent(SocialUser* user);
-    void CheckDormantReward();
     static std::string ServerErrorText(int ret);
 
     PopupSocial& m_hub;

@@ -230,7 +230,7 @@ void SocialRowPainter::DrawSupportRow(const VtRect& rowRect, float x, float y, S
     row->buttonARect = ButtonRect(x + 195, y);
     const double wall = WallClock();
     if (static_cast<double>(row->supportUntil) < wall) {
-        DrawArmyBadges(static_cast<float>(rowRect.x + 355), y, row);
+        m_hub.DrawArmyBadges(static_cast<float>(rowRect.x + 355), y, row);
         m_hub.DrawPanel(Pick(IsChosenSupport(row->user), 26, 25), x + 225, y);
         return;
     }
@@ -438,7 +438,7 @@ void SocialRowPainter::DrawInviteGrid(float x, float y0)
 
 void SocialRowPainter::DrawInviteCell(SocialRow* row, float c, float y)
 {
-    DrawAvatar(row, c - 105, y);
+    m_hub.DrawAvatar(row, c - 105, y);
     m_hub.DrawPanel(89, c, y);
     if (!row->user)
         return;

@@ -21,6 +21,9 @@ class SocialRowPainter {
     void DrawInviteGrid(float x, float y0);
     // False (nothing drawn) for a placeholder slot outside 0 to 2.
     bool DrawPlaceholder(SocialUser* user, double x, double y);
+    void DrawAvatar(SocialRow* row, float x, float y);
+    // Up to four badges of the user's strongest armies.
+    void DrawArmyBadges(float x, float y, SocialRow* row);
     // The value with a comma every three digits; valid until the next call.
     const char* FormatScore(int value);
 
@@ -38,9 +41,7 @@ class SocialRowPainter {
     void DrawCountdown(double x, double y, double deadline);
     void DrawPetPortrait(const SocialUser* user, double x, double y);
     void DrawInviteCell(SocialRow* row, float c, float y);
-    void DrawAvatar(SocialRow* row, float x, float y);
     void RequestPictureAtRest(SocialUser* user);
-    void DrawArmyBadges(float x, float y, SocialRow* row);
 
     PopupSocial& m_hub;
     std::string m_caption;

@@ -185,7 +185,7 @@ void SocialVsPage::DeleteRows()
 void SocialVsPage::Load()
 {
     if (m_listLoaded) {
-        Build();
+        m_hub.BuildVsPage();
         return;
     }
     m_listLoaded = true;
@@ -211,7 +211,7 @@ void SocialVsPage::OnList(SocialPendingRequest& pending)
         ReadBattles(*server);
     }
     if (m_hub.m_pageKind == PopupSocial::kVersusPage)
-        Build();
+        m_hub.BuildVsPage();
 }
 
 // Currencies the element names are applied; the reward popup opens for each element.
@@ -343,16 +343,19 @@ void SocialVsPage::OpenConfirmation(int* handle, const char* key)
 // A friend who does not play gets a request to play instead of a battle.
 void SocialVsPage::OpenChallengePrompt()
 {
-    if (m_challengeHandle != -1)
-        PopupManager::GetInstance()->ClosePopup(m_challengeHandle);
-    m_challengeHandle = -1;
+    m_hub.CloseVsChallenge();
     const SocialUser* user = m_hub.m_vsRow ? m_hub.m_vsRow->user : nullptr;
     if (!user)
         return;
     if (user->m_nSeq <= 0)
-        OpenConfirmation(&m_requestHandle, "popmsg_0003");
+        m_hub.AskBattleInvite();
     else
         OpenConfirmation(&m_challengeHandle, "popupsocial_01");
+}
+
+void SocialVsPage::AskBattleInvite()
+{
+    OpenConfirmation(&m_requestHandle, "popmsg_0003");
 }
 
 void SocialVsPage::OpenGiveUpPrompt()
@@ -388,7 +391,7 @@ void SocialVsPage::OnGiveUp(SocialPendingRequest& pending)
         return row->user && row->user->m_llId == pending.friendId && (row->vsState == 2 || row->vsState == 3);
     });
     if (given != m_rows.end())
-        ResetRow(*given);
+        m_hub.ResetVsRow(*given);
 }
 
 void SocialVsPage::ResetRow(SocialRow* row)
@@ -424,7 +427,7 @@ void SocialVsPage::StartBattle()
 void SocialVsPage::ServePopups()
 {
     if (m_battlePopup && !SocialChildPopups::IsStillOpen(m_battlePopup)) {
-        ResetRow(m_hub.m_vsRow);
+        m_hub.ResetVsRow(m_hub.m_vsRow);
         SocialChildPopups::Close(&m_battlePopup);
     }
     if (m_rewardPopup && !SocialChildPopups::IsStillOpen(m_rewardPopup))
@@ -440,7 +443,7 @@ void SocialVsPage::ServeChallenge()
 {
     UserDataManager* player = Player();
     if (SocialChildPopups::IsOk(m_challengeHandle)) {
-        SocialChildPopups::Close(&m_challengeHandle);
+        m_hub.CloseVsChallenge();
         const SocialRow* row = m_hub.m_vsRow;
         if (!row || !row->user)
             return;
@@ -449,7 +452,7 @@ void SocialVsPage::ServeChallenge()
         player->SetDefenceMode(false);
         player->SetDefenceStage(false);
     } else if (SocialChildPopups::IsCancel(m_challengeHandle)) {
-        SocialChildPopups::Close(&m_challengeHandle);
+        m_hub.CloseVsChallenge();
         player->SetVsFriendSeq(-1);
     }
 }
@@ -457,7 +460,7 @@ void SocialVsPage::ServeChallenge()
 void SocialVsPage::ServeRequest()
 {
     if (SocialChildPopups::IsOk(m_requestHandle)) {
-        SocialChildPopups::Close(&m_requestHandle);
+        m_hub.CloseVsRequest();
         SocialManager* social = SocialLayer();
         const SocialUser* user = m_hub.m_vsRow ? m_hub.m_vsRow->user : nullptr;
         if (!user)
@@ -470,14 +473,14 @@ void SocialVsPage::ServeRequest()
             Popups()->OpenPopup(kPopupAutoText, kRefusalParam, TextScript::GetInstance()->GetText("social_text_27"));
         }
     } else if (SocialChildPopups::IsCancel(m_requestHandle)) {
-        SocialChildPopups::Close(&m_requestHandle);
+        m_hub.CloseVsRequest();
     }
 }
 
 void SocialVsPage::ServeRemind()
 {
     if (SocialChildPopups::IsOk(m_remindHandle)) {
-        SocialChildPopups::Close(&m_remindHandle);
+        m_hub.CloseVsRemind();
         SocialRow* row = m_hub.m_vsRow;
         const SocialUser* user = row ? row->user : nullptr;
         if (!user)
@@ -490,18 +493,38 @@ void SocialVsPage::ServeRemind()
             social->SendMessage(kRemindKind, user, text);
         }
     } else if (SocialChildPopups::IsCancel(m_remindHandle)) {
-        SocialChildPopups::Close(&m_remindHandle);
+        m_hub.CloseVsRemind();
     }
 }
 
 void SocialVsPage::ServeGiveUp()
 {
     if (SocialChildPopups::IsOk(m_giveUpHandle)) {
-        SocialChildPopups::Close(&m_giveUpHandle);
-        GiveUp();
+        m_hub.CloseVsGiveUp();
+        m_hub.VsGiveUp();
     } else if (SocialChildPopups::IsCancel(m_giveUpHandle)) {
-        SocialChildPopups::Close(&m_giveUpHandle);
+        m_hub.CloseVsGiveUp();
     }
+}
+
+void SocialVsPage::CloseChallenge()
+{
+    SocialChildPopups::Close(&m_challengeHandle);
+}
+
+void SocialVsPage::CloseRequest()
+{
+    SocialChildPopups::Close(&m_requestHandle);
+}
+
+void SocialVsPage::CloseRemind()
+{
+    SocialChildPopups::Close(&m_remindHandle);
+}
+
+void SocialVsPage::CloseGiveUp()
+{
+    SocialChildPopups::Close(&m_giveUpHandle);
 }
 
 bool SocialVsPage::IsBattleStarting() const

@@ -34,8 +34,12 @@ class SocialVsPage {
     // The kept rows, or the list asked of the server once.
     void Load();
     void OnList(SocialPendingRequest& pending);
+    // The kept battles by section, then the friends to challenge.
+    void Build();
 
     void OpenChallengePrompt();
+    // The request to play for a friend who does not play.
+    void AskBattleInvite();
     void OpenGiveUpPrompt();
     void OpenRemindPrompt();
     void StartBattle();
@@ -45,6 +49,10 @@ class SocialVsPage {
     // The row goes back to state 0 at the end of the kept rows and the page is rebuilt.
     void ResetRow(SocialRow* row);
     void ServePopups();
+    void CloseChallenge();
+    void CloseRequest();
+    void CloseRemind();
+    void CloseGiveUp();
 
     // The confirmed challenge: the next update takes the soul cost or offers soul.
     void ConfirmEntry() { m_entryPending = true; }
@@ -61,7 +69,6 @@ class SocialVsPage {
     const PopupBase* GetRewardPopup() const { return m_rewardPopup; }
 
   private:
-    void Build();
     void AppendSection(int state);
     void AppendChallengeableFriends();
     void ApplyReward(const TiXmlElement& reward);
