@@ -22,7 +22,6 @@ constexpr int kWorldLayers = 4;
 constexpr float kGravityX = 0.0f;
 constexpr float kGravityY = 19.6f;
 constexpr int kLobbyLayers = 10;
-constexpr int kResultLayers = 1;
 constexpr int kDefaultLobbyLayer = 19;
 
 } // namespace
@@ -57,13 +56,6 @@ Scene* GameSceneFactory::BuildBattle()
     return battle;
 }
 
-Scene* GameSceneFactory::BuildResult()
-{
-    SceneResult* result = new SceneResult(kResultLayers);
-    result->SetChangeSceneCallback(&RXProjectSceneMain::ChangeScene);
-    return result;
-}
-
 Scene* GameSceneFactory::Build(int index)
 {
     MoneyManager* money = MoneyManager::GetInstance();
@@ -88,7 +80,7 @@ Scene* GameSceneFactory::Build(int index)
         return new SceneStageSelect(1, &RXProjectSceneMain::ChangeScene, 0);
     case 6:
         money->SetLobbyStartLayer(0);
-        return BuildResult();
+        return SceneResult::Create(&RXProjectSceneMain::ChangeScene);
     case 7:
         return new SceneChrarterSelect(1);
     case 8:

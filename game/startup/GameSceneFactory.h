@@ -11,7 +11,6 @@ class GameSceneFactory {
   private:
     static Scene* BuildLobby();
     static Scene* BuildBattle();
-    static Scene* BuildResult();
     // Restarts the music only when `id` is not already the current music.
     static void PlayMusic(int id);
 };

@@ -11,7 +11,6 @@ namespace {
 constexpr int kBannerAnimation = 8;
 constexpr int kWaveFont = 8;
 constexpr int kWaveNumberAlign = 2;
-constexpr double kBannerHeightShare = 0.35;
 
 } // namespace
 
@@ -87,7 +86,7 @@ void HudWaveBanner::Draw(SpriteDataManager* hudSheet) const
     if (m_state == kIdle)
         return;
     const double w = m_screen.width;
-    const double y0 = kBannerHeightShare * m_screen.height;
+    const double y0 = kHeightShare * m_screen.height;
     if (m_darkening.GetX() != 0.0f && m_waveNumber > 1)
         FillBand(0, w, m_screen.height, m_darkening.GetX());
     DrawBands(y0);

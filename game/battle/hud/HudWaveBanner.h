@@ -10,6 +10,9 @@ class SpriteDataManager;
 
 class HudWaveBanner {
   public:
+    // The banner's height as a share of the screen's.
+    static constexpr double kHeightShare = 0.35;
+
     HudWaveBanner(SceneGame* scene, const VtRect& screen);
 
     // Starts the banner for the wave, without a sound.

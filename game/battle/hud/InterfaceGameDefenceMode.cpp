@@ -30,7 +30,6 @@ constexpr double kHealthHalfWidth = 139.0;
 constexpr double kTimeHalfWidth = 109.0;
 constexpr double kTimeWidth = 219.0;
 constexpr double kTimeRowOffset = 30.0;
-constexpr double kBannerHeightShare = 0.35;
 
 const UnitBasic* PlayerBaseUnit()
 {
@@ -176,7 +175,7 @@ void InterfaceGameDefenceMode::DrawIntro()
 {
     if (m_introDone || UserDataManager::GetInstance()->IsDefenceStage() || !GetHudSheet())
         return;
-    const double y0 = kBannerHeightShare * GetScreen().height;
+    const double y0 = HudWaveBanner::kHeightShare * GetScreen().height;
     const double x = GetBannerA().GetX();
     DrawBannerBands(y0);
     GetHudSheet()->DrawAnimation(kIntroAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, x + 50, y0, 0.0, 0.0,

@@ -3,6 +3,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/result/ResultPopups.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/GameAccessors.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/AchievementManager.h"
@@ -68,6 +69,8 @@ bool IsUnkept(const std::unique_ptr<ResultRewardEntry>& entry)
 
 } // namespace
 
+ResultItemsPage::ResultItemsPage(SceneResult& scene) : m_scene(scene) {}
+
 void ResultItemsPage::CountFreeSlots()
 {
     UserDataManager* user = Player();
@@ -121,9 +124,9 @@ bool ResultItemsPage::KeepOne(ResultRewardEntry* entry)
         return true;
     }
     if (m_inventoryCapacity < kPlacesPerPurchase * OfferedSlotPurchases())
-        ShowMessage(Text("gameresult_not_enough_itemdeck"), true);
+        m_scene.ShowMessage(Text("gameresult_not_enough_itemdeck"), true);
     else
-        ShowMessage(Text("gameresult_not_enough_iteminventory"), false);
+        m_scene.ShowMessage(Text("gameresult_not_enough_iteminventory"), false);
     Play(kSoundSelect);
     return false;
 }
@@ -133,9 +136,9 @@ bool ResultItemsPage::KeepAll()
     const int unkept = static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), IsUnkept));
     if (m_freeSlots < unkept) {
         if (m_inventoryCapacity < kPlacesPerPurchase * OfferedSlotPurchases() + kFirstCapacity)
-            ShowMessage(Text("gameresult_not_enough_itemdeck"), true);
+            m_scene.ShowMessage(Text("gameresult_not_enough_itemdeck"), true);
         else
-            ShowMessage(Text("gameresult_not_enough_iteminventory"), false);
+            m_scene.ShowMessage(Text("gameresult_not_enough_iteminventory"), false);
         Play(kSoundSelect);
         return false;
     }
@@ -158,20 +161,10 @@ bool ResultItemsPage::KeepAll()
     return kept;
 }
 
-bool ResultItemsPage::TakeAll()
-{
-    if (!HasUnkept()) {
-        Play(kSoundSelect);
-        return false;
-    }
-    Keep(nullptr);
-    return true;
-}
-
 bool ResultItemsPage::ConfirmUnselected()
 {
     ResultPopups::Close(&m_unselectConfirmPopup);
-    if (Player()->GetOnceFlag(kUnselectFlag) || !HasUnkept())
+    if (Player()->GetOnceFlag(kUnselectFlag) || !m_scene.HasUnkeptRewards())
         return false;
     m_unselectConfirmPopup = Popups()->OpenPopup(kPopupMessageBox, ResultPopups::kFrame, Text("itemunselect"));
     Popups()->AddButton(m_unselectConfirmPopup, ResultPopups::kOkButton);
@@ -192,7 +185,7 @@ void ResultItemsPage::ShowMessage(const char* text, bool offerSlotPurchase)
 
 void ResultItemsPage::ShowShopOffer(const char* text)
 {
-    ResultPopups::Close(&m_shopOfferPopup);
+    m_scene.CloseShopOfferPopup();
     m_shopOfferPopup = Popups()->OpenPopup(kPopupMessageBox, ResultPopups::kFrame, text);
     Popups()->AddButton(m_shopOfferPopup, ResultPopups::kOkButton);
     Popups()->AddButton(m_shopOfferPopup, ResultPopups::kCloseButton);
@@ -223,10 +216,10 @@ bool ResultItemsPage::UpdateMessagePopups()
     }
     if (m_shopOfferPopup != -1) {
         if (popups->IsButtonClicked(m_shopOfferPopup, ResultPopups::kOkButton)) {
-            ResultPopups::Close(&m_shopOfferPopup);
+            m_scene.CloseShopOfferPopup();
             MoneyManager::GetInstance()->OpenShop();
         } else if (popups->IsButtonClicked(m_shopOfferPopup, ResultPopups::kCloseButton)) {
-            ResultPopups::Close(&m_shopOfferPopup);
+            m_scene.CloseShopOfferPopup();
         }
     }
     return UpdateUnselectConfirm();
@@ -270,13 +263,13 @@ bool ResultItemsPage::UpdateSlotBuyPopup()
     if (currency != kBlueCurrency) {
         CurrencyShop::SetTab(kLeafTab);
         if (values->leaf < price) {
-            ShowShopOffer(Text("slot_buy_not_leaf"));
+            m_scene.ShowShopOffer(Text("slot_buy_not_leaf"));
             return false;
         }
     } else {
         CurrencyShop::SetTab(kBlueTab);
         if (values->blue < price) {
-            ShowShopOffer(Text("slot_buy_not_blue"));
+            m_scene.ShowShopOffer(Text("slot_buy_not_blue"));
             return false;
         }
     }
@@ -317,7 +310,7 @@ bool ResultItemsPage::ApplyChoices(const TiXmlElement* server)
     if (failed || count < static_cast<int>(sent.size())) {
         VtDebug_Log("SceneResult : %d of %d item choices not applied", static_cast<int>(m_entries.size()),
                     static_cast<int>(sent.size()));
-        ShowMessage(Text("serv_msg_070"), false);
+        m_scene.ShowMessage(Text("serv_msg_070"), false);
         return false;
     }
     return true;
@@ -326,7 +319,7 @@ bool ResultItemsPage::ApplyChoices(const TiXmlElement* server)
 void ResultItemsPage::RefuseChoices(const TiXmlElement* server)
 {
     const char* key = XmlGetChildText(server, "szMessage");
-    ShowMessage(Text(key ? key : ""), false);
+    m_scene.ShowMessage(Text(key ? key : ""), false);
     RebuildInventory(server);
     for (const std::unique_ptr<ResultRewardEntry>& entry : m_entries)
         entry->choice = 0;
@@ -404,7 +397,7 @@ bool ResultItemsPage::ApplyPlacesReply(const TiXmlElement* server)
 {
     if (XmlGetChildInt(server, "bySuccess") != kSucceeded) {
         const char* key = XmlGetChildText(server, "szMessage");
-        ShowMessage(Text(key ? key : ""), false);
+        m_scene.ShowMessage(Text(key ? key : ""), false);
         return false;
     }
     UserDataManager* user = Player();

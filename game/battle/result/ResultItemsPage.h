@@ -10,19 +10,22 @@
 #include <vector>
 
 class ItemData;
+class SceneResult;
 class TiXmlElement;
 
 class ResultItemsPage {
   public:
     using Entries = std::vector<std::unique_ptr<ResultRewardEntry>>;
+
+    explicit ResultItemsPage(SceneResult& scene);
+
     // Free places of the bag and its capacity as the player data holds them.
     void CountFreeSlots();
     // One entry per incoming item; each adds a slot and its gap to the row's width.
     void BuildEntries(double slotWidth);
     // Keeps the entry, or every entry left when it is null; false when the bag is too small.
     bool Keep(ResultRewardEntry* entry);
-    // Keeps every entry left; false (with a click) when none was left.
-    bool TakeAll();
+    bool HasUnkept() const;
     // Asks before leaving with entries not kept (once the player has not said never
     // again); true while the question is open.
     bool ConfirmUnselected();
@@ -31,6 +34,10 @@ class ResultItemsPage {
     bool UpdateMessagePopups();
     // True when places were bought and the purchase is to be sent.
     bool UpdateSlotBuyPopup();
+    // The bag's message, with the slot purchase offered after its OK when asked.
+    void ShowMessage(const char* text, bool offerSlotPurchase);
+    // The shop's offer when the player lacks the currency for places.
+    void ShowShopOffer(const char* text);
     void CloseShopOffer();
 
     // The server's answer to the choices: true when every entry was settled.
@@ -52,18 +59,16 @@ class ResultItemsPage {
     int GetSoldCount() const { return m_soldCount; }
 
   private:
-    bool HasUnkept() const;
     int OfferedSlotPurchases() const;
     bool KeepOne(ResultRewardEntry* entry);
     bool KeepAll();
-    void ShowMessage(const char* text, bool offerSlotPurchase);
-    void ShowShopOffer(const char* text);
     bool UpdateUnselectConfirm();
     void RebuildInventory(const TiXmlElement* server);
     void KeepSettledItem(ItemData* item, int seq);
     void DropSettledEntries(const ItemData* item);
     void ShowGrownBag();
 
+    SceneResult& m_scene;
     Entries m_entries;
     float m_rowWidth = 0.0f;
     int m_inventoryCapacity = 0;

@@ -33,8 +33,9 @@ constexpr float kRaysSeconds = 8.0f;
 
 } // namespace
 
-ResultRankUpLayer::ResultRankUpLayer(const ResultOutcome& outcome, ResultFlow& flow, VtRect screenRect)
-    : m_outcome(outcome), m_flow(flow), m_screenRect(screenRect)
+ResultRankUpLayer::ResultRankUpLayer(SceneResult& scene, const ResultOutcome& outcome, ResultFlow& flow,
+                                     VtRect screenRect)
+    : m_scene(scene), m_outcome(outcome), m_flow(flow), m_screenRect(screenRect)
 {
 }
 
@@ -168,11 +169,15 @@ void ResultRankUpLayer::Touch()
     }
 }
 
-void ResultRankUpLayer::SendPendingMessage()
+bool ResultRankUpLayer::TakePendingMessage()
 {
-    if (!m_messagePending)
-        return;
+    const bool pending = m_messagePending;
     m_messagePending = false;
+    return pending;
+}
+
+void ResultRankUpLayer::SendMessage()
+{
     bool sent = false;
     if (m_braggedFriend) {
         const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
@@ -191,8 +196,8 @@ void ResultRankUpLayer::Draw(SpriteDataManager* sprites) const
     ResultDrawing::Animation(sprites, 6, TimeManager::Now(), cx, cy);
     if (sprites)
         sprites->DrawAnimation(14, TimeManager::Now(), 0, cx, cy, 0, 0, m_rays.GetX(), 1, 1, 1, 0);
-    DrawFriendPanel(sprites, m_braggedFriend, false);
-    DrawFriendPanel(sprites, SocialManager::GetInstance()->GetMyUser(), true);
+    m_scene.DrawFriendPanel(m_braggedFriend, false);
+    m_scene.DrawFriendPanel(SocialManager::GetInstance()->GetMyUser(), true);
     if (m_step < 2)
         return;
     const VtRect back = BackButtonRect();

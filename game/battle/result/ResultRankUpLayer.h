@@ -6,6 +6,7 @@
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/ui/Tween.h"
 
+class SceneResult;
 class SpriteDataManager;
 struct ResultFlow;
 struct ResultOutcome;
@@ -13,7 +14,7 @@ struct SocialUser;
 
 class ResultRankUpLayer {
   public:
-    ResultRankUpLayer(const ResultOutcome& outcome, ResultFlow& flow, VtRect screenRect);
+    ResultRankUpLayer(SceneResult& scene, const ResultOutcome& outcome, ResultFlow& flow, VtRect screenRect);
 
     // Puts the new score on the player's social record; true when the player rose in the
     // ranking and the layer took the screen.
@@ -23,8 +24,11 @@ class ResultRankUpLayer {
     void Update();
     void Touch();
     void Draw(SpriteDataManager* sprites) const;
-    // A brag chosen by the last touch goes out; the layer is left when it cannot be sent.
-    void SendPendingMessage();
+    void DrawFriendPanel(SpriteDataManager* sprites, const SocialUser* user, bool isPlayer) const;
+    // The brag the last touch chose, once.
+    bool TakePendingMessage();
+    // The brag to the friend just passed; the layer is left when it cannot be sent.
+    void SendMessage();
 
     SocialUser* GetBraggedFriend() const { return m_braggedFriend; }
     int GetNewRank() const { return m_newRank; }
@@ -34,10 +38,10 @@ class ResultRankUpLayer {
   private:
     void Leave();
     void LoadProfileImages() const;
-    void DrawFriendPanel(SpriteDataManager* sprites, const SocialUser* user, bool isPlayer) const;
     VtRect BackButtonRect() const;
     bool IsBraggedFriendRandom() const;
 
+    SceneResult& m_scene;
     const ResultOutcome& m_outcome;
     ResultFlow& m_flow;
     const VtRect m_screenRect;

@@ -84,25 +84,25 @@ void ResultRewardRow::Drag(const VtPoint& point)
     }
 }
 
-void ResultRewardRow::Release(const VtPoint& point, SpriteDataManager* sprites)
+ResultRewardEntry* ResultRewardRow::Release(const VtPoint& point, SpriteDataManager* sprites) const
 {
-    if (!m_dragging && m_pressPoint.x > 0 && m_pressPoint.y > 0 && VtRect::IsPointStrictlyInside(m_rect, point))
-        Tap(point.x - m_rect.x, sprites ? sprites->GetFrameRect(kSlotFrame).width : 0.0);
+    if (m_dragging || m_pressPoint.x <= 0 || m_pressPoint.y <= 0 || !VtRect::IsPointStrictlyInside(m_rect, point))
+        return nullptr;
+    return EntryAt(point.x - m_rect.x, sprites ? sprites->GetFrameRect(kSlotFrame).width : 0.0);
 }
 
 // Kept entries take no place in the row.
-void ResultRewardRow::Tap(double p, double slotWidth)
+ResultRewardEntry* ResultRewardRow::EntryAt(double p, double slotWidth) const
 {
     double x = ScrolledX();
     for (const std::unique_ptr<ResultRewardEntry>& entry : m_items.GetEntries()) {
         if (entry->choice != 0)
             continue;
-        if (x < p && p < x + slotWidth) {
-            m_items.Keep(entry.get());
-            return;
-        }
+        if (x < p && p < x + slotWidth)
+            return entry.get();
         x += slotWidth + kSlotGap;
     }
+    return nullptr;
 }
 
 int ResultRewardRow::DrawEntries(SpriteDataManager* sprites) const

@@ -9,6 +9,7 @@
 #include <memory>
 
 class ResultItemsPage;
+struct ResultRewardEntry;
 class Scroll;
 class SpriteDataManager;
 
@@ -26,18 +27,18 @@ class ResultRewardRow {
     void Rewind();
     void UpdateScroll();
     void TouchScroll();
-    // The first touch's press, move and release; a release that ends a tap keeps the entry
-    // under it (slots of the sheet's slot frame).
+    // The first touch's press, move and release; a release that ends a tap answers the entry
+    // under it (slots of the sheet's slot frame), null for none.
     void Press(const VtPoint& point);
     void Drag(const VtPoint& point);
-    void Release(const VtPoint& point, SpriteDataManager* sprites);
+    ResultRewardEntry* Release(const VtPoint& point, SpriteDataManager* sprites) const;
     // Draws the entries left into the row; the number drawn.
     int DrawEntries(SpriteDataManager* sprites) const;
 
     VtRect GetRect() const { return m_rect; }
 
   private:
-    void Tap(double x, double slotWidth);
+    ResultRewardEntry* EntryAt(double x, double slotWidth) const;
     double ScrolledX() const;
 
     ResultItemsPage& m_items;

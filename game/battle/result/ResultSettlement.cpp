@@ -6,7 +6,6 @@
 #include "game/battle/result/ResultItemsPage.h"
 #include "game/battle/result/ResultOutcome.h"
 #include "game/battle/result/ResultPopups.h"
-#include "game/battle/result/ResultRankUpLayer.h"
 #include "game/battle/result/ResultScreen.h"
 #include "game/battle/result/ResultSocialPage.h"
 #include "game/battle/result/ResultTally.h"
@@ -84,10 +83,10 @@ int RollOptionValue(const ItemProperty& property, int type)
 
 } // namespace
 
-ResultSettlement::ResultSettlement(ResultOutcome& outcome, ResultFlow& flow, ResultScreen& screen, ResultTally& tally,
-                                   ResultItemsPage& items, ResultSocialPage& social, ResultRankUpLayer& rankUp)
-    : m_outcome(outcome), m_flow(flow), m_screen(screen), m_tally(tally), m_items(items), m_social(social),
-      m_rankUp(rankUp)
+ResultSettlement::ResultSettlement(SceneResult& scene, ResultOutcome& outcome, ResultFlow& flow, ResultScreen& screen,
+                                   ResultTally& tally, ResultItemsPage& items, ResultSocialPage& social)
+    : m_scene(scene), m_outcome(outcome), m_flow(flow), m_screen(screen), m_tally(tally), m_items(items),
+      m_social(social)
 {
 }
 
@@ -100,7 +99,7 @@ void ResultSettlement::ApplyReply(const TiXmlElement* server)
     const int clearCount = XmlGetChildInt(server, "nClearCount");
     user->SetBossPetBits(XmlGetChildInt(server, "nBossPetBit"));
     m_outcome.stageScore = m_outcome.scoreBase * stars;
-    m_social.UpdateStageRankCache(world, stage, m_outcome.stageScore);
+    m_scene.UpdateStageRankCache(world, stage, m_outcome.stageScore);
     user->SetSoul(XmlGetChildInt(server, "byMySoul"), XmlGetChildInt(server, "wMySoulBonus"),
                   XmlGetChildInt(server, "byMySoulMax"), XmlGetChildInt(server, "nMySoulTime"));
     m_outcome.leafAfterBonus = XmlGetChildInt(server, "nTotalLeaf");
@@ -180,7 +179,7 @@ void ResultSettlement::SettleLocally()
     const int playTime = static_cast<int>(record->endTime);
     m_outcome.stars = LocalStars();
     m_outcome.stageScore = m_outcome.scoreBase * m_outcome.stars;
-    m_social.UpdateStageRankCache(m_outcome.world, m_outcome.stage, m_outcome.stageScore);
+    m_scene.UpdateStageRankCache(m_outcome.world, m_outcome.stage, m_outcome.stageScore);
     if (m_outcome.world < ResultOutcome::kVersusWorld)
         ApplyLocalBonusLeaf();
     m_outcome.settledLocally = true;
@@ -290,7 +289,7 @@ int ResultSettlement::GrantArmy(int index)
     army->owned = 1;
     army->isNew = 1;
     army->level = 1;
-    AssignDeckSlot(kArmyKind, index);
+    m_scene.AssignDeckSlot(kArmyKind, index);
     return kArmyReward;
 }
 
@@ -306,7 +305,7 @@ int ResultSettlement::GrantSkill(int index)
     skill->isNew = 1;
     skill->level = 1;
     skill->count = kRewardSkillUses;
-    AssignDeckSlot(kSkillKind, index);
+    m_scene.AssignDeckSlot(kSkillKind, index);
     return kSkillReward;
 }
 
@@ -452,7 +451,7 @@ void ResultSettlement::CreateResultButtons()
 void ResultSettlement::FinishSettlement(int rewardId, int rewardIndex, int rewardGrade, const ItemData* rewardItem)
 {
     UserDataManager* user = Player();
-    CreateResultButtons();
+    m_scene.CreateResultButtons();
     if (m_outcome.world == kTutorialWorld && m_outcome.stage < kArrowStages && user->FindIncomingItem(0))
         m_screen.tutorialArrowSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetTutorial);
     if (!m_outcome.cleared)
@@ -460,7 +459,7 @@ void ResultSettlement::FinishSettlement(int rewardId, int rewardIndex, int rewar
     m_flow.step = 6;
     if (rewardId == kNoReward) {
         if (!user->IsDefenceBattle())
-            m_rankUp.Record();
+            m_scene.RecordRankUp();
         return;
     }
     m_flow.presentState = SceneResult::kRewardShown;
@@ -481,7 +480,7 @@ void ResultSettlement::UpdateRewardPopup()
     popups->ClosePopup(m_rewardPopup);
     m_rewardPopup = -1;
     m_flow.presentState = SceneResult::kToStart;
-    m_rankUp.Record();
+    m_scene.RecordRankUp();
 }
 
 void ResultSettlement::CountReviewBattle()

@@ -10,9 +10,9 @@
 class CharacterProperty;
 class ItemData;
 class ResultItemsPage;
-class ResultRankUpLayer;
 class ResultSocialPage;
 class ResultTally;
+class SceneResult;
 class TiXmlElement;
 struct ResultFlow;
 struct ResultOutcome;
@@ -20,8 +20,8 @@ struct ResultScreen;
 
 class ResultSettlement {
   public:
-    ResultSettlement(ResultOutcome& outcome, ResultFlow& flow, ResultScreen& screen, ResultTally& tally,
-                     ResultItemsPage& items, ResultSocialPage& social, ResultRankUpLayer& rankUp);
+    ResultSettlement(SceneResult& scene, ResultOutcome& outcome, ResultFlow& flow, ResultScreen& screen,
+                     ResultTally& tally, ResultItemsPage& items, ResultSocialPage& social);
 
     void ApplyReply(const TiXmlElement* server);
     void SettleLocally();
@@ -32,6 +32,11 @@ class ResultSettlement {
     const CharacterProperty* GetUnlockedArmy() const { return m_unlockedArmyRecord; }
     // Stars of a defence battle from the defender's hit points left.
     static int DefenceStars();
+    // Kind 1 an army unit, 2 a skill: the first free deck slot below the deck's size.
+    void AssignDeckSlot(int kind, int index);
+    // Next and take-all always; retry unless the stage was with friends or a cleared
+    // defence stage.
+    void CreateResultButtons();
 
   private:
     int LocalStars() const;
@@ -43,23 +48,21 @@ class ResultSettlement {
     int GrantLocalPet(int index);
     bool BuildLocalItem(int kind, int index, ItemData* item) const;
     void UnlockArmyBits(int32_t bits);
-    void AssignDeckSlot(int kind, int index);
     void ApplyClearFollowUps(int world, int stage, int clearCount);
     void BuildRewardEntries();
-    void CreateResultButtons();
     void FinishSettlement(int rewardId, int rewardIndex, int rewardGrade, const ItemData* rewardItem);
     void CountReviewBattle();
     void ReportLeaderboard() const;
     void LogStageResult() const;
     void QueuePendingResult(int stars);
 
+    SceneResult& m_scene;
     ResultOutcome& m_outcome;
     ResultFlow& m_flow;
     ResultScreen& m_screen;
     ResultTally& m_tally;
     ResultItemsPage& m_items;
     ResultSocialPage& m_social;
-    ResultRankUpLayer& m_rankUp;
     const CharacterProperty* m_unlockedArmyRecord = nullptr;
     int m_rewardPopup = -1;
 };

@@ -3,6 +3,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/battle/result/ResultOutcome.h"
 #include "game/battle/result/ResultPopups.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -59,7 +60,10 @@ std::string StageText(int world, int stage)
 
 } // namespace
 
-ResultSocialPage::ResultSocialPage(const ResultOutcome& outcome) : m_outcome(outcome) {}
+ResultSocialPage::ResultSocialPage(SceneResult& scene, const ResultOutcome& outcome)
+    : m_scene(scene), m_outcome(outcome)
+{
+}
 
 void ResultSocialPage::UpdateStageRankCache(int world, int stage, int score)
 {
@@ -125,7 +129,7 @@ void ResultSocialPage::PollEvents()
     m_awaitingEvent = false;
     for (int slot = 0; slot < 2; ++slot) {
         if (IsMessageable(SocialLayer()->GetSelectedFriend(slot))) {
-            ShowSupportThanks();
+            m_scene.ShowSupportThanks();
             return;
         }
     }
@@ -175,21 +179,23 @@ bool ResultSocialPage::UpdatePopups()
     const auto* card = popups->FindPopupAs<PopupStageTopRank>(m_topRankPopup, kPopupStageTopRank);
     if (!card || card->GetResult() != 1)
         return false;
-    ResultPopups::Close(&m_topRankPopup);
-    SendOvertakeMessage();
+    m_scene.CloseTopRankPopup();
+    m_scene.SendOvertakeMessage();
     return true;
 }
 
-bool ResultSocialPage::OfferTopRank()
+void ResultSocialPage::ShowTopRankPopup(const SocialUser* overtaken)
 {
-    if (!m_overtakenFriend)
-        return false;
+    m_scene.CloseTopRankPopup();
     PopupManager* popups = PopupManager::GetInstance();
-    ResultPopups::Close(&m_topRankPopup);
     m_topRankPopup = popups->OpenPopup(kPopupStageTopRank, ResultPopups::kFrame, "");
     if (auto* card = popups->FindPopupAs<PopupStageTopRank>(m_topRankPopup, kPopupStageTopRank))
-        card->SetText(m_outcome.world + 1, m_outcome.stage % kStagesPerLevel + 1, Nickname(m_overtakenFriend));
-    return true;
+        card->SetText(m_outcome.world + 1, m_outcome.stage % kStagesPerLevel + 1, Nickname(overtaken));
+}
+
+void ResultSocialPage::CloseTopRankPopup()
+{
+    ResultPopups::Close(&m_topRankPopup);
 }
 
 void ResultSocialPage::SendOvertakeMessage() const

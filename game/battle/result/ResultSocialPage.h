@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+class SceneResult;
 struct ResultOutcome;
 struct SocialUser;
 
 class ResultSocialPage {
   public:
-    explicit ResultSocialPage(const ResultOutcome& outcome);
+    ResultSocialPage(SceneResult& scene, const ResultOutcome& outcome);
 
     // Writes the score into the map's cache of the world.
     void UpdateStageRankCache(int world, int stage, int score);
@@ -20,8 +21,10 @@ class ResultSocialPage {
     void ShowSupportThanks();
     // True when the top-rank card was taken and the screen leaves for the lobby.
     bool UpdatePopups();
-    // Shows the top-rank card for the friend overtaken; false when there is none.
-    bool OfferTopRank();
+    // The card that offers the overtaken friend a message.
+    void ShowTopRankPopup(const SocialUser* overtaken);
+    void CloseTopRankPopup();
+    void SendOvertakeMessage() const;
 
     SocialUser* GetOvertakenFriend() const { return m_overtakenFriend; }
     // Thanks were handed to the social network; touches wait for its answer.
@@ -29,8 +32,8 @@ class ResultSocialPage {
 
   private:
     void SendSupportThanks();
-    void SendOvertakeMessage() const;
 
+    SceneResult& m_scene;
     const ResultOutcome& m_outcome;
     // The friend whose top score on the stage the result took (outside with-friends
     // stages); the social network's.

@@ -5,9 +5,8 @@
 #include "game/battle/result/ResultPopups.h"
 #include "game/battle/result/ResultRewardRow.h"
 #include "game/battle/result/ResultScreen.h"
-#include "game/battle/result/ResultSocialPage.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/GameAccessors.h"
-#include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -59,10 +58,10 @@ double PetLevelProgress(const PetRecord& pet)
 
 } // namespace
 
-ResultTally::ResultTally(Scene& scene, VtRect screenRect, ResultOutcome& outcome, ResultScreen& screen,
-                         const ResultItemsPage& items, ResultRewardRow& rewardRow, ResultSocialPage& social)
+ResultTally::ResultTally(SceneResult& scene, VtRect screenRect, ResultOutcome& outcome, ResultScreen& screen,
+                         const ResultItemsPage& items, ResultRewardRow& rewardRow)
     : m_scene(scene), m_screenRect(screenRect), m_outcome(outcome), m_screen(screen), m_items(items),
-      m_rewardRow(rewardRow), m_social(social)
+      m_rewardRow(rewardRow)
 {
     m_tweens[kHeroExpTween].SetCurrent(Player()->GetLevelProgress(), 0.0);
     m_tweens[kPanelTween].SetCurrent(kPanelParked, kPanelParked);
@@ -226,7 +225,7 @@ void ResultTally::TallyPetExp()
     PetRecord* pet = Player()->GetSelectedPet();
     if (!pet) {
         m_step = 5;
-        CheckAchievements();
+        SceneResult::CheckAchievements();
         return;
     }
     Tween& bar = m_tweens[kPetExpTween];
@@ -274,13 +273,7 @@ void ResultTally::FinishPetTally()
     if (m_petLevelUpRequest[2] < m_petLevelUpRequest[3])
         m_petLevelUpRequest[0] = 1;
     m_step = 5;
-    CheckAchievements();
-}
-
-void ResultTally::CheckAchievements()
-{
-    AchievementManager::GetInstance()->CheckAllTypes();
-    Player()->SaveAchievementData();
+    SceneResult::CheckAchievements();
 }
 
 void ResultTally::TallyStars()
@@ -350,7 +343,7 @@ void ResultTally::EndStarTally()
 {
     m_step = 7;
     if (m_outcome.supportUsed && Player()->IsSupportThanksOn())
-        m_social.ShowSupportThanks();
+        m_scene.ShowSupportThanks();
     if (m_outcome.cleared && m_outcome.stars >= 2)
         ParticleManager::GetInstance()->AddRain(1);
     if (m_outcome.cleared && m_outcome.withFriends && m_outcome.clearCount >= 1 &&

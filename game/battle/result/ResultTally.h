@@ -15,8 +15,7 @@
 class PetLevelup;
 class ResultItemsPage;
 class ResultRewardRow;
-class ResultSocialPage;
-class Scene;
+class SceneResult;
 class UnitSimpleObject;
 class UnitSoulEffect;
 struct ResultOutcome;
@@ -27,8 +26,8 @@ class ResultTally {
     // A pet at this level has no exp bar to fill.
     static constexpr int kMaximumPetLevel = 5;
 
-    ResultTally(Scene& scene, VtRect screenRect, ResultOutcome& outcome, ResultScreen& screen,
-                const ResultItemsPage& items, ResultRewardRow& rewardRow, ResultSocialPage& social);
+    ResultTally(SceneResult& scene, VtRect screenRect, ResultOutcome& outcome, ResultScreen& screen,
+                const ResultItemsPage& items, ResultRewardRow& rewardRow);
     ~ResultTally();
 
     // One frame of the tally; true when a retry's leave has run out and the battle is to
@@ -50,7 +49,14 @@ class ResultTally {
     bool TouchPetLevelUp();
 
     void DrawPanel();
+    void DrawScores();
+    void DrawStars();
+    // The row of rewards not kept, its take-all button and the slot counts.
+    void DrawRewardRow();
+    void DrawSlotCounts();
     void DrawVersusPanel();
+    // The hero's and the pet's levels and bars, the blue gained and the versus games.
+    void DrawHeroBlock(double x, double y);
     void DrawTutorialHint() const;
     void DrawEffects() const;
     // Digits of the value with thousands commas and its sign.
@@ -62,8 +68,6 @@ class ResultTally {
     bool AreButtonsReady() const;
     bool IsStarShown(int slot) const { return slot >= 0 && slot < 3 && m_starShown[slot]; }
     double GetShownDefenceHpPercent() const { return m_shownDefenceHpPercent; }
-
-    static void CheckAchievements();
 
   private:
     static constexpr int kTweenCount = 14;
@@ -100,22 +104,16 @@ class ResultTally {
     void StartLeafBonus(int slot);
 
     // Drawing.
-    void DrawScores();
-    void DrawStars();
-    void DrawRewardRow();
-    void DrawSlotCounts();
     void DrawResultStamp(double x, double y);
     void DrawLeaveCost(double x, double y);
-    void DrawHeroBlock(double x, double y);
     void DrawClippedBar(double fill, double x, double y);
 
-    Scene& m_scene;
+    SceneResult& m_scene;
     const VtRect m_screenRect;
     ResultOutcome& m_outcome;
     ResultScreen& m_screen;
     const ResultItemsPage& m_items;
     ResultRewardRow& m_rewardRow;
-    ResultSocialPage& m_social;
 
     Tween m_tweens[kTweenCount];
     int m_step = 0;

@@ -13,6 +13,7 @@
 #include "game/battle/result/ResultRewardRow.h"
 #include "game/battle/result/ResultScreen.h"
 #include "game/battle/result/ResultTally.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
@@ -89,16 +90,16 @@ void ResultTally::DrawPanel()
         if (button)
             button->Draw();
     }
-    DrawScores();
+    m_scene.DrawScores();
     DrawLeaveCost(x + 342, y + 78);
-    DrawRewardRow();
+    m_scene.DrawRewardRow();
     if (defence) {
         Vtgraphic_State_Push();
         Vtgraphic_ClipRect_Set(x + 28, y - 33, 240 * m_shownDefenceHpPercent / 100, 20);
         ResultDrawing::Animation(m_screen.uiSprites, 22, 0, x + 148, y - 23);
         Vtgraphic_State_Pop();
     }
-    DrawStars();
+    m_scene.DrawStars();
     DrawResultStamp(x, y);
     Vtgraphic_State_Pop();
 }
@@ -244,7 +245,7 @@ void ResultTally::DrawRewardRow()
     if (m_screen.uiSprites)
         m_screen.uiSprites->DrawFrame(kRowFrame, 0, m_tweens[kRowTween].GetX(), m_tweens[kRowTween].GetY(), 0, 0, 0, 0);
     const int drawn = m_rewardRow.DrawEntries(m_screen.uiSprites);
-    DrawSlotCounts();
+    m_scene.DrawSlotCounts();
     if (!m_screen.takeAllButton)
         return;
     const int symbol = m_tweens[kTakeAllTween].IsActive() ? kTakeAllPressedSymbol : kTakeAllSymbol;
@@ -294,7 +295,7 @@ void ResultTally::DrawVersusPanel()
     ResultDrawing::Animation(ResultDrawing::Sheet(kSheetBlueLeaf), 2, TimeManager::Now(), x + 265, y + 78);
     ResultDrawing::Number(1, ResultDrawing::kCentre, x + 233, y + 78, m_outcome.retrySoulCost);
     DrawLeaveCost(x + 265, y + 78);
-    DrawHeroBlock(x, y);
+    m_scene.DrawHeroBlock(x, y);
 }
 
 void ResultTally::DrawHeroBlock(double x, double y)

@@ -54,10 +54,10 @@ constexpr int kFirstTutorialStep = 0;
 } // namespace
 
 SceneResult::SceneResult(int layerCount)
-    : Scene(layerCount), m_screenRect(VtDevice_GetScreenRect()), m_rankUp(m_outcome, m_flow, m_screenRect),
-      m_social(m_outcome), m_rewardRow(m_items),
-      m_tally(*this, m_screenRect, m_outcome, m_screen, m_items, m_rewardRow, m_social),
-      m_settlement(m_outcome, m_flow, m_screen, m_tally, m_items, m_social, m_rankUp), m_upload(m_outcome, m_items)
+    : Scene(layerCount), m_screenRect(VtDevice_GetScreenRect()), m_rankUp(*this, m_outcome, m_flow, m_screenRect),
+      m_social(*this, m_outcome), m_items(*this), m_rewardRow(m_items),
+      m_tally(*this, m_screenRect, m_outcome, m_screen, m_items, m_rewardRow),
+      m_settlement(*this, m_outcome, m_flow, m_screen, m_tally, m_items, m_social), m_upload(m_outcome, m_items)
 {
     UserDataManager* user = UserDataManager::GetInstance();
     MoneyManager::GetInstance()->SetDisplayMask(kAllCounters);
@@ -91,7 +91,7 @@ SceneResult::~SceneResult()
 {
     CloseErrorPopup();
     CloseIndicator();
-    m_items.CloseShopOffer();
+    CloseShopOfferPopup();
     m_screen.nextButton.reset();
     m_screen.retryButton.reset();
     m_tally.ReleaseEffects();
@@ -181,13 +181,14 @@ bool SceneResult::LoadStep()
 
 void SceneResult::Update()
 {
-    m_social.PollEvents();
+    PollSocialEvents();
     ProcessReplies();
     if (LoadStep())
         return;
     (this->*m_update)();
     ParticleManager::GetInstance()->UpdateAll();
-    m_rankUp.SendPendingMessage();
+    if (m_rankUp.TakePendingMessage())
+        SendRankUpMessage();
     if (m_flow.presentState == kInteractive && PopupManager::GetInstance()->GetCount() <= 0 && m_defeated)
         OfferRecommendedGoods(kBlueKind);
 }
@@ -227,7 +228,7 @@ void SceneResult::UpdateNormal()
         m_flow.step = 6;
         break;
     case kRankUpStep:
-        m_rankUp.Update();
+        UpdateRankUp();
         return;
     default:
         break;
@@ -243,17 +244,14 @@ void SceneResult::UpdateNormal()
 void SceneResult::UpdateInteractive()
 {
     UpdateParticles();
-    if (m_tally.Update()) {
-        StageMapData::GetInstance()->LoadMap(m_outcome.world, m_outcome.stage);
-        ChangeScene(kBattleScene);
-    }
+    UpdateTally();
     if (m_leftTo != -1)
         return;
     const bool buttonsReady = AreButtonsReady();
     if (m_screen.nextButton && m_screen.nextButton->IsClicked()) {
         if (buttonsReady) {
             m_leaveByRetry = false;
-            if (!m_items.ConfirmUnselected())
+            if (!ConfirmUnselectedItems())
                 SendUpload(ResultUpload::kItems);
         }
         TutorialManager* tutorial = TutorialManager::GetInstance();
@@ -265,12 +263,11 @@ void SceneResult::UpdateInteractive()
     if (m_screen.retryButton && m_screen.retryButton->IsClicked() && buttonsReady &&
         !OfferRecommendedGoods(kSoulKind)) {
         m_leaveByRetry = true;
-        if (!m_items.ConfirmUnselected())
+        if (!ConfirmUnselectedItems())
             SendUpload(ResultUpload::kItems);
     }
     if (m_leftTo == -1 && m_screen.takeAllButton && m_screen.takeAllButton->IsPressed()) {
-        if (m_items.TakeAll())
-            m_screen.tutorialArrowSprites = nullptr;
+        TakeAllRewards();
         m_tally.PressTakeAll();
     }
 }
@@ -278,10 +275,10 @@ void SceneResult::UpdateInteractive()
 void SceneResult::DrawNormal()
 {
     if (m_flow.step == kRankUpStep) {
-        m_rankUp.Draw(m_screen.uiSprites);
+        DrawRankUpLayer();
     } else if (m_flow.step > 2 && (m_flow.presentState == kToStart || m_flow.presentState == kInteractive)) {
-        m_tally.DrawPanel();
-        m_tally.DrawTutorialHint();
+        DrawResultPanel();
+        DrawTutorialHint();
         DrawParticles();
     }
     m_tally.DrawEffects();
@@ -312,7 +309,7 @@ void SceneResult::UpdateVersus()
     if (m_flow.step == 0) {
         m_versusPopup = popups->OpenPopup(kPopupBattleResult, kVersusPopupParam, "");
         m_flow.step = 9;
-        ResultTally::CheckAchievements();
+        CheckAchievements();
         return;
     }
     if (m_flow.step != 9)
@@ -330,7 +327,7 @@ void SceneResult::UpdateVersus()
 void SceneResult::DrawVersus()
 {
     if (m_flow.step == 9)
-        m_tally.DrawVersusPanel();
+        DrawVersusPanel();
 }
 
 bool SceneResult::OfferRecommendedGoods(int kind)
@@ -429,7 +426,7 @@ void SceneResult::TouchRewardRow()
     switch (VtTouch_GetLastState()) {
     case VtTouchState_Began:
         if (m_flow.step == kRankUpStep) {
-            m_rankUp.Touch();
+            TouchRankUpLayer();
             return;
         }
         if (ready)
@@ -441,8 +438,10 @@ void SceneResult::TouchRewardRow()
         return;
     case VtTouchState_Ended:
     case VtTouchState_Cancelled:
-        if (ready)
-            m_rewardRow.Release(touch->current, m_screen.uiSprites);
+        if (!ready)
+            return;
+        if (ResultRewardEntry* tapped = m_rewardRow.Release(touch->current, m_screen.uiSprites))
+            KeepReward(tapped);
         return;
     default:
         return;
@@ -454,7 +453,7 @@ void SceneResult::TouchVersus()
     if (m_flow.touchConsumed)
         return;
     if (m_flow.step == kRankUpStep) {
-        m_rankUp.Touch();
+        TouchRankUpLayer();
         return;
     }
     const VtTouchInfo* touch = VtTouch_GetInfo(kFirstSlot);

@@ -39,6 +39,9 @@ class SceneResult : public Scene {
     explicit SceneResult(int layerCount);
     ~SceneResult() override;
 
+    // The scene with its way to change scenes; it takes no data from the caller.
+    static SceneResult* Create(ChangeSceneCallback change);
+
     void Draw(int flag) override;
     void Touch(int flag) override;
     void Update() override;
@@ -98,6 +101,13 @@ class SceneResult : public Scene {
     const char* FormatNumber(int value) { return m_tally.FormatNumber(value); }
 
   private:
+    // The pages call the scene's steps below.
+    friend class ResultItemsPage;
+    friend class ResultRankUpLayer;
+    friend class ResultSettlement;
+    friend class ResultSocialPage;
+    friend class ResultTally;
+
     static constexpr int kSucceeded = 1;
     using Operation = void (SceneResult::*)();
 
@@ -140,6 +150,46 @@ class SceneResult : public Scene {
     void LeaveAfterItems();
     void RecvInventoryExpansion(RXHttpRequest* reply);
     void ExpandInventoryLocally();
+
+    // The pages' steps. The scene's flow and the pages themselves call these; each hands
+    // over to the page that keeps the step's state.
+    void CloseShopOfferPopup();
+    bool HasUnkeptRewards() const;
+    // True while the question about rewards not kept is open.
+    bool ConfirmUnselectedItems();
+    void TakeAllRewards();
+    // Keeps the entry, or every entry left when it is null; true when something was kept.
+    bool KeepReward(ResultRewardEntry* entry);
+    void ShowMessage(const char* text, bool offerSlotPurchase);
+    void ShowShopOffer(const char* text);
+    void UpdateTally();
+    static void CheckAchievements();
+    // Kind 1 an army unit, 2 a skill: the first free deck slot.
+    void AssignDeckSlot(int kind, int index);
+    void CreateResultButtons();
+    void UpdateStageRankCache(int world, int stage, int score);
+    // True when the player rose in the friends' ranking and the rank-up layer took the screen.
+    bool RecordRankUp();
+    void UpdateRankUp();
+    void PollSocialEvents();
+    void SendRankUpMessage();
+    void TouchRankUpLayer();
+    void ShowSupportThanks();
+    void ShowTopRankPopup(const SocialUser* overtaken);
+    void SendOvertakeMessage();
+    void CloseTopRankPopup();
+
+    // Drawing.
+    void DrawResultPanel();
+    void DrawScores();
+    void DrawStars();
+    void DrawRewardRow();
+    void DrawSlotCounts();
+    void DrawTutorialHint();
+    void DrawVersusPanel();
+    void DrawHeroBlock(double x, double y);
+    void DrawRankUpLayer();
+    void DrawFriendPanel(const SocialUser* user, bool isPlayer);
 
     Operation m_update = nullptr;
     Operation m_draw = nullptr;

@@ -166,8 +166,10 @@ void SceneResult::UpdateItemPopups()
 void SceneResult::LeaveAfterItems()
 {
     if (!m_leaveByRetry) {
-        if (m_social.OfferTopRank())
+        if (const SocialUser* overtaken = m_social.GetOvertakenFriend()) {
+            ShowTopRankPopup(overtaken);
             return;
+        }
         StageMapData::GetInstance()->Clear();
         ChangeScene(kLobbyScene);
         return;
