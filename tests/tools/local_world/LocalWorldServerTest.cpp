@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -452,19 +453,26 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
     ASSERT_TRUE(page);
     EXPECT_EQ(404, page->status);
 
+    // Each refusal names its reason in the log: no account, another account's e-mail, no
+    // e-mail where the script needs one, no log-in in this run where the script takes the
+    // seq alone, no account id at log-in.
+    const std::string sampleFriend = std::to_string(SampleFriendSeq());
     const struct {
         const char* script;
         std::string query;
         const char* result;
-    } unknownAccount[] = {
-        {"player_data_req.php", "?seq=" + other, "bySuccess"},
-        {"save_data.php", SaveQuery(seq, "someone-else", {}), "bySuccessUser"},
-        {"use_soul_for_game.php", "?seq=" + other + "&email=x&world=0&stage=1", "ret"},
-        {"game_result_info.php", ResultQuery(unknown, 1, 1, 30), "bySuccess"},
-        {"worldstagerank.php", "?seq=" + other + "&email=x&world=0", "ret"},
-        {"login_kakao.php", "?szEmail=&szNickname=x", "bySuccess"},
+        const char* reason;
+    } refusals[] = {
+        {"player_data_req.php", "?seq=" + other, "bySuccess", "no account has that seq"},
+        {"save_data.php", SaveQuery(seq, "someone-else", {}), "bySuccessUser", "the e-mail is not the account's"},
+        {"use_soul_for_game.php", "?seq=" + other + "&email=x&world=0&stage=1", "ret", "no account has that seq"},
+        {"game_result_info.php", ResultQuery(unknown, 1, 1, 30), "bySuccess", "no account has that seq"},
+        {"worldstagerank.php", "?seq=" + other + "&email=x&world=0", "ret", "no account has that seq"},
+        {"friends_request.php", "?seq=" + std::to_string(seq) + "&frndseqstart=0", "ret", "no e-mail"},
+        {"pet_dogam.php", "?seq=" + sampleFriend, "ret", "the account has not logged in since the world started"},
+        {"login_kakao.php", "?szEmail=&szNickname=x", "bySuccess", "no account id"},
     };
-    for (const auto& call : unknownAccount) {
+    for (const auto& call : refusals) {
         const ScriptReply reply = Call(call.script, call.query);
         ASSERT_NE(nullptr, reply.Server()) << call.script << " " << reply.status;
         EXPECT_EQ("0", std::string(XmlGetChildText(reply.Server(), call.result))) << call.script;
@@ -472,14 +480,30 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
     EXPECT_EQ("serv_msg_000", PlayerData(unknown).Text("szMessage"));
 
     EXPECT_EQ(1, PlayerData(seq).Int("bySuccess")) << "still serving";
-    EXPECT_TRUE(WaitForLogged("POST /gs/player_data_req.php 400"));
-    for (const auto& call : unknownAccount)
-        EXPECT_TRUE(WaitForLogged(std::string("POST /gs/") + call.script + " 200 refused")) << call.script;
-    EXPECT_TRUE(WaitForLogged("GET /index.html 404"));
-    for (const std::string& line : LogLines()) {
+    for (const auto& call : refusals) {
+        const std::string line = std::string("POST /gs/") + call.script + " 200 refused: " + call.reason;
+        EXPECT_TRUE(WaitForLogged(line)) << line;
+    }
+    EXPECT_TRUE(WaitForLogged("GET /index.html 404 not found"));
+    const std::vector<std::string> lines = LogLines();
+    for (const auto& bad : cases) {
+        if (bad.status != 400)
+            continue;
+        const std::string start = std::string("POST ") + bad.path + " 400 ";
+        EXPECT_NE(lines.end(), std::find_if(lines.begin(), lines.end(),
+                                            [&start](const std::string& line) {
+                                                return line.size() > start.size() &&
+                                                       line.compare(0, start.size(), start) == 0;
+                                            }))
+            << bad.what << ": a 400 line with its reason";
+    }
+    for (const std::string& line : lines) {
         EXPECT_NE(std::string::npos, line.find(' ')) << line;
-        EXPECT_EQ(std::string::npos, line.find("param1")) << line;
+        EXPECT_EQ(std::string::npos, line.find("param1=")) << line << ": no body";
         EXPECT_EQ(std::string::npos, line.find(SignedInWorld::kEmail)) << line;
+        const size_t refused = line.find(" refused");
+        EXPECT_TRUE(refused == std::string::npos || line.size() > refused + std::strlen(" refused: "))
+            << line << ": a refusal names its reason";
     }
     EXPECT_EQ("POST /gs/login_kakao.php 200", LogLines().front());
 }

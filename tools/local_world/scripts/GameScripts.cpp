@@ -147,17 +147,17 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
     };
 }
 
-std::string GameScripts::Answer(const std::string& script, const ScriptParams& params, bool* refused)
+std::string GameScripts::Answer(const std::string& script, const ScriptParams& params, std::string* refusal)
 {
     const Script& found = m_scripts.at(script);
     XmlReply reply;
-    *refused = false;
+    refusal->clear();
     try {
         m_store.InTransaction([&] { found.handler(params, &reply); });
-    } catch (const ScriptRefusal&) {
+    } catch (const ScriptRefusal& refused) {
         reply = XmlReply();
         AddFailure(found.failure, &reply);
-        *refused = true;
+        *refusal = refused.what();
     }
     return reply.Document();
 }

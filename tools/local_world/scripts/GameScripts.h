@@ -66,10 +66,10 @@ class GameScripts {
                 const PublisherAccounts& publisherAccounts, std::string baseUrl);
 
     bool Knows(const std::string& script) const { return m_scripts.count(script) > 0; }
-    // The reply document of a known script; `refused` tells whether it is the script's
-    // failure element. Throws StorageError when the store fails; the transaction is then
-    // rolled back.
-    std::string Answer(const std::string& script, const ScriptParams& params, bool* refused);
+    // The reply document of a known script. When it is the script's failure element,
+    // `refusal` names why the script refused; otherwise it is left empty. Throws
+    // StorageError when the store fails; the transaction is then rolled back.
+    std::string Answer(const std::string& script, const ScriptParams& params, std::string* refusal);
 
   private:
     // The failure element a script answers a refusal with: "bySuccess" 0, "bySuccessUser" 0,

@@ -18,8 +18,9 @@ namespace localworld {
 namespace {
 
 constexpr const char* kHost = WorldListener::kHost;
-// Marks the answer of a script that refused the request, for the log line.
+// Carries why a script refused the request, for the log line.
 constexpr const char* kRefusedHeader = "X-Script-Refused";
+constexpr size_t kLongestLoggedReason = 200;
 
 PublisherWorld::Options PublisherOptions(const LocalWorldDef& def)
 {
@@ -29,6 +30,18 @@ PublisherWorld::Options PublisherOptions(const LocalWorldDef& def)
 void Answer(httplib::Response& response, int status, const std::string& line)
 {
     WorldListener::Answer(response, status, line);
+}
+
+// Why the request was not served: the refusing script's reason, or the one-line plain
+// answer of an error status; empty for a request that was served.
+std::string RefusalReason(const httplib::Response& response)
+{
+    std::string reason;
+    if (response.has_header(kRefusedHeader))
+        reason = "refused: " + response.get_header_value(kRefusedHeader);
+    else if (response.status >= 400 && response.get_header_value("Content-Type") == "text/plain")
+        reason = response.body.substr(0, response.body.find('\n'));
+    return reason.substr(0, kLongestLoggedReason);
 }
 
 } // namespace
@@ -145,11 +158,11 @@ void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Re
         return;
     }
     try {
-        bool refused = false;
-        const std::string document = m_scripts->Answer(script, ScriptParams(std::move(params)), &refused);
+        std::string refusal;
+        const std::string document = m_scripts->Answer(script, ScriptParams(std::move(params)), &refusal);
         response.set_content(testsupport::FakeCipher::Encipher(document, m_def.cipherKey), "text/plain");
-        if (refused)
-            response.set_header(kRefusedHeader, "1");
+        if (!refusal.empty())
+            response.set_header(kRefusedHeader, refusal);
     } catch (const StorageError&) {
         Answer(response, 500, "storage error; nothing was changed");
     }
@@ -175,8 +188,9 @@ WorldListener::LogLine LocalWorldServer::RequestLog() const
 
 void LocalWorldServer::Log(const httplib::Request& request, const httplib::Response& response) const
 {
+    const std::string reason = RefusalReason(response);
     const std::string line = request.method + " " + request.path + " " + std::to_string(response.status) +
-                             (response.has_header(kRefusedHeader) ? " refused" : "");
+                             (reason.empty() ? "" : " " + reason);
     if (m_def.log) {
         m_def.log(line);
         return;

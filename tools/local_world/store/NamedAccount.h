@@ -17,11 +17,12 @@ class NamedAccount {
 
     NamedAccount(WorldStore& store, const LoginSessions& sessions) : m_store(store), m_sessions(sessions) {}
 
-    // Throws ScriptRefusal when the request names no account or does not prove it.
+    // Throws ScriptRefusal, naming what is missing, when the request names no account or
+    // does not prove it.
     AccountRecord Require(const ScriptParams& params, Proof proof) const;
 
   private:
-    bool Proves(const ScriptParams& params, Proof proof, const AccountRecord& account) const;
+    void RequireProof(const ScriptParams& params, Proof proof, const AccountRecord& account) const;
 
     WorldStore& m_store;
     const LoginSessions& m_sessions;
