@@ -52,6 +52,7 @@ SceneUpdate::SceneUpdate(int layerCount)
 {
     SoundManager::GetInstance()->LoadSoundGroup("ALL_SOUND");
     SetStep(kStepStart);
+    SetDeviceModelName();
     // Sprite files come from the bundle until the table loader has checked the patch set.
     VtSpriteNData::SetPackSwitch(false);
     m_screen.LoadSheets();
@@ -129,7 +130,7 @@ void SceneUpdate::Update()
         return;
     if (UpdateConnectionError())
         return;
-    if (m_serverList.Update())
+    if (UpdateServerList())
         return;
     m_screen.UpdateTweens();
     PollReplies();
@@ -159,10 +160,10 @@ void SceneUpdate::UpdateFlow()
         SetStep(kStepNotices);
         break;
     case kStepNotices:
-        m_notices.Download();
+        DownloadNotices();
         break;
     case kStepNoticesWait:
-        if (m_notices.Check())
+        if (CheckNotices())
             SetStep(kStepPatchInfo);
         break;
     case kStepPatchInfo:
@@ -214,7 +215,7 @@ void SceneUpdate::StartSignIn()
 
 void SceneUpdate::Run()
 {
-    const int result = m_tableLoader.LoadNextTable();
+    const int result = LoadNextTable();
     if (result > 0)
         m_install.OnTableFailure(result);
     else if (result == 0)
@@ -241,19 +242,19 @@ void SceneUpdate::PollReplies()
     if (reply) {
         switch (reply->id) {
         case HP_PATCH_INFORMATION:
-            m_patchInfo.OnReply(reply);
+            OnPatchInfo(reply);
             break;
         case HP_WITHDRAW_CANCEL:
-            m_dialogs.OnWithdrawCancelReply(reply);
+            OnWithdrawCancel(reply);
             break;
         case HP_RANDOM_FRIEND:
-            m_login.OnRandomFriendsReply(reply);
+            RecvHttp_RandomFriends(reply);
             break;
         case HP_CORVANE_LOGIN_CERTIFICAION:
-            m_login.OnLoginReply(reply);
+            RecvHttp_Login(reply);
             break;
         case HP_LOGIN_KAKAO:
-            m_login.OnLoginKakaoReply(reply);
+            RecvHttp_LoginKakao(reply);
             break;
         case HP_PLAYER_DATA:
             RecvHttp_PlayerDataReq(reply);
@@ -354,7 +355,7 @@ void SceneUpdate::RetryFailed(Retry retry)
         m_serverList.StartDownload();
         break;
     case Retry::Notices:
-        m_notices.Download();
+        DownloadNotices();
         break;
     case Retry::PatchInfo:
         RequestPatchInfo();
@@ -401,7 +402,7 @@ void SceneUpdate::PollDialogs()
         ShowIndicator(true);
     m_dialogs.PollGuestPrompt();
     if (m_screen.TakeGuestTouched())
-        m_dialogs.ShowGuestPrompt();
+        ShowGuestPrompt();
     m_dialogs.PollMessage();
     m_dialogs.PollWithdrawPrompt();
     m_patchInfo.PollLanguagePopup();

@@ -15,6 +15,7 @@
 #include "engine/platform/widgets/VtWebView.h"
 #include "game/battle/Scene.h"
 #include "game/foundation/tables/GameTableLoader.h"
+#include "game/foundation/tables/TableFieldSource.h"
 #include "game/startup/StartupDialogs.h"
 #include "game/startup/StartupLogin.h"
 #include "game/startup/StartupNotices.h"
@@ -41,7 +42,10 @@ extern int32_t rankWeekNumber;
 extern bool defenceOpenEvent;
 extern bool eventGoodsActive;
 
-class SceneUpdate : public Scene, public VtClassCallback<VtWebViewEvent, void>, public CThread {
+class SceneUpdate : public Scene,
+                    public VtClassCallback<VtWebViewEvent, void>,
+                    public CThread,
+                    public TableFieldSource {
   public:
     // The flow's steps; any other value does nothing.
     enum Step {
@@ -89,6 +93,18 @@ class SceneUpdate : public Scene, public VtClassCallback<VtWebViewEvent, void>, 
     void Update() override;
     // One table-loading step.
     void Run() override;
+    // The table step of the counter: the new (negative) counter when more steps follow, 0
+    // when all are done, a positive failure code with the counter unchanged. The records
+    // take their fields from the scene's readers below.
+    int LoadNextTable() { return m_tableLoader.LoadNextTable(*this); }
+    // The record readers: each adds the bytes it read to the table's byte sum.
+    int32_t ReadInt32() override { return m_tableLoader.ReadInt32(); }
+    uint16_t ReadUInt16() override { return m_tableLoader.ReadUInt16(); }
+    int16_t ReadInt16() override { return m_tableLoader.ReadInt16(); }
+    uint8_t ReadUInt8() override { return m_tableLoader.ReadUInt8(); }
+    void ReadText(int width, std::string* out) override { m_tableLoader.ReadText(width, out); }
+    void SkipBytes(int width) override { m_tableLoader.SkipBytes(width); }
+    void ReadBytes(int width, void* destination) override { m_tableLoader.ReadBytes(width, destination); }
     // The notice web view's events change nothing.
     void OnEvent(VtWebViewEvent /*event*/, int /*value*/, void* /*data*/) override {}
 
@@ -107,19 +123,39 @@ class SceneUpdate : public Scene, public VtClassCallback<VtWebViewEvent, void>, 
     void ShowMessage(const char* text) { m_dialogs.ShowMessage(text); }
     // Offers to cancel the account's withdrawal: OK sends the cancel request.
     void ShowWithdrawCancelPrompt(const char* text) { m_dialogs.ShowWithdrawCancelPrompt(text); }
+    void CloseWithdrawCancelPrompt() { m_dialogs.CloseWithdrawCancelPrompt(); }
+    // The guest prompt: OK logs in as a guest.
+    void ShowGuestPrompt() { m_dialogs.ShowGuestPrompt(); }
+    void CloseGuestPrompt() { m_dialogs.CloseGuestPrompt(); }
     // Deletes the downloads kept after their use, cancelling any still running.
     void FreeRetiredDownloads();
 
     // Asks the game server for the player's data once the guest-start flag is set.
     void RequestPlayerData() { m_playerData.Request(); }
     void RequestPatchInfo() { m_patchInfo.Request(); }
+    void OnPatchInfo(RXHttpRequest* reply) { m_patchInfo.OnReply(reply); }
+    // The server notice box; OK (or its link) goes on to the patch decision.
+    void ShowServerNotice() { m_patchInfo.ShowServerNotice(); }
+    // True when the game restarts for another language.
+    bool ApplyLanguageChoice(int language) { return m_patchInfo.ApplyLanguageChoice(language); }
     // A sign-in that failed or was cancelled: the message, and the sign-in step again.
     void OnLoginCancelled();
     // The patch decision: downloads the archive group whose version differs, else goes on
     // to the tables.
     void BeginPatch() { m_install.Begin(); }
+    // The archive of the saved archive index.
+    void StartArchiveDownload() { m_install.StartArchiveDownload(); }
+    // Writes the finished download to the save folder; false when it could not be written
+    // whole.
+    bool WritePatchFile(const char* name) { return m_install.WritePatchFile(name); }
+    // The language archive arrived: unzipped into the language's folder.
+    void InstallAttachArchive() { m_install.InstallLanguageArchive(); }
     // After the player's data: the emblem shrinks away, then the notice panel is checked.
     void StartNoticeCheck() { m_screen.StartNoticeCheck(); }
+    // True when the web-notice panel opened.
+    bool ShowNoticePanel() { return m_screen.ShowNoticePanel(); }
+    // The log-in buttons' touch-down, without the notice panel.
+    void TouchStartButtons(const VtPoint& at) { m_screen.TouchStartButtons(at); }
     // The player-data reply: fills the player's state, then hands over to the character
     // selection (no hero yet), the opening movie (nothing of world 0 cleared) or the lobby.
     void RecvHttp_PlayerDataReq(RXHttpRequest* reply) { m_playerData.OnPlayerDataReply(reply); }
@@ -136,10 +172,17 @@ class SceneUpdate : public Scene, public VtClassCallback<VtWebViewEvent, void>, 
     void SendHttp_Login() { m_login.SendLogin(); }
     void SendHttp_RandomFriends() { m_login.SendRandomFriends(); }
     void SendHttp_LoginKakao() { m_login.SendLoginKakao(); }
+    void RecvHttp_Login(RXHttpRequest* reply) { m_login.OnLoginReply(reply); }
+    // Whatever came back, the log-in goes on with the players received so far.
+    void RecvHttp_RandomFriends(RXHttpRequest* reply) { m_login.OnRandomFriendsReply(reply); }
+    void RecvHttp_LoginKakao(RXHttpRequest* reply) { m_login.OnLoginKakaoReply(reply); }
+    // The withdrawal-cancel reply.
+    void OnWithdrawCancel(RXHttpRequest* reply) { m_dialogs.OnWithdrawCancelReply(reply); }
     // Stores the device's push token when the saved one is missing or differs.
     void SyncPushToken() { m_login.SyncPushToken(); }
 
     // Support operations.
+    void SetDeviceModelName() { m_login.SetDeviceModelName(); }
     const char* GetDeviceModelName() const { return m_login.GetDeviceModelName(); }
     // Another account's e-mail deletes the stage-rank cache files.
     void ClearStageRankCache(const char* email) { m_login.ClearStageRankCache(email); }
@@ -183,6 +226,12 @@ class SceneUpdate : public Scene, public VtClassCallback<VtWebViewEvent, void>, 
     static const TiXmlElement* ParseReply(const RXHttpRequest& reply, TiXmlDocument* document);
     // The popup of a handle that is still set has gone (the failure watch closes them all).
     static bool IsGone(int handle);
+
+    // True while the server list is on its way, and in the frame that reads it.
+    bool UpdateServerList() { return m_serverList.Update(); }
+    void DownloadNotices() { m_notices.Download(); }
+    // True lets the flow go on to the patch information.
+    bool CheckNotices() { return m_notices.Check(); }
 
     // True while the box is open: polls its OK.
     bool UpdateConnectionError();

@@ -87,7 +87,7 @@ void StartupDialogs::PollLoginMessage()
 
 void StartupDialogs::ShowGuestPrompt()
 {
-    CloseGuestPrompt();
+    m_scene.CloseGuestPrompt();
     m_guestPrompt = OpenMessageBox(TextScript::GetInstance()->GetText("guestplay"), SceneUpdate::kOkButton,
                                    SceneUpdate::kCancelButton);
 }
@@ -102,7 +102,7 @@ void StartupDialogs::PollGuestPrompt()
     if (m_guestPrompt == -1)
         return;
     if (!SceneUpdate::IsGone(m_guestPrompt) && Popups()->IsButtonClicked(m_guestPrompt, SceneUpdate::kOkButton)) {
-        CloseGuestPrompt();
+        m_scene.CloseGuestPrompt();
         UserDataManager::GetInstance()->SetLoginType(SceneUpdate::kGuestLoginType);
         SocialManager::GetInstance()->LogInAsGuest();
         m_scene.SetStep(SceneUpdate::kStepLoginButtons);
@@ -112,7 +112,7 @@ void StartupDialogs::PollGuestPrompt()
         return;
     }
     if (SceneUpdate::IsGone(m_guestPrompt) || Popups()->IsButtonClicked(m_guestPrompt, SceneUpdate::kCancelButton)) {
-        CloseGuestPrompt();
+        m_scene.CloseGuestPrompt();
         m_scene.CloseIndicator();
         m_scene.m_screen.SetTouchEnabled(true);
     }
@@ -133,7 +133,7 @@ void StartupDialogs::PollMessage()
 
 void StartupDialogs::ShowWithdrawCancelPrompt(const char* text)
 {
-    CloseWithdrawCancelPrompt();
+    m_scene.CloseWithdrawCancelPrompt();
     m_withdrawPrompt = OpenMessageBox(text, SceneUpdate::kOkButton, SceneUpdate::kCancelButton);
 }
 
@@ -147,14 +147,14 @@ void StartupDialogs::PollWithdrawPrompt()
     if (m_withdrawPrompt == -1)
         return;
     if (!SceneUpdate::IsGone(m_withdrawPrompt) && Popups()->IsButtonClicked(m_withdrawPrompt, SceneUpdate::kOkButton)) {
-        CloseWithdrawCancelPrompt();
+        m_scene.CloseWithdrawCancelPrompt();
         SendWithdrawCancel();
         m_scene.ShowIndicator(false);
         return;
     }
     if (SceneUpdate::IsGone(m_withdrawPrompt) ||
         Popups()->IsButtonClicked(m_withdrawPrompt, SceneUpdate::kCancelButton))
-        CloseWithdrawCancelPrompt();
+        m_scene.CloseWithdrawCancelPrompt();
 }
 
 void StartupDialogs::SendWithdrawCancel()

@@ -22,6 +22,8 @@ class StartupDialogs {
     // offer; the next log-in message's OK brings the log-in buttons back then.
     void ShowRefusal(const char* text, bool withdrawing);
     void ShowGuestPrompt();
+    void CloseGuestPrompt();
+    void CloseWithdrawCancelPrompt();
     void OnWithdrawCancelReply(RXHttpRequest* reply);
 
     void PollLoginMessage();
@@ -30,8 +32,6 @@ class StartupDialogs {
     void PollWithdrawPrompt();
 
   private:
-    void CloseGuestPrompt();
-    void CloseWithdrawCancelPrompt();
     void SendWithdrawCancel();
 
     SceneUpdate& m_scene;

@@ -69,7 +69,12 @@ const SocialUser* MyUser()
 
 } // namespace
 
-StartupLogin::StartupLogin(SceneUpdate& scene) : m_scene(scene), m_deviceModelName(DeviceModelName()) {}
+StartupLogin::StartupLogin(SceneUpdate& scene) : m_scene(scene) {}
+
+void StartupLogin::SetDeviceModelName()
+{
+    m_deviceModelName = DeviceModelName();
+}
 
 void StartupLogin::ResetRetries()
 {

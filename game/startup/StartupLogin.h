@@ -36,6 +36,8 @@ class StartupLogin {
     void SyncPushToken();
     // Another account's e-mail deletes the stage-rank cache files.
     void ClearStageRankCache(const char* email);
+    // The handset name the log-in reports, from the device type.
+    void SetDeviceModelName();
     const char* GetDeviceModelName() const { return m_deviceModelName.c_str(); }
 
   private:

@@ -108,7 +108,7 @@ void StartupPatchInfo::TakeReply(RXHttpRequest* reply)
         VtDebug_Log("SceneUpdate : patch information without a server element");
     }
     if (noticeReply)
-        ShowServerNotice();
+        m_scene.ShowServerNotice();
     else if (!UserDataManager::GetInstance()->IsLanguageChosen())
         OpenLanguagePopup();
     else
@@ -219,7 +219,7 @@ void StartupPatchInfo::PollLanguagePopup()
     UserDataManager* data = UserDataManager::GetInstance();
     data->SetLanguageChosen(true);
     data->SaveSoftData();
-    if (!ApplyLanguageChoice(language))
+    if (!m_scene.ApplyLanguageChoice(language))
         m_scene.BeginPatch();
 }
 

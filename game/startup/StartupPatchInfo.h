@@ -29,6 +29,9 @@ class StartupPatchInfo {
     void OnReply(RXHttpRequest* reply);
     void PollServerNotice();
     void PollLanguagePopup();
+    void ShowServerNotice();
+    // True when the game restarts for another language.
+    bool ApplyLanguageChoice(int language);
 
     const Versions& GetVersions() const { return m_versions; }
     const std::vector<std::string>& GetUrls() const { return m_urls; }
@@ -38,10 +41,7 @@ class StartupPatchInfo {
     void ReadPatchUrls(const char* list);
     void ReadServerNotice(const TiXmlElement* server);
     void ReadServiceInfo(const TiXmlElement* server);
-    void ShowServerNotice();
     void OpenLanguagePopup();
-    // True when the game restarts for another language.
-    bool ApplyLanguageChoice(int language);
 
     SceneUpdate& m_scene;
     Versions m_versions;

@@ -82,7 +82,7 @@ bool StartupPatchInstall::StartArchiveGroup(int first, int end, const char* grou
         record->SetPatchArchiveIndex(static_cast<uint8_t>(first));
         UserDataManager::GetInstance()->Save();
     }
-    StartArchiveDownload();
+    m_scene.StartArchiveDownload();
     return true;
 }
 
@@ -118,7 +118,7 @@ void StartupPatchInstall::Update()
         InstallTableArchive();
         break;
     case kLanguageArrived:
-        InstallLanguageArchive();
+        m_scene.InstallAttachArchive();
         break;
     case kPatchEnded:
         m_doneTime = TimeManager::GetInstance()->GetTotalTime() + kPatchEndHoldSeconds;
@@ -157,7 +157,7 @@ void StartupPatchInstall::InstallTableArchive()
         FailArchive("HTTP status " + std::to_string(status));
         return;
     }
-    if (!WritePatchFile(SceneUpdate::kTableArchiveFile)) {
+    if (!m_scene.WritePatchFile(SceneUpdate::kTableArchiveFile)) {
         FailArchive("not written");
         return;
     }
@@ -169,7 +169,7 @@ void StartupPatchInstall::InstallTableArchive()
     const int next = record->GetPatchArchiveIndex() + 1;
     record->SetPatchArchiveIndex(static_cast<uint8_t>(next));
     if (next < SceneUpdate::kArchiveGroupsEnd) {
-        StartArchiveDownload();
+        m_scene.StartArchiveDownload();
         m_state = kDownloadTables;
         return;
     }
@@ -191,7 +191,7 @@ void StartupPatchInstall::InstallLanguageArchive()
         return;
     }
     // A fixed name: the URL's own last segment could name one of the player's files.
-    if (!WritePatchFile(SceneUpdate::kLanguageArchiveFile)) {
+    if (!m_scene.WritePatchFile(SceneUpdate::kLanguageArchiveFile)) {
         FailArchive("not written");
         return;
     }
@@ -205,7 +205,7 @@ void StartupPatchInstall::InstallLanguageArchive()
     record->SetPatchArchiveIndex(static_cast<uint8_t>(next));
     data->Save();
     if (next < SceneUpdate::kLanguageArchives) {
-        StartArchiveDownload();
+        m_scene.StartArchiveDownload();
         m_state = kDownloadLanguage;
         return;
     }

@@ -27,6 +27,14 @@ class StartupPatchInstall {
     // The saved table version no longer matches what is on disk.
     void OnTableFailure(int result);
 
+    // The archive of the saved archive index.
+    void StartArchiveDownload();
+    // Writes the finished download to the save folder; false (and nothing left) when it
+    // could not be written whole.
+    bool WritePatchFile(const char* name);
+    // The language archive arrived: unzipped into the language's folder.
+    void InstallLanguageArchive();
+
     bool IsDownloading() const { return m_archive != nullptr; }
     float GetProgress() const { return m_progress; }
     // The bottom strip's text for the download state; empty when there is none.
@@ -45,13 +53,8 @@ class StartupPatchInstall {
     };
 
     bool StartArchiveGroup(int first, int end, const char* group);
-    void StartArchiveDownload();
     void PollArchiveDownload(int arrivedState);
     void InstallTableArchive();
-    void InstallLanguageArchive();
-    // Writes the finished download to the save folder; false (and nothing left) when it
-    // could not be written whole.
-    bool WritePatchFile(const char* name);
     // Unzips the written archive into the folder and deletes it; false when it did not unzip.
     bool UnpackPatchFile(const char* name, const std::string& folder);
     // The archive is not recorded: the box's OK asks for patch information again.

@@ -347,7 +347,7 @@ void StartupScreen::Touch()
         if (m_noticePanelShown)
             TouchNoticePanel(at);
         else
-            TouchStartButtons(at);
+            m_scene.TouchStartButtons(at);
         return;
     }
 }
@@ -425,7 +425,7 @@ void StartupScreen::CheckNoticePanel()
     const UserDataManager* data = UserDataManager::GetInstance();
     const bool due = data->GetLastNoticeIndex() != UserDataManager::GetInstance()->GetServiceInfo()->noticeIndex ||
                      data->GetNoticeHideUntil() <= VtTimer::GetCurrentTime();
-    if (due && ShowNoticePanel()) {
+    if (due && m_scene.ShowNoticePanel()) {
         m_tweenPanel.current = VtPoint::Make(m_tweenPanel.current.x, kPanelSettled);
         return;
     }

@@ -44,6 +44,10 @@ class StartupScreen {
     // After the player's data: the emblem shrinks away, then the notice panel is checked.
     void StartNoticeCheck();
     void DeleteNoticeWebView();
+    // The log-in buttons' touch-down, without the notice panel.
+    void TouchStartButtons(const VtPoint& at);
+    // True when the web-notice panel opened.
+    bool ShowNoticePanel();
 
     bool AreLoginButtonsShown() const { return m_buttonsShown; }
     // The platform-account and guest buttons.
@@ -63,9 +67,7 @@ class StartupScreen {
     void DrawNoticePanel();
     void TouchNoticePanel(const VtPoint& at);
     void CloseNoticePanel();
-    void TouchStartButtons(const VtPoint& at);
     void CheckNoticePanel();
-    bool ShowNoticePanel();
 
     SceneUpdate& m_scene;
     VtRect m_screenRect;

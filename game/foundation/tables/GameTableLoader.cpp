@@ -74,14 +74,16 @@ GameTableLoader::~GameTableLoader()
     CloseFile();
 }
 
-int GameTableLoader::LoadNextTable()
+int GameTableLoader::LoadNextTable(TableFieldSource& fields)
 {
     constexpr int kTableCount = static_cast<int>(sizeof kTables / sizeof kTables[0]);
     int result = 0;
+    m_fields = &fields;
     if (m_step > -kTableCount)
         result = LoadTable(kTables[-m_step]);
     else if (m_step == kSlotTableStep)
         result = LoadSlotTable();
+    m_fields = nullptr;
     if (result > 0)
         return result;
     if (m_step <= kLastStep) {
@@ -104,7 +106,7 @@ int GameTableLoader::LoadTable(const Table& table)
     const long size = std::ftell(m_file);
     std::fseek(m_file, 0, SEEK_SET);
 
-    const int32_t count = ReadInt32();
+    const int32_t count = m_fields->ReadInt32();
     if (count < table.minimumCount || 4 + int64_t{count} * table.recordBytes + 4 > size) {
         VtDebug_Log("GameTableLoader : [%s] count %d does not fit %ld bytes", table.name, count, size);
         CloseFile();
@@ -205,7 +207,7 @@ void GameTableLoader::ReadCharacters(int count)
 {
     for (int r = 0; r < count; ++r) {
         CharacterProperty record;
-        record.Read(*this);
+        record.Read(*m_fields);
         GameDataTable::GetInstance()->AddCharacter(&record);
     }
 }
@@ -214,7 +216,7 @@ void GameTableLoader::ReadItems(int count)
 {
     ItemProperty record;
     for (int r = 0; r < count; ++r) {
-        record.Read(*this);
+        record.Read(*m_fields);
         ItemPropertyManager::GetInstance()->AddItemProperty(&record);
     }
 }
@@ -223,7 +225,7 @@ void GameTableLoader::ReadSkills(int count)
 {
     for (int r = 0; r < count; ++r) {
         SkillProperty record;
-        record.Read(*this);
+        record.Read(*m_fields);
         const std::string key = "skill_desc_" + std::to_string(record.id);
         const char* description = TextScript::GetInstance()->GetText(key.c_str());
         TableFields::CopyText(record.description, sizeof record.description, description ? description : "");
@@ -235,7 +237,7 @@ void GameTableLoader::ReadLevelUpRows(int count)
 {
     for (int r = 0; r < count; ++r) {
         LevelUpRow record;
-        record.Read(*this);
+        record.Read(*m_fields);
         GameDataTable::GetInstance()->AddLevelUpRow(&record);
     }
 }
@@ -250,7 +252,7 @@ void GameTableLoader::ReadStages(int count)
     m_worldMask = 0;
     for (int r = 0; r < count; ++r) {
         StageRecord record;
-        record.Read(*this);
+        record.Read(*m_fields);
         if (record.world < 32)
             m_worldMask |= 1u << record.world;
         StageTable::GetInstance()->AddStage(&record);
@@ -266,7 +268,7 @@ void GameTableLoader::ReadWaves(int count)
 {
     for (int r = 0; r < count; ++r) {
         StageWaveRecord record;
-        record.Read(*this);
+        record.Read(*m_fields);
         StageTable::GetInstance()->AddWave(&record);
     }
 }
@@ -276,7 +278,7 @@ void GameTableLoader::ReadAchievements(int count)
     const UserDataManager* player = UserDataManager::GetInstance();
     for (int r = 0; r < count; ++r) {
         AchievementDefinition record;
-        record.Read(*this);
+        record.Read(*m_fields);
         record.completed = player->IsAchievementDone(record.id) ? 1 : 0;
         record.rewarded = player->IsAchievementRewarded(record.id) ? 1 : 0;
         AchievementManager::GetInstance()->SetDefinition(&record);
@@ -287,7 +289,7 @@ void GameTableLoader::ReadCostumes(int count)
 {
     for (int r = 0; r < count; ++r) {
         EnemyCostume record;
-        record.Read(*this);
+        record.Read(*m_fields);
         GameDataTable::GetInstance()->AddEnemyCostume(&record);
     }
 }
@@ -296,7 +298,7 @@ void GameTableLoader::ReadItemDrops(int count)
 {
     for (int r = 0; r < count; ++r) {
         ItemDropRecord record;
-        record.Read(*this);
+        record.Read(*m_fields);
     }
 }
 
@@ -310,7 +312,7 @@ void GameTableLoader::ReadInfinity(int count)
     InfiniteModeTable* block = GameDataTable::GetInstance()->GetInfiniteModeTable();
     std::vector<InfiniteWaveEntry> waves;
     for (int r = 0; r < count; ++r)
-        block->ReadRecord(*this, &waves);
+        block->ReadRecord(*m_fields, &waves);
     block->SetWaveEntries(std::move(waves));
 }
 
@@ -319,7 +321,7 @@ void GameTableLoader::ReadHeroLevels(int count)
     std::vector<int32_t> thresholds(static_cast<size_t>(count), 0);
     for (int r = 0; r < count; ++r) {
         HeroLevelRecord record;
-        record.Read(*this);
+        record.Read(*m_fields);
         if (record.index != static_cast<uint8_t>(r))
             break;
         thresholds[static_cast<size_t>(r)] = record.experience;
@@ -332,7 +334,7 @@ void GameTableLoader::ReadWorldBuys(int count)
     m_worldBuys = std::make_unique<WorldBuyRecord[]>(static_cast<size_t>(count));
     m_worldBuyCount = count;
     for (int r = 0; r < count; ++r)
-        m_worldBuys[static_cast<size_t>(r)].Read(*this);
+        m_worldBuys[static_cast<size_t>(r)].Read(*m_fields);
 }
 
 void GameTableLoader::CommitWorldBuys()

@@ -20,8 +20,10 @@ class GameTableLoader : public TableFieldSource {
     GameTableLoader& operator=(const GameTableLoader&) = delete;
 
     // Runs the step of the counter: the new (negative) counter when more steps follow, 0 when
-    // all are done, or a positive failure code with the counter unchanged.
-    int LoadNextTable();
+    // all are done, or a positive failure code with the counter unchanged. The records take
+    // their fields from `fields` (which reads through this loader), or from the loader itself.
+    int LoadNextTable(TableFieldSource& fields);
+    int LoadNextTable() { return LoadNextTable(*this); }
     // Back to the first step.
     void Reset() { m_step = 0; }
     int GetStep() const { return m_step; }
@@ -65,6 +67,8 @@ class GameTableLoader : public TableFieldSource {
     static const Table kTables[];
 
     int m_step = 0;
+    // Where the records of the running step read their fields; null between steps.
+    TableFieldSource* m_fields = nullptr;
     uint64_t m_sum = 0;
     std::FILE* m_file = nullptr;
     uint32_t m_worldMask = 0;
