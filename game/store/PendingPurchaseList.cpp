@@ -134,9 +134,10 @@ bool PendingPurchaseList::RemovePurchases(const std::vector<Purchase>& purchases
     return RemoveIf([&](const Json::Value& entry) {
         if (!IsPurchase(entry))
             return false;
-        const std::string transactionId = TransactionIdOf(entry);
+        const Purchase kept = Purchase::initWithDictionary(entry);
         for (const Purchase& purchase : purchases)
-            if (!transactionId.empty() && purchase.transactionId() == transactionId)
+            if (!kept.transactionId().empty() && purchase.transactionId() == kept.transactionId() &&
+                purchase.transactionIdOnMarket() == kept.transactionIdOnMarket())
                 return true;
         return false;
     });

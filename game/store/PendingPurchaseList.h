@@ -36,7 +36,9 @@ class PendingPurchaseList {
     // Gives the purchase of that store transaction its game-server transaction id; false
     // when there is none.
     bool SetTransactionId(const std::string& transactionIdOnMarket, const std::string& transactionId);
-    // Removes the purchases with these game-server transaction ids; false when none was there.
+    // Removes these purchases: the entries of their game-server transaction ids and store
+    // transactions (another payment that got the same server id stays); false when none was
+    // there.
     bool RemovePurchases(const std::vector<Purchase>& purchases);
 
   private:

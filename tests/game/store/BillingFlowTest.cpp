@@ -363,7 +363,7 @@ TEST_F(BillingFlow, AKeptPurchaseIsConsumedDespiteAMismatchOrAnEarlierConsume)
 // with the id the server gave, never an empty one, so a strict server credits it.
 TEST_F(BillingFlow, AKeptPurchaseWithoutAnIdIsRegisteredThenVerifiedWithThatId)
 {
-    billingServer.Service().SetStrict(true);
+    billingServer.SetStrict(true);
     KeepPurchase("", "leaf_100", "r");
     ASSERT_TRUE(Buy("blue_500"));
     EXPECT_EQ("product leaf_100", bridge.events.at(bridge.events.size() - 2));
@@ -374,8 +374,8 @@ TEST_F(BillingFlow, AKeptPurchaseWithoutAnIdIsRegisteredThenVerifiedWithThatId)
     const std::vector<std::string> verified = billingServer.BodiesOf(BillingServer::kVerify);
     ASSERT_EQ(1u, verified.size());
     EXPECT_EQ("TX1", Parse(verified[0])["Purchases"][0]["transactionId"].asString()) << "the registered id";
-    ASSERT_EQ(1u, billingServer.Service().Credits().size());
-    EXPECT_EQ("M-", billingServer.Service().Credits()[0].marketTransactionId);
+    ASSERT_EQ(1u, billingServer.Credits().size());
+    EXPECT_EQ("M-", billingServer.Credits()[0].marketTransactionId);
     EXPECT_EQ(0u, PendingCount());
 }
 
@@ -383,7 +383,7 @@ TEST_F(BillingFlow, AKeptPurchaseWithoutAnIdIsRegisteredThenVerifiedWithThatId)
 // through, and the next request tries the kept one again.
 TEST_F(BillingFlow, AKeptPurchaseTheServerRefusesNeverBlocksANewOne)
 {
-    billingServer.Service().SetStrict(true);
+    billingServer.SetStrict(true);
     KeepPurchase("TX-unknown", "leaf_100", "r");
     for (int request = 1; request <= 2; ++request) {
         SCOPED_TRACE(request);
@@ -396,7 +396,7 @@ TEST_F(BillingFlow, AKeptPurchaseTheServerRefusesNeverBlocksANewOne)
             triedKept += Parse(body)["Purchases"][0]["transactionId"].asString() == "TX-unknown";
         EXPECT_EQ(static_cast<size_t>(request), triedKept);
     }
-    EXPECT_EQ(2u, billingServer.Service().Credits().size());
+    EXPECT_EQ(2u, billingServer.Credits().size());
 }
 
 } // namespace

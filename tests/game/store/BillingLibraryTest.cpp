@@ -280,6 +280,25 @@ TEST_F(BillingLibrary, ConsumingRemovesOnlyTheGivenPurchases)
     EXPECT_EQ(3, std::count(log.answers.begin(), log.answers.end(), std::string("consume 0")));
 }
 
+// A purchase is removed for its own store transaction only: another payment that got the
+// same server id (from a world that gave an id twice) stays kept, on disk and after a restart.
+TEST_F(BillingLibrary, ConsumingKeepsAnotherPaymentWithTheSameServerId)
+{
+    Buy("TX1", "leaf_100");
+    Buy("TX1", "blue_500");
+    ASSERT_EQ(2u, log.bought.size());
+    ASSERT_NE(log.bought[0].transactionIdOnMarket(), log.bought[1].transactionIdOnMarket());
+    iap->consumeItems({log.bought[1]});
+    ASSERT_EQ(1u, Pending().size());
+    EXPECT_EQ(log.bought[0].transactionIdOnMarket(), Pending()[0].transactionIdOnMarket());
+
+    Restart();
+    iap->getRemainTransactions();
+    ASSERT_EQ(1u, log.remain.size());
+    EXPECT_EQ("leaf_100", log.remain[0].itemId());
+    EXPECT_EQ("TX1", log.remain[0].transactionId());
+}
+
 TEST_F(BillingLibrary, KeptPurchasesAreReadForgivinglyAndInOrder)
 {
     TestRoots::WriteFile(

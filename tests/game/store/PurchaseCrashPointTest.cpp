@@ -3,8 +3,11 @@
 // server never sees it) and right after the billing server made each answer (the server
 // acted, the client never learns). The client runs in a child process on a home of its
 // own; after the kill it starts again three times on the same home, each time asking for a
-// purchase. Every store payment must be credited exactly once, no success may be shown for
-// a credit that did not happen, and every start after the kill ends in a success.
+// purchase. The world is killed and restarted too, right after each billing answer: once
+// the answer reached the client, and once before it was sent; the client goes on against
+// the restarted world, then starts again three times. Every store payment must be credited
+// exactly once, no success may be shown for a credit that did not happen, and every start
+// after the kill ends in a success.
 
 #include "engine/ios/VtCorvaneBillingIOS.h"
 #include "port/clients/StoreClient.h"
@@ -147,7 +150,7 @@ TEST(PurchaseCrashPointChild, BuysOneProduct)
     EXPECT_TRUE(testsupport::ReplyPump::Until([&] { return bridge.Ended(); }, [] {}));
 }
 
-enum class KillAt { Commit, BillingArrival, BillingAnswer };
+enum class KillAt { Commit, BillingArrival, BillingAnswer, WorldAfterBillingAnswer, WorldWithBillingAnswer };
 
 struct CrashTable {
     KillAt killAt;
@@ -156,7 +159,8 @@ struct CrashTable {
 
 std::string Describe(const ::testing::TestParamInfo<CrashTable>& info)
 {
-    const char* names[] = {"AtEachCommit", "BeforeTheBillingServerSeesEachRequest", "AfterEachBillingAnswer"};
+    const char* names[] = {"AtEachCommit", "BeforeTheBillingServerSeesEachRequest", "AfterEachBillingAnswer",
+                           "WorldRestartedAfterEachBillingAnswer", "WorldRestartedBeforeEachBillingAnswerIsSent"};
     return names[static_cast<int>(info.param.killAt)] + std::string(info.param.strict ? "Strict" : "Lenient");
 }
 
@@ -180,20 +184,18 @@ class PurchaseCrashPoint : public ::testing::TestWithParam<CrashTable> {
         testsupport::TestRoots roots;
         FakeServer server;
         BillingServer billing(server);
-        billing.Service().SetStrict(GetParam().strict);
+        billing.SetStrict(GetParam().strict);
         const std::string home = roots.Home();
         std::map<std::string, std::string> environment{{kHomeVariable, home}, {kBaseVariable, server.GameBase()}};
         if (GetParam().killAt == KillAt::Commit)
             environment[kKillAtCommitVariable] = std::to_string(point);
 
-        const ChildTestRun::End end = RunChild(environment, billing, point);
-        if (end != ChildTestRun::End::Killed)
+        if (!RunChild(environment, billing, point))
             return false;
         environment.erase(kKillAtCommitVariable);
         for (int restart = 0; restart < kRestarts; ++restart) {
-            EXPECT_EQ(ChildTestRun::End::Passed, RunChild(environment, billing, 0))
-                << "restart " << restart << " after point " << point << ":\n"
-                << ReadWhole(home + "/child.txt");
+            EXPECT_TRUE(RunChild(environment, billing, 0)) << "restart " << restart << " after point " << point << ":\n"
+                                                           << ReadWhole(home + "/child.txt");
             EXPECT_EQ(0u, LastOutcome(home + "/" + kLedgerName).rfind("success ", 0))
                 << "the purchase of restart " << restart << " after point " << point << " completes";
         }
@@ -201,26 +203,58 @@ class PurchaseCrashPoint : public ::testing::TestWithParam<CrashTable> {
         return true;
     }
 
-    // The child's end; with `point` > 0 under the billing kinds, killed as that many billing
-    // requests have arrived (the last one lost unseen) or have been answered.
-    ChildTestRun::End RunChild(const std::map<std::string, std::string>& environment, BillingServer& billing, int point)
+    bool RestartsTheWorld() const
+    {
+        return GetParam().killAt == KillAt::WorldAfterBillingAnswer ||
+               GetParam().killAt == KillAt::WorldWithBillingAnswer;
+    }
+
+    // Runs the child; with `point` > 0, the client is killed, or the world restarted, at the
+    // point: that many commits, or billing requests arrived (the last one lost unseen) or
+    // answered. With `point` 0, true when the child passed; otherwise whether the point was
+    // reached.
+    bool RunChild(const std::map<std::string, std::string>& environment, BillingServer& billing, int point)
     {
         ChildTestRun child(kChildTest, environment, environment.at(kHomeVariable) + "/child.txt");
         std::atomic<int> requests{0};
+        const auto atPoint = [&] { return point > 0 && ++requests == point; };
         const auto killAtPoint = [&] {
-            const bool reached = point > 0 && ++requests == point;
+            const bool reached = atPoint();
             if (reached)
                 child.Kill();
             return reached;
         };
-        if (GetParam().killAt == KillAt::BillingArrival)
+        switch (GetParam().killAt) {
+        case KillAt::Commit:
+            break;
+        case KillAt::BillingArrival:
             billing.SetArrivalHook([&](const std::string&) { return !killAtPoint(); });
-        if (GetParam().killAt == KillAt::BillingAnswer)
-            billing.SetHook([&](const std::string&) { killAtPoint(); });
+            break;
+        case KillAt::BillingAnswer:
+            billing.SetHook([&](const std::string&) {
+                killAtPoint();
+                return true;
+            });
+            break;
+        case KillAt::WorldAfterBillingAnswer:
+        case KillAt::WorldWithBillingAnswer:
+            billing.SetHook([&](const std::string&) {
+                if (!atPoint())
+                    return true;
+                billing.RestartWorld();
+                return GetParam().killAt == KillAt::WorldAfterBillingAnswer;
+            });
+            break;
+        }
         const ChildTestRun::End end = child.Wait();
         billing.SetArrivalHook({});
         billing.SetHook({});
-        return end;
+        if (point == 0)
+            return end == ChildTestRun::End::Passed;
+        if (!RestartsTheWorld())
+            return end == ChildTestRun::End::Killed;
+        EXPECT_EQ(ChildTestRun::End::Passed, end) << "the run the world restarted in ends";
+        return requests >= point;
     }
 
     static void ExpectEveryPaymentCreditedOnce(const std::string& home, BillingServer& billing, int point)
@@ -236,7 +270,7 @@ class PurchaseCrashPoint : public ::testing::TestWithParam<CrashTable> {
         }
         std::multiset<std::string> credited;
         std::set<std::string> creditOrders;
-        for (const localworld::BillingService::Credit& credit : billing.Service().Credits()) {
+        for (const localworld::BillingCredit& credit : billing.Credits()) {
             credited.insert(credit.marketTransactionId);
             creditOrders.insert(std::to_string(credit.orderNumber));
         }
@@ -266,7 +300,11 @@ INSTANTIATE_TEST_SUITE_P(Table, PurchaseCrashPoint,
                                            CrashTable{KillAt::BillingArrival, false},
                                            CrashTable{KillAt::BillingArrival, true},
                                            CrashTable{KillAt::BillingAnswer, false},
-                                           CrashTable{KillAt::BillingAnswer, true}),
+                                           CrashTable{KillAt::BillingAnswer, true},
+                                           CrashTable{KillAt::WorldAfterBillingAnswer, false},
+                                           CrashTable{KillAt::WorldAfterBillingAnswer, true},
+                                           CrashTable{KillAt::WorldWithBillingAnswer, false},
+                                           CrashTable{KillAt::WorldWithBillingAnswer, true}),
                          Describe);
 
 } // namespace

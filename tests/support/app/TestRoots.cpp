@@ -2,26 +2,17 @@
 
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/TemporaryFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace testsupport {
 
-namespace {
-
-std::string MakeTemporaryBase()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "glimmerfolk-test-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    return made ? made : pattern;
-}
-
-} // namespace
-
-TestRoots::TestRoots() : m_base(MakeTemporaryBase()), m_bundle(m_base + "/bundle"), m_home(m_base + "/home")
+TestRoots::TestRoots()
+    : m_temporary(std::make_unique<TemporaryFolder>()), m_base(m_temporary->Path()), m_bundle(m_base + "/bundle"),
+      m_home(m_base + "/home")
 {
     Use();
 }
@@ -40,13 +31,7 @@ void TestRoots::Use() const
     port::Settings::Reset();
 }
 
-TestRoots::~TestRoots()
-{
-    if (m_base.empty())
-        return;
-    std::error_code ignored;
-    std::filesystem::remove_all(m_base, ignored);
-}
+TestRoots::~TestRoots() = default;
 
 void TestRoots::WriteFile(const std::string& path, const std::string& bytes)
 {

@@ -2,9 +2,12 @@
 // A fresh bundle and home folder per test, removed afterwards (or given ones, kept). Sets port::Paths and
 // clears the settings so nothing of the developer's home leaks into a test.
 
+#include <memory>
 #include <string>
 
 namespace testsupport {
+
+class TemporaryFolder;
 
 class TestRoots {
   public:
@@ -26,7 +29,8 @@ class TestRoots {
   private:
     void Use() const;
 
-    // Empty for given folders.
+    // None for given folders, whose base is empty.
+    std::unique_ptr<TemporaryFolder> m_temporary;
     std::string m_base;
     std::string m_bundle;
     std::string m_home;

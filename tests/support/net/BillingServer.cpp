@@ -2,10 +2,9 @@
 
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/FakeServer.h"
+#include "tools/local_world/publisher/BillingService.h"
 
 #include <httplib.h>
-
-#include <memory>
 
 namespace testsupport {
 
@@ -32,6 +31,18 @@ BillingServer::BillingServer(FakeServer& server) : m_server(server)
     }
 }
 
+void BillingServer::RestartWorld()
+{
+    std::lock_guard<std::mutex> lock(m_worldMutex);
+    m_world.Restart();
+}
+
+void BillingServer::SetStrict(bool strict)
+{
+    std::lock_guard<std::mutex> lock(m_worldMutex);
+    m_world.SetStrict(strict);
+}
+
 void BillingServer::QueueReply(const std::string& script, const std::string& json)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -52,7 +63,8 @@ void BillingServer::QueueDrop(const std::string& script)
 
 void BillingServer::SetGameData(const Json::Value& gameData)
 {
-    m_service.SetGameData(gameData);
+    std::lock_guard<std::mutex> lock(m_worldMutex);
+    m_world.SetGameData(gameData);
 }
 
 void BillingServer::SetArrivalHook(ArrivalHook hook)
@@ -84,7 +96,14 @@ std::vector<std::string> BillingServer::BodiesOf(const std::string& script) cons
 
 std::set<std::string> BillingServer::Consumed() const
 {
-    return m_service.Consumed();
+    std::lock_guard<std::mutex> lock(m_worldMutex);
+    return m_world.Service().Consumed();
+}
+
+std::vector<localworld::BillingCredit> BillingServer::Credits() const
+{
+    std::lock_guard<std::mutex> lock(m_worldMutex);
+    return m_world.Service().Credits();
 }
 
 bool BillingServer::Arrives(const std::string& script) const
@@ -133,10 +152,12 @@ void BillingServer::OnRequest(const std::string& script, const httplib::Request&
         }
         hook = m_hook;
     }
-    if (!scripted || answer.kind == Answer::Kind::Drop)
-        answer.bytes = m_service.Answer(script, text);
-    if (hook)
-        hook(script);
+    if (!scripted || answer.kind == Answer::Kind::Drop) {
+        std::lock_guard<std::mutex> lock(m_worldMutex);
+        answer.bytes = m_world.Service().Answer(script, text);
+    }
+    if (hook && !hook(script))
+        answer.kind = Answer::Kind::Drop;
     switch (answer.kind) {
     case Answer::Kind::Drop:
         DropConnection(response);

@@ -2,13 +2,17 @@
 // The game server's three billing scripts on a FakeServer: register, verify and consume.
 // Each deciphers "param1" with the server's key (FakeCipher), keeps the exact body text
 // and answers JSON enciphered the same way. Standing answers are the local world's billing
-// service (Service): register gives a new transaction id, verify credits a transaction
-// once ("result" 0, then 2), consume likewise; strict, it refuses ids it never registered.
+// service over a world store of its own in a temporary folder: register gives a new
+// transaction id, verify credits a store transaction once ("result" 0, then 2), consume
+// likewise; strict, it refuses ids it never registered. The world can be restarted: the
+// service and its store are made anew over the same file, as a killed world comes back.
 // Queued answers go first. An arrival hook sees each request before the billing service
 // does and may lose it there; a hook sees each request once its answer is made, before it
-// is sent (the crash-point tests end the client at both). No GoogleTest here.
+// is sent, and may lose the answer (the crash-point tests end the client or the world at
+// both). No GoogleTest here.
 
-#include "tools/local_world/publisher/BillingService.h"
+#include "tests/support/net/BillingWorld.h"
+#include "tools/local_world/store/WorldRecords.h"
 
 #include <json/value.h>
 
@@ -53,21 +57,28 @@ class BillingServer {
     void QueueDrop(const std::string& script);
     // The "GameData" of accepted verifications.
     void SetGameData(const Json::Value& gameData);
+    // Strict, the service refuses transaction ids it never registered.
+    void SetStrict(bool strict);
+    // The billing service and its store made anew over the same file, as after a kill: what
+    // it answered before is what the file kept. Strictness and game data stay.
+    void RestartWorld();
     // Called with the script of each arriving request, on the server's thread, before the
     // billing service sees it; false loses the request there: the service never acts on
     // it and the connection is dropped without an answer.
     using ArrivalHook = std::function<bool(const std::string& script)>;
     void SetArrivalHook(ArrivalHook hook);
-    // Called with the script of each answered request, on the server's thread.
-    using Hook = std::function<void(const std::string& script)>;
+    // Called with the script of each answered request, on the server's thread, before the
+    // answer is sent; false loses the answer: the connection is dropped without it.
+    using Hook = std::function<bool(const std::string& script)>;
     void SetHook(Hook hook);
-    localworld::BillingService& Service() { return m_service; }
 
     std::vector<Call> Calls() const;
     // The deciphered bodies the script received, oldest first.
     std::vector<std::string> BodiesOf(const std::string& script) const;
-    // The transaction ids the server consumed.
+    // The transaction ids the service consumed.
     std::set<std::string> Consumed() const;
+    // The purchases the service credited, by order number.
+    std::vector<localworld::BillingCredit> Credits() const;
 
     // "param1" of a body, deciphered with `key`; empty when it is not Base64.
     static std::string DecipherBody(const std::string& body, const std::string& key);
@@ -86,9 +97,11 @@ class BillingServer {
     mutable std::mutex m_mutex;
     std::map<std::string, std::deque<Answer>> m_queued;
     std::vector<Call> m_calls;
-    localworld::BillingService m_service;
     ArrivalHook m_arrivalHook;
     Hook m_hook;
+    // Guarded by a lock of its own, which the hooks may take (RestartWorld).
+    mutable std::mutex m_worldMutex;
+    mutable BillingWorld m_world;
 };
 
 } // namespace testsupport

@@ -171,6 +171,21 @@ TEST_F(CurrencyShopScripts, AStorePurchaseIsCreditedOncePerBillingTransaction)
     EXPECT_EQ(750, Value(m_seq, "leaf"));
 }
 
+// A store purchase the world verified before it was stopped is granted after it starts
+// again, once: the credit and its collection are in the world's file.
+TEST_F(CurrencyShopScripts, AStorePurchaseVerifiedBeforeARestartIsGrantedOnceAfterIt)
+{
+    const int64_t order = BuyInTheStore(m_seq, "leaf_100");
+    for (const int granted : {1, 0}) {
+        m_world.reset();
+        m_world = Start(Folder());
+        ASSERT_NE(nullptr, m_world) << m_error;
+        ASSERT_EQ(m_seq, Login(kEmail).Int("nSeq"));
+        EXPECT_EQ(granted, Report(1, 0, 1, std::to_string(order)).Int("ret"));
+        EXPECT_EQ(200, Value(m_seq, "leaf"));
+    }
+}
+
 // A billing request whose account number is no whole number in range is still answered, and
 // its purchase is credited to no account.
 TEST_F(CurrencyShopScripts, AStorePurchaseWithADamagedAccountNumberIsCreditedToNoAccount)

@@ -3,6 +3,7 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/tables/GameTableLoader.h"
 #include "tests/support/app/WaitLimit.h"
+#include "tests/support/net/BillingWorld.h"
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
@@ -413,12 +414,62 @@ TEST(BillingService, StrictRefusesTransactionIdsItNeverRegistered)
     const std::string consume = "{\"transactionIds\":[{\"transactionId\":\"TX9\"}]}";
     for (const bool strict : {false, true}) {
         SCOPED_TRACE(strict ? "strict" : "lenient");
-        BillingService service(strict);
+        testsupport::BillingWorld world;
+        world.SetStrict(strict);
+        BillingService& service = world.Service();
         const int expected = strict ? BillingService::kUnknownTransaction : 0;
         EXPECT_EQ(expected,
                   ParseJson(service.Answer(BillingService::kVerify, verify))["QuorrinBillingData"]["resCode"].asInt());
         EXPECT_EQ(expected, ParseJson(service.Answer(BillingService::kConsume, consume))["resCode"].asInt());
         EXPECT_EQ(strict ? 0u : 1u, service.Credits().size());
+    }
+}
+
+// What the billing service answered is in the world's file before the answer leaves: a
+// restarted world knows its registrations, credits and consumptions, and never gives a
+// transaction id twice. A credit is one store transaction of one transaction id.
+TEST(BillingService, ARestartedWorldKeepsTheLedgerAndGivesNewIds)
+{
+    using localworld::BillingService;
+    const auto verify = [](const std::string& id, const std::string& market) {
+        return "{\"UserSeq\":7,\"Purchases\":[{\"transactionId\":\"" + id + "\",\"marketTID\":\"" + market + "\"}]}";
+    };
+    const auto consume = [](const std::string& id) {
+        return "{\"transactionIds\":[{\"transactionId\":\"" + id + "\"}]}";
+    };
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "strict" : "lenient");
+        testsupport::BillingWorld world;
+        world.SetStrict(strict);
+        const auto call = [&world](const char* script, const std::string& body) {
+            return ParseJson(world.Service().Answer(script, body));
+        };
+        const std::string first =
+            call(BillingService::kRegister, "{\"ItemId\":\"pack_7\"}")["transactionId"].asString();
+        const Json::Value credited = call(BillingService::kVerify, verify(first, "M1"));
+        ASSERT_EQ(0, credited["QuorrinBillingData"]["results"][0]["result"].asInt());
+        world.Restart();
+
+        const std::string second =
+            call(BillingService::kRegister, "{\"ItemId\":\"pack_7\"}")["transactionId"].asString();
+        EXPECT_NE(first, second) << "no transaction id is given twice";
+        const Json::Value again = call(BillingService::kVerify, verify(first, "M1"));
+        EXPECT_EQ(0, again["QuorrinBillingData"]["resCode"].asInt()) << "the registration outlived the restart";
+        EXPECT_EQ(2, again["QuorrinBillingData"]["results"][0]["result"].asInt()) << "credited before the restart";
+        EXPECT_EQ(credited["GameData"], again["GameData"]) << "the same credit";
+        const Json::Value otherPayment = call(BillingService::kVerify, verify(first, "M2"));
+        EXPECT_EQ(0, otherPayment["QuorrinBillingData"]["results"][0]["result"].asInt())
+            << "another store transaction is a credit of its own";
+        EXPECT_NE(credited["GameData"], otherPayment["GameData"]);
+
+        EXPECT_EQ(0, call(BillingService::kConsume, consume(first))["results"][0]["result"].asInt());
+        world.Restart();
+        EXPECT_EQ(2, call(BillingService::kConsume, consume(first))["results"][0]["result"].asInt());
+        const std::vector<localworld::BillingCredit> credits = world.Service().Credits();
+        ASSERT_EQ(2u, credits.size());
+        EXPECT_EQ("pack_7", credits[0].itemId);
+        EXPECT_EQ(7, credits[0].userSeq);
+        EXPECT_EQ((std::set<std::string>{first}), world.Service().Consumed());
     }
 }
 

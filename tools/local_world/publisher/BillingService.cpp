@@ -2,14 +2,20 @@
 
 #include "port/core/JsonNumber.h"
 #include "tests/support/net/CompactJson.h"
+#include "tools/local_world/store/WorldStore.h"
 
 #include <json/json.h>
 
+#include <cstring>
 #include <memory>
 
 namespace localworld {
 
 namespace {
+
+constexpr const char* kTransactionPrefix = "TX";
+// Digits of an order or transaction number that always fit in 64 bits.
+constexpr size_t kMaxNumberDigits = 18;
 
 Json::Value ParseJson(const std::string& text)
 {
@@ -57,19 +63,29 @@ Json::Value Refusal(int code)
     return refusal;
 }
 
+// The ledger's number in a transaction id it gave: the prefix, then the number's digits.
+std::optional<int64_t> NumberOf(const std::string& transactionId)
+{
+    const size_t prefix = std::strlen(kTransactionPrefix);
+    if (transactionId.size() <= prefix || transactionId.size() > prefix + kMaxNumberDigits ||
+        transactionId.compare(0, prefix, kTransactionPrefix) != 0 || transactionId[prefix] == '0' ||
+        transactionId.find_first_not_of("0123456789", prefix) != std::string::npos)
+        return std::nullopt;
+    return std::stoll(transactionId.substr(prefix));
+}
+
 } // namespace
 
-BillingService::BillingService(bool strict) : m_strict(strict) {}
+BillingService::BillingService(WorldStore& store, bool strict) : m_store(store), m_ledger(store), m_strict(strict) {}
 
 void BillingService::SetStrict(bool strict)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     m_strict = strict;
 }
 
 void BillingService::SetGameData(const Json::Value& gameData)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_gameDataMutex);
     m_gameData = gameData;
 }
 
@@ -81,27 +97,36 @@ bool BillingService::Knows(const std::string& script)
 std::string BillingService::Answer(const std::string& script, const std::string& body)
 {
     const Json::Value request = ParseJson(body);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (script == kRegister)
-        return testsupport::CompactJson::Write(Register(request));
-    if (script == kVerify)
-        return testsupport::CompactJson::Write(Verify(request));
-    return testsupport::CompactJson::Write(Consume(request));
+    Json::Value reply;
+    m_store.InTransaction([&] {
+        if (script == kRegister)
+            reply = Register(request);
+        else if (script == kVerify)
+            reply = Verify(request);
+        else
+            reply = Consume(request);
+    });
+    return testsupport::CompactJson::Write(reply);
 }
 
 Json::Value BillingService::Register(const Json::Value& body)
 {
-    const std::string transactionId = "TX" + std::to_string(m_nextTransaction++);
-    m_registered[transactionId] = TextOf(body, "ItemId");
+    const int64_t number = m_ledger.Register(TextOf(body, "ItemId"));
     Json::Value reply(Json::objectValue);
     reply["resCode"] = 0;
-    reply["transactionId"] = transactionId;
+    reply["transactionId"] = kTransactionPrefix + std::to_string(number);
     return reply;
 }
 
-bool BillingService::Refuses(const std::string& transactionId) const
+std::optional<std::string> BillingService::RegisteredItem(const std::string& transactionId)
 {
-    return m_strict && m_registered.count(transactionId) == 0;
+    const std::optional<int64_t> number = NumberOf(transactionId);
+    return number ? m_ledger.RegisteredItem(*number) : std::nullopt;
+}
+
+bool BillingService::Refuses(const std::string& transactionId)
+{
+    return m_strict && !RegisteredItem(transactionId);
 }
 
 Json::Value BillingService::Verify(const Json::Value& body)
@@ -113,21 +138,19 @@ Json::Value BillingService::Verify(const Json::Value& body)
         reply["QuorrinBillingData"] = Refusal(kUnknownTransaction);
         return reply;
     }
-    const bool before = m_credits.count(transactionId) > 0;
-    if (!before) {
-        const auto registered = m_registered.find(transactionId);
-        Credit credit{transactionId, purchase ? TextOf(*purchase, "marketTID") : std::string(),
-                      registered == m_registered.end() ? std::string() : registered->second,
-                      static_cast<int64_t>(m_creditOrder.size()) + 1, IntegerOf(body, "UserSeq")};
-        m_credits[transactionId] = credit;
-        m_creditOrder.push_back(transactionId);
-    }
+    const std::string marketTransactionId = purchase ? TextOf(*purchase, "marketTID") : std::string();
+    std::optional<BillingCredit> credit = m_ledger.FindCredit(transactionId, marketTransactionId);
+    const bool before = credit.has_value();
+    if (!before)
+        credit = m_ledger.AddCredit(BillingCredit{0, transactionId, marketTransactionId,
+                                                  RegisteredItem(transactionId).value_or(std::string()),
+                                                  IntegerOf(body, "UserSeq")});
     Json::Value billing(Json::objectValue);
     billing["resCode"] = 0;
     billing["results"] = Results(before ? 2 : 0, transactionId);
     Json::Value reply(Json::objectValue);
     reply["QuorrinBillingData"] = billing;
-    reply["GameData"] = GameDataOf(m_credits[transactionId]);
+    reply["GameData"] = GameDataOf(*credit);
     return reply;
 }
 
@@ -137,15 +160,16 @@ Json::Value BillingService::Consume(const Json::Value& body)
     const std::string transactionId = entry ? TextOf(*entry, "transactionId") : std::string();
     if (Refuses(transactionId))
         return Refusal(kUnknownTransaction);
-    const bool before = !m_consumed.insert(transactionId).second;
+    const bool first = m_ledger.Consume(transactionId);
     Json::Value reply(Json::objectValue);
     reply["resCode"] = 0;
-    reply["results"] = Results(before ? 2 : 0, transactionId);
+    reply["results"] = Results(first ? 0 : 2, transactionId);
     return reply;
 }
 
-Json::Value BillingService::GameDataOf(const Credit& credit) const
+Json::Value BillingService::GameDataOf(const BillingCredit& credit) const
 {
+    std::lock_guard<std::mutex> lock(m_gameDataMutex);
     if (m_gameData)
         return *m_gameData;
     Json::Value gameData(Json::objectValue);
@@ -153,30 +177,23 @@ Json::Value BillingService::GameDataOf(const Credit& credit) const
     return gameData;
 }
 
-std::vector<BillingService::Credit> BillingService::Credits() const
+std::vector<BillingCredit> BillingService::Credits()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<Credit> credits;
-    for (const std::string& transactionId : m_creditOrder)
-        credits.push_back(m_credits.at(transactionId));
+    std::vector<BillingCredit> credits;
+    m_store.InTransaction([&] { credits = m_ledger.Credits(); });
     return credits;
 }
 
 bool BillingService::Collect(int64_t orderNumber, int64_t userSeq, const std::string& itemId)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (orderNumber < 1 || orderNumber > static_cast<int64_t>(m_creditOrder.size()))
-        return false;
-    const Credit& credit = m_credits.at(m_creditOrder[static_cast<size_t>(orderNumber - 1)]);
-    if (credit.userSeq != userSeq || credit.itemId != itemId)
-        return false;
-    return m_collected.insert(orderNumber).second;
+    return m_ledger.Collect(orderNumber, userSeq, itemId);
 }
 
-std::set<std::string> BillingService::Consumed() const
+std::set<std::string> BillingService::Consumed()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_consumed;
+    std::set<std::string> consumed;
+    m_store.InTransaction([&] { consumed = m_ledger.Consumed(); });
+    return consumed;
 }
 
 } // namespace localworld

@@ -1,19 +1,23 @@
 #pragma once
 // The game server's three billing scripts, on deciphered JSON bodies and replies, as the
-// local world answers them and the tests' billing fake does. Register gives a new
-// transaction id ("TX1", "TX2" ...). Verify answers for the first purchase of the body:
-// "result" 0 the first time a transaction id is verified (the purchase is credited, under
-// the next order number), 2 afterwards, with the "GameData" of that credit. Consume answers
-// "result" 0 the first time, 2 afterwards. Strict, a verify or consume of a transaction id
-// it never registered is refused with "resCode" kUnknownTransaction, as a real billing
-// server does; otherwise any id is taken. A credit is collected once: the game server's
-// purchase report takes it for the account and store product it was verified for.
-// Thread-safe; the ledger lives in memory.
+// local world answers them and the tests' billing fake does, over the ledger in the world's
+// store (BillingLedger): each answer is made in one store transaction, so what it reports
+// is kept before it is sent and survives a restart. Register gives a new transaction id
+// ("TX" and the ledger's number, never given before). Verify answers for the first purchase
+// of the body: "result" 0 the first time a store transaction ("marketTID") is verified for a
+// transaction id (the purchase is credited, under the next order number), 2 afterwards,
+// with the "GameData" of that credit. Consume answers "result" 0 the first time, 2
+// afterwards. Strict, a verify or consume of a transaction id it never registered is
+// refused with "resCode" kUnknownTransaction, as a real billing server does; otherwise any
+// id is taken. A credit is collected once: the game server's purchase report takes it for
+// the account and store product it was verified for. Thread-safe.
+
+#include "tools/local_world/store/BillingLedger.h"
 
 #include <json/value.h>
 
+#include <atomic>
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -22,6 +26,8 @@
 
 namespace localworld {
 
+class WorldStore;
+
 class BillingService {
   public:
     static constexpr const char* kRegister = "cs_billing_regist_v3";
@@ -29,18 +35,8 @@ class BillingService {
     static constexpr const char* kConsume = "cs_billing_consumeitems_v3";
     static constexpr int kUnknownTransaction = 3;
 
-    // One purchase the server credited.
-    struct Credit {
-        std::string transactionId;
-        // The store's transaction identifier ("marketTID").
-        std::string marketTransactionId;
-        std::string itemId;
-        int64_t orderNumber = 0;
-        // The "UserSeq" of the verification.
-        int64_t userSeq = 0;
-    };
-
-    explicit BillingService(bool strict = false);
+    // The store must be open before the first answer.
+    explicit BillingService(WorldStore& store, bool strict = false);
 
     void SetStrict(bool strict);
     // The "GameData" of every accepted verification; without it, {"ProuctID": the order
@@ -48,33 +44,31 @@ class BillingService {
     void SetGameData(const Json::Value& gameData);
 
     static bool Knows(const std::string& script);
-    // The reply to a deciphered body of a known script.
+    // The reply to a deciphered body of a known script. Throws StorageError when the store
+    // fails; nothing of the request is then kept.
     std::string Answer(const std::string& script, const std::string& body);
 
-    std::vector<Credit> Credits() const;
-    // True the first time the credit of that order number is collected for that account and
-    // store product; false when there is no such credit or it was collected before.
+    std::vector<BillingCredit> Credits();
+    // Inside the store transaction of the purchase report: true the first time the credit of
+    // that order number is collected for that account and store product.
     bool Collect(int64_t orderNumber, int64_t userSeq, const std::string& itemId);
     // The transaction ids consumed.
-    std::set<std::string> Consumed() const;
+    std::set<std::string> Consumed();
 
   private:
     Json::Value Register(const Json::Value& body);
     Json::Value Verify(const Json::Value& body);
     Json::Value Consume(const Json::Value& body);
-    bool Refuses(const std::string& transactionId) const;
-    Json::Value GameDataOf(const Credit& credit) const;
+    // The item the transaction id was registered for; none for an id the ledger never gave.
+    std::optional<std::string> RegisteredItem(const std::string& transactionId);
+    bool Refuses(const std::string& transactionId);
+    Json::Value GameDataOf(const BillingCredit& credit) const;
 
-    mutable std::mutex m_mutex;
-    bool m_strict;
+    WorldStore& m_store;
+    BillingLedger m_ledger;
+    std::atomic<bool> m_strict;
+    mutable std::mutex m_gameDataMutex;
     std::optional<Json::Value> m_gameData;
-    int m_nextTransaction = 1;
-    // Registered transaction id -> item id.
-    std::map<std::string, std::string> m_registered;
-    std::map<std::string, Credit> m_credits;
-    std::vector<std::string> m_creditOrder;
-    std::set<std::string> m_consumed;
-    std::set<int64_t> m_collected;
 };
 
 } // namespace localworld

@@ -18,6 +18,7 @@ namespace localworld {
 namespace {
 
 constexpr const char* kHost = WorldListener::kHost;
+constexpr const char* kStorageFailure = "storage error; nothing was changed";
 // Carries why a script refused the request, for the log line.
 constexpr const char* kRefusedHeader = "X-Script-Refused";
 constexpr size_t kLongestLoggedReason = 200;
@@ -49,7 +50,7 @@ std::string RefusalReason(const httplib::Response& response)
 LocalWorldServer::LocalWorldServer(LocalWorldDef def)
     : m_def(std::move(def)), m_publisher(PublisherOptions(m_def), RequestLog()),
       m_content(std::make_unique<WorldContent>()), m_store(std::make_unique<WorldStore>()),
-      m_billing(m_def.strictBilling)
+      m_billing(*m_store, m_def.strictBilling)
 {
 }
 
@@ -164,7 +165,7 @@ void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Re
         if (!refusal.empty())
             response.set_header(kRefusedHeader, refusal);
     } catch (const StorageError&) {
-        Answer(response, 500, "storage error; nothing was changed");
+        Answer(response, 500, kStorageFailure);
     }
 }
 
@@ -177,8 +178,12 @@ void LocalWorldServer::AnswerBilling(const std::string& script, const httplib::R
         Answer(response, 400, "unreadable request: " + error);
         return;
     }
-    const std::string reply = m_billing.Answer(script, body);
-    response.set_content(testsupport::FakeCipher::Encipher(reply, m_def.cipherKey), "text/plain");
+    try {
+        const std::string reply = m_billing.Answer(script, body);
+        response.set_content(testsupport::FakeCipher::Encipher(reply, m_def.cipherKey), "text/plain");
+    } catch (const StorageError&) {
+        Answer(response, 500, kStorageFailure);
+    }
 }
 
 WorldListener::LogLine LocalWorldServer::RequestLog() const

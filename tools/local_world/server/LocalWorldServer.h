@@ -2,14 +2,14 @@
 // The local world: on 127.0.0.1 only, the content server (server list, notices, patch
 // archives), the game server's scripts ("/gs/<script>.php", enciphered with the request
 // cipher's key) and the publisher's services the SDK's start-up needs (PublisherWorld, with
-// its own TLS listener), with the player state in "<data folder>/world.sqlite". Anything
-// else gets a one-line plain error: an unknown path 404, a body it cannot read (bad
-// escape, Base64, key or JSON, over 1 MiB, a bad Content-Length) 400, a storage failure
-// 500 after the transaction rolled back. Writes one log line per request: method, path and
-// status, then why it was not served: "refused: " and the reason when a game script
-// answered with its failure element, or the plain error's line; never parameters.
-// Requests are served on a thread pool, each read under a deadline for its whole head and
-// body; Start returns once it serves.
+// its own TLS listener), with the player state and the billing ledger in
+// "<data folder>/world.sqlite". Anything else gets a one-line plain error: an unknown path
+// 404, a body it cannot read (bad escape, Base64, key or JSON, over 1 MiB, a bad
+// Content-Length) 400, a storage failure 500 after the transaction rolled back. Writes one
+// log line per request: method, path and status, then why it was not served: "refused: "
+// and the reason when a game script answered with its failure element, or the plain
+// error's line; never parameters. Requests are served on a thread pool, each read under a
+// deadline for its whole head and body; Start returns once it serves.
 
 #include "tests/support/net/FakeCipher.h"
 #include "tools/local_world/publisher/BillingService.h"

@@ -1,8 +1,8 @@
 #pragma once
 // What the local world keeps of a player: the account, its player values and the rows of
 // its army units, skills, pets, stage records, items, daily mission rewards, the posts
-// in its post box, its social values, its achievement rewards, its VS battles and tallies and
-// its best stage scores.
+// in its post box, its social values, its achievement rewards, its VS battles and tallies,
+// its best stage scores and the store purchases credited to it.
 
 #include <cstdint>
 #include <string>
@@ -153,6 +153,18 @@ struct CoopMemberRecord {
     int seq = 0;
     int64_t damage = 0;
     bool rewarded = false;
+};
+
+// One store purchase the billing scripts credited, under its order number.
+struct BillingCredit {
+    int64_t orderNumber = 0;
+    std::string transactionId;
+    // The store's transaction identifier ("marketTID").
+    std::string marketTransactionId;
+    // The store product the transaction was registered for; empty for one never registered.
+    std::string itemId;
+    // The "UserSeq" of the verification.
+    int64_t userSeq = 0;
 };
 
 } // namespace localworld

@@ -119,7 +119,13 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS coop_members (game_index INTEGER NOT NULL, seq INTEGER NOT NULL,"
     " damage INTEGER NOT NULL, rewarded INTEGER NOT NULL, joined INTEGER NOT NULL, PRIMARY KEY (game_index, seq));"
     "CREATE TABLE IF NOT EXISTS friend_requests (seq INTEGER NOT NULL, asker INTEGER NOT NULL,"
-    " PRIMARY KEY (seq, asker));";
+    " PRIMARY KEY (seq, asker));"
+    "CREATE TABLE IF NOT EXISTS billing_registrations (number INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " item_id TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS billing_credits (order_number INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " transaction_id TEXT NOT NULL, market_transaction_id TEXT NOT NULL, item_id TEXT NOT NULL,"
+    " user_seq INTEGER NOT NULL, collected INTEGER NOT NULL, UNIQUE (transaction_id, market_transaction_id));"
+    "CREATE TABLE IF NOT EXISTS billing_consumed (transaction_id TEXT PRIMARY KEY);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)

@@ -3,11 +3,11 @@
 // players, armies, skills, pets, stages, items, friends, daily missions, posts, the
 // invitations and soul-present switches, the lottery's draws, the achievement rewards, the VS
 // battles, the best stage scores, the review rewards, the defence levels bought, the
-// withdrawals asked for, the co-op attacks with their members, and the friend requests. The
-// schema carries its version in PRAGMA user_version; a file of a newer version is refused and
-// left untouched. Tables added since a version are made when a file lacks them. One
-// connection serves every request thread: transactions run one at a time, and work that
-// throws StorageError is rolled back.
+// withdrawals asked for, the co-op attacks with their members, the friend requests and the
+// billing ledger (BillingLedger's tables). The schema carries its version in PRAGMA
+// user_version; a file of a newer version is refused and left untouched. Tables added since
+// a version are made when a file lacks them. One connection serves every request thread:
+// transactions run one at a time, and work that throws StorageError is rolled back.
 
 #include "tools/local_world/store/WorldRecords.h"
 
@@ -40,6 +40,9 @@ class WorldStore {
 
     // Runs `work` in one transaction: committed when it returns, rolled back when it throws.
     void InTransaction(const std::function<void()>& work);
+    // The open connection, for the store's record classes that keep tables of their own
+    // (BillingLedger); used inside InTransaction only.
+    sqlite3* Connection() { return m_database; }
 
     // The calls below run inside InTransaction.
     std::optional<AccountRecord> FindAccount(const std::string& email);
