@@ -1,7 +1,10 @@
 // The fuzz targets in a normal build: `fuzz_replay <target> <input>...` feeds every file named
-// on the command line (a folder stands for the files in it, in name order) to the target once,
-// so the test run replays each seed and each input that once broke a reader. No input at all
-// is a failure: a corpus that went missing must not pass unnoticed.
+// on the command line (a folder stands for the files in it, in name order; a packed input,
+// ".gz", unpacked) to the target once, so the test run replays each seed and each input that
+// once broke a reader. No input at all is a failure: a corpus that went missing must not pass
+// unnoticed.
+
+#include "tests/support/app/RegressionInputs.h"
 
 #include <algorithm>
 
@@ -9,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,13 +63,12 @@ int main(int argc, char** argv)
     }
     size_t replayed = 0;
     for (const std::string& file : Inputs(argc, argv)) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        std::string bytes;
+        if (!testsupport::RegressionInputs::Read(file, &bytes)) {
             std::fprintf(stderr, "replay: [%s] cannot be read\n", file.c_str());
             return 1;
         }
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        target->run(bytes.data(), bytes.size());
+        target->run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         ++replayed;
     }
     std::printf("replayed %zu inputs\n", replayed);

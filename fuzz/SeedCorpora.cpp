@@ -23,6 +23,7 @@
 #include "tests/support/scripts/SampleBundleScripts.h"
 #include "tests/support/scripts/StoryScriptWriter.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
+#include "tests/support/sdk/BinaryPlistWriter.h"
 #include "tests/support/sdk/PlistXmlWriter.h"
 #include "tests/support/sounds/OggFixtureWriter.h"
 #include "tests/support/sounds/SoundFileFixtureWriter.h"
@@ -257,6 +258,19 @@ void StoreSeeds(Seeds& seeds)
     preferences["name"] = "kim";
     preferences["flag"] = "YES";
     seeds.Add("preferences", "preferences.plist", PlistXmlWriter::Document(preferences));
+    Json::Value list(Json::objectValue);
+    list["name"] = "kim";
+    list["count"] = 3;
+    list["ratio"] = 0.5;
+    list["on"] = true;
+    list["days"].append(preferences);
+    list["days"].append(Json::Value(Json::arrayValue));
+    seeds.Add("property_list", "list.plist", PlistXmlWriter::Document(list));
+    seeds.Add("property_list", "list.bplist", BinaryPlistWriter::Document(list));
+    seeds.Add("store_transactions", "store_transactions.json",
+              "[\n{\"state\":\"purchased\",\"identifier\":\"T1\",\"date\":1700000000.5,\"receipt\":\"{}\","
+              "\"productIdentifier\":\"blue_500\",\"error\":\"\"},\n{\"state\":\"failed\",\"identifier\":\"T2\","
+              "\"date\":1700000001,\"receipt\":\"\",\"productIdentifier\":\"leaf_100\",\"error\":\"declined\"}\n]\n");
     PendingReport report;
     report.query = "?seq=1&nSalesIndex=3";
     report.salesIndex = 3;

@@ -2,6 +2,7 @@
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/store/PendingPurchaseList.h"
+#include "port/core/DeviceInfo.h"
 
 #include <ctime>
 
@@ -202,9 +203,7 @@ void IAP::consumeItems(const std::vector<Purchase>& purchases)
 
 std::string IAP::getStringfromDate(double secondsSince1970)
 {
-    const std::time_t time = static_cast<std::time_t>(secondsSince1970);
-    std::tm parts{};
-    localtime_r(&time, &parts);
+    const std::tm parts = port::DeviceInfo::LocalTime(secondsSince1970);
     char text[16];
     std::strftime(text, sizeof text, "%Y%m%d", &parts);
     return text;

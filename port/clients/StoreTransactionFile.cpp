@@ -1,5 +1,6 @@
 #include "port/clients/StoreTransactionFile.h"
 
+#include "port/core/DeviceInfo.h"
 #include "port/core/JsonNumber.h"
 #include "port/core/JsonText.h"
 #include "port/core/Paths.h"
@@ -74,6 +75,26 @@ StoreClient::Transaction FromJson(const Json::Value& value)
     return transaction;
 }
 
+// The transactions of a file, without those dated outside the calendar (a date no clock
+// gives, which no date text can show).
+struct Readable {
+    std::vector<StoreClient::Transaction> transactions;
+    size_t undated = 0;
+};
+
+Readable FromObjects(const std::vector<Json::Value>& objects)
+{
+    Readable readable;
+    for (const Json::Value& object : objects) {
+        StoreClient::Transaction transaction = FromJson(object);
+        if (DeviceInfo::IsCalendarDate(transaction.date))
+            readable.transactions.push_back(std::move(transaction));
+        else
+            ++readable.undated;
+    }
+    return readable;
+}
+
 std::optional<Json::Value> Parse(const std::string& text)
 {
     Json::Value root;
@@ -118,30 +139,31 @@ std::vector<Json::Value> ReadableObjects(const std::string& text)
     return objects;
 }
 
-std::vector<StoreClient::Transaction> FromObjects(const std::vector<Json::Value>& objects)
+// Moves the file aside with one line saying `what` of it, and writes what still reads to a
+// new file.
+std::vector<StoreClient::Transaction> SetAside(const std::string& what,
+                                               const std::vector<StoreClient::Transaction>& readable)
 {
-    std::vector<StoreClient::Transaction> transactions;
-    for (const Json::Value& object : objects)
-        transactions.push_back(FromJson(object));
-    return transactions;
-}
-
-std::vector<StoreClient::Transaction> SetAsideDamaged(const std::string& text)
-{
-    const std::vector<StoreClient::Transaction> readable =
-        FromObjects(text.size() > kMaxFileSize ? std::vector<Json::Value>() : ReadableObjects(text));
     const std::string aside = FileSystem::SetAside(StoreTransactionFile::Path(), ".damaged");
     if (aside.empty()) {
-        PlatformLog::Write("StoreClient : [store_transactions.json] is damaged and cannot be moved aside; "
-                           "it is left as it is");
+        const std::string line =
+            "StoreClient : [store_transactions.json] " + what + " and cannot be moved aside; it is left as it is";
+        PlatformLog::Write(line.c_str());
         return readable;
     }
-    const std::string line = "StoreClient : [store_transactions.json] is damaged; kept as " +
+    const std::string line = "StoreClient : [store_transactions.json] " + what + "; kept as " +
                              aside.substr(aside.rfind('/') + 1) + ", " + std::to_string(readable.size()) +
                              " transaction(s) still read";
     PlatformLog::Write(line.c_str());
     StoreTransactionFile::Save(readable);
     return readable;
+}
+
+std::vector<StoreClient::Transaction> SetAsideDamaged(const std::string& text)
+{
+    return SetAside(
+        "is damaged",
+        FromObjects(text.size() > kMaxFileSize ? std::vector<Json::Value>() : ReadableObjects(text)).transactions);
 }
 
 } // namespace
@@ -166,7 +188,11 @@ std::vector<StoreClient::Transaction> StoreTransactionFile::Load()
     for (const Json::Value& entry : *root)
         if (entry.isObject())
             objects.push_back(entry);
-    return FromObjects(objects);
+    const Readable readable = FromObjects(objects);
+    if (readable.undated == 0)
+        return readable.transactions;
+    return SetAside("holds " + std::to_string(readable.undated) + " transaction(s) dated outside the calendar",
+                    readable.transactions);
 }
 
 bool StoreTransactionFile::Save(const std::vector<StoreClient::Transaction>& transactions)

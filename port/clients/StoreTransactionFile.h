@@ -1,9 +1,10 @@
 #pragma once
 // The store stand-in's unfinished transactions, kept in "store_transactions.json" of the
 // home folder (0600, atomic): a JSON array with one transaction object per line. A file
-// that does not read whole is moved aside (".damaged" appended, an earlier copy never
-// replaced) with one log line; the transactions that can still be read from it are written
-// to a new file and returned, so none of them is lost. Main thread.
+// that does not read whole, or that holds a transaction dated outside the calendar, is
+// moved aside (".damaged" appended, an earlier copy never replaced) with one log line; the
+// transactions that can still be read from it are written to a new file and returned, so
+// none of them is lost. Main thread.
 
 #include "port/clients/StoreClient.h"
 

@@ -61,10 +61,22 @@ std::string LinkedZoneName()
     return found == std::string::npos ? "" : path.substr(found + marker.size());
 }
 
+// 0001-01-02 00:00:00 and 9999-12-30 23:59:59 UTC.
+constexpr double kEarliestDate = -62135510400.0;
+constexpr double kLatestDate = 253402214399.0;
+
+// The whole seconds of a moment held to the calendar dates.
+time_t WholeSeconds(double secondsSince1970)
+{
+    if (std::isnan(secondsSince1970))
+        return 0;
+    return static_cast<time_t>(std::floor(std::clamp(secondsSince1970, kEarliestDate, kLatestDate)));
+}
+
 DeviceInfo::TimeZone SystemTimeZone(double secondsSince1970)
 {
     tzset();
-    const time_t when = static_cast<time_t>(std::floor(secondsSince1970));
+    const time_t when = WholeSeconds(secondsSince1970);
     std::tm local{};
     localtime_r(&when, &local);
     DeviceInfo::TimeZone zone;
@@ -206,10 +218,15 @@ std::string DeviceInfo::TimeZoneDescription(double secondsSince1970)
 
 std::tm DeviceInfo::LocalTime(double secondsSince1970)
 {
-    const time_t wall = static_cast<time_t>(std::floor(secondsSince1970)) + TimeZoneOffset(secondsSince1970);
+    const time_t wall = WholeSeconds(secondsSince1970) + TimeZoneOffset(secondsSince1970);
     std::tm parts{};
     gmtime_r(&wall, &parts);
     return parts;
+}
+
+bool DeviceInfo::IsCalendarDate(double secondsSince1970)
+{
+    return secondsSince1970 >= kEarliestDate && secondsSince1970 <= kLatestDate;
 }
 
 void DeviceInfo::SetTimeZoneSource(TimeZoneSource source)

@@ -59,8 +59,12 @@ class DeviceInfo {
     // The platform's form: "<name> (<abbreviation>) offset <seconds east>".
     static std::string TimeZoneDescription(double secondsSince1970);
     // The wall-clock date and time in the device's time zone (seconds truncated toward
-    // minus infinity).
+    // minus infinity). A moment that is not a calendar date is taken as the nearest one
+    // (not a number: 1970).
     static std::tm LocalTime(double secondsSince1970);
+    // Whether the moment lies from 0001-01-02 to 9999-12-30 (UTC), the dates every time
+    // zone shows with a four-digit year.
+    static bool IsCalendarDate(double secondsSince1970);
     // An empty function restores the system's time zone.
     static void SetTimeZoneSource(TimeZoneSource source);
 };

@@ -1,8 +1,11 @@
 #include "port/plist/PropertyList.h"
 
 #include "port/core/JsonNumber.h"
+#include "port/core/JsonText.h"
+#include "port/core/PlatformLog.h"
 #include "port/fs/AtomicFile.h"
 #include "port/plist/BinaryPropertyListKeys.h"
+#include "port/plist/PropertyListNesting.h"
 
 #include <openssl/evp.h>
 
@@ -82,7 +85,7 @@ bool ArrayToJson(plist_t node, int depth, Json::Value* out)
 
 bool ToJson(plist_t node, int depth, Json::Value* out)
 {
-    if (!node || depth > PropertyList::kMaxDepth)
+    if (!node || depth > JsonText::kMaxDepth)
         return false;
     switch (plist_get_node_type(node)) {
     case PLIST_DICT:
@@ -162,12 +165,17 @@ plist_t FromJson(const Json::Value& value)
     }
 }
 
-} // namespace
-
-std::optional<Json::Value> PropertyList::Parse(const std::string& bytes)
+// `what` names the list in the log line of a refusal.
+std::optional<Json::Value> Read(const std::string& bytes, const std::string& what)
 {
     if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max() || !BinaryPropertyListKeys::AreSafe(bytes))
         return std::nullopt;
+    if (!PropertyListNesting::Passes(bytes)) {
+        PlatformLog::Write(("PropertyList : " + what + " nests deeper than " + std::to_string(JsonText::kMaxDepth) +
+                            " levels or repeats its objects past its size; not read")
+                               .c_str());
+        return std::nullopt;
+    }
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     PlistPtr owner(root, plist_free);
@@ -175,6 +183,13 @@ std::optional<Json::Value> PropertyList::Parse(const std::string& bytes)
     if (!root || !ToJson(root, 0, &value))
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<Json::Value> PropertyList::Parse(const std::string& bytes)
+{
+    return Read(bytes, "a list");
 }
 
 std::optional<Json::Value> PropertyList::ReadFile(const std::string& path)
@@ -189,7 +204,7 @@ std::optional<Json::Value> PropertyList::ReadFile(const std::string& path)
         if (bytes.size() > kMaxFileSize)
             return std::nullopt;
     }
-    return Parse(bytes);
+    return Read(bytes, "[" + path.substr(path.rfind('/') + 1) + "]");
 }
 
 std::string PropertyList::ToXml(const Json::Value& value)

@@ -2,7 +2,9 @@
 // Property lists through libplist, mapped to JSON values: dictionaries, arrays, strings,
 // integers, reals and booleans as themselves; data as Base64 text and dates as ISO-8601
 // text ("2001-01-01T00:00:00Z"). Reads XML or binary lists; writes XML. A JSON null inside
-// a container is left out when writing (a property list has no null).
+// a container is left out when writing (a property list has no null). A list nested deeper
+// than JsonText::kMaxDepth (PropertyListNesting) is refused with one log line before
+// libplist reads it.
 // Contract: any thread; damaged or hostile input gives std::nullopt, never an exception.
 
 #include <json/value.h>
@@ -16,8 +18,6 @@ class PropertyList {
   public:
     // Longest file ReadFile accepts.
     static constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
-    // Deepest nesting of containers accepted when reading.
-    static constexpr int kMaxDepth = 128;
 
     static std::optional<Json::Value> Parse(const std::string& bytes);
     // std::nullopt when the file is missing, too large or does not parse.

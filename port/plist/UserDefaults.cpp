@@ -42,10 +42,16 @@ Json::Value& Values(Store& store)
     if (stat(path.c_str(), &info) != 0)
         return store.values;
     std::optional<Json::Value> read = PropertyList::ReadFile(path);
-    if (read && read->isObject())
+    if (read && read->isObject()) {
         store.values = *read;
-    else
-        PlatformLog::Write("UserDefaults : the preferences file does not parse; starting empty");
+        return store.values;
+    }
+    const std::string aside = FileSystem::SetAside(path, ".damaged");
+    const std::string line =
+        aside.empty() ? "UserDefaults : the preferences file does not parse and cannot be moved aside; starting empty"
+                      : "UserDefaults : the preferences file does not parse; kept as " +
+                            aside.substr(aside.rfind('/') + 1) + ", starting empty";
+    PlatformLog::Write(line.c_str());
     return store.values;
 }
 

@@ -2,7 +2,8 @@
 // The application's user-defaults store: one dictionary kept in
 // "<home>/Library/Preferences/<bundle identifier>.plist" (folder 0700, file 0600).
 // The file is read on first use; changes stay in memory until Synchronize() writes the
-// whole dictionary atomically. A damaged file is logged once and read as empty.
+// whole dictionary atomically. A damaged file is moved aside (".damaged" appended, an
+// earlier copy never replaced), logged once and read as empty.
 // Contract: any thread (one lock); values are JSON values, null meaning absent.
 
 #include <json/value.h>

@@ -3,6 +3,7 @@
 #include "engine/platform/net/VtJSONWriter.h"
 #include "engine/platform/system/VtDebug.h"
 #include "port/core/JsonNumber.h"
+#include "port/core/JsonText.h"
 
 #include <json/json.h>
 
@@ -34,15 +35,7 @@ void VtJSONParser::Parse(const char* text)
     }
     delete m_pRoot;
     m_pRoot = new Json::Value();
-    try {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        Json::Reader reader;
-        reader.parse(text, text + std::strlen(text), *m_pRoot, true);
-#pragma GCC diagnostic pop
-    } catch (const Json::Exception&) {
-        VtDebug_Log("VtJSONParser :  Error! Input data is not JSON.");
-    }
+    port::JsonText::ParseAsFarAsItReads(text, m_pRoot);
 }
 
 const Json::Value* VtJSONParser::FindMember(const char* name) const

@@ -9,6 +9,7 @@
 #include "port/clients/StoreTransactionFile.h"
 #include "port/core/Settings.h"
 #include "tests/support/app/ProcessState.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/StartupDriver.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/net/FakeRequestRecord.h"
@@ -198,6 +199,9 @@ const Damage kDamages[] = {
      "[store_transactions.json] is damaged", 1},
     {"a settings.json cut short", "SettingsCut", "/settings.json", [](const std::string& text) { return Cut(text, 8); },
      "settings.json] does not parse", 2},
+    {"a preferences file nested 200,000 levels deep", "PreferencesNested", "/Library/Preferences/glimmerfolk.plist",
+     [](const std::string&) { return testsupport::RegressionInputs::Bytes("plist-xml-nested-200k.plist.gz"); },
+     "UserDefaults : the preferences file does not parse; kept as glimmerfolk.plist.damaged", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedHome, ::testing::ValuesIn(kDamages),

@@ -8,6 +8,7 @@
 #include "port/clients/StoreClient.h"
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/LogCapture.h"
 
@@ -84,6 +85,47 @@ TEST(StoreTransactionFile, ADamagedFileIsKeptAsideAndWhatStillReadsIsDelivered)
         for (const StoreClient::Transaction& transaction : StoreClient::UnfinishedInFile())
             kept.push_back(transaction.identifier);
         EXPECT_EQ(c.delivered, kept) << "what still reads is the new file";
+    }
+}
+
+// A transaction dated outside the calendar (a date no clock gives) is not read: the file
+// is kept aside with one line and the other transactions go on, in a new file.
+TEST(StoreTransactionFile, TransactionsDatedOutsideTheCalendarAreLeftOutAndTheFileKept)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> kept;
+    };
+    auto dated = [](const char* identifier, const char* date) {
+        return std::string("{\"state\":\"purchased\",\"identifier\":\"") + identifier + "\",\"date\":" + date +
+               ",\"productIdentifier\":\"p\"}";
+    };
+    const std::vector<Case> cases = {
+        {"regression input", testsupport::RegressionInputs::Bytes("store-transactions-date-1e300.json"), {"c"}},
+        {"first and last calendar days",
+         "[" + dated("a", "-62135510400") + "," + dated("b", "253402214399") + "," + dated("c", "-62135510401") + "," +
+             dated("d", "253402214400") + "]",
+         {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRoots roots;
+        TestRoots::WriteFile(StoreTransactionFile::Path(), c.text);
+        LogCapture log;
+        std::vector<std::string> read;
+        for (const StoreClient::Transaction& transaction : StoreTransactionFile::Load())
+            read.push_back(transaction.identifier);
+        EXPECT_EQ(c.kept, read);
+        EXPECT_EQ(1u, log.Count());
+        EXPECT_EQ(1u, log.Count("[store_transactions.json] holds 2 transaction(s) dated outside the calendar; kept as "
+                                "store_transactions.json.damaged, " +
+                                std::to_string(c.kept.size()) + " transaction(s) still read"));
+        EXPECT_EQ(c.text, Read(StoreTransactionFile::Path() + ".damaged"));
+        std::vector<std::string> inNewFile;
+        for (const StoreClient::Transaction& transaction : StoreTransactionFile::Load())
+            inNewFile.push_back(transaction.identifier);
+        EXPECT_EQ(c.kept, inNewFile);
     }
 }
 

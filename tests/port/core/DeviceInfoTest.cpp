@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -103,6 +104,35 @@ TEST(DeviceInfo, TimeZoneComesFromTheSystemUnlessReplaced)
     EXPECT_EQ(58, early.tm_sec);
     DeviceInfo::SetTimeZoneSource({});
     EXPECT_EQ("UTC (UTC) offset 0", DeviceInfo::TimeZoneDescription(kSummer));
+}
+
+// Moments no clock gives (store files have held 1e300) read as the nearest calendar date,
+// and only the calendar's own dates count as dates.
+TEST(DeviceInfo, MomentsOutsideTheCalendarAreHeldToIt)
+{
+    constexpr double kFirst = -62135510400.0; // 0001-01-02 00:00:00 UTC
+    constexpr double kLast = 253402214399.0;  // 9999-12-30 23:59:59 UTC
+    struct Case {
+        double moment;
+        bool isDate;
+        int year;
+    };
+    const Case cases[] = {
+        {kFirst, true, 1},
+        {kFirst - 1, false, 1},
+        {kLast, true, 9999},
+        {kLast + 1, false, 9999},
+        {1e300, false, 9999},
+        {-1e19, false, 1},
+        {std::numeric_limits<double>::infinity(), false, 9999},
+        {-std::numeric_limits<double>::infinity(), false, 1},
+        {std::numeric_limits<double>::quiet_NaN(), false, 1970},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        EXPECT_EQ(c.isDate, DeviceInfo::IsCalendarDate(c.moment));
+        EXPECT_EQ(c.year, DeviceInfo::LocalTime(c.moment).tm_year + 1900);
+    }
 }
 
 } // namespace

@@ -89,6 +89,51 @@ TEST(JsonText, TextNestedPastTheLimitIsAFailedParseNotAnException)
     EXPECT_EQ(2u, root["a"].size());
 }
 
+// Nesting is counted before jsoncpp reads the text, outside strings and comments, as
+// jsoncpp reads them; text nested past the limit is refused with one line.
+TEST(JsonText, TextNestedPastTheLimitIsRefusedBeforeItIsRead)
+{
+    const int limit = port::JsonText::kMaxDepth;
+    auto nested = [](int depth, const std::string& inside) {
+        return std::string(static_cast<size_t>(depth), '[') + inside + std::string(static_cast<size_t>(depth), ']');
+    };
+    const std::string manyOpen(300, '[');
+    struct Case {
+        const char* name;
+        std::string text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"at the limit", nested(limit, "1"), false},
+        {"one past it", nested(limit + 1, "1"), true},
+        {"deep objects", std::string(static_cast<size_t>(limit + 1), '{'), true},
+        {"200,000 levels", nested(200000, ""), true},
+        {"side by side", "[" + nested(limit - 1, "") + "," + nested(limit - 1, "") + "]", false},
+        {"in a string", "[\"" + manyOpen + "\"]", false},
+        {"after an escaped quote", "[\"\\\"" + manyOpen + "\"]", false},
+        {"in a line comment", "// " + manyOpen + "\n[1]", false},
+        {"in a block comment", "/* " + manyOpen + " */ [1]", false},
+        {"after a line comment ending at a carriage return", "// x\r" + nested(limit + 1, ""), true},
+        {"after stray closers", "]]]]" + nested(limit + 1, ""), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        Json::Value root(42);
+        std::string errors;
+        const bool read = port::JsonText::Parse(c.text, &root, &errors);
+        EXPECT_EQ(c.refused, !port::JsonText::NestsWithinLimit(c.text));
+        EXPECT_EQ(c.refused ? 1u : 0u, log.Count("JsonText : a document nested deeper than 128 levels is refused"));
+        if (c.refused) {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(root.isNull());
+            EXPECT_EQ("nested deeper than 128 levels", errors);
+        } else {
+            EXPECT_TRUE(read) << errors;
+        }
+    }
+}
+
 struct SumCase {
     int64_t first;
     int64_t second;

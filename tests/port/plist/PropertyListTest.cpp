@@ -1,16 +1,20 @@
 #include "port/plist/PropertyList.h"
 
+#include "port/core/JsonText.h"
 #include "port/fs/AtomicFile.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/standins/FullDisk.h"
 #include "tests/support/sdk/BinaryPlistWriter.h"
 #include "tests/support/sdk/PlistXmlWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -97,6 +101,110 @@ TEST(PropertyList, DamagedInputGivesNothing)
     for (int i = 0; i < 300; ++i)
         deep += "<array>";
     EXPECT_FALSE(port::PropertyList::Parse("<plist version=\"1.0\">" + deep + "</plist>"));
+}
+
+// `depth` XML containers one inside the other around a string.
+std::string NestedXml(int depth, const std::string& open = "<array>", const std::string& close = "</array>")
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">";
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += "<string>in</string>";
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text + "</plist>";
+}
+
+// `depth` binary arrays, each holding the next, around a string.
+std::string NestedBinary(int depth)
+{
+    using testsupport::BinaryPlistWriter;
+    const int width = depth < 255 ? 1 : 4;
+    std::vector<std::string> objects;
+    for (int i = 0; i < depth; ++i)
+        objects.push_back(BinaryPlistWriter::ArrayObject({static_cast<size_t>(i + 1)}, width));
+    objects.push_back("\x52in");
+    return BinaryPlistWriter::FromObjects(objects, width);
+}
+
+// Arrays that each name the next twice: `levels` objects unfold to 2^levels nodes.
+std::string Doubling(int levels)
+{
+    std::vector<std::string> objects;
+    for (int i = 0; i < levels; ++i)
+        objects.push_back(
+            testsupport::BinaryPlistWriter::ArrayObject({static_cast<size_t>(i + 1), static_cast<size_t>(i + 1)}));
+    objects.push_back("\x09");
+    return testsupport::BinaryPlistWriter::FromObjects(objects);
+}
+
+// libplist builds, and frees, the tree one stack frame per level and reads a binary list in
+// time that grows with the square of its depth, copying a shared object for each reference:
+// such lists are refused, with one line, before it reads them; lists that only look deep
+// (comments, empty containers, texts) and shared texts are read.
+TEST(PropertyList, ListsNestedPastTheLimitAreRefusedBeforeLibplistReadsThem)
+{
+    const int limit = port::JsonText::kMaxDepth;
+    const std::string manyOpen = [] {
+        std::string text;
+        for (int i = 0; i < 300; ++i)
+            text += "<array>";
+        return text;
+    }();
+    std::string emptyOnes = "<plist version=\"1.0\"><array>";
+    for (int i = 0; i < 1000; ++i)
+        emptyOnes += "<array/><dict/>";
+    emptyOnes += "</array></plist>";
+    Json::Value sharedText(Json::arrayValue);
+    for (int i = 0; i < 100; ++i)
+        sharedText.append("same");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"XML at the limit", NestedXml(limit), false},
+        {"XML one past it", NestedXml(limit + 1), true},
+        {"XML dictionaries one past it", NestedXml(limit + 1, "<dict><key>k</key>", "</dict>"), true},
+        {"XML read as deep whatever the case", NestedXml(limit + 1, "<ARRAY>", "</ARRAY>"), true},
+        {"XML 200,000 levels", testsupport::RegressionInputs::Bytes("plist-xml-nested-200k.plist.gz"), true},
+        {"XML empty containers", emptyOnes, false},
+        {"XML tags in a comment", "<plist version=\"1.0\"><!-- " + manyOpen + " --><array/></plist>", false},
+        {"XML tags in character data", "<plist version=\"1.0\"><string><![CDATA[" + manyOpen + "]]></string></plist>",
+         false},
+        {"binary at the limit", NestedBinary(limit), false},
+        {"binary one past it", NestedBinary(limit + 1), true},
+        {"binary 30,000 levels", NestedBinary(30000), true},
+        {"binary loop", testsupport::BinaryPlistWriter::FromObjects({testsupport::BinaryPlistWriter::ArrayObject({0})}),
+         true},
+        {"binary reference past the objects",
+         testsupport::BinaryPlistWriter::FromObjects({testsupport::BinaryPlistWriter::ArrayObject({1})}), true},
+        {"binary shared arrays unfolding past the size", Doubling(40), true},
+        {"binary shared arrays within the size", Doubling(3), false},
+        {"binary shared texts", testsupport::BinaryPlistWriter::Document(sharedText), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        const std::optional<Json::Value> read = port::PropertyList::Parse(c.bytes);
+        EXPECT_EQ(c.refused ? 1u : 0u, log.Count("PropertyList : a list nests deeper than 128 levels or repeats its "
+                                                 "objects past its size; not read"));
+        EXPECT_EQ(c.refused ? 1u : 0u, log.Count());
+        if (c.refused)
+            EXPECT_FALSE(read);
+    }
+    // What is read is read whole.
+    std::optional<Json::Value> atLimit = port::PropertyList::Parse(NestedBinary(limit));
+    ASSERT_TRUE(atLimit);
+    const Json::Value* inner = &*atLimit;
+    for (int i = 0; i < limit; ++i)
+        inner = &(*inner)[0];
+    EXPECT_EQ("in", inner->asString());
+    std::optional<Json::Value> shared = port::PropertyList::Parse(Doubling(3));
+    ASSERT_TRUE(shared);
+    EXPECT_TRUE((*shared)[1][0][1].asBool());
+    EXPECT_EQ(sharedText, port::PropertyList::Parse(testsupport::BinaryPlistWriter::Document(sharedText)));
 }
 
 class PropertyListFile : public testsupport::TempHomeTest {};

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -84,28 +86,61 @@ TEST_F(UserDefaults, ADamagedFileReadsAsEmptyWithOneLogLine)
     EXPECT_EQ(1u, log.Count());
 }
 
-// Numbers no 64-bit integer holds, and property lists libplist would stop the program on:
-// each reads as nothing with one line.
+// Numbers no 64-bit integer holds, and property lists libplist would stop the program on
+// (a NUL in a key; nesting 200,000 levels deep, which it builds and frees one stack frame
+// per level): each reads as nothing, with one line saying so, and a file that is refused
+// whole is kept aside for a later look.
 TEST_F(UserDefaults, HostileValuesAndFilesReadAsNothingWithOneLine)
 {
+    const std::string path = port::UserDefaults::FilePath();
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string keptAside =
+        "UserDefaults : the preferences file does not parse; kept as " + name + ".damaged, starting empty";
     struct Case {
         const char* file;
-        const char* line;
+        std::vector<std::string> lines;
+        bool setAside;
     };
     const Case cases[] = {
-        {"preferences-retrycount-real-1e19.plist", "JsonNumber : [retryCount] is out of range"},
-        {"plist-binary-key-with-nul.plist", "UserDefaults : the preferences file does not parse; starting empty"},
+        {"preferences-retrycount-real-1e19.plist", {"JsonNumber : [retryCount] is out of range"}, false},
+        {"plist-binary-key-with-nul.plist", {keptAside}, true},
+        {"plist-xml-nested-200k.plist.gz",
+         {"PropertyList : [" + name + "] nests deeper than 128 levels or repeats its objects past its size; not read",
+          keptAside},
+         true},
     };
     for (const Case& damaged : cases) {
         SCOPED_TRACE(damaged.file);
         port::UserDefaults::Reload();
-        testsupport::TestRoots::WriteFile(port::UserDefaults::FilePath(),
-                                          testsupport::RegressionInputs::Bytes(damaged.file));
+        const std::string bytes = testsupport::RegressionInputs::Bytes(damaged.file);
+        testsupport::TestRoots::WriteFile(path, bytes);
         testsupport::LogCapture log;
         EXPECT_EQ(0, port::UserDefaults::Integer("retryCount"));
-        EXPECT_EQ(1u, log.Count());
-        EXPECT_EQ(1u, log.Count(damaged.line));
+        EXPECT_EQ(damaged.lines, log.Lines());
+        std::string aside;
+        EXPECT_EQ(damaged.setAside, testsupport::TestRoots::ReadFile(path + ".damaged", &aside));
+        EXPECT_EQ(damaged.setAside ? bytes : "", aside);
+        std::remove((path + ".damaged").c_str());
     }
+}
+
+// The file moved aside is not replaced by the next one, and the defaults written after it
+// read back whole.
+TEST_F(UserDefaults, ADamagedFileKeptAsideLeavesRoomForNewDefaults)
+{
+    const std::string path = port::UserDefaults::FilePath();
+    testsupport::TestRoots::WriteFile(path + ".damaged", "first");
+    testsupport::TestRoots::WriteFile(path, "second");
+    EXPECT_TRUE(port::UserDefaults::Object("a").isNull());
+    port::UserDefaults::Set("a", "new");
+    ASSERT_TRUE(port::UserDefaults::Synchronize());
+    std::string kept;
+    ASSERT_TRUE(testsupport::TestRoots::ReadFile(path + ".damaged", &kept));
+    EXPECT_EQ("first", kept);
+    ASSERT_TRUE(testsupport::TestRoots::ReadFile(path + ".damaged.1", &kept));
+    EXPECT_EQ("second", kept);
+    port::UserDefaults::Reload();
+    EXPECT_EQ("new", port::UserDefaults::Text("a").value_or("?"));
 }
 
 TEST_F(UserDefaults, IntegersReadAsThePlatformReadsThem)

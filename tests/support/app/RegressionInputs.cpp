@@ -4,7 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 namespace testsupport {
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool Unpack(const std::string& path, std::string* bytes)
+{
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    bytes->clear();
+    char chunk[1 << 16];
+    int read = 0;
+    while ((read = gzread(file, chunk, sizeof chunk)) > 0)
+        bytes->append(chunk, static_cast<size_t>(read));
+    return gzclose(file) == Z_OK && read == 0;
+}
+
+} // namespace
 
 std::string RegressionInputs::Path(const std::string& name)
 {
@@ -14,8 +37,13 @@ std::string RegressionInputs::Path(const std::string& name)
 std::string RegressionInputs::Bytes(const std::string& name)
 {
     std::string bytes;
-    EXPECT_TRUE(TestRoots::ReadFile(Path(name), &bytes)) << "missing regression input " << name;
+    EXPECT_TRUE(Read(Path(name), &bytes)) << "missing regression input " << name;
     return bytes;
+}
+
+bool RegressionInputs::Read(const std::string& path, std::string* bytes)
+{
+    return EndsWith(path, ".gz") ? Unpack(path, bytes) : TestRoots::ReadFile(path, bytes);
 }
 
 } // namespace testsupport

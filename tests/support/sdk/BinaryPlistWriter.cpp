@@ -114,21 +114,35 @@ std::string BinaryPlistWriter::Document(const Json::Value& root)
 {
     Flattener flattener;
     flattener.Add(root);
+    return FromObjects(flattener.Objects());
+}
+
+std::string BinaryPlistWriter::FromObjects(const std::vector<std::string>& objects, int referenceSize)
+{
     std::string out = "bplist00";
     std::vector<uint64_t> offsets;
-    for (const std::string& object : flattener.Objects()) {
+    for (const std::string& object : objects) {
         offsets.push_back(out.size());
         out += object;
     }
     const uint64_t tableOffset = out.size();
+    const int offsetSize = tableOffset <= 0xFFFF ? 2 : 4;
     for (uint64_t offset : offsets)
-        BigEndian(out, offset, 2);
+        BigEndian(out, offset, offsetSize);
     out.append(6, '\0');
-    out.push_back(2); // offset size
-    out.push_back(1); // object reference size
+    out.push_back(static_cast<char>(offsetSize));
+    out.push_back(static_cast<char>(referenceSize));
     BigEndian(out, offsets.size(), 8);
     BigEndian(out, 0, 8);
     BigEndian(out, tableOffset, 8);
+    return out;
+}
+
+std::string BinaryPlistWriter::ArrayObject(const std::vector<size_t>& items, int referenceSize)
+{
+    std::string out = Marker(0xA0, items.size());
+    for (size_t item : items)
+        BigEndian(out, item, referenceSize);
     return out;
 }
 

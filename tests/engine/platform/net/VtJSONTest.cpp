@@ -148,6 +148,20 @@ TEST(JsonParser, MemberReadsOnArraysBareValuesAndBrokenTextNeverThrow)
     }
 }
 
+// Text nested past the limit is refused before jsoncpp reads it: nothing is held, with one
+// line; text cut short keeps what was read before the cut, as the classic reader leaves it.
+TEST(JsonParser, DeepTextHoldsNothingAndCutTextKeepsWhatWasRead)
+{
+    VtJSONParser parser;
+    testsupport::LogCapture log;
+    parser.Parse((std::string(200000, '[') + std::string(200000, ']')).c_str());
+    EXPECT_EQ(0, parser.GetArraySize());
+    EXPECT_EQ(1u, log.Count("JsonText : a document nested deeper than 128 levels is refused"));
+
+    parser.Parse("{\"b\": 7, \"c\": [1, 2");
+    EXPECT_EQ(7, parser.GetInt("b"));
+}
+
 TEST(JsonParser, NothingHeldAnswersQuietly)
 {
     VtJSONParser parser;
