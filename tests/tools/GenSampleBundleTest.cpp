@@ -1,17 +1,23 @@
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/ios/VtTexturePixels.h"
+#include "engine/platform/device/VtDevice.h"
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/battle/hud/TargetClock.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/lobby/screens/SceneLobbyLayerOption.h"
+#include "game/popups/web/PopupWebView.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/startup/CutScene.h"
 #include "port/core/Paths.h"
@@ -601,6 +607,75 @@ TEST_F(GeneratedSampleBundle, DrawsTheTargetClockFromTheLeftEndWhereItsOverlayIs
         EXPECT_EQ(-box.height / 2, box.y) << symbol;
         EXPECT_GE(box.width, 2 * TargetClock::kOverlayUnit) << symbol;
     }
+}
+
+// The colour that covers most of a rectangle of the screen, as drawn; 0 for an empty one.
+uint32_t MostCommonColour(testsupport::GlTestContext& gl, const VtRect& rect)
+{
+    std::map<uint32_t, int> colours;
+    for (int y = static_cast<int>(rect.y) + 1; y < rect.y + rect.height - 1; ++y) {
+        for (int x = static_cast<int>(rect.x) + 1; x < rect.x + rect.width - 1; ++x) {
+            const testsupport::Rgba pixel = gl.LogicalPixelAt(x, y);
+            ++colours[static_cast<uint32_t>(pixel.r) << 16 | pixel.g << 8 | pixel.b];
+        }
+    }
+    uint32_t most = 0;
+    int count = 0;
+    for (const auto& [colour, seen] : colours) {
+        if (seen > count) {
+            most = colour;
+            count = seen;
+        }
+    }
+    return most;
+}
+
+// Each control a popup or panel lays out over its frame answers where the frame shows a face
+// for it, inside the screen: the web page popup's close (below the page, which covers the
+// frame's middle) and the options' help panel's page buttons and close.
+TEST_F(GeneratedSampleBundle, DrawsAFaceWhereEachControlOfTheWebPopupAndTheHelpPanelAnswers)
+{
+    const VtRect screen = VtDevice_GetScreenRect();
+    auto expectFace = [&](const ButtonObject* control, const char* what) {
+        ASSERT_NE(nullptr, control) << what;
+        const VtRect rect = control->GetRect();
+        EXPECT_TRUE(rect.width > 10 && rect.height > 10) << what;
+        EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= screen.width &&
+                    rect.y + rect.height <= screen.height)
+            << what;
+        EXPECT_NE(0u, MostCommonColour(m_env.Gl(), rect)) << what << " shows nothing where it answers";
+    };
+
+    PopupManager* popups = PopupManager::GetInstance();
+    const PopupHandle page = popups->OpenPopup(kPopupWebView, 0, "");
+    auto* web = popups->FindPopupAs<PopupWebView>(page, kPopupWebView);
+    ASSERT_NE(nullptr, web);
+    Vtgraphic_Clear(0, 0, 0);
+    web->OnDraw();
+    expectFace(web->GetCloseButton(), "the web page's close");
+    // The page spans 317 points from 24 above the screen's centre, less half its height.
+    EXPECT_GE(web->GetCloseButton()->GetRect().y, screen.height / 2 - 24 + 317 / 2.0) << "under the page";
+    popups->CloseAll();
+
+    SceneLobbyLayerOption options(8, nullptr);
+    ASSERT_TRUE(options.Open());
+    options.GetHelpButton()->ForceClick();
+    options.Update();
+    ASSERT_TRUE(options.IsHelpOpen());
+    Vtgraphic_Clear(0, 0, 0);
+    options.DrawLayer();
+    const VtRect firstPage = options.GetHelpPageButton(0)->GetRect();
+    const uint32_t pageFace = MostCommonColour(m_env.Gl(), firstPage);
+    EXPECT_NE(MostCommonColour(m_env.Gl(), VtRect::Make(firstPage.x - 20, firstPage.y, 15, firstPage.height)), pageFace)
+        << "the pages stand out from the panel around them";
+    for (int help = 0; help < SceneLobbyLayerOption::kHelpPages; ++help) {
+        SCOPED_TRACE(help);
+        expectFace(options.GetHelpPageButton(help), "a help page");
+        EXPECT_EQ(pageFace, MostCommonColour(m_env.Gl(), options.GetHelpPageButton(help)->GetRect()));
+    }
+    expectFace(options.GetHelpCloseButton(), "the help panel's close");
+    EXPECT_NE(pageFace, MostCommonColour(m_env.Gl(), options.GetHelpCloseButton()->GetRect()));
+    options.Close();
 }
 
 } // namespace

@@ -436,6 +436,12 @@ const SymbolName kNames[] = {
     {"ui_leafshop.vt", 110, "Help"},
     {"ui_leafshop.vt", 111, "Help"},
     {"ui_leafshop.vt", 112, "Help pages"},
+    {"ui_leafshop.vt", 114, "FAQ"},
+    {"ui_leafshop.vt", 115, "Customer support"},
+    {"ui_leafshop.vt", 116, "Game guide"},
+    {"ui_leafshop.vt", 117, "Terms of service"},
+    {"ui_leafshop.vt", 118, "Privacy policy"},
+    {"ui_leafshop.vt", 119, "X"},
     {"ui_leafshop.vt", 113, "Switch"},
     // The battle tutorials' panels, hands, markers and warnings: what each step asks of the
     // player. The arrow is drawn mirrored, so its marks point right on the screen.
@@ -520,6 +526,12 @@ const SymbolPlace kPlaces[] = {
     {"shop_icon.vt", 0, SymbolNames::kTopLeft},
     {"ui_leafshop.vt", 2, SymbolNames::kTopLeft},
     {"ui_leafshop.vt", 49, SymbolNames::kTopLeft},
+    // The help panel, under its page buttons.
+    {"ui_leafshop.vt", 112, SymbolNames::kTopLeft},
+    // The web page popup's frame bars around the page.
+    {"ui2.vt", 158, SymbolNames::kUnlabelled},
+    {"ui2.vt", 159, SymbolNames::kUnlabelled},
+    {"ui2.vt", 160, SymbolNames::kUnlabelled},
 };
 
 } // namespace

@@ -13,6 +13,16 @@ constexpr int kPictureHeight = 2048;
 constexpr int kLastEntry = 180;
 constexpr int kCloseFrame = 104;
 constexpr int kLeafFrame = 105;
+// The web page popup's frame, animation 113: bars around the page, the bottom one deep
+// enough to hold the popup's close button below the page.
+constexpr int kWebFrameAnimation = 113;
+constexpr int kWebFrameTop = 18;
+constexpr int kWebFrameBottom = 65;
+constexpr int kWebFrameSide = 18;
+constexpr int kWebFrameSideHeight = PopupSheet::kWebFrameHeight - kWebFrameTop - kWebFrameBottom;
+constexpr int kWebFrameTopSymbol = 158;
+constexpr int kWebFrameBottomSymbol = 159;
+constexpr int kWebFrameSideSymbol = 160;
 
 // One flat image of the picture and the sheet entries that show it. Its symbol comes
 // next in order, or at `symbol` when one is given.
@@ -58,7 +68,7 @@ const std::vector<Piece>& Pieces()
         {660, 320, 280, 12, {230, 230, 60}, false, {}, {}, 70},
         {960, 300, 10, 20, {90, 90, 30}, false, {}, {}, 71},
         {0, 400, 360, 220, {200, 200, 230}, true, {}, {}, 109},
-        {980, 320, 40, 40, {170, 30, 30}, true, {}, {}, 110},
+        {980, 320, 40, 40, {170, 30, 30}, true, {110}, {}, 110},
         {980, 300, 20, 20, {30, 170, 30}, false, {}, {}, 124},
         // Language popup: frame, caption, the button box and the four buttons, pressed one higher.
         {360, 400, 400, 260, {60, 40, 120}, true, {139}, {}, 139},
@@ -98,8 +108,27 @@ const std::vector<Piece>& Pieces()
         {120, 1850, S::kStarSize, S::kStarSize, S::kClearMarkColour, true, {}, {}, 95},
         // The stage top-rank card's panel.
         {200, 1850, S::kTopRankPanelWidth, S::kTopRankPanelHeight, S::kTopRankPanelColour, true, {112}, {}},
+        // The web page popup's frame: its top, bottom and side bars (WebFrameParts places them).
+        {0, 660, S::kWebFrameWidth, kWebFrameTop, S::kWebFrameColour, false, {}, {}, kWebFrameTopSymbol},
+        {0, 680, S::kWebFrameWidth, kWebFrameBottom, S::kWebFrameColour, false, {}, {}, kWebFrameBottomSymbol},
+        {780, 660, kWebFrameSide, kWebFrameSideHeight, S::kWebFrameColour, false, {}, {}, kWebFrameSideSymbol},
     };
     return pieces;
+}
+
+// The frame's bars as layers about its centre.
+std::vector<SpriteFixtureSet::Layer> WebFrameLayers()
+{
+    constexpr int left = -PopupSheet::kWebFrameWidth / 2;
+    constexpr int top = -PopupSheet::kWebFrameHeight / 2;
+    constexpr int sidesTop = top + kWebFrameTop;
+    const std::vector<SpriteFixtureSet::Layer> layers = {
+        {kWebFrameTopSymbol, left, top},
+        {kWebFrameBottomSymbol, left, PopupSheet::kWebFrameHeight / 2 - kWebFrameBottom},
+        {kWebFrameSideSymbol, left, sidesTop},
+        {kWebFrameSideSymbol, -left - kWebFrameSide, sidesTop},
+    };
+    return layers;
 }
 
 void Paint(SpriteSheet* picture, const Piece& piece)
@@ -152,6 +181,8 @@ SpriteFixtureSet PopupSheet::Set()
             set.animations[animation].steps[0].frame = spareFrame;
         ++spareFrame;
     }
+    set.frames[spareFrame].layers = WebFrameLayers();
+    set.animations[kWebFrameAnimation].steps[0].frame = spareFrame;
     return set;
 }
 

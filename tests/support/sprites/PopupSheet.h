@@ -70,6 +70,10 @@ class PopupSheet {
     // Animation 112, the stage top-rank card's panel, centred.
     static constexpr int kTopRankPanelWidth = 320;
     static constexpr int kTopRankPanelHeight = 180;
+    // Animation 113, the web page popup's frame around the page, centred; animation 110, its
+    // close button (frame 104's picture, centred).
+    static constexpr int kWebFrameWidth = 760;
+    static constexpr int kWebFrameHeight = 400;
 
     struct Colour {
         uint8_t r, g, b;
@@ -97,6 +101,7 @@ class PopupSheet {
     static constexpr Colour kLargeStarColour{250, 90, 20};
     static constexpr Colour kClearMarkColour{120, 20, 250};
     static constexpr Colour kTopRankPanelColour{250, 235, 180};
+    static constexpr Colour kWebFrameColour{70, 50, 110};
     // Dark, so that the banner's white text stands out.
     static constexpr Colour kBannerColour{20, 20, 20};
 

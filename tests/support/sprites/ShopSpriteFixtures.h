@@ -9,7 +9,9 @@
 // - the indexes neither the shop nor the cinema list draws are the options screen's frames
 //   (LobbySpriteFixtures::OptionsFrame), and animation 2, the options rows' switch, shows
 //   frame 113, the options sheet's switch (the shop's frame 2 stays the row); so one file
-//   serves all three screens in the sample bundle.
+//   serves all three screens in the sample bundle;
+// - 112 the options screen's help panel (360 x 370) with its five page buttons (symbols
+//   114-118) and its close (119) over it, where the screen lays them out.
 // The shop's top bar (set 160, animation 7) and currency icons (set 185) are the lobby's and
 // the currency bar's fixtures. Shared by tests and the sample-bundle tool.
 
@@ -26,6 +28,7 @@ class ShopSpriteFixtures {
     static constexpr const char* kFileName = "ui_leafshop.vt";
     static constexpr int kBackground = 0, kTopBar = 1, kRow = 2, kBonus = 3, kDollar = 30, kPrice = 109;
     static constexpr int kSwitchAnimation = 2, kSwitchFrame = 113;
+    static constexpr int kHelpPanel = 112, kFirstHelpPage = 114, kHelpClose = 119;
 
     struct Box {
         int width, height;
