@@ -1,12 +1,17 @@
 // A web page as the web views take it: the body arrives in pieces through the page loader
 // (in place of its transfer, which is cancelled), and the page it finishes with is laid
-// out and painted by the painter at two widths, scrolled, and clicked.
+// out and painted by the painter at two widths, scrolled, and clicked. The page stands on
+// a loopback server that serves a one-pixel image, "a.png", which the painter holds from
+// the start, so pages that name it draw it at once.
 #include "fuzz/FuzzEnvironment.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/net/HttpClient.h"
 #include "port/net/HttpEvent.h"
 #include "port/ui/web/WebPageLoader.h"
 #include "port/ui/web/WebPagePainter.h"
+#include "tests/support/app/standins/WebScript.h"
+#include "tests/support/net/FakeServer.h"
+#include "tests/support/render/PngFixture.h"
 
 #include <algorithm>
 
@@ -45,9 +50,42 @@ std::optional<port::ui::WebPage> Load(const std::string& body)
     return finished;
 }
 
-void Paint(const port::ui::WebPage& page)
+// The server the pages stand on, serving "a.png".
+const testsupport::FakeServer& ImageServer()
 {
-    static port::ui::WebPagePainter* painter = new port::ui::WebPagePainter(nullptr);
+    static testsupport::FakeServer* server = [] {
+        auto* made = new testsupport::FakeServer();
+        const uint8_t grey[4] = {128, 128, 128, 255};
+        made->ServeFile("/a.png",
+                        testsupport::PngFixture::Encode(1, 1, testsupport::PngFixture::kRgba,
+                                                        testsupport::PngFixture::MarkedRgba(1, 1, grey, 0, 0, grey)));
+        return made;
+    }();
+    return *server;
+}
+
+// The painter, once it holds the served image.
+port::ui::WebPagePainter& Painter()
+{
+    static bool arrived = false;
+    static port::ui::WebPagePainter* painter = [] {
+        auto* made = new port::ui::WebPagePainter([] { arrived = true; });
+        port::ui::WebPage page;
+        page.url = ImageServer().BaseUrl() + "/page.html";
+        page.status = 200;
+        page.content = "<img src=\"a.png\">";
+        made->SetPage(page);
+        made->Layout({320, 448});
+        testsupport::WebScript::Pump([] { return arrived; });
+        return made;
+    }();
+    return *painter;
+}
+
+void Paint(port::ui::WebPage page)
+{
+    port::ui::WebPagePainter* painter = &Painter();
+    page.url = ImageServer().BaseUrl() + "/page.html";
     painter->SetPage(page);
     for (double width : {320.0, 800.0}) {
         const port::ui::Size viewport{width, 448};

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <vector>
+
 namespace port {
 namespace ui {
 namespace {
@@ -103,16 +105,33 @@ void WebCanvas::FillEllipse(const Box& box, Color color, bool ring, int thicknes
 
 void WebCanvas::DrawImage(const Image& image, const Box& box)
 {
-    if (image.IsEmpty() || box.width <= 0 || box.height <= 0)
+    DrawTiled(image, box, box);
+}
+
+void WebCanvas::DrawTiled(const Image& image, const Box& tile, const Box& area)
+{
+    if (image.IsEmpty() || tile.width <= 0 || tile.height <= 0)
         return;
-    const std::vector<uint8_t>& source = image.Pixels();
-    const Box area = Clipped(box);
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y - box.y) * image.Height() / box.height);
-        for (int x = area.x; x < area.x + area.width; ++x) {
-            const int sx = static_cast<int>(static_cast<long long>(x - box.x) * image.Width() / box.width);
-            const uint8_t* p = &source[(static_cast<size_t>(sy) * static_cast<size_t>(image.Width()) + sx) * 4];
-            Blend(x, y, {p[0], p[1], p[2], p[3]}, 255);
+    const Box drawn = Clipped(area);
+    if (drawn.width <= 0 || drawn.height <= 0)
+        return;
+    // The image pixel each canvas column and row shows, worked out once.
+    auto sources = [](int from, int count, int tileStart, int tileSize, int imageSize) {
+        std::vector<int> source(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const long long offset = ((static_cast<long long>(from + i) - tileStart) % tileSize + tileSize) % tileSize;
+            source[static_cast<size_t>(i)] = static_cast<int>(offset * imageSize / tileSize);
+        }
+        return source;
+    };
+    const std::vector<int> columns = sources(drawn.x, drawn.width, tile.x, tile.width, image.Width());
+    const std::vector<int> rows = sources(drawn.y, drawn.height, tile.y, tile.height, image.Height());
+    const std::vector<uint8_t>& pixels = image.Pixels();
+    for (int y = 0; y < drawn.height; ++y) {
+        const size_t row = static_cast<size_t>(rows[static_cast<size_t>(y)]) * static_cast<size_t>(image.Width());
+        for (int x = 0; x < drawn.width; ++x) {
+            const uint8_t* p = &pixels[(row + static_cast<size_t>(columns[static_cast<size_t>(x)])) * 4];
+            Blend(drawn.x + x, drawn.y + y, {p[0], p[1], p[2], p[3]}, 255);
         }
     }
 }

@@ -37,6 +37,9 @@ class WebCanvas {
     void FillEllipse(const Box& box, Color color, bool ring, int thickness);
     // The image stretched over the box (nearest pixel).
     void DrawImage(const Image& image, const Box& box);
+    // The image stretched over `tile` and repeated from there in every direction across
+    // `area`; only the part inside the clip is drawn, so the cost is the pixels drawn.
+    void DrawTiled(const Image& image, const Box& tile, const Box& area);
 
     std::vector<uint8_t> TakePixels() { return std::move(m_pixels); }
 

@@ -306,24 +306,25 @@ void WebPageContainer::DrawBackgroundImage(const Image& image, const litehtml::b
     if (width <= 0 || height <= 0)
         return;
     const litehtml::position clip = Held(background.clip_box);
-    const int positionX = Held(background.position_x);
-    const int positionY = Held(background.position_y);
     const bool repeatX = background.repeat == litehtml::background_repeat_repeat ||
                          background.repeat == litehtml::background_repeat_repeat_x;
     const bool repeatY = background.repeat == litehtml::background_repeat_repeat ||
                          background.repeat == litehtml::background_repeat_repeat_y;
-    // The first tile at or before the clip's edge, in steps of the tile size.
-    auto firstTile = [](int position, int edge, int step) {
-        return position - static_cast<int>(std::ceil(static_cast<double>(position - edge) / step)) * step;
-    };
-    const int startX = repeatX ? firstTile(positionX, clip.x, width) : positionX;
-    const int startY = repeatY ? firstTile(positionY, clip.y, height) : positionY;
-    const int endX = repeatX ? clip.right() : startX + 1;
-    const int endY = repeatY ? clip.bottom() : startY + 1;
-    m_canvas->PushClip(PixelsOf(clip, m_scale));
-    for (int y = startY; y < endY; y += height)
-        for (int x = startX; x < endX; x += width)
-            m_canvas->DrawImage(image, PixelsOf(litehtml::position(x, y, width, height), m_scale));
+    const WebCanvas::Box clipBox = PixelsOf(clip, m_scale);
+    const WebCanvas::Box tile =
+        PixelsOf(litehtml::position(Held(background.position_x), Held(background.position_y), width, height), m_scale);
+    // Along an axis that does not repeat, the one tile.
+    WebCanvas::Box area = clipBox;
+    if (!repeatX) {
+        area.x = tile.x;
+        area.width = tile.width;
+    }
+    if (!repeatY) {
+        area.y = tile.y;
+        area.height = tile.height;
+    }
+    m_canvas->PushClip(clipBox);
+    m_canvas->DrawTiled(image, tile, area);
     m_canvas->PopClip();
 }
 

@@ -7,10 +7,13 @@
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/net/WebPages.h"
+#include "tests/support/render/PngFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,84 @@ TEST_F(WebPageLimits, APageOverTheSizeLimitFailsWithItsCode)
     EXPECT_EQ("fail -1103", delegate.calls.back());
     EXPECT_EQ(1u, log.Count());
     EXPECT_EQ(Url("/fits"), view->RequestUrl()) << "the page shown stays";
+}
+
+// A one-pixel green image served at /tiles/a.png, and a painter of pages from /tiles/
+// that has it.
+class TiledPage {
+  public:
+    TiledPage(testsupport::FakePublisher& publisher, const std::string& html) : m_painter([this] { m_arrived = true; })
+    {
+        const uint8_t green[4] = {0, 200, 0, 255};
+        WebPages::Serve(publisher, "/tiles/a.png",
+                        testsupport::PngFixture::Encode(1, 1, testsupport::PngFixture::kRgba,
+                                                        testsupport::PngFixture::MarkedRgba(1, 1, green, 0, 0, green)));
+        port::ui::WebPage page;
+        page.url = testsupport::FakePublisher::HttpUrl("/tiles/page.html");
+        page.status = 200;
+        page.content = html;
+        m_painter.SetPage(page);
+    }
+
+    bool LaidOutWithItsImage(testsupport::WebScript& web, const port::ui::Size& viewport)
+    {
+        m_painter.Layout(viewport);
+        const bool arrived = web.Pump([this] { return m_arrived; });
+        m_content = m_painter.Layout(viewport);
+        return arrived;
+    }
+
+    const port::ui::Size& Content() const { return m_content; }
+
+    // The green pixels of the painted view (x, y), row by row.
+    std::vector<std::pair<int, int>> GreenPixels(const port::ui::Size& viewport, const port::ui::Point& offset,
+                                                 double scale)
+    {
+        std::shared_ptr<const port::ui::Image> picture = m_painter.Paint(viewport, offset, scale);
+        std::vector<std::pair<int, int>> found;
+        if (!picture)
+            return found;
+        const std::vector<uint8_t>& pixels = picture->Pixels();
+        for (size_t at = 0; at < pixels.size(); at += 4)
+            if (pixels[at] == 0 && pixels[at + 1] == 200 && pixels[at + 2] == 0)
+                found.emplace_back(static_cast<int>(at / 4 % static_cast<size_t>(picture->Width())),
+                                   static_cast<int>(at / 4 / static_cast<size_t>(picture->Width())));
+        return found;
+    }
+
+  private:
+    bool m_arrived = false;
+    port::ui::WebPagePainter m_painter;
+    port::ui::Size m_content;
+};
+
+// A one-pixel image repeated over a 100,000-point square is drawn where the square shows,
+// at the top of the page and far down it alike, in time for the pixels drawn.
+TEST_F(WebPageLimits, ARepeatedBackgroundIsDrawnOnlyWhereItShows)
+{
+    TiledPage page(m_publisher, testsupport::RegressionInputs::Bytes("web-page-background-tiles.html"));
+    const port::ui::Size viewport{320, 200};
+    ASSERT_TRUE(page.LaidOutWithItsImage(m_web, viewport));
+    EXPECT_GE(page.Content().height, 100000);
+    for (const port::ui::Point& offset : {port::ui::Point{0, 0}, port::ui::Point{0, 60000}})
+        EXPECT_GT(page.GreenPixels(viewport, offset, 2.0).size(), 640u * 400u / 2) << "most of the view";
+}
+
+// Along an axis that does not repeat, the image is drawn once, where it is placed.
+TEST_F(WebPageLimits, ABackgroundRepeatsOnlyAlongItsAxes)
+{
+    TiledPage page(m_publisher,
+                   "<body style=\"margin:0\"><div style=\"width:50px;height:30px;background:url(a.png) no-repeat "
+                   "10px 5px\"></div><div style=\"width:50px;height:30px;background:url(a.png) repeat-x 0 5px\"></div>"
+                   "<div style=\"width:50px;height:30px;background:url(a.png) repeat-y 7px 0\"></div></body>");
+    const port::ui::Size viewport{100, 100};
+    ASSERT_TRUE(page.LaidOutWithItsImage(m_web, viewport));
+    std::vector<std::pair<int, int>> expected = {{10, 5}};
+    for (int x = 0; x < 50; ++x)
+        expected.emplace_back(x, 35);
+    for (int y = 60; y < 90; ++y)
+        expected.emplace_back(7, y);
+    EXPECT_EQ(expected, page.GreenPixels(viewport, {0, 0}, 1.0));
 }
 
 } // namespace
