@@ -15,6 +15,7 @@ namespace {
 using localworldtest::LocalWorld;
 using localworldtest::RawConnection;
 using localworldtest::ReadScriptReply;
+using localworldtest::Reply;
 using localworldtest::RequestBody;
 using localworldtest::ScriptReply;
 using localworldtest::SignedInWorld;
@@ -23,7 +24,11 @@ using localworldtest::SignedInWorld;
 // test still waits for something else.
 constexpr std::chrono::minutes kLongDeadline{10};
 constexpr std::chrono::milliseconds kPollStep{20};
+constexpr int kSlowClients = 64;
 constexpr const char* kHead = "POST /gs/login_kakao.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+// The start of a TLS handshake record of 512 bytes: its header and the first byte of a
+// client hello.
+const std::string kHandshakeStart("\x16\x03\x01\x02\x00\x01", 6);
 
 // The world's answer to a connection that never finishes its body: a byte at a time
 // until the world answers, then everything up to the world's close.
@@ -45,39 +50,85 @@ class SlowClients : public LocalWorld {
         m_world = Start(Folder(), 0, deadline);
         ASSERT_NE(nullptr, m_world) << m_error;
     }
+
+    // Each listener: its port, what a slow client sends before it stops, what it sends
+    // again and again while it trickles, and whether a request cut there is answered.
+    struct Listener {
+        const char* name;
+        int port;
+        std::string start;
+        std::string trickle;
+        bool answersACut;
+    };
+    std::vector<Listener> Listeners() const
+    {
+        return {{"plain", m_world->Port(), kHead, "X-Line: 1\r\n", true},
+                {"TLS", Publisher().TlsPort(), kHandshakeStart, "A", false}};
+    }
 };
 
-TEST_F(SlowClients, SixteenClientsHoldingHalfAHeadLeaveTheOthersServed)
+// Slow clients hold nothing but their own connections: with 64 of them stopped in the
+// middle of their request on either listener, other clients of both are answered while
+// every slow one is still open and unanswered.
+TEST_F(SlowClients, SixtyFourClientsStoppedMidRequestLeaveTheOthersServed)
 {
     RestartWithDeadline(kLongDeadline);
-    std::vector<std::unique_ptr<RawConnection>> slow;
-    for (int i = 0; i < 16; ++i) {
-        slow.push_back(std::make_unique<RawConnection>(m_world->Port()));
-        ASSERT_TRUE(slow.back()->Connected());
-        ASSERT_TRUE(slow.back()->Send(kHead));
+    for (const Listener& listener : Listeners()) {
+        SCOPED_TRACE(listener.name);
+        std::vector<std::unique_ptr<RawConnection>> slow;
+        for (int i = 0; i < kSlowClients; ++i) {
+            slow.push_back(std::make_unique<RawConnection>(listener.port));
+            ASSERT_TRUE(slow.back()->Connected());
+            ASSERT_TRUE(slow.back()->Send(listener.start));
+        }
+        const ScriptReply login = Login(SignedInWorld::kEmail);
+        EXPECT_EQ(1, login.Int("bySuccess"));
+        EXPECT_EQ(1, PlayerData(login.Int("nSeq")).Int("bySuccess"));
+        httplib::Result list = Get("/qzat/ios/v106/connection.txt");
+        EXPECT_TRUE(list && list->status == 200);
+        EXPECT_EQ(200, PostConfiguration("serviceCode=security").status);
+        for (const auto& client : slow)
+            EXPECT_FALSE(client->HasNews(std::chrono::milliseconds(0))) << "answered before any slow client is let go";
     }
-    const ScriptReply login = Login(SignedInWorld::kEmail);
-    EXPECT_EQ(1, login.Int("bySuccess"));
-    EXPECT_EQ(1, PlayerData(login.Int("nSeq")).Int("bySuccess"));
-    httplib::Result list = Get("/qzat/ios/v106/connection.txt");
-    EXPECT_TRUE(list && list->status == 200);
-    for (const auto& client : slow)
-        EXPECT_FALSE(client->HasNews(std::chrono::milliseconds(0))) << "answered before any slow client is let go";
 }
 
-TEST_F(SlowClients, AClientStillSendingItsHeadIsCutAtTheRequestDeadline)
+// However the bytes trickle in, a request (or its handshake) that is not whole at the
+// deadline is cut there: the plain listener answers 400; the TLS one, with no handshake to
+// answer over, closes.
+TEST_F(SlowClients, AClientStillSendingItsRequestIsCutAtTheRequestDeadline)
 {
     RestartWithDeadline(std::chrono::milliseconds(300));
-    RawConnection client(m_world->Port());
-    ASSERT_TRUE(client.Send(kHead));
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
-    bool cut = false;
-    for (int line = 0; !cut && std::chrono::steady_clock::now() < limit; ++line)
-        cut = !client.Send("X-Line: " + std::to_string(line) + "\r\n") || client.HasNews(kPollStep);
-    EXPECT_TRUE(cut) << "a header line every " << kPollStep.count() << " ms kept the connection";
-    const std::string answer = client.ReceiveUntilClosed();
-    EXPECT_EQ(0u, answer.find("HTTP/1.1 400 ")) << answer;
+    for (const Listener& listener : Listeners()) {
+        SCOPED_TRACE(listener.name);
+        RawConnection client(listener.port);
+        ASSERT_TRUE(client.Send(listener.start));
+        const auto limit =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
+        bool cut = false;
+        while (!cut && std::chrono::steady_clock::now() < limit)
+            cut = !client.Send(listener.trickle) || client.HasNews(kPollStep);
+        EXPECT_TRUE(cut) << "bytes every " << kPollStep.count() << " ms kept the connection";
+        const std::string answer = client.ReceiveUntilClosed();
+        if (listener.answersACut)
+            EXPECT_EQ(0u, answer.find("HTTP/1.1 400 ")) << answer;
+        else
+            EXPECT_EQ("", answer);
+    }
     EXPECT_EQ(1, Login(SignedInWorld::kEmail).Int("bySuccess")) << "still serving";
+    EXPECT_EQ(200, PostConfiguration("serviceCode=security").status) << "still serving";
+}
+
+// A body over 1 MiB gets its 400 on either listener, read by the client to the end, though
+// the world takes none of the body.
+TEST_F(SlowClients, ABodyOverOneMebibyteGetsItsAnswerOnEitherListener)
+{
+    const std::string tenMebibytes(10 * 1024 * 1024, 'A');
+    const Reply answers[] = {PostPlain("/gs/player_data_req.php", "param1=" + tenMebibytes),
+                             PostConfiguration("serviceCode=security&pad=" + tenMebibytes)};
+    for (const Reply& answer : answers) {
+        EXPECT_EQ(400, answer.status) << answer.body;
+        EXPECT_EQ("request body over 1 MiB\n", answer.body);
+    }
 }
 
 TEST_F(SlowClients, AContentLengthThatIsNoSmallNumberIsAnsweredBeforeTheBody)

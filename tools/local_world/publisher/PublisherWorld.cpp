@@ -4,6 +4,8 @@
 #include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tools/local_world/publisher/PublisherAddresses.h"
 #include "tools/local_world/publisher/PublisherPages.h"
+#include "tools/local_world/server/TlsContext.h"
+#include "tools/local_world/server/WorldHttpServer.h"
 
 #include <httplib.h>
 #include <json/json.h>
@@ -15,6 +17,8 @@
 namespace {
 
 using Configuration = testsupport::PublisherConfiguration;
+using localworld::TlsContext;
+using localworld::WorldHttpServer;
 using localworld::WorldListener;
 
 constexpr const char* kSecurityServiceCode = "security";
@@ -102,14 +106,16 @@ bool PublisherWorld::Start(int plainPort, std::string* error)
         return false;
     }
     m_accountService.SetServiceRoot(PlainBase() + PublisherAddresses::kServiceRoot);
-    auto server =
-        std::make_unique<httplib::SSLServer>(m_certificate.CertificatePath().c_str(), m_certificate.KeyPath().c_str());
-    if (!server->is_valid()) {
-        *error =
-            "the certificate in " + m_options.tlsFolder + " cannot be used; remove that folder to have a new one made";
+    std::string reason;
+    std::unique_ptr<TlsContext> tls =
+        TlsContext::Load(m_certificate.CertificatePath(), m_certificate.KeyPath(), &reason);
+    if (!tls) {
+        *error = reason + "; remove " + m_options.tlsFolder + " to have a new one made";
         return false;
     }
-    m_tls = std::make_unique<WorldListener>(std::move(server), m_log);
+    m_tls = std::make_unique<WorldListener>(
+        std::make_unique<WorldHttpServer>(m_options.requestDeadline, WorldListener::kMaxRequestBytes, std::move(tls)),
+        m_log);
     m_tls->Routes().Post(kConfigurationPath, [this](const httplib::Request& request, httplib::Response& response) {
         AnswerConfiguration(request, response);
     });

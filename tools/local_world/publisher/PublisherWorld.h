@@ -13,6 +13,7 @@
 #include "tools/local_world/server/WorldCertificate.h"
 #include "tools/local_world/server/WorldListener.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,8 @@ class PublisherWorld {
         // What the security reply gives, as hex text.
         std::string securityKeyHex = kDefaultSecurityKeyHex;
         std::string securityIvHex = kDefaultSecurityIvHex;
+        // How long a client may take for the handshake and its whole request.
+        std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
     };
 
     // Its TLS listener logs each request through `log`.

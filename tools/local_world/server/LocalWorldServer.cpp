@@ -25,7 +25,8 @@ constexpr size_t kLongestLoggedReason = 200;
 
 PublisherWorld::Options PublisherOptions(const LocalWorldDef& def)
 {
-    return PublisherWorld::Options{def.dataFolder + "/tls", def.tlsPort, def.securityKeyHex, def.securityIvHex};
+    return PublisherWorld::Options{def.dataFolder + "/tls", def.tlsPort, def.securityKeyHex, def.securityIvHex,
+                                   def.requestDeadline};
 }
 
 void Answer(httplib::Response& response, int status, const std::string& line)
@@ -101,16 +102,13 @@ bool LocalWorldServer::PrepareDataFolder()
 
 bool LocalWorldServer::Listen()
 {
-    auto server = std::make_unique<WorldHttpServer>(m_def.requestDeadline,
-                                                    WorldListener::kMaxHeadBytes + WorldListener::kMaxBodyBytes);
-    WorldHttpServer* plain = server.get();
-    m_http = std::make_unique<WorldListener>(std::move(server), RequestLog());
+    m_http = std::make_unique<WorldListener>(
+        std::make_unique<WorldHttpServer>(m_def.requestDeadline, WorldListener::kMaxRequestBytes), RequestLog());
     AddContentRoutes();
     AddGameRoutes();
     m_publisher.AddPlainRoutes(m_http->Routes());
     if (!m_http->Bind(m_def.port, &m_error))
         return false;
-    plain->WidenAcceptQueue();
     m_scripts = std::make_unique<GameScripts>(*m_store, *m_content, m_billing, m_publisher.Accounts(), BaseUrl());
     return m_http->Serve(&m_error) && m_publisher.Start(Port(), &m_error);
 }

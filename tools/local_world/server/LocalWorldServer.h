@@ -8,8 +8,9 @@
 // Content-Length) 400, a storage failure 500 after the transaction rolled back. Writes one
 // log line per request: method, path and status, then why it was not served: "refused: "
 // and the reason when a game script answered with its failure element, or the plain
-// error's line; never parameters. Requests are served on a thread pool, each read under a
-// deadline for its whole head and body; Start returns once it serves.
+// error's line; never parameters. Each connection is served on a thread of its own, its
+// request read under a deadline for its whole head and body (and TLS handshake); Start
+// returns once it serves.
 
 #include "tests/support/net/FakeCipher.h"
 #include "tools/local_world/publisher/BillingService.h"
@@ -45,8 +46,8 @@ struct LocalWorldDef {
     int tlsPort = PublisherWorld::kDefaultTlsPort;
     std::string securityKeyHex = PublisherWorld::kDefaultSecurityKeyHex;
     std::string securityIvHex = PublisherWorld::kDefaultSecurityIvHex;
-    // How long a client may take to send its whole request, head and body, on the plain
-    // listener.
+    // How long a client may take to send its whole request, head and body (and the TLS
+    // handshake), on both listeners.
     std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
     // The billing scripts refuse transaction ids they never registered.
     bool strictBilling = false;

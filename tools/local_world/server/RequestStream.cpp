@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace localworld {
 
@@ -51,19 +52,19 @@ RequestStream::RequestStream(socket_t socket, Clock::time_point deadline, size_t
 {
 }
 
-bool RequestStream::WaitToRead(socket_t socket, Clock::time_point deadline)
+bool RequestStream::Wait(Direction direction, Clock::time_point until) const
 {
-    return WaitFor(socket, POLLIN, deadline);
+    return WaitFor(m_socket, direction == Direction::Read ? POLLIN : POLLOUT, until);
 }
 
 bool RequestStream::is_readable() const
 {
-    return m_begin < m_end || WaitToRead(m_socket, m_deadline);
+    return m_begin < m_end || HasReceivedBytes() || WaitToRead();
 }
 
 bool RequestStream::is_writable() const
 {
-    return WaitFor(m_socket, POLLOUT, Clock::now() + kWriteTimeout);
+    return WaitToWrite();
 }
 
 ssize_t RequestStream::read(char* ptr, size_t size)
@@ -83,12 +84,9 @@ ssize_t RequestStream::read(char* ptr, size_t size)
 // or on an error.
 ssize_t RequestStream::Refill()
 {
-    if (m_bytesLeft == 0 || !WaitToRead(m_socket, m_deadline))
+    if (m_bytesLeft == 0)
         return -1;
-    ssize_t received = -1;
-    do {
-        received = ::recv(m_socket, m_buffer, std::min(kBufferBytes, m_bytesLeft), 0);
-    } while (received < 0 && errno == EINTR);
+    const ssize_t received = Receive(m_buffer, std::min(kBufferBytes, m_bytesLeft));
     if (received <= 0)
         return received;
     m_bytesLeft -= static_cast<size_t>(received);
@@ -97,15 +95,45 @@ ssize_t RequestStream::Refill()
     return received;
 }
 
+ssize_t RequestStream::Receive(char* buffer, size_t size)
+{
+    if (!WaitToRead())
+        return -1;
+    ssize_t received = -1;
+    do {
+        received = ::recv(m_socket, buffer, size, 0);
+    } while (received < 0 && errno == EINTR);
+    return received;
+}
+
 ssize_t RequestStream::write(const char* ptr, size_t size)
 {
-    if (!is_writable())
+    return Send(ptr, size);
+}
+
+ssize_t RequestStream::Send(const char* bytes, size_t size)
+{
+    if (!WaitToWrite())
         return -1;
     ssize_t sent = -1;
     do {
-        sent = ::send(m_socket, ptr, size, MSG_NOSIGNAL);
+        sent = ::send(m_socket, bytes, size, MSG_NOSIGNAL);
     } while (sent < 0 && errno == EINTR);
     return sent;
+}
+
+void RequestStream::EndSending()
+{
+    ::shutdown(m_socket, SHUT_WR);
+}
+
+void RequestStream::CloseGently()
+{
+    EndSending();
+    char dropped[4096];
+    while (WaitToRead() && ::recv(m_socket, dropped, sizeof dropped, 0) > 0) {
+    }
+    ::close(m_socket);
 }
 
 void RequestStream::get_remote_ip_and_port(std::string& ip, int& port) const

@@ -3,6 +3,7 @@
 // longer than the request's deadline, which covers the whole head and body however slowly
 // the bytes arrive, and stop after `maxBytes`. Writes wait for room on the socket only, so a
 // client that closed its sending side after a complete request still gets its answer.
+// TlsRequestStream carries the same request over TLS, through the byte calls below.
 
 #include <httplib.h>
 
@@ -25,8 +26,34 @@ class RequestStream : public httplib::Stream {
     void get_local_ip_and_port(std::string& ip, int& port) const override;
     socket_t socket() const override { return m_socket; }
 
-    // Waits until the socket has bytes (or its end) to read; false once `deadline` passes.
-    static bool WaitToRead(socket_t socket, Clock::time_point deadline);
+    // Ends the connection after the answer, gently: nothing more is sent, what the client
+    // still sends is read and dropped until it closes or the deadline passes, so a refused
+    // body does not reset the connection before the client has read the answer. Then the
+    // socket is closed.
+    void CloseGently();
+
+  protected:
+    enum class Direction { Read, Write };
+
+    // Waits until the socket has bytes (or its end) to read; false once the deadline passes.
+    bool WaitToRead() const { return Wait(Direction::Read, m_deadline); }
+    // Waits until the socket has room to write; false after the write timeout.
+    bool WaitToWrite() const { return Wait(Direction::Write, WriteLimit()); }
+    // False once `until` passes first.
+    bool Wait(Direction direction, Clock::time_point until) const;
+    Clock::time_point Deadline() const { return m_deadline; }
+    // How long one write may wait for the client to make room, from now.
+    static Clock::time_point WriteLimit() { return Clock::now() + kWriteTimeout; }
+
+    // At most `size` bytes of the request: the count, 0 at its end, -1 at the deadline or
+    // on an error.
+    virtual ssize_t Receive(char* buffer, size_t size);
+    // Some of `size` bytes of the answer: the count, -1 when they cannot be sent.
+    virtual ssize_t Send(const char* bytes, size_t size);
+    // Whether bytes were received that Receive gives without waiting.
+    virtual bool HasReceivedBytes() const { return false; }
+    // Tells the client that nothing more is sent.
+    virtual void EndSending();
 
   private:
     static constexpr size_t kBufferBytes = 4096;

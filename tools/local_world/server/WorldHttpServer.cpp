@@ -1,11 +1,18 @@
 #include "tools/local_world/server/WorldHttpServer.h"
 
-#include "tools/local_world/server/RequestStream.h"
+#include "tools/local_world/server/ConnectionThreads.h"
+#include "tools/local_world/server/TlsRequestStream.h"
 
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace localworld {
+
+WorldHttpServer::WorldHttpServer(std::chrono::milliseconds requestDeadline, size_t maxRequestBytes,
+                                 std::unique_ptr<TlsContext> tls)
+    : m_requestDeadline(requestDeadline), m_maxRequestBytes(maxRequestBytes), m_tls(std::move(tls))
+{
+    new_task_queue = [] { return new ConnectionThreads(); };
+}
 
 void WorldHttpServer::WidenAcceptQueue()
 {
@@ -15,20 +22,17 @@ void WorldHttpServer::WidenAcceptQueue()
 bool WorldHttpServer::process_and_close_socket(socket_t socket)
 {
     const auto deadline = RequestStream::Clock::now() + m_requestDeadline;
-    RequestStream stream(socket, deadline, m_maxRequestBytes);
     bool connectionClosed = false;
-    const bool answered = process_request(stream, true, connectionClosed, nullptr);
-    CloseGently(socket, deadline);
-    return answered;
-}
-
-void WorldHttpServer::CloseGently(socket_t socket, std::chrono::steady_clock::time_point deadline)
-{
-    ::shutdown(socket, SHUT_WR);
-    char dropped[4096];
-    while (RequestStream::WaitToRead(socket, deadline) && ::recv(socket, dropped, sizeof dropped, 0) > 0) {
+    if (!m_tls) {
+        RequestStream stream(socket, deadline, m_maxRequestBytes);
+        const bool answered = process_request(stream, true, connectionClosed, nullptr);
+        stream.CloseGently();
+        return answered;
     }
-    ::close(socket);
+    TlsRequestStream stream(m_tls->Native(), socket, deadline, m_maxRequestBytes);
+    const bool answered = stream.Handshake() && process_request(stream, true, connectionClosed, nullptr);
+    stream.CloseGently();
+    return answered;
 }
 
 } // namespace localworld

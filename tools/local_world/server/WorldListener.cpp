@@ -1,5 +1,7 @@
 #include "tools/local_world/server/WorldListener.h"
 
+#include "tools/local_world/server/WorldHttpServer.h"
+
 #include <httplib.h>
 
 #include <cerrno>
@@ -50,7 +52,7 @@ void CheckContentLength(httplib::Server& server)
 
 } // namespace
 
-WorldListener::WorldListener(std::unique_ptr<httplib::Server> server, LogLine log) : m_server(std::move(server))
+WorldListener::WorldListener(std::unique_ptr<WorldHttpServer> server, LogLine log) : m_server(std::move(server))
 {
     m_server->set_payload_max_length(kMaxBodyBytes);
     m_server->set_keep_alive_max_count(1);
@@ -58,7 +60,6 @@ WorldListener::WorldListener(std::unique_ptr<httplib::Server> server, LogLine lo
         int yes = 1;
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
-    m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_server->set_logger(std::move(log));
     AnswerErrors(*m_server);
     CheckContentLength(*m_server);
@@ -69,6 +70,11 @@ WorldListener::~WorldListener()
     Stop();
 }
 
+httplib::Server& WorldListener::Routes()
+{
+    return *m_server;
+}
+
 bool WorldListener::Bind(int port, std::string* error)
 {
     m_port = port == 0 ? m_server->bind_to_any_port(kHost) : (m_server->bind_to_port(kHost, port) ? port : -1);
@@ -76,6 +82,7 @@ bool WorldListener::Bind(int port, std::string* error)
         *error = "cannot listen on " + std::string(kHost) + ":" + std::to_string(port);
         return false;
     }
+    m_server->WidenAcceptQueue();
     return true;
 }
 

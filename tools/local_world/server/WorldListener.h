@@ -4,8 +4,8 @@
 // answers 400), a Content-Length that is not one decimal number answered 400 before any
 // body is read, one request per connection (stopping never waits for an idle
 // keep-alive), a one-line plain body on every error, and one log line per request.
-// Serves on its own thread, with enough workers that a few slow clients leave the
-// others served.
+// Serves on its own thread, each connection on a thread of its own (WorldHttpServer), so
+// slow clients leave the others served.
 
 #include <functional>
 #include <memory>
@@ -20,23 +20,25 @@ struct Response;
 
 namespace localworld {
 
+class WorldHttpServer;
+
 class WorldListener {
   public:
     static constexpr const char* kHost = "127.0.0.1";
     static constexpr size_t kMaxBodyBytes = 1024 * 1024;
     // The request line and headers.
     static constexpr size_t kMaxHeadBytes = 64 * 1024;
-    static constexpr size_t kWorkers = 32;
+    static constexpr size_t kMaxRequestBytes = kMaxHeadBytes + kMaxBodyBytes;
 
     using LogLine = std::function<void(const httplib::Request&, const httplib::Response&)>;
 
-    WorldListener(std::unique_ptr<httplib::Server> server, LogLine log);
+    WorldListener(std::unique_ptr<WorldHttpServer> server, LogLine log);
     ~WorldListener();
     WorldListener(const WorldListener&) = delete;
     WorldListener& operator=(const WorldListener&) = delete;
 
     // For the routes, before Serve.
-    httplib::Server& Routes() { return *m_server; }
+    httplib::Server& Routes();
     // Binds the port (0 picks a free one); false with the reason.
     bool Bind(int port, std::string* error);
     // Serves what is bound; returns once it serves, false with the reason.
@@ -48,7 +50,7 @@ class WorldListener {
     static void Answer(httplib::Response& response, int status, std::string line);
 
   private:
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<WorldHttpServer> m_server;
     std::thread m_thread;
     int m_port = 0;
 };
