@@ -6,8 +6,9 @@
 // http://127.0.0.1:P" once it serves, then the lines "local_world configuration service on
 // URL" and "local_world certificate PATH", and stops cleanly on SIGINT or SIGTERM. The
 // setting "local_world_request_deadline" gives the seconds a client may take to send a
-// whole request (10); the setting "local_world_strict_billing" makes the billing scripts
-// refuse transaction ids they never registered. The setting "local_world_publisher_account"
+// whole request (10; 1 to 3600); the setting "local_world_strict_billing" makes the billing
+// scripts refuse transaction ids they never registered; a setting out of its range is
+// refused with one line on standard error (WorldSettings). The setting "local_world_publisher_account"
 // names the e-mail id of a publisher account the world makes at start, whose password it
 // takes from the environment variable LOCAL_WORLD_PUBLISHER_PASSWORD and keeps only hashed.
 
@@ -15,10 +16,8 @@
 #include "port/core/Settings.h"
 #include "tools/local_world/publisher/PasswordHash.h"
 #include "tools/local_world/server/LocalWorldServer.h"
+#include "tools/local_world/server/WorldSettings.h"
 
-#include <algorithm>
-
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -97,15 +96,7 @@ int main(int argc, char** argv)
             return Usage();
     }
     def.dataFolder = port::Paths::Home() + "/local_world";
-    const long long deadlineSeconds = std::chrono::duration_cast<std::chrono::seconds>(def.requestDeadline).count();
-    def.requestDeadline =
-        std::chrono::seconds(std::max(1LL, port::Settings::GetInt("local_world_request_deadline", deadlineSeconds)));
-    def.cipherKey = port::Settings::GetString("request_cipher_key", testsupport::FakeCipher::kDefaultKey);
-    def.strictBilling = port::Settings::GetBool("local_world_strict_billing", false);
-    def.securityKeyHex =
-        port::Settings::GetString("local_world_security_key", localworld::PublisherWorld::kDefaultSecurityKeyHex);
-    def.securityIvHex =
-        port::Settings::GetString("local_world_security_iv", localworld::PublisherWorld::kDefaultSecurityIvHex);
+    localworld::WorldSettings::Apply(&def, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
 
     const sigset_t signals = StopSignals();
     localworld::LocalWorldServer world(def);

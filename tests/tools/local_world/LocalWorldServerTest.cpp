@@ -776,11 +776,13 @@ TEST_F(LocalWorld, ANewerSchemaIsRefusedAndLeftUntouched)
     EXPECT_EQ(before, ReadAll(folder + "/world.sqlite"));
 }
 
-// Its settings.json holds a member it cannot use: one line names it, the defaults serve.
+// Its settings.json holds a member it cannot use and a request deadline (9.3e9 s) out of
+// range: one line names each, the defaults serve.
 TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
 {
     std::string home = m_roots.Base() + "/program-home";
-    TestRoots::WriteFile(home + "/settings.json", "{\"request_cipher_key\": [\"not a key\"]}");
+    TestRoots::WriteFile(home + "/settings.json",
+                         "{\"request_cipher_key\": [\"not a key\"], \"local_world_request_deadline\": 9300000000}");
     const pid_t pid = SpawnProgram(home, environ);
     ASSERT_NE(0, pid);
     const int port = ProgramPort();
@@ -800,7 +802,8 @@ TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
     EXPECT_NE(std::string::npos,
               ReadAll(ProgramOut()).find("\nlocal_world certificate " + home + "/local_world/tls/certificate.pem\n"));
     EXPECT_EQ("Settings : member \"request_cipher_key\" of [" + home +
-                  "/settings.json] is no text, number or true/false; it is not used\n",
+                  "/settings.json] is no text, number or true/false; it is not used\n"
+                  "local_world : local_world_request_deadline is not 1 to 3600 seconds; 10 is used\n",
               ReadAll(ProgramErr()));
 }
 

@@ -36,6 +36,7 @@ using localworldtest::kIvHex;
 using localworldtest::kKeyHex;
 using localworldtest::LocalWorld;
 using localworldtest::ParseJson;
+using localworldtest::ReadAll;
 using testsupport::PublisherCipher;
 
 constexpr const char* kAccountEmail = "player@example.test";
