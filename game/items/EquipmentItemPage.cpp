@@ -342,11 +342,11 @@ void EquipmentItemPage::HandlePopups()
                                  Popups()->IsButtonClicked(m_messagePopup, kCloseButton) ||
                                  Popups()->IsButtonClicked(m_messagePopup, kOkButton)))
         CloseMessagePopup();
-    m_upgrade.HandlePopup();
+    HandleUpgradePopup();
     HandleItemPopup();
-    m_equipping.HandleAutoEquipPopup();
-    m_sale.HandlePopup();
-    m_bagExpansion.HandleSlotBuyPopup();
+    HandleAutoEquipPopup();
+    HandleSellPopup();
+    HandleSlotBuyPopup();
     HandleCurrencyPopup();
 }
 

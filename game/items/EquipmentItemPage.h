@@ -78,24 +78,40 @@ class EquipmentItemPage : public EquimentInterface {
     bool IsRouletteShowing() const { return m_upgrade.IsRouletteShowing(); }
     PopupItemUpgradeRoulette* GetRoulette() const { return m_upgrade.GetRoulette(); }
 
+    // The upgrade table's field readers: a little-endian 32-bit value, or `n` bytes passed
+    // over, each byte added unsigned to the running sum; the cursor moves past them. The
+    // caller has checked that the bytes are there.
+    static int32_t ReadTableInt(const uint8_t*& cursor, uint32_t* sum);
+    static void ReadTableBytes(const uint8_t*& cursor, int n, uint32_t* sum);
+    void HandleUpgradePopup() { m_upgrade.HandlePopup(); }
     void RequestUpgrade(int itemSeq) { m_upgrade.Request(itemSeq); }
+    void OnUpgradeReply(const TiXmlElement& server) { m_upgrade.OnReply(server); }
     void UpgradeLocally() { m_upgrade.CompleteLocally(); }
+    void HandleSellPopup() { m_sale.HandlePopup(); }
     void RequestSell(int itemSeq) { m_sale.RequestSell(itemSeq); }
+    void OnSellReply(const TiXmlElement& server) { m_sale.OnSellReply(server); }
     void SellLocally() { m_sale.SellLocally(); }
     // The automatic sale's proposal in its popup, or the "not_sell" box when it is empty.
     void ShowAutoSellProposal(const ItemSellList& proposal) { m_sale.ShowAutoSellProposal(proposal); }
     // Sends the held automatic sale; nothing without one.
     void RequestAutoSell() { m_sale.RequestAutoSell(); }
+    void OnAutoSellReply(const TiXmlElement& server) { m_sale.OnAutoSellReply(server); }
     void AutoSellLocally() { m_sale.AutoSellLocally(); }
     // Equipping: puts the item on the shown character or takes it off.
     void ToggleEquip(int itemSeq) { m_equipping.ToggleEquip(itemSeq); }
+    // The hero's item, or an army unit's: the item goes on or comes off its wearer's slot.
+    void ToggleHeroEquip(ItemData& item) { m_equipping.ToggleHeroEquip(item); }
+    void ToggleArmyEquip(ItemData& item) { m_equipping.ToggleArmyEquip(item); }
+    void HandleAutoEquipPopup() { m_equipping.HandleAutoEquipPopup(); }
     // The five comparison values of a character record with an item (or none).
     void ComputeStats(const CharacterProperty& character, const ItemData* item, int32_t (&values)[kStatCount]) const
     {
         m_equipping.ComputeStats(character, item, values);
     }
     // Bag expansion.
+    void HandleSlotBuyPopup() { m_bagExpansion.HandleSlotBuyPopup(); }
     void RequestOpenInventory();
+    void OnOpenInventoryReply(const TiXmlElement& server) { m_bagExpansion.OnReply(server); }
     void OpenInventoryLocally() { m_bagExpansion.CompleteLocally(); }
     // A reply's balance; false (and one log line) when the reply lacks it.
     static bool ReadBalance(const TiXmlElement& server, const char* name, int* value);

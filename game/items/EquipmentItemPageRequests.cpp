@@ -10,6 +10,7 @@
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/ServerList.h"
+#include "game/foundation/tables/TableFields.h"
 #include "game/items/BagExpansion.h"
 #include "game/items/EquipmentItemPage.h"
 
@@ -133,16 +134,16 @@ void EquipmentItemPage::ApplyReply(int requestId, const TiXmlElement& server)
 {
     switch (requestId) {
     case HP_ITEMSHOP_SELL:
-        m_sale.OnSellReply(server);
+        OnSellReply(server);
         break;
     case HP_ITEMSHOP_SELL_AUTO:
-        m_sale.OnAutoSellReply(server);
+        OnAutoSellReply(server);
         break;
     case HP_ITEMSHOP_UPGRADE:
-        m_upgrade.OnReply(server);
+        OnUpgradeReply(server);
         break;
     case HP_OPEN_INVENTORY:
-        m_bagExpansion.OnReply(server);
+        OnOpenInventoryReply(server);
         break;
     default:
         break;
@@ -153,20 +154,33 @@ void EquipmentItemPage::CompleteLocally(int requestId)
 {
     switch (requestId) {
     case HP_ITEMSHOP_SELL:
-        m_sale.SellLocally();
+        SellLocally();
         break;
     case HP_ITEMSHOP_SELL_AUTO:
-        m_sale.AutoSellLocally();
+        AutoSellLocally();
         break;
     case HP_ITEMSHOP_UPGRADE:
-        m_upgrade.CompleteLocally();
+        UpgradeLocally();
         break;
     case HP_OPEN_INVENTORY:
-        m_bagExpansion.CompleteLocally();
+        OpenInventoryLocally();
         break;
     default:
         break;
     }
+}
+
+int32_t EquipmentItemPage::ReadTableInt(const uint8_t*& cursor, uint32_t* sum)
+{
+    const int32_t value = static_cast<int32_t>(TableFields::LoadUInt32(cursor));
+    ReadTableBytes(cursor, 4, sum);
+    return value;
+}
+
+void EquipmentItemPage::ReadTableBytes(const uint8_t*& cursor, int n, uint32_t* sum)
+{
+    for (int i = 0; i < n; ++i)
+        *sum += *cursor++;
 }
 
 bool EquipmentItemPage::ReadBalance(const TiXmlElement& server, const char* name, int* value)

@@ -89,9 +89,9 @@ void InventoryEquipping::ToggleEquip(int itemSeq)
     if (!m_page.GetPreview())
         return;
     if (m_page.GetTab() == EquipmentItemPage::kHeroTab)
-        ToggleHeroEquip(*item);
+        m_page.ToggleHeroEquip(*item);
     else
-        ToggleArmyEquip(*item);
+        m_page.ToggleArmyEquip(*item);
     Player()->SaveDeckInfo();
     m_page.RefreshLists();
     AchievementManager::GetInstance()->FindNewlyCompleted(kEquipAchievement);

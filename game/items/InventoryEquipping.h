@@ -33,16 +33,16 @@ class InventoryEquipping {
     void UpdateAutoEquipButton(ButtonObject* button);
     void TakeAutoEquipResult();
     void HandleAutoEquipPopup();
+    void ToggleHeroEquip(ItemData& item);
+    // Only the very item in its wearer's slot is taken off; an item whose wearer holds another
+    // item there is put on instead.
+    void ToggleArmyEquip(ItemData& item);
     // Stops a running automatic equipping.
     void Release();
 
     PopupHandle GetAutoEquipPopup() const { return m_autoEquipPopup; }
 
   private:
-    void ToggleHeroEquip(ItemData& item);
-    // Only the very item in its wearer's slot is taken off; an item whose wearer holds another
-    // item there is put on instead.
-    void ToggleArmyEquip(ItemData& item);
     void ShowSlotItem(int kind, const ItemData* item);
 
     EquipmentItemPage& m_page;

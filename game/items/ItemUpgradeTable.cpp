@@ -1,49 +1,44 @@
 #include "game/items/ItemUpgradeTable.h"
 
 #include "game/foundation/tables/TableFields.h"
+#include "game/items/EquipmentItemPage.h"
+
+#include <utility>
 
 namespace {
 
 constexpr size_t kWordBytes = 4;
-
-uint32_t ByteSum(const uint8_t* data, size_t size)
-{
-    uint32_t sum = 0;
-    for (size_t i = 0; i < size; ++i)
-        sum += data[i];
-    return sum;
-}
-
-int32_t Word(const uint8_t* row, int index)
-{
-    return static_cast<int32_t>(TableFields::LoadUInt32(row + index * kWordBytes));
-}
+constexpr int kReservedBytes = 32;
 
 } // namespace
 
+// Rows are read through the page's field readers once the count is known to fit the bytes.
 bool ItemUpgradeTable::Read(const uint8_t* data, size_t size)
 {
     m_rows.clear();
     if (size < kWordBytes)
         return false;
-    const int32_t declared = static_cast<int32_t>(TableFields::LoadUInt32(data));
+    uint32_t sum = 0;
+    const uint8_t* cursor = data;
+    const int32_t declared = EquipmentItemPage::ReadTableInt(cursor, &sum);
     const uint64_t count = declared > 0 ? static_cast<uint64_t>(declared) : 0;
-    const uint64_t summedBytes = kWordBytes + count * kRowBytes;
-    if (summedBytes + kWordBytes > size)
+    if (kWordBytes + count * kRowBytes + kWordBytes > size)
         return false;
-    if (ByteSum(data, summedBytes) != TableFields::LoadUInt32(data + summedBytes))
-        return false;
-    m_rows.reserve(count);
+    std::vector<ItemUpgradeRow> rows;
+    rows.reserve(count);
     for (uint64_t n = 0; n < count; ++n) {
-        const uint8_t* row = data + kWordBytes + n * kRowBytes;
         ItemUpgradeRow entry;
-        entry.targetLevel = Word(row, 0);
-        entry.successRate = Word(row, 1);
-        entry.blueBase = Word(row, 2);
-        entry.leafBase = static_cast<int8_t>(row[3 * kWordBytes]);
-        entry.bonusBase = Word(row, 4);
-        m_rows.push_back(entry);
+        entry.targetLevel = EquipmentItemPage::ReadTableInt(cursor, &sum);
+        entry.successRate = EquipmentItemPage::ReadTableInt(cursor, &sum);
+        entry.blueBase = EquipmentItemPage::ReadTableInt(cursor, &sum);
+        entry.leafBase = static_cast<int8_t>(EquipmentItemPage::ReadTableInt(cursor, &sum));
+        entry.bonusBase = EquipmentItemPage::ReadTableInt(cursor, &sum);
+        EquipmentItemPage::ReadTableBytes(cursor, kReservedBytes, &sum);
+        rows.push_back(entry);
     }
+    if (sum != TableFields::LoadUInt32(cursor))
+        return false;
+    m_rows = std::move(rows);
     return true;
 }
 

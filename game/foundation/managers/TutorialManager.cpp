@@ -48,7 +48,7 @@ uint32_t TutorialManager::BitOf(int step)
 bool TutorialManager::Initialize()
 {
     if (!m_script.IsLoaded())
-        m_script.Load();
+        LoadScript();
     m_saveFolder = UserDataManager::GetInstance()->GetSaveFolderPath();
     if (m_saveFolder.empty())
         return true;

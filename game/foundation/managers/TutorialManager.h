@@ -107,6 +107,8 @@ class TutorialManager {
     uint32_t DoneMask(int category) const;
     uint32_t PendingMask(int category) const;
 
+    // Reads "tutorial.xml": the save folder's patch copy first, else the bundle's.
+    void LoadScript() { m_script.Load(); }
     void ClearScript();
 
     // Progress.

@@ -97,7 +97,7 @@ bool EquipmentShop::Init(int tab, bool slideIn)
 {
     m_tab = tab;
     m_uiSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetItemShop);
-    LayOutPage();
+    LayoutPage();
     m_slideIn = std::make_unique<Tween>();
     if (slideIn)
         m_slideIn->Start(0.0f, static_cast<float>(VtDevice_GetScreenRect().height), 0.0f, 0.0f,
@@ -121,7 +121,7 @@ void EquipmentShop::SetTab(int tab)
         m_scroll->SetOffset(0.0, 0.0);
 }
 
-void EquipmentShop::LayOutPage()
+void EquipmentShop::LayoutPage()
 {
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect panel = Box(m_tab == kHeroTab ? kHeroPanelAnimation : kArmyPanelAnimation);
@@ -399,12 +399,9 @@ bool EquipmentShop::Touch()
         return true;
     if (!m_ready)
         return false;
+    if (IsPageGuideShown())
+        return TouchGuide();
     const int state = VtTouch_GetLastState();
-    if (IsPageGuideShown()) {
-        if (state == VtTouchState_Ended)
-            Tutorial()->CompleteStep();
-        return true;
-    }
     if (m_barGrip.Follow(m_track, kTrackGripBelow)) {
         if (m_scroll)
             KnobGrip::DragScroll(*m_scroll, m_track);
@@ -414,6 +411,14 @@ bool EquipmentShop::Touch()
     if (m_scroll && m_scroll->Touch() && state == VtTouchState_Ended)
         ClearTouch();
     return EquimentInterface::Touch();
+}
+
+// The page guide takes every touch; one that ends completes its step.
+bool EquipmentShop::TouchGuide()
+{
+    if (VtTouch_GetLastState() == VtTouchState_Ended)
+        Tutorial()->CompleteStep();
+    return true;
 }
 
 void EquipmentShop::Release()

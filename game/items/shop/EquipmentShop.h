@@ -111,7 +111,7 @@ class EquipmentShop : public EquimentInterface {
     PopupHandle GetOptionPopup() const { return m_purchase.GetOptionPopup(); }
 
   private:
-    void LayOutPage();
+    void LayoutPage();
     void RebuildTabs();
     // The sub-tab's card grid below its button, as the scroll's content height.
     void SetContentFromSubTab(int index);
@@ -130,6 +130,7 @@ class EquipmentShop : public EquimentInterface {
     void OpenClickedEntry();
     bool IsGuideArmed() const;
     bool IsPageGuideShown() const;
+    bool TouchGuide();
 
     void DrawGrid();
     void DrawGridGuide();
