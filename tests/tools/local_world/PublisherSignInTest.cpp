@@ -12,12 +12,15 @@
 #include "tools/local_world/publisher/AccountReplies.h"
 #include "tools/local_world/publisher/AccountService.h"
 #include "tools/local_world/publisher/PasswordHash.h"
+#include "tools/local_world/publisher/PublisherAccounts.h"
+#include "tools/local_world/publisher/SignInThrottle.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/json.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -360,6 +363,125 @@ TEST_F(PublisherSignIn, TheGameServerTakesOnlyTheAccountsCurrentUserToken)
         ASSERT_NE(nullptr, reply.Server()) << each.what << " " << reply.status;
         EXPECT_EQ(each.ret, reply.Int("ret")) << each.what;
     }
+}
+
+// The sign-in page over accounts whose clock stands still: what it answers a form, as
+// "signed in", "too many" or "not right".
+class SignInPage : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_accounts.Add(kAccountEmail, PasswordHash::Make(kAccountPassword)).empty());
+        ASSERT_FALSE(m_accounts.Add(kSecondEmail, PasswordHash::Make(kSecondPassword)).empty());
+    }
+
+    std::string Submit(const std::string& form) const
+    {
+        const localworld::AccountAnswer answer =
+            m_service.Answer(localworld::AccountRequest{"POST", AccountService::kLoginSubmitPath, "", form, ""});
+        if (answer.status == 302 && answer.setCookies.size() == 6)
+            return "signed in";
+        if (!answer.setCookies.empty())
+            return "cookies without a sign-in";
+        if (answer.body.find("Too many failed sign-ins") != std::string::npos)
+            return "too many";
+        return answer.body.find("not right") != std::string::npos ? "not right" : answer.body;
+    }
+
+    localworld::PublisherAccounts::Clock::time_point m_now{};
+    localworld::PublisherAccounts m_accounts{[this] { return m_now; }};
+    AccountService m_service{m_accounts, kKeyHex, kIvHex};
+};
+
+// After five failures for an e-mail id or a device, the page takes no attempt of either
+// for a while, not even the right password; another account on another device is not held
+// up. An e-mail id no account has is slowed down the same way, so the page tells nothing
+// of which accounts exist.
+TEST_F(SignInPage, RepeatedFailuresSlowItDownForThatEmailOrDevice)
+{
+    constexpr const char* kOtherDevice = "device-key-0002";
+    constexpr const char* kGuessingDevice = "device-key-0003";
+    for (const std::string& email : {std::string(kAccountEmail), std::string("nobody@example.test")}) {
+        SCOPED_TRACE(email);
+        const std::string device = email == kAccountEmail ? kSignInDevice : kGuessingDevice;
+        for (int attempt = 1; attempt <= localworld::SignInThrottle::kFreeAttempts; ++attempt)
+            EXPECT_EQ("not right", Submit(LoginForm(email, "guess " + std::to_string(attempt), device))) << attempt;
+        EXPECT_EQ("too many", Submit(LoginForm(email, "one guess more", device)));
+    }
+    EXPECT_EQ("too many", Submit(LoginForm(kAccountEmail, kAccountPassword, kSignInDevice)));
+    EXPECT_EQ("too many", Submit(LoginForm(kAccountEmail, kAccountPassword, kOtherDevice)));
+    EXPECT_EQ("too many", Submit(LoginForm(kSecondEmail, kSecondPassword, kSignInDevice)));
+    EXPECT_FALSE(m_accounts.OfDevice(kSignInDevice).has_value()) << "no refused attempt ties the device";
+    EXPECT_EQ("signed in", Submit(LoginForm(kSecondEmail, kSecondPassword, kOtherDevice)));
+
+    m_now += std::chrono::seconds(1);
+    EXPECT_EQ("signed in", Submit(LoginForm(kAccountEmail, kAccountPassword, kSignInDevice))) << "after the wait";
+}
+
+// Past the free attempts a key waits 1 s after its last failure, twice as long after each
+// further one, never longer than the longest wait; a success or an hour without failures
+// starts it afresh.
+TEST(SignInThrottleTest, TheWaitDoublesUpToItsLongestAndEndsOnSuccessOrAfterAnHour)
+{
+    using localworld::SignInThrottle;
+    using std::chrono::seconds;
+    SignInThrottle throttle;
+    const SignInThrottle::Clock::time_point start{};
+    const std::vector<std::string> keys{"email:a", "device:d"};
+    SignInThrottle::Clock::time_point now = start;
+    for (int attempt = 1; attempt <= SignInThrottle::kFreeAttempts; ++attempt)
+        EXPECT_EQ(seconds(0), throttle.Admit(keys, now)) << attempt;
+    for (const seconds wait : {seconds(1), seconds(2), seconds(4), seconds(8)}) {
+        EXPECT_EQ(wait, throttle.Admit(keys, now));
+        EXPECT_EQ(seconds(1), throttle.Admit(keys, now + wait - std::chrono::milliseconds(1))) << "a moment early";
+        now += wait;
+        EXPECT_EQ(seconds(0), throttle.Admit(keys, now)) << "on time";
+    }
+    EXPECT_EQ(seconds(1), throttle.Admit({"device:d", "email:other"}, now + seconds(15))) << "the device alone";
+    EXPECT_EQ(seconds(0), throttle.Admit({"email:other"}, now)) << "another e-mail id from elsewhere";
+    for (int failure = 0; failure < 20; ++failure) {
+        const seconds wait = throttle.Admit(keys, now);
+        EXPECT_LE(wait, SignInThrottle::kLongestWait);
+        now += wait;
+        throttle.Admit(keys, now);
+    }
+    EXPECT_EQ(SignInThrottle::kLongestWait, throttle.Admit(keys, now));
+
+    EXPECT_EQ(seconds(0), throttle.Admit(keys, now + SignInThrottle::kForgetAfter)) << "forgotten after an hour";
+    throttle.Succeeded(keys);
+    for (int attempt = 1; attempt <= SignInThrottle::kFreeAttempts; ++attempt)
+        EXPECT_EQ(seconds(0), throttle.Admit(keys, now)) << "afresh after a success: " << attempt;
+}
+
+// A session's public, secure and user tokens are honoured for a day after its sign-in, its
+// persistent token for a month; on the second each ends, it no longer counts.
+TEST(PublisherAccountsTest, SessionTokensExpire)
+{
+    using localworld::PublisherAccounts;
+    using std::chrono::seconds;
+    PublisherAccounts::Clock::time_point now{};
+    PublisherAccounts accounts([&now] { return now; });
+    const PublisherAccounts::Clock::time_point start = now;
+    const std::string number = accounts.Add(kAccountEmail, PasswordHash::Make(kAccountPassword));
+    const std::optional<localworld::AccountSession> session =
+        accounts.SignInWithPassword(kAccountEmail, kAccountPassword, kSignInDevice).session;
+    ASSERT_TRUE(session);
+
+    now = start + PublisherAccounts::kSessionLifetime - seconds(1);
+    EXPECT_TRUE(accounts.IsCurrentUserToken(number, session->userToken));
+    EXPECT_EQ(1, accounts.DeviceCount(session->publicToken).value_or(0));
+    const std::optional<std::string> refreshed = accounts.Refresh(session->publicToken, session->secureToken);
+    ASSERT_TRUE(refreshed);
+
+    now = start + PublisherAccounts::kSessionLifetime;
+    EXPECT_FALSE(accounts.IsCurrentUserToken(number, session->userToken));
+    EXPECT_FALSE(accounts.DeviceCount(*refreshed).has_value());
+    EXPECT_FALSE(accounts.Refresh(*refreshed, session->secureToken).has_value());
+
+    now = start + PublisherAccounts::kPersistentLifetime - seconds(1);
+    EXPECT_TRUE(accounts.SignInByPersistentToken(session->persistentToken).has_value());
+    now = start + PublisherAccounts::kPersistentLifetime;
+    EXPECT_FALSE(accounts.SignInByPersistentToken(session->persistentToken).has_value());
 }
 
 // The sign-in page shows the login id it is given as text, never as markup.

@@ -218,8 +218,12 @@ AccountAnswer AccountService::LoginSubmit(const AccountRequest& request) const
     const std::map<std::string, std::string> form = FormValues(request.body);
     const std::string deviceKeyHex = ValueOf(form, "encryptedDeviceKey");
     const std::string emailId = ValueOf(form, "email");
-    const std::optional<AccountSession> session =
+    const PasswordSignIn signIn =
         m_accounts.SignInWithPassword(emailId, ValueOf(form, "password"), Decipher(deviceKeyHex));
+    if (signIn.wait.count() > 0)
+        return LoginPage(deviceKeyHex, emailId,
+                         "Too many failed sign-ins; try again in " + std::to_string(signIn.wait.count()) + " s.");
+    const std::optional<AccountSession>& session = signIn.session;
     if (!session)
         return LoginPage(deviceKeyHex, emailId, kWrongPassword);
     AccountAnswer answer = Found(std::string(), kHtml);

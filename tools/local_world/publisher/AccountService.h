@@ -17,7 +17,8 @@
 //   page, a form of e-mail id and password posted to kLoginSubmitPath with the device key;
 // - POST kLoginSubmitPath: for the account's own password, a 302 to kLoginCompletePath
 //   with the session's six cookies, the device tied to the account; else the page again
-//   with a notice; GET kLoginCompletePath: a short page.
+//   with a notice, which after repeated failures for the e-mail id or the device says how
+//   long until the next attempt is taken; GET kLoginCompletePath: a short page.
 // Anything else is not found. Thread-safe.
 
 #include "tools/local_world/publisher/PublisherAccounts.h"

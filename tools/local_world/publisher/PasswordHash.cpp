@@ -66,6 +66,12 @@ std::string PasswordHash::Make(const std::string& password)
            "$" + testsupport::PublisherCipher::ToHex(*hash);
 }
 
+void PasswordHash::MatchNothing(const std::string& password)
+{
+    static const std::string kNoAccount = Make(RandomHex(kSaltBytes));
+    Matches(kNoAccount, password);
+}
+
 bool PasswordHash::Matches(const std::string& stored, const std::string& password)
 {
     const std::vector<std::string> fields = Fields(stored);

@@ -6,6 +6,9 @@ namespace localworld {
 namespace {
 
 constexpr int kTokenBytes = 16;
+// The throttle's keys: an e-mail id's and a device's never meet.
+constexpr const char* kEmailKey = "email:";
+constexpr const char* kDeviceKey = "device:";
 
 } // namespace
 
@@ -23,20 +26,38 @@ std::string PublisherAccounts::Add(const std::string& emailId, const std::string
     return entry.account.cn;
 }
 
-std::optional<AccountSession> PublisherAccounts::SignInWithPassword(const std::string& emailId,
-                                                                    const std::string& password,
-                                                                    const std::string& deviceKey)
+PasswordSignIn PublisherAccounts::SignInWithPassword(const std::string& emailId, const std::string& password,
+                                                     const std::string& deviceKey)
 {
+    std::vector<std::string> keys{kEmailKey + emailId};
+    if (!deviceKey.empty())
+        keys.push_back(kDeviceKey + deviceKey);
+    std::optional<size_t> index;
+    std::string passwordHash;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const std::chrono::seconds wait = m_throttle.Admit(keys, m_now());
+        if (wait.count() > 0)
+            return PasswordSignIn{std::nullopt, wait};
+        index = IndexOfEmail(emailId);
+        if (index)
+            passwordHash = m_entries[*index].passwordHash;
+    }
+    // The hash takes its time outside the lock, so other sign-ins go on meanwhile.
+    if (!index) {
+        PasswordHash::MatchNothing(password);
+        return PasswordSignIn();
+    }
+    if (!PasswordHash::Matches(passwordHash, password))
+        return PasswordSignIn();
     std::lock_guard<std::mutex> lock(m_mutex);
-    const std::optional<size_t> index = IndexOfEmail(emailId);
-    if (!index || !PasswordHash::Matches(m_entries[*index].passwordHash, password))
-        return std::nullopt;
+    m_throttle.Succeeded(keys);
     if (!deviceKey.empty()) {
         if (const std::optional<size_t> previous = IndexOfDevice(deviceKey))
             m_entries[*previous].devices.erase(deviceKey);
         m_entries[*index].devices.insert(deviceKey);
     }
-    return Open(*index);
+    return PasswordSignIn{Open(*index), std::chrono::seconds(0)};
 }
 
 std::optional<AccountSession> PublisherAccounts::SignInByDevice(const std::string& deviceKey)
@@ -50,20 +71,23 @@ std::optional<AccountSession> PublisherAccounts::SignInByPersistentToken(const s
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto found = m_sessions.find(persistentToken);
-    return found == m_sessions.end() || persistentToken.empty() ? std::nullopt : Open(found->second.first);
+    if (found == m_sessions.end() || persistentToken.empty() || m_now() - found->second.opened >= kPersistentLifetime)
+        return std::nullopt;
+    return Open(found->second.index);
 }
 
 std::optional<std::string> PublisherAccounts::Refresh(const std::string& publicToken, const std::string& secureToken)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& session : m_sessions) {
-        AccountSession& values = session.second.second;
-        if (publicToken.empty() || values.publicToken != publicToken || values.secureToken != secureToken)
+    for (auto& entry : m_sessions) {
+        Session& session = entry.second;
+        if (publicToken.empty() || session.values.publicToken != publicToken ||
+            session.values.secureToken != secureToken || !IsLive(session))
             continue;
         const std::string token = PasswordHash::RandomHex(kTokenBytes);
         if (token.empty())
             return std::nullopt;
-        values.publicToken = token;
+        session.values.publicToken = token;
         return token;
     }
     return std::nullopt;
@@ -74,7 +98,7 @@ bool PublisherAccounts::IsCurrentUserToken(const std::string& userNumber, const 
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const Entry& entry : m_entries)
         if (entry.account.cn == userNumber)
-            return !userToken.empty() && entry.userToken == userToken;
+            return !userToken.empty() && entry.userToken == userToken && m_now() < entry.userTokenEnd;
     return false;
 }
 
@@ -103,6 +127,13 @@ std::optional<int> PublisherAccounts::DeviceCount(const std::string& publicToken
 
 std::optional<AccountSession> PublisherAccounts::Open(size_t index)
 {
+    const Clock::time_point now = m_now();
+    for (auto entry = m_sessions.begin(); entry != m_sessions.end();) {
+        if (now - entry->second.opened >= kPersistentLifetime)
+            entry = m_sessions.erase(entry);
+        else
+            ++entry;
+    }
     AccountSession session;
     session.userNumber = m_entries[index].account.cn;
     session.displayCn = "P-" + session.userNumber;
@@ -112,9 +143,15 @@ std::optional<AccountSession> PublisherAccounts::Open(size_t index)
         if (token->empty())
             return std::nullopt;
     }
-    m_sessions[session.persistentToken] = {index, session};
+    m_sessions[session.persistentToken] = Session{index, session, now};
     m_entries[index].userToken = session.userToken;
+    m_entries[index].userTokenEnd = now + kSessionLifetime;
     return session;
+}
+
+bool PublisherAccounts::IsLive(const Session& session) const
+{
+    return m_now() - session.opened < kSessionLifetime;
 }
 
 std::optional<size_t> PublisherAccounts::IndexOfDevice(const std::string& deviceKey) const
@@ -135,9 +172,9 @@ std::optional<size_t> PublisherAccounts::IndexOfEmail(const std::string& emailId
 
 std::optional<size_t> PublisherAccounts::IndexOfPublicToken(const std::string& publicToken) const
 {
-    for (const auto& session : m_sessions)
-        if (!publicToken.empty() && session.second.second.publicToken == publicToken)
-            return session.second.first;
+    for (const auto& entry : m_sessions)
+        if (!publicToken.empty() && entry.second.values.publicToken == publicToken && IsLive(entry.second))
+            return entry.second.index;
     return std::nullopt;
 }
 

@@ -2,11 +2,18 @@
 // The publisher accounts the world knows, in memory: each has an e-mail id, its password
 // in PasswordHash's form, the device keys that signed in to it and the sessions its
 // sign-ins opened. Every sign-in opens a session of new random tokens for its own account
-// alone; the user token the game hands its game server is the latest session's. Thread-safe.
+// alone; the user token the game hands its game server is the latest session's. A session's
+// public, secure and user tokens are honoured kSessionLifetime after its sign-in, its
+// persistent token kPersistentLifetime (the SDK keeps its cookies about a month). Password
+// sign-ins are slowed down after failures (SignInThrottle) and take as long for an e-mail id
+// no account has as for one. Thread-safe.
 
 #include "tools/local_world/publisher/AccountSession.h"
 #include "tools/local_world/publisher/PublisherAccount.h"
+#include "tools/local_world/publisher/SignInThrottle.h"
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -16,10 +23,23 @@
 
 namespace localworld {
 
+// A password sign-in's outcome: the session it opened, or none; when the attempt was not
+// taken because of earlier failures, how long until the next one is.
+struct PasswordSignIn {
+    std::optional<AccountSession> session;
+    std::chrono::seconds wait{0};
+};
+
 class PublisherAccounts {
   public:
+    using Clock = std::chrono::steady_clock;
+
     // User numbers are given from here on.
     static constexpr int kFirstUserNumber = 10001;
+    static constexpr std::chrono::hours kSessionLifetime{24};
+    static constexpr std::chrono::seconds kPersistentLifetime{2629743};
+
+    explicit PublisherAccounts(std::function<Clock::time_point()> now = &Clock::now) : m_now(std::move(now)) {}
 
     // A new account; its user number, or empty when the e-mail id is empty or taken or
     // the hash is empty.
@@ -27,8 +47,8 @@ class PublisherAccounts {
 
     // A session of the account of this e-mail id when the password is its own; the
     // device key (plain), when there is one, is tied to the account.
-    std::optional<AccountSession> SignInWithPassword(const std::string& emailId, const std::string& password,
-                                                     const std::string& deviceKey);
+    PasswordSignIn SignInWithPassword(const std::string& emailId, const std::string& password,
+                                      const std::string& deviceKey);
     // A session of the account the device key is tied to.
     std::optional<AccountSession> SignInByDevice(const std::string& deviceKey);
     // A session of the account whose session has this persistent token.
@@ -51,18 +71,28 @@ class PublisherAccounts {
         std::string passwordHash;
         std::set<std::string> devices;
         std::string userToken;
+        Clock::time_point userTokenEnd;
+    };
+    struct Session {
+        size_t index = 0;
+        AccountSession values;
+        Clock::time_point opened;
     };
 
     // Opens a session for the entry at `index`; none when no random tokens can be had.
     std::optional<AccountSession> Open(size_t index);
+    // Whether the session's public, secure and user tokens are still honoured.
+    bool IsLive(const Session& session) const;
     std::optional<size_t> IndexOfDevice(const std::string& deviceKey) const;
     std::optional<size_t> IndexOfEmail(const std::string& emailId) const;
     std::optional<size_t> IndexOfPublicToken(const std::string& publicToken) const;
 
+    std::function<Clock::time_point()> m_now;
     mutable std::mutex m_mutex;
     std::vector<Entry> m_entries;
-    // Every session opened, by persistent token: the entry's index and the session.
-    std::map<std::string, std::pair<size_t, AccountSession>> m_sessions;
+    // Every session whose persistent token is honoured, by that token.
+    std::map<std::string, Session> m_sessions;
+    SignInThrottle m_throttle;
 };
 
 } // namespace localworld
