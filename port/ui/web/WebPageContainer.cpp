@@ -7,7 +7,7 @@
 #include "port/ui/views/Image.h"
 #include "port/ui/web/WebCanvas.h"
 #include "port/ui/web/WebImageCache.h"
-#include "port/ui/web/WebTableCell.h"
+#include "port/ui/web/WebPageRoot.h"
 
 #include <algorithm>
 
@@ -426,8 +426,8 @@ std::shared_ptr<litehtml::element> WebPageContainer::create_element(const liteht
                                                                     const litehtml::string_map&,
                                                                     const std::shared_ptr<litehtml::document>& document)
 {
-    const bool cell = tagName && (strcasecmp(tagName, "td") == 0 || strcasecmp(tagName, "th") == 0);
-    return cell ? std::make_shared<WebTableCell>(document, *this) : nullptr;
+    const bool root = tagName && strcasecmp(tagName, "html") == 0;
+    return root ? std::make_shared<WebPageRoot>(document, *this) : nullptr;
 }
 
 void WebPageContainer::get_media_features(litehtml::media_features& media) const

@@ -34,7 +34,8 @@ class WebPageContainer : public litehtml::document_container {
     void EndPaint();
     // The absolute address of the link clicked since the last call; "" for none.
     std::string TakeClickedLink();
-    // A span or a coordinate of the page was held to the layout limits: one line per page.
+    // A table, a span or a coordinate of the page was held to the layout limits: one line
+    // per page.
     void NoteHeldToLimits();
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,

@@ -1,7 +1,6 @@
 #include "port/core/Settings.h"
 #include "port/ui/web/WebPage.h"
 #include "port/ui/web/WebPagePainter.h"
-#include "port/ui/web/WebTableCell.h"
 #include "port/ui/web/WebView.h"
 #include "tests/port/ui/web/WebViewFixture.h"
 #include "tests/support/app/RegressionInputs.h"
@@ -17,45 +16,16 @@
 
 namespace {
 
-using port::ui::WebTableCell;
 using testsupport::RecordingWebDelegate;
 using testsupport::WebPages;
 
-struct SpanCase {
-    const char* text;
-    long column;
-    long row;
-};
-
-TEST(WebTableCell, SpansAreClampedAsBrowsersDo)
-{
-    const SpanCase cases[] = {
-        {"3", 3, 3},
-        {"  7px", 7, 7},
-        {"+2", 2, 2},
-        {"0", 1, 0},
-        {"-4", 1, 1},
-        {"wide", 1, 1},
-        {"", 1, 1},
-        {"1000", 1000, 1000},
-        {"1001", 1000, 1001},
-        {"65535", 1000, 65534},
-        {"99999999", 1000, 65534},
-        {"999999999999999999999999", 1000, 65534},
-    };
-    for (const SpanCase& span : cases) {
-        SCOPED_TRACE(span.text);
-        EXPECT_EQ(span.column, WebTableCell::Span(span.text, 1, WebTableCell::kMaxColumnSpan));
-        EXPECT_EQ(span.row, WebTableCell::Span(span.text, 0, WebTableCell::kMaxRowSpan));
-    }
-}
-
-// Pages that once made litehtml's table grid grow without bound, or handed the painter a
-// border width at the end of the int range: laid out and painted at two scales, with one
-// line for the page.
+// Pages that once made litehtml's table grid grow without bound (or its placement of row
+// spans run for minutes), or handed the painter a border width at the end of the int range: laid out and painted at two
+// scales, with one line for the page.
 TEST(WebPagePainter, HostileTablesAndBordersLayOutAndPaint)
 {
-    for (const char* name : {"web-page-colspan-huge.html", "web-page-border-int-max.html"}) {
+    for (const char* name : {"web-page-colspan-huge.html", "web-page-colspan-product.html",
+                             "web-page-rowspan-scan.html", "web-page-border-int-max.html"}) {
         SCOPED_TRACE(name);
         testsupport::LogCapture log;
         port::ui::WebPagePainter painter(nullptr);
