@@ -97,7 +97,7 @@ void GameLoading::Update()
     } else if (m_step >= SceneGame::kLoadingSteps) {
         ready = true;
         ++m_step;
-    } else if (RunStep(m_step)) {
+    } else if (m_scene.RunLoadingStep(m_step)) {
         ++m_step;
         RestartMarker();
     } else {
@@ -106,10 +106,10 @@ void GameLoading::Update()
     }
     if (ready) {
         if (m_scene.m_startPermission == SceneGame::kServerFailure) {
-            ShowServerError();
+            m_scene.ShowServerError();
             m_scene.m_startPermission = SceneGame::kNoPermission;
         } else if (m_scene.m_startPermission == SceneGame::kNotEnoughSoul) {
-            ShowUseSoulError();
+            m_scene.ShowUseSoulError();
             m_scene.m_startPermission = SceneGame::kNoPermission;
         } else if (m_scene.m_startPermission == SceneGame::kMayStart && !m_marker.IsActive()) {
             StartBattle();
@@ -182,7 +182,7 @@ bool GameLoading::RunStep(int step)
         return true;
     }
     case 15:
-        CreateTutorial();
+        m_scene.CreateTutorial();
         return true;
     default:
         return true;

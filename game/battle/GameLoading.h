@@ -21,6 +21,12 @@ class GameLoading {
     void Update();
     void ClosePopups();
 
+    // Runs one loading step; false when it failed and loading stops.
+    bool RunStep(int step);
+    void CreateTutorial();
+    void ShowServerError();
+    void ShowUseSoulError();
+
     int GetStep() const { return m_step; }
     // The loading bar's sheet; null once play has started.
     SpriteDataManager* GetBar() const { return m_bar; }
@@ -30,20 +36,15 @@ class GameLoading {
     int GetTipArmy() const { return m_tipArmy; }
 
   private:
-    // Runs one loading step; false when it failed and loading stops.
-    bool RunStep(int step);
     void RestartMarker();
     bool LoadMapObjects();
     bool BeginStage();
     void LoadPetSprite();
     int BackgroundSpriteSet(const StageRecord& record) const;
-    void CreateTutorial();
     void StartBattle();
     void ApplyBattleSpeed();
     void PollPopups();
     void ShowMapDataError();
-    void ShowServerError();
-    void ShowUseSoulError();
     void ReturnToLobby();
 
     SceneGame& m_scene;

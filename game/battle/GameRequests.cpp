@@ -183,16 +183,16 @@ void GameRequests::HandleReply(RXHttpRequest* reply)
     const TiXmlElement* server = reply->ServerElement(&document);
     switch (reply->id) {
     case HP_INGAME_SOUL_USE:
-        OnUseSoulReply(server);
+        m_scene.OnUseSoulReply(server);
         break;
     case HP_INGAME_HERO_ALIVE:
-        OnReviveReply(server);
+        m_scene.OnReviveReply(server);
         break;
     case HP_INGAME_PET_ALIVE:
-        OnPetReviveReply(server);
+        m_scene.OnPetReviveReply(server);
         break;
     case HP_INGAME_SKILL_USE:
-        OnSkillCountReply(server);
+        m_scene.OnSkillCountReply(server);
         break;
     default:
         break;
@@ -203,16 +203,16 @@ void GameRequests::HandleFailedRequest(int id)
 {
     switch (id) {
     case HP_INGAME_SOUL_USE:
-        OnUseSoulOffline();
+        m_scene.OnUseSoulOffline();
         break;
     case HP_INGAME_HERO_ALIVE:
-        OnReviveOffline();
+        m_scene.OnReviveOffline();
         break;
     case HP_INGAME_PET_ALIVE:
-        OnPetReviveOffline();
+        m_scene.OnPetReviveOffline();
         break;
     case HP_INGAME_SKILL_USE:
-        OnSkillCountReply(nullptr);
+        m_scene.OnSkillCountReply(nullptr);
         break;
     default:
         break;

@@ -39,11 +39,6 @@ class GameRequests {
     const RevivalOverlay* GetRevival() const { return m_revival.get(); }
     CurrencyShop* GetShop() const { return m_shop.get(); }
 
-  private:
-    void SendRequest(int id, const char* script, const RequestParams& params);
-    RXHttpRequest* TakeOwnReply();
-    void HandleReply(RXHttpRequest* reply);
-    void HandleFailedRequest(int id);
     void OnUseSoulReply(const TiXmlElement* server);
     void OnUseSoulOffline();
     void OnReviveReply(const TiXmlElement* server);
@@ -51,6 +46,12 @@ class GameRequests {
     void OnPetReviveReply(const TiXmlElement* server);
     void OnPetReviveOffline();
     void OnSkillCountReply(const TiXmlElement* server);
+
+  private:
+    void SendRequest(int id, const char* script, const RequestParams& params);
+    RXHttpRequest* TakeOwnReply();
+    void HandleReply(RXHttpRequest* reply);
+    void HandleFailedRequest(int id);
     void TakeBattleStartSoul();
     void Revive();
     void SetCurrenciesFrom(const TiXmlElement* server);

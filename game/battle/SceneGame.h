@@ -27,6 +27,7 @@ class StageWaveRecord;
 class SpriteDataManager;
 class StageRecord;
 class Terrain;
+class TiXmlElement;
 class UnitCharacter;
 class UnitWaveEffect;
 struct RevivalOverlay;
@@ -112,6 +113,16 @@ class SceneGame : public Scene {
     void RequestUseSoul() { m_requests.RequestUseSoul(); }
     void RequestRevival() { m_requests.RequestRevival(); }
     void RequestPetRevival() { m_requests.RequestPetRevival(); }
+    // The replies by request; an offline one settles the request on the device. A reply
+    // element is null when the reply had none.
+    void OnUseSoulReply(const TiXmlElement* server) { m_requests.OnUseSoulReply(server); }
+    void OnUseSoulOffline() { m_requests.OnUseSoulOffline(); }
+    void OnReviveReply(const TiXmlElement* server) { m_requests.OnReviveReply(server); }
+    void OnReviveOffline() { m_requests.OnReviveOffline(); }
+    void OnPetReviveReply(const TiXmlElement* server) { m_requests.OnPetReviveReply(server); }
+    void OnPetReviveOffline() { m_requests.OnPetReviveOffline(); }
+    // The skill uses were reported (or could not be): the scene changes.
+    void OnSkillCountReply(const TiXmlElement* server) { m_requests.OnSkillCountReply(server); }
     // Reports the skill uses before leaving; leaves at once when no skill was used.
     void LeaveBattle(int nextScene) { m_requests.LeaveBattle(nextScene); }
     // False when there is nothing to offer.
@@ -123,6 +134,14 @@ class SceneGame : public Scene {
     bool IsShopOpen() const { return m_requests.GetShop() != nullptr; }
 
     // Loading.
+    // Runs one loading step; false when it failed and loading stops.
+    bool RunLoadingStep(int step) { return m_loading.RunStep(step); }
+    // The in-battle tutorial of the map's stage, if it has one.
+    void CreateTutorial() { m_loading.CreateTutorial(); }
+    // The boxes that stop the start: the price's request failed (OK sends it again), or the
+    // soul does not pay it.
+    void ShowServerError() { m_loading.ShowServerError(); }
+    void ShowUseSoulError() { m_loading.ShowUseSoulError(); }
     // The hero at the player's base; the old one, if any, ends. Null without a player base.
     UnitCharacter* CreateHero();
     int ChooseBattleMusic() const;
