@@ -216,10 +216,12 @@ void StageInformation::AddPreviewUnit(const EnemyGroup& group, int index, bool b
     auto unit = std::make_unique<UnitCharacter>(scene, sprites, group.character, static_cast<float>(x),
                                                 static_cast<float>(y), 0, group.level, 0);
     unit->ApplyStatScale(*group.entry);
+    unit->ResetMotion();
     if (Box2dBodyData* body = unit->GetBody()) {
         if (b2Body* physics = body->GetBody())
             physics->SetEnabled(false);
     }
+    unit->SetBattleFlag(false);
     unit->GetFSM()->ChangeState(StateReady::Instance());
     m_previewUnits.push_back(std::move(unit));
     StageMapData::DressEnemy(group.character, group.level);

@@ -22,7 +22,7 @@ UnitBasic::~UnitBasic()
 
 SceneGame* UnitBasic::GetBattleScene() const
 {
-    return dynamic_cast<SceneGame*>(m_scene);
+    return m_battleFlag ? dynamic_cast<SceneGame*>(m_scene) : nullptr;
 }
 
 double UnitBasic::GetAge() const

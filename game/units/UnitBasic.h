@@ -35,8 +35,9 @@ class UnitBasic : public Property {
     virtual VtPoint GetPosition() const = 0;
 
     Scene* GetParentsScene() const { return m_scene; }
-    // The owning scene when it is a battle, else null (tests, the lobby's previews): outside a
-    // battle there is no hero, terrain, base or HUD, and the battle mode is 0.
+    // The owning scene when it is a battle and the unit takes part in it, else null (tests,
+    // the previews): outside a battle there is no hero, terrain, base or HUD, and the battle
+    // mode is 0.
     SceneGame* GetBattleScene() const;
     SpriteDataManager* GetSprite() const { return m_sprite; }
 
@@ -77,6 +78,8 @@ class UnitBasic : public Property {
 
   protected:
     mutable VtPoint m_positionCache;
+    // The unit takes part in its scene's battle; a preview clears it.
+    bool m_battleFlag = true;
 
   private:
     int m_serial = 0;

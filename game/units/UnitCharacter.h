@@ -108,6 +108,10 @@ class UnitCharacter : public UnitBox2dObject {
     // Modifiers.
     // SSHHAA of the wave entry: size, hit points and attack in tenths; keeps its drop code.
     void ApplyStatScale(const StageWaveRecord& entry);
+    // The walking velocity back to (0, 0).
+    void ResetMotion() { SetMoveSpeed(0.0f, 0.0f); }
+    // Cleared for a preview, which then stays out of its scene's battle.
+    void SetBattleFlag(bool inBattle) { m_battleFlag = inBattle; }
     // A friend's supporter; army units are scaled by the infinite-mode row of the hero level.
     void ApplySupportScaling(SocialUser* friendRecord);
     // The hero with hit points and a selected pet takes the pet's form.

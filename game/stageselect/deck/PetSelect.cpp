@@ -156,8 +156,10 @@ void PetSelect::ShowPreview(int petType, int petLevel)
         m_preview->GetScaleTween().SetCurrent(0.8, 0.8);
     else if (petType == 3)
         m_preview->SetPosition(10.0f, 0.0f);
+    m_preview->ResetMotion();
     if (b2Body* body = m_preview->GetPhysicsBody())
         body->SetEnabled(false);
+    m_preview->SetBattleFlag(false);
     m_preview->GetFSM()->ChangeState(StateReady::Instance());
     ReadStats();
 }

@@ -189,6 +189,7 @@ TEST_F(StageInformationTest, PreviewShowsEachEnemyOnceAtItsHighestLevelAndTheBos
         EXPECT_EQ(expected[i].level, units[i]->GetLevel()) << "unit " << i;
         ASSERT_NE(nullptr, units[i]->GetBody());
         EXPECT_FALSE(units[i]->GetBody()->GetBody()->IsEnabled()) << "unit " << i << " takes part in no collision";
+        EXPECT_EQ(0.0, units[i]->GetMoveSpeed().x) << "unit " << i << " has no walking motion";
         EXPECT_EQ(StateReady::Instance(), units[i]->GetFSM()->GetCurrentState()) << "unit " << i;
     }
     const double x0 = units[0]->GetPosition().x;
