@@ -204,6 +204,28 @@ std::string stringByURLEncoding(const std::string& text)
     return PercentEncodeBytes(text);
 }
 
+std::string stringByEscapingFormValue(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char byte : text) {
+        switch (byte) {
+        case '%':
+            escaped += "%25";
+            break;
+        case '&':
+            escaped += "%26";
+            break;
+        case '+':
+            escaped += "%2B";
+            break;
+        default:
+            escaped += byte;
+        }
+    }
+    return escaped;
+}
+
 std::optional<std::string> stringByURLEncodingEuc_kr(const std::string& text)
 {
     iconv_t converter = iconv_open("EUC-KR", "UTF-8");

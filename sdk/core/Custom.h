@@ -36,6 +36,9 @@ std::optional<std::string> stringByURLDecoding(const std::string& text);
 std::optional<std::string> stringByReplacingPercentEscapes(const std::string& text);
 // Every byte but ASCII letters, digits and "-", "_", ".", "~" becomes "%XX".
 std::string stringByURLEncoding(const std::string& text);
+// A form value: every byte as it is except the three that would split or alter its field,
+// "%", "&" and "+", which become "%25", "%26" and "%2B".
+std::string stringByEscapingFormValue(const std::string& text);
 // The same over the text's EUC-KR bytes; absent when EUC-KR cannot hold the text.
 std::optional<std::string> stringByURLEncodingEuc_kr(const std::string& text);
 // Removes "<...>" tags, searching again from the start after each removal.

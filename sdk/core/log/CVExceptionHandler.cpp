@@ -128,7 +128,7 @@ void CVExceptionHandler::sendLog(const Json::Value& content)
     request.method = port::HttpRequest::Method::Post;
     request.url = m_logUrl.value_or("");
     request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
-    request.body = "body=" + Custom::getJsonString(record).value_or("");
+    request.body = "body=" + Custom::stringByEscapingFormValue(Custom::getJsonString(record).value_or(""));
     if (port::HttpClient::RunSync(request).errorCode != 0)
         saveUnreporedtLog(content);
 }

@@ -32,8 +32,8 @@ class CVExceptionHandler {
     // The record: the details (copied; empty when not a dictionary) get "Now" unless they
     // hold one, then "GameCode", "DeviceOS" 1, "TID" and "DeviceLocale".
     Json::Value makeGameLog_detailId_logDes(int logId, int detailId, const Json::Value& logDes) const;
-    // Posts one report synchronously to the game-log address; stores it when no response
-    // arrives.
+    // Posts one report synchronously to the game-log address, its form value escaped like
+    // every game log's; stores it when no response arrives.
     void sendLog(const Json::Value& content);
     // Stores one report under the smallest free key, with the current user key.
     void saveUnreporedtLog(const Json::Value& content);

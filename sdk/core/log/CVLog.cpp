@@ -25,34 +25,10 @@ void ReportGameLogOutcome(int errorCode)
         CVDebugLog(kCVLogClassName, __LINE__, "sendGameLogData failed. - errorCode(" + std::to_string(errorCode) + ")");
 }
 
-// A form value keeps every byte as it is except the three that would split or alter its
-// field: "%", "&" and "+".
-std::string FormValue(const std::string& value)
-{
-    std::string escaped;
-    escaped.reserve(value.size());
-    for (char byte : value) {
-        switch (byte) {
-        case '%':
-            escaped += "%25";
-            break;
-        case '&':
-            escaped += "%26";
-            break;
-        case '+':
-            escaped += "%2B";
-            break;
-        default:
-            escaped += byte;
-        }
-    }
-    return escaped;
-}
-
 CVRequest::Pairs FormFields(CVRequest::Pairs fields)
 {
     for (auto& field : fields)
-        field.second = FormValue(field.second);
+        field.second = Custom::stringByEscapingFormValue(field.second);
     return fields;
 }
 
@@ -91,7 +67,7 @@ void CVLog::sendGameLogData_logUrl_cryptoKey_cryptoInitVector(const Json::Value&
         return;
     std::shared_ptr<CVRequest> request =
         CVRequest::initWithUrl_method_timeOut(logUrl, std::string("POST"), kGameLogTimeOut);
-    request->setParams({{"body", FormValue(*json)}});
+    request->setParams({{"body", Custom::stringByEscapingFormValue(*json)}});
     request->setContentType(std::string("application/x-www-form-urlencoded"));
     CVURLConnection::initWithRequest(request)->setEvent([](const std::optional<std::vector<uint8_t>>&,
                                                            const Json::Value&,

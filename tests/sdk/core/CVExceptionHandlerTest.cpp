@@ -123,6 +123,20 @@ TEST_F(CVExceptionHandlerTest, StoredReportIsPostedSynchronouslyWithTheStoredUse
     EXPECT_EQ("stored-key", Handler().userKey().value_or("(absent)"));
 }
 
+// The form value is escaped like every game log's, so no byte of the report splits the
+// field or turns into another one on the way.
+TEST_F(CVExceptionHandlerTest, AReportHoldingFormCharactersArrivesWhole)
+{
+    const std::string content = "Kim & Lee+1 at 100% \"done\" %41";
+    Handler().sendLog(Json::Value(content));
+
+    const std::vector<Json::Value> logs = m_publisher.Logs().GameLogs();
+    ASSERT_EQ(1u, logs.size());
+    EXPECT_EQ(content, logs[0]["I_LogDes"]["ReportContent"].asString());
+    EXPECT_TRUE(Stored().isNull()) << "an answered report is not kept";
+    EXPECT_TRUE(m_publisher.Unexpected().empty());
+}
+
 TEST_F(CVExceptionHandlerTest, PassEndsWithExactlyTheReportsThatFailedAgain)
 {
     Seed(R"({"0": "A", "1": {"trace": ["f", "g"]}, "2": 7})");
