@@ -27,11 +27,11 @@ void CoopListPanel::InitList(const ListSetup& setup)
     m_scrollBar.SetTrack(bar.x, bar.y, bar.width, bar.height);
 }
 
-void CoopListPanel::PollReply(int& indicator, int& errorBox)
+void CoopListPanel::PollReply(int& errorBox)
 {
     if (m_requestKind == kNoRequest || !CoopRequest::GetInstance()->PollReply())
         return;
-    CoopPanelSteps::Close(indicator);
+    HideConnecting();
     const std::unique_ptr<TiXmlDocument> document = CoopRequest::GetInstance()->ReadReply();
     const TiXmlElement* server = CoopRequest::CheckReply(document.get());
     if (!server) {
@@ -42,8 +42,18 @@ void CoopListPanel::PollReply(int& indicator, int& errorBox)
     }
     HandleReply(*server);
     if (m_requestKind != kNoRequest)
-        CoopPanelSteps::ShowConnecting(indicator);
+        ShowConnecting();
     LayoutList();
+}
+
+void CoopListPanel::ReadSoul(const TiXmlElement& server)
+{
+    m_soul = SNGSoulInfo::Read(server);
+}
+
+void CoopListPanel::UpdateScrollBar()
+{
+    m_scrollBar.Follow(*m_list);
 }
 
 bool CoopListPanel::SoulTimerRanOut()
@@ -74,6 +84,11 @@ void CoopListPanel::DrawList(const std::function<void(VtPoint& at, const VtRect&
     at.y -= m_list->GetOffset().y;
     content(at, view);
     Vtgraphic_ClipRect_Set(saved.x, saved.y, saved.width, saved.height);
+    DrawScrollBar();
+}
+
+void CoopListPanel::DrawScrollBar() const
+{
     CoopPanelSteps::DrawScrollBar(m_sprites, m_scrollBar);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
+#include "game/coop/CoopPanelSteps.h"
 #include "game/coop/CoopScrollBar.h"
 
 #include <functional>
@@ -56,15 +57,29 @@ class CoopListPanel {
     CoopListPanel();
 
     void InitList(const ListSetup& setup);
-    // A reply to the panel's own request closes `indicator`; a failed one opens its message
-    // box into `errorBox`. The indicator opens again while the reply led to a new request.
-    void PollReply(int& indicator, int& errorBox);
+    // The waiting indicator, opened unless the panel's handle holds a popup, and closed.
+    virtual void ShowConnecting() = 0;
+    virtual void HideConnecting() = 0;
+    // A reply to the panel's own request hides the indicator; a failed one opens its message
+    // box into `errorBox`. The indicator shows again while the reply led to a new request.
+    void PollReply(int& errorBox);
     virtual void HandleReply(const TiXmlElement& server) = 0;
     virtual void LayoutList() = 0;
+    // A new soul record from the reply's "soul", "soulbonus", "soulmax" and "soultime".
+    void ReadSoul(const TiXmlElement& server);
+    // The thumb follows the list unless it is dragged.
+    void UpdateScrollBar();
     // Whether the soul counter's charge timer ran out; the counter then goes until the reply.
     bool SoulTimerRanOut();
     bool TouchScrollBar();
     void DrawSoul() const;
+    // The section's header, label and arrow at `at` and, when expanded, its rows; the point
+    // below the section.
+    template <class Row> VtPoint DrawSection(Section<Row>& section, int label, VtPoint at, const VtRect& view)
+    {
+        return CoopPanelSteps::DrawSection(m_sprites, *section.header, label, section.expanded, section.rows, at, view);
+    }
+    void DrawScrollBar() const;
     // Clipped to the list's view, `content` draws from the list's origin moved by the scroll
     // offset; then the scroll bar.
     void DrawList(const std::function<void(VtPoint& at, const VtRect& view)>& content);

@@ -77,16 +77,16 @@ void SNGFriendPanel::Send(int kind, const char* script, int friendSeq, const cha
     else if (kind == kPresentRequest)
         request->SetFbId(facebookId);
     request->Send();
-    CoopPanelSteps::ShowConnecting(m_indicator);
+    ShowConnecting();
     m_requestKind = kind;
 }
 
 void SNGFriendPanel::Update()
 {
-    PollReply(m_indicator, m_errorBox);
+    PollReply(m_errorBox);
     UpdateSoulTimer();
     UpdatePopups();
-    m_scrollBar.Follow(*m_list);
+    UpdateScrollBar();
     m_list->Update();
     UpdateHeaders();
     if (m_addMaxButton->IsClicked() && m_indicator == -1) {
@@ -135,9 +135,14 @@ void SNGFriendPanel::HandleReply(const TiXmlElement& server)
     m_requestKind = kNoRequest;
 }
 
-void SNGFriendPanel::ReadSoul(const TiXmlElement& server)
+void SNGFriendPanel::ShowConnecting()
 {
-    m_soul = SNGSoulInfo::Read(server);
+    CoopPanelSteps::ShowConnecting(m_indicator);
+}
+
+void SNGFriendPanel::HideConnecting()
+{
+    CoopPanelSteps::Close(m_indicator);
 }
 
 bool SNGFriendPanel::RemoveFriend(int friendSeq, int section)
@@ -271,11 +276,8 @@ void SNGFriendPanel::Draw()
     DrawFriendCount();
     DrawAddMaxButton();
     DrawList([this](VtPoint& at, const VtRect& view) {
-        for (int index = 0; index < kSections; ++index) {
-            Section& section = m_sections[index];
-            at = CoopPanelSteps::DrawSection(m_sprites, *section.header, kFirstLabel + index, section.expanded,
-                                             section.rows, at, view);
-        }
+        for (int index = 0; index < kSections; ++index)
+            at = DrawSection(m_sections[index], kFirstLabel + index, at, view);
     });
 }
 
@@ -308,7 +310,7 @@ void SNGFriendPanel::DrawAddMaxButton()
 
 void SNGFriendPanel::Release()
 {
-    CoopPanelSteps::Close(m_indicator);
+    HideConnecting();
     CoopPanelSteps::Close(m_errorBox);
     for (Section& section : m_sections) {
         for (std::unique_ptr<SNGFriendObject>& row : section.rows)

@@ -68,8 +68,9 @@ class SNGFriendPanel : public CoopListPanel {
 
     std::unique_ptr<SNGFriendObject> MakeRow(std::unique_ptr<SNGFriendData> record) const;
     void Send(int kind, const char* script, int friendSeq, const char* facebookId);
+    void ShowConnecting() override;
+    void HideConnecting() override;
     void HandleReply(const TiXmlElement& server) override;
-    void ReadSoul(const TiXmlElement& server);
     bool RemoveFriend(int friendSeq, int section);
     void AcceptFriend(int friendSeq, const char* message);
     void LayoutList() override;

@@ -120,6 +120,14 @@ void SNGResultPanel::LayOut()
     m_collectButton = std::make_unique<ButtonObject>();
     m_collectButton->Create(m_panel.x + m_panel.width - box.width - 30, m_panel.y + 30 + box.height + second.height,
                             face.width, face.height, true);
+    LayoutScrollBar();
+}
+
+// The bar's centre line lies midway between the list's header and the reward column.
+void SNGResultPanel::LayoutScrollBar()
+{
+    const VtRect header = CoopDrawing::AnimationRect(m_sprites, kHeader);
+    const VtRect box = CoopDrawing::AnimationRect(m_sprites, kRewardBox);
     const VtRect bar = CoopDrawing::AnimationRect(m_sprites, CoopScrollBar::kBarAnimation);
     const VtRect knob = CoopDrawing::AnimationRect(m_sprites, CoopScrollBar::kKnobAnimation);
     const int left = static_cast<int>(m_panel.x + header.width + 30);
@@ -265,13 +273,16 @@ void SNGResultPanel::ReadRanking(const TiXmlElement& server)
 
 void SNGResultPanel::Touch()
 {
-    if (m_collectButton->Touch())
-        return;
-    const VtRect knob = CoopDrawing::AnimationRect(m_sprites, CoopScrollBar::kKnobAnimation);
-    const bool scrolls = m_scroll->GetViewRect().height <= m_scroll->GetContentSize().y;
-    if (m_scrollBar.Touch(m_scroll.get(), knob.height, 0.0, scrolls))
+    if (m_collectButton->Touch() || TouchScrollBar())
         return;
     m_scroll->Touch();
+}
+
+bool SNGResultPanel::TouchScrollBar()
+{
+    const VtRect knob = CoopDrawing::AnimationRect(m_sprites, CoopScrollBar::kKnobAnimation);
+    const bool scrolls = m_scroll->GetViewRect().height <= m_scroll->GetContentSize().y;
+    return m_scrollBar.Touch(m_scroll.get(), knob.height, 0.0, scrolls);
 }
 
 bool SNGResultPanel::IsFinished()
@@ -299,6 +310,11 @@ void SNGResultPanel::Draw()
     DrawRanking();
     DrawReward();
     DrawScrollBar();
+    DrawTutorialGuide();
+}
+
+void SNGResultPanel::DrawTutorialGuide() const
+{
     TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->GetCategory() == kTutorialCategory && tutorial->IsStepActive(kTutorialStep))
         tutorial->DrawCurrentStep(VtPoint::Make(0, 0));

@@ -54,6 +54,10 @@ class SNGResultPanel {
     static constexpr int kNameFontSize = 24;
     static constexpr double kScrollSpeed = 30.0;
     void LayOut();
+    // The scroll bar's track midway between the list's header and the reward column.
+    void LayoutScrollBar();
+    // True when the scroll bar took the touch.
+    bool TouchScrollBar();
     void SendRewardRequest(int gameIndex);
     void PollReply();
     void ShowFailure() const;
@@ -67,6 +71,7 @@ class SNGResultPanel {
     void DrawItem(double columnX, double y24, double h24) const;
     void DrawItemIcon(double x, double y, const VtRect& frame) const;
     void DrawScrollBar() const;
+    void DrawTutorialGuide() const;
     double ColumnX() const;
 
     std::vector<std::unique_ptr<SNGResultObject>> m_rows;

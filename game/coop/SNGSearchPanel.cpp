@@ -86,7 +86,7 @@ void SNGSearchPanel::Send(int kind)
     CoopRequest::GetInstance()->Send();
     m_requestKind = kind;
     if (kind != kNicknameRequest)
-        CoopPanelSteps::ShowConnecting(m_popup);
+        ShowConnecting();
 }
 
 void SNGSearchPanel::SendRegistry(int friendSeq)
@@ -103,28 +103,44 @@ void SNGSearchPanel::SendPage(int requestIndex)
 
 void SNGSearchPanel::Update()
 {
-    PollReply(m_popup, m_popup);
+    PollReply(m_popup);
     UpdateSoulTimer();
-    m_scrollBar.Follow(*m_list);
+    UpdateScrollBar();
     UpdateButtons();
     UpdateRequests();
     UpdateSections();
     m_list->Update();
+    UpdateErrorBox();
+}
+
+void SNGSearchPanel::UpdateErrorBox()
+{
     if (CoopPanelSteps::IsClicked(m_popup, CoopPanelSteps::kOkButton) ||
         CoopPanelSteps::IsClicked(m_popup, CoopPanelSteps::kCloseButton))
         CoopPanelSteps::Close(m_popup);
+}
+
+// The indicator and the failure box share the panel's one popup handle.
+void SNGSearchPanel::ShowConnecting()
+{
+    CoopPanelSteps::ShowConnecting(m_popup);
+}
+
+void SNGSearchPanel::HideConnecting()
+{
+    CoopPanelSteps::Close(m_popup);
 }
 
 void SNGSearchPanel::HandleReply(const TiXmlElement& server)
 {
     switch (m_requestKind) {
     case kFirstSoulRequest:
-        m_soul = SNGSoulInfo::Read(server);
+        ReadSoul(server);
         m_pagesRead = 0;
         SendPage(-1);
         return;
     case kSoulRequest:
-        m_soul = SNGSoulInfo::Read(server);
+        ReadSoul(server);
         break;
     case kNicknameRequest:
         ReadResults(server, true);
@@ -411,11 +427,8 @@ void SNGSearchPanel::Draw()
         if (m_resultRow)
             at = m_resultRow->Draw(at.x, at.y);
         const int labels[kSections] = {kFirstLabel, kSecondLabel};
-        for (int index = 0; index < kSections; ++index) {
-            Section& section = m_sections[index];
-            at = CoopPanelSteps::DrawSection(m_sprites, *section.header, labels[index], section.expanded, section.rows,
-                                             at, view);
-        }
+        for (int index = 0; index < kSections; ++index)
+            at = DrawSection(m_sections[index], labels[index], at, view);
     });
 }
 

@@ -86,6 +86,8 @@ class SNGSearchPanel : public CoopListPanel {
     void Send(int kind);
     void SendRegistry(int friendSeq);
     void SendPage(int requestIndex);
+    void ShowConnecting() override;
+    void HideConnecting() override;
     void HandleReply(const TiXmlElement& server) override;
     void ReadPage(const TiXmlElement& server);
     int ReadResults(const TiXmlElement& server, bool single);
@@ -96,6 +98,8 @@ class SNGSearchPanel : public CoopListPanel {
     void UpdateButtons();
     void UpdateRequests();
     void UpdateSections();
+    // The failure box closes on either of its buttons.
+    void UpdateErrorBox();
     void OpenTextField();
     void CloseTextField();
     std::string GetInputText();
