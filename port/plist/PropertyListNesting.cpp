@@ -103,11 +103,13 @@ class BinaryWalk {
 
   private:
     enum class State : uint8_t { New, Open, Done };
+    // Small, as a list may hold millions: the nesting is within the limit and the node
+    // count within the list's size (at most 4 GiB) once the object is done.
     struct Object {
         State state = State::New;
         // Containers on the deepest path down from the object, itself included.
-        int nesting = 0;
-        uint64_t nodes = 0;
+        uint8_t nesting = 0;
+        uint32_t nodes = 0;
     };
     struct Container {
         uint64_t object;
@@ -147,7 +149,8 @@ class BinaryWalk {
     {
         const Container done = m_path.back();
         m_path.pop_back();
-        m_objects[done.object] = {State::Done, done.deepestChild + 1, done.nodes};
+        m_objects[done.object] = {State::Done, static_cast<uint8_t>(done.deepestChild + 1),
+                                  static_cast<uint32_t>(done.nodes)};
         return m_path.empty() || Take(done.object);
     }
 
@@ -158,8 +161,8 @@ class BinaryWalk {
         Container& container = m_path.back();
         if (static_cast<int>(m_path.size()) + object.nesting > JsonText::kMaxDepth)
             return false;
-        container.deepestChild = std::max(container.deepestChild, object.nesting);
-        container.nodes += std::min(object.nodes, m_nodeLimit);
+        container.deepestChild = std::max<int>(container.deepestChild, object.nesting);
+        container.nodes += object.nodes;
         return container.nodes <= m_nodeLimit;
     }
 
