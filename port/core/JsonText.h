@@ -1,8 +1,8 @@
 #pragma once
-// Outside JSON text parsed without exceptions. Text whose arrays and objects nest deeper
-// than kMaxDepth is refused with one log line before jsoncpp reads it (its reader and the
-// values it builds recurse once per level); so is text jsoncpp throws on. Values written on
-// one line.
+// Outside JSON text parsed without exceptions: text jsoncpp throws on is a failed parse
+// like any other, and text whose arrays and objects nest deeper than kMaxDepth is refused
+// with one log line before jsoncpp reads it (its reader, and the values it builds, recurse
+// once per level). Values written on one line.
 // Contract: stateless; any thread; never throws.
 
 #include <json/reader.h>
