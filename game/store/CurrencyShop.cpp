@@ -66,11 +66,6 @@ constexpr int kDigitFont = 0;
 constexpr int kLargeDigitFont = 1;
 constexpr int kCentred = 1;
 
-int g_tab = 0;
-// When the waiting report is sent again (game-clock seconds); 0 for none. Outlives the shop.
-double g_resultRetryTime = 0.0;
-std::vector<std::unique_ptr<CurrencyProduct>> g_products;
-
 bool ReadInt(const TiXmlElement* data, const char* name, int32_t* value)
 {
     const TiXmlElement* element = data->FirstChildElement(name);
@@ -114,7 +109,7 @@ int PresentTemplate(int salesType)
 // Basic and bonus of the first listed product with the idx; 0 when none is listed.
 int PresentAmount(int32_t idx)
 {
-    for (const auto& product : g_products)
+    for (const auto& product : CurrencyShop::GetProducts())
         if (product->idx == idx)
             return product->basic + product->bonus;
     return 0;
@@ -140,31 +135,34 @@ KindTexts TextsOf(int salesType)
 
 } // namespace
 
+int CurrencyShop::s_tab = 0;
+std::vector<std::unique_ptr<CurrencyProduct>> CurrencyShop::s_products;
+double CurrencyShop::s_resultRetryTime = 0.0;
 SocialUser* CurrencyShop::s_presentTarget = nullptr;
 
 void CurrencyShop::SetTab(int tab)
 {
-    g_tab = tab;
+    s_tab = tab;
 }
 
 int CurrencyShop::GetTab()
 {
-    return g_tab;
+    return s_tab;
 }
 
 const std::vector<std::unique_ptr<CurrencyProduct>>& CurrencyShop::GetProducts()
 {
-    return g_products;
+    return s_products;
 }
 
 void CurrencyShop::ClearProducts()
 {
-    g_products.clear();
-    g_resultRetryTime = 0.0;
+    s_products.clear();
+    s_resultRetryTime = 0.0;
 }
 
 CurrencyShop::CurrencyShop(bool /*specialProducts*/)
-    : m_report(HP_BLUELEAFSHOP_PURCHASE, &m_indicator, &g_resultRetryTime)
+    : m_report(HP_BLUELEAFSHOP_PURCHASE, &m_indicator, &s_resultRetryTime)
 {
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     m_sheet = atlas->Get(kSheetLeafShop);
@@ -299,7 +297,7 @@ void CurrencyShop::StepState()
 
 void CurrencyShop::SendListRequest()
 {
-    g_products.clear();
+    s_products.clear();
     m_visible.clear();
     m_selected = nullptr;
     m_state = kWaitList;
@@ -313,8 +311,8 @@ void CurrencyShop::SendListRequest()
 
 void CurrencyShop::PickPayment()
 {
-    for (const auto& product : g_products) {
-        if (product->salesType != g_tab - 1)
+    for (const auto& product : s_products) {
+        if (product->salesType != s_tab - 1)
             continue;
         if (product->storePaid) {
             PurchaseResultReporter::GetInstance()->BeginPayment();
@@ -369,13 +367,13 @@ bool CurrencyShop::ParseList(const TiXmlElement* server)
         }
         products.push_back(std::move(product));
     }
-    g_products = std::move(products);
+    s_products = std::move(products);
     const TiXmlElement* gold = server->FirstChildElement("goldpaymenttype");
     m_goldPayment = gold && gold->GetText() && std::atoi(gold->GetText()) != 0;
     MarkPayment();
     m_visible.clear();
     m_totalWidth = 0.0;
-    for (const auto& product : g_products) {
+    for (const auto& product : s_products) {
         if (!Passes(*product, true))
             continue;
         m_visible.push_back(product.get());
@@ -386,19 +384,19 @@ bool CurrencyShop::ParseList(const TiXmlElement* server)
 
 void CurrencyShop::MarkPayment()
 {
-    for (const auto& product : g_products)
+    for (const auto& product : s_products)
         product->storePaid = product->salesType == kLeafType || (product->salesType == kBlueType && m_goldPayment);
 }
 
 bool CurrencyShop::Passes(const CurrencyProduct& product, bool tabOnly) const
 {
-    bool shown = (g_tab == 0) || (g_tab >= 1 && g_tab <= 3 && product.salesType == g_tab - 1);
+    bool shown = (s_tab == 0) || (s_tab >= 1 && s_tab <= 3 && product.salesType == s_tab - 1);
     if (tabOnly)
         return shown;
     const int method = PurchaseResultReporter::GetInstance()->GetPaymentMethod();
     if ((method == 1 && product.idx < 100) || (method == 0 && product.idx > 100))
         shown = false;
-    if (g_tab == 2 && product.salesType == kBlueType) {
+    if (s_tab == 2 && product.salesType == kBlueType) {
         if (!m_goldPayment)
             shown = product.idx >= 200;
         else if (product.idx > 200)
@@ -411,7 +409,7 @@ void CurrencyShop::RefreshList()
 {
     m_visible.clear();
     m_totalWidth = 0.0;
-    for (const auto& product : g_products) {
+    for (const auto& product : s_products) {
         if (!Passes(*product, false))
             continue;
         m_visible.push_back(product.get());
@@ -430,7 +428,7 @@ void CurrencyShop::PollMessageBox()
     if (!m_offerLeafAfterShortage)
         return;
     s_presentTarget = nullptr;
-    g_tab = 1;
+    s_tab = 1;
     PurchaseResultReporter::GetInstance()->BeginPayment();
 }
 
@@ -710,7 +708,7 @@ void CurrencyShop::DrawRow(CurrencyProduct* product, double centreX, double cent
 void CurrencyShop::SelectBoughtProduct()
 {
     const int32_t bought = PurchaseResultReporter::GetInstance()->GetBoughtIdx();
-    for (const auto& product : g_products) {
+    for (const auto& product : s_products) {
         if (product->idx == bought) {
             m_selected = product.get();
             return;

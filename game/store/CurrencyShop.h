@@ -54,6 +54,14 @@ class CurrencyShop : public ShopOverlay {
     bool GetGoldPayment() const { return m_goldPayment; }
 
   private:
+    // The product tab: 0 all, 1 leaf, 2 blue, 3 soul.
+    static int s_tab;
+    // Every product of the last list reply, in reply order.
+    static std::vector<std::unique_ptr<CurrencyProduct>> s_products;
+    // When the waiting report is sent again (game-clock seconds); 0 for none. Outlives the
+    // shop.
+    static double s_resultRetryTime;
+
     // Reports the selected product to the game server and keeps a copy until it answers.
     void SendPurchaseResult();
     // While the report waits: its resend, then the server's verdict.

@@ -9,8 +9,6 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
-#include "game/foundation/requests/HttpRequestId.h"
-#include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/resources/SoundId.h"
@@ -43,6 +41,8 @@ int32_t AfterPaying(int32_t amount, int32_t price)
 }
 
 } // namespace
+
+SpecialOfferPurchase::SpecialOfferPurchase(SpecialOfferShop& shop) : m_shop(shop) {}
 
 void SpecialOfferPurchase::Open(const SpecialOffer& offer)
 {
@@ -114,23 +114,17 @@ void SpecialOfferPurchase::CloseMessagePopup()
     m_messagePopup = -1;
 }
 
-void SpecialOfferPurchase::PollReply(int tutorialStep)
-{
-    if (RXHttpRequest* reply = RXHttp::GetInstance()->TakeResponseById(HP_PETSHOP_BUY))
-        OnReply(reply, tutorialStep);
-}
-
 void SpecialOfferPurchase::OnReply(RXHttpRequest* reply, int tutorialStep)
 {
     TiXmlDocument document;
     const TiXmlElement* server = reply->ServerElement(&document);
     if (!server) {
-        ApplyLocally(tutorialStep);
+        m_shop.ApplyPurchaseLocally();
         return;
     }
     if (XmlGetChildInt(server, "bySuccess") != 1) {
         const char* key = XmlGetChildText(server, "szMessage");
-        ShowMessage(TextScript::GetInstance()->GetText(key ? key : ""));
+        m_shop.ShowMessage(TextScript::GetInstance()->GetText(key ? key : ""));
         return;
     }
     const int petType = XmlGetChildInt(server, "byPetType");
@@ -148,7 +142,7 @@ void SpecialOfferPurchase::ApplyLocally(int tutorialStep)
 {
     const auto* popup = PopupManager::GetInstance()->FindPopupAs<PetShopPopupBuy>(m_purchasePopup, kPopupPetShopBuy);
     if (!popup) {
-        ShowMessage(TextScript::GetInstance()->GetText(kNoPopupMessage));
+        m_shop.ShowMessage(TextScript::GetInstance()->GetText(kNoPopupMessage));
         return;
     }
     const PetShopItem bought = popup->GetPurchaseInfo();

@@ -3,6 +3,7 @@
 // request 66 (or the purchase applied locally when no usable reply came) and the message box
 // that shows a refusal. Owned by the shop. Frame thread only.
 
+class SpecialOfferShop;
 struct RXHttpRequest;
 struct SpecialOffer;
 
@@ -10,6 +11,8 @@ typedef int PopupHandle;
 
 class SpecialOfferPurchase {
   public:
+    explicit SpecialOfferPurchase(SpecialOfferShop& shop);
+
     // An owned pet is offered for equipping at no price; any other at its discounted prices.
     void Open(const SpecialOffer& offer);
     bool IsOpen() const { return m_purchasePopup != -1; }
@@ -17,7 +20,13 @@ class SpecialOfferPurchase {
     void Update();
     void Close();
     // The guide's purchase step completes when the tutorial pet is bought while it is active.
-    void PollReply(int tutorialStep);
+    // A reply without its "server" element is applied on the device, a refusal shown.
+    void OnReply(RXHttpRequest* reply, int tutorialStep);
+    // The purchase of the open popup, charged through the setters and saved for the next
+    // upload; without the popup a message says so.
+    void ApplyLocally(int tutorialStep);
+    // Nothing while a message is open.
+    void ShowMessage(const char* text);
     void UpdateMessagePopup();
     void CloseMessagePopup();
 
@@ -27,12 +36,10 @@ class SpecialOfferPurchase {
   private:
     static constexpr int kPurchaseStep = 4;
 
-    void OnReply(RXHttpRequest* reply, int tutorialStep);
-    void ApplyLocally(int tutorialStep);
     // Stores and equips the bought pet: the popup closes, achievements and the tutorial follow.
     void TakeBoughtPet(int characterIndex, int petType, int petLevel, int tutorialStep);
-    void ShowMessage(const char* text);
 
+    SpecialOfferShop& m_shop;
     PopupHandle m_purchasePopup = -1;
     PopupHandle m_messagePopup = -1;
 };

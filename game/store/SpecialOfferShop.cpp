@@ -6,6 +6,8 @@
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/ServerList.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
@@ -75,9 +77,30 @@ const SpecialOffer* SpecialOfferShop::GetPickedOffer() const
                                                                          : nullptr;
 }
 
+void SpecialOfferShop::PollPurchaseReply()
+{
+    if (RXHttpRequest* reply = RXHttp::GetInstance()->TakeResponseById(HP_PETSHOP_BUY))
+        OnPurchaseReply(reply);
+}
+
+void SpecialOfferShop::OnPurchaseReply(RXHttpRequest* reply)
+{
+    m_purchase.OnReply(reply, m_tutorialStep);
+}
+
+void SpecialOfferShop::ApplyPurchaseLocally()
+{
+    m_purchase.ApplyLocally(m_tutorialStep);
+}
+
+void SpecialOfferShop::ShowMessage(const char* text)
+{
+    m_purchase.ShowMessage(text);
+}
+
 void SpecialOfferShop::Update()
 {
-    m_purchase.PollReply(m_tutorialStep);
+    PollPurchaseReply();
     m_fade.Update();
     m_tutorialStep = CurrentTutorialStep();
     if (m_scroll) {

@@ -19,6 +19,7 @@
 
 class Scroll;
 class SpriteDataManager;
+struct RXHttpRequest;
 
 class SpecialOfferShop {
   public:
@@ -61,6 +62,8 @@ class SpecialOfferShop {
     PopupHandle GetMessagePopup() const { return m_purchase.GetMessagePopup(); }
 
   private:
+    friend class SpecialOfferPurchase;
+
     // The guide's steps that the shop completes.
     static constexpr int kPickStep = 3;
     static constexpr int kLastStep = 6;
@@ -68,7 +71,14 @@ class SpecialOfferShop {
     static constexpr int kPanelFrame = 0;
     static constexpr int kRowFrame = 32;
 
-    // SpecialOfferShop.cpp: the frame, the offers and the layout.
+    // SpecialOfferShop.cpp: the frame, the offers and the layout; the purchase's reply.
+    // Takes only the reply of the pet purchase (request 66).
+    void PollPurchaseReply();
+    void OnPurchaseReply(RXHttpRequest* reply);
+    // Without a usable reply the purchase is applied on the device.
+    void ApplyPurchaseLocally();
+    // A message box with OK; nothing while one is open.
+    void ShowMessage(const char* text);
     void StartTutorialOnce();
     void LoadOffers();
     void AppendOffer(const SpecialOffer& offer);
@@ -100,7 +110,7 @@ class SpecialOfferShop {
     bool m_open = true;
     bool m_closing = false;
     State m_state = kLoad;
-    SpecialOfferPurchase m_purchase;
+    SpecialOfferPurchase m_purchase{*this};
     std::vector<SpecialOffer> m_offers;
     int m_picked = -1;
     VtRect m_listRect;
