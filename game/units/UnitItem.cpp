@@ -146,7 +146,7 @@ int UnitItem::Update()
         PullToHero();
         if (m_touchState == 1) {
             m_touchState = 2;
-            Pickup();
+            Collect();
         }
     } else {
         RunPickup();
@@ -198,7 +198,7 @@ void UnitItem::PullToHero()
     body->SetLinearVelocity(velocity);
 }
 
-void UnitItem::Pickup()
+void UnitItem::Collect()
 {
     if (m_collected)
         return;

@@ -41,7 +41,8 @@ class UnitItem : public UnitBox2dObject {
     // False once the item has lain too long.
     bool Blink();
     void PullToHero();
-    void Pickup();
+    // Hands the content to the battle scene once; the item then rises and fades out.
+    void Collect();
     void RunPickup();
 
     int m_touchState = 0;
