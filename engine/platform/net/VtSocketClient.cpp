@@ -69,6 +69,11 @@ void VtSocketClient::Shutdown()
     g_state.reset();
 }
 
+void VtSocketClient::ResetQueue()
+{
+    SetReadPacket(nullptr);
+}
+
 void VtSocketClient::NewKey()
 {
     State().key = static_cast<uint8_t>(VtRandom::Range(100, 255));

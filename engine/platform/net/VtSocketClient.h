@@ -19,6 +19,8 @@ class VtSocketClient {
 
     static void Initialize();
     static void Shutdown();
+    // Lets go of the received packet being read; the readers answer 0 until the next one.
+    static void ResetQueue();
     // A new scramble key in [100, 255).
     static void NewKey();
     static uint8_t Key_Get();

@@ -13,8 +13,10 @@
 #include <memory>
 #include <vector>
 
+class ItemData;
 class RequestParams;
 class VtHttpDownload;
+struct BattleResultRecord;
 struct RXHttpRequest;
 
 class RXHttp {
@@ -50,6 +52,10 @@ class RXHttp {
     // transfer. Without an own social user the held request goes out directly.
     VtHttpDownload* SaveDataAndRequest(int id, const char* url, const RequestParams& params);
     VtHttpDownload* SaveDataAndRequest(int id, const char* url, const char* params);
+    // List fields of the save upload: the key with one value of every pending item (kinds
+    // ascending, list order), or of every pending battle result, joined by ".".
+    static void AppendItemField(RequestParams* params, const char* name, int (*value)(const ItemData&));
+    static void AppendResultField(RequestParams* params, const char* name, int (*value)(const BattleResultRecord&));
     // SaveDataAndRequest while a local save waits to go up, else a plain Request.
     VtHttpDownload* RequestAfterSave(int id, const char* url, const RequestParams& params);
     // The poll of a request sent with RequestAfterSave: its reply, or the upload sent ahead

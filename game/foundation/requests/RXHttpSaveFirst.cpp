@@ -7,12 +7,14 @@
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/RequestParams.h"
 #include "game/foundation/requests/SaveDataParams.h"
 #include "game/foundation/requests/ServerList.h"
 
 #include <tinyxml.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,25 @@ VtHttpDownload* RXHttp::SaveDataAndRequest(int id, const char* url, const Reques
 VtHttpDownload* RXHttp::SaveDataAndRequest(int id, const char* url, const char* params)
 {
     return SaveDataAndRequest(id, url, RequestParams::FromQuery(params));
+}
+
+void RXHttp::AppendItemField(RequestParams* params, const char* name, int (*value)(const ItemData&))
+{
+    UserDataManager* player = UserDataManager::GetInstance();
+    std::vector<int> values;
+    for (int kind = 0; kind < UserDataManager::kItemKinds; ++kind)
+        for (int n = 0; n < player->GetPendingItemCountOfKind(kind); ++n)
+            values.push_back(value(*player->GetPendingItem(kind, n)));
+    params->SetIntList(name, values);
+}
+
+void RXHttp::AppendResultField(RequestParams* params, const char* name, int (*value)(const BattleResultRecord&))
+{
+    UserDataManager* player = UserDataManager::GetInstance();
+    std::vector<int> values;
+    for (int n = 0; n < player->GetPendingBattleResultCount(); ++n)
+        values.push_back(value(*player->GetPendingBattleResult(n)));
+    params->SetIntList(name, values);
 }
 
 VtHttpDownload* RXHttp::RequestAfterSave(int id, const char* url, const RequestParams& params)

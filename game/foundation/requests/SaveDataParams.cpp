@@ -4,13 +4,12 @@
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestParams.h"
 
 #include <vector>
 
 namespace {
-
-constexpr int kItemKindCount = 7;
 
 using Values = std::vector<int>;
 
@@ -19,30 +18,6 @@ template <typename Record> struct NamedField {
     const char* name;
     int (*value)(const Record&);
 };
-
-// One list per named field over the pending items, kinds ascending, list order.
-void AppendItemLists(RequestParams* params, UserDataManager* player)
-{
-    const NamedField<ItemData> fields[] = {
-        {"ItemDBSeq", [](const ItemData& item) { return item.databaseSequenceNumber; }},
-        {"ItemType", [](const ItemData& item) { return item.kind; }},
-        {"ItemIndex", [](const ItemData& item) { return static_cast<int>(item.itemIndex); }},
-        {"ItemGrade", [](const ItemData& item) { return item.grade; }},
-        {"UpgradeCount", [](const ItemData& item) { return item.upgradeCount; }},
-        {"UpgradeValue", [](const ItemData& item) { return item.upgradeValue; }},
-        {"Opt_1", [](const ItemData& item) { return static_cast<int>(item.option1Type); }},
-        {"Opt_2", [](const ItemData& item) { return static_cast<int>(item.option2Type); }},
-        {"Opt_Value_1", [](const ItemData& item) { return static_cast<int>(item.option1Value); }},
-        {"Opt_Value_2", [](const ItemData& item) { return static_cast<int>(item.option2Value); }},
-    };
-    for (const auto& field : fields) {
-        Values values;
-        for (int kind = 0; kind < kItemKindCount; ++kind)
-            for (int n = 0; n < player->GetPendingItemCountOfKind(kind); ++n)
-                values.push_back(field.value(*player->GetPendingItem(kind, n)));
-        params->SetIntList(field.name, values);
-    }
-}
 
 } // namespace
 
@@ -128,14 +103,28 @@ void SaveDataParams::AppendPets(RequestParams* params)
         .SetIntList("PetExp", exps);
 }
 
+// One list per item field over the pending items, after their count.
 void SaveDataParams::AppendItemFields(RequestParams* params)
 {
     UserDataManager* player = UserDataManager::GetInstance();
     int count = 0;
-    for (int kind = 0; kind < kItemKindCount; ++kind)
+    for (int kind = 0; kind < UserDataManager::kItemKinds; ++kind)
         count += player->GetPendingItemCountOfKind(kind);
     params->SetInt("ItemCount", count);
-    AppendItemLists(params, player);
+    const NamedField<ItemData> fields[] = {
+        {"ItemDBSeq", [](const ItemData& item) { return item.databaseSequenceNumber; }},
+        {"ItemType", [](const ItemData& item) { return item.kind; }},
+        {"ItemIndex", [](const ItemData& item) { return static_cast<int>(item.itemIndex); }},
+        {"ItemGrade", [](const ItemData& item) { return item.grade; }},
+        {"UpgradeCount", [](const ItemData& item) { return item.upgradeCount; }},
+        {"UpgradeValue", [](const ItemData& item) { return item.upgradeValue; }},
+        {"Opt_1", [](const ItemData& item) { return static_cast<int>(item.option1Type); }},
+        {"Opt_2", [](const ItemData& item) { return static_cast<int>(item.option2Type); }},
+        {"Opt_Value_1", [](const ItemData& item) { return static_cast<int>(item.option1Value); }},
+        {"Opt_Value_2", [](const ItemData& item) { return static_cast<int>(item.option2Value); }},
+    };
+    for (const auto& field : fields)
+        RXHttp::AppendItemField(params, field.name, field.value);
 }
 
 void SaveDataParams::AppendResultFields(RequestParams* params)
@@ -158,10 +147,6 @@ void SaveDataParams::AppendResultFields(RequestParams* params)
         {"nScoreSkill", [](const BattleResultRecord& r) { return r.skillScore; }},
         {"nScoreTime", [](const BattleResultRecord& r) { return r.timeScore; }},
     };
-    for (const auto& field : fields) {
-        Values values;
-        for (int n = 0; n < count; ++n)
-            values.push_back(field.value(*player->GetPendingBattleResult(n)));
-        params->SetIntList(field.name, values);
-    }
+    for (const auto& field : fields)
+        RXHttp::AppendResultField(params, field.name, field.value);
 }

@@ -63,8 +63,10 @@ void ServerList::Disconnect(bool emptyQueue)
     VtSocketClient::Disconnect();
     m_gaveUp = false;
     m_busy = false;
-    if (emptyQueue)
+    if (emptyQueue) {
+        VtSocketClient::ResetQueue();
         m_packets.Clear();
+    }
 }
 
 void ServerList::Clear()
@@ -134,7 +136,17 @@ bool ServerList::PollPacket(ServerPacket* packet)
             m_gaveUp = true;
         }
     }
-    return m_packets.Poll(packet);
+    bool firstKept = false;
+    if (!m_packets.Poll(packet, &firstKept))
+        return false;
+    if (firstKept)
+        ProcessPacket(*packet);
+    return true;
+}
+
+void ServerList::ProcessPacket(const ServerPacket& packet)
+{
+    VtSocketClient::SetReadPacket(packet.data.get());
 }
 
 int ServerList::ReadChar()

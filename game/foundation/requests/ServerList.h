@@ -40,6 +40,9 @@ class ServerList {
     // Handles the error message's buttons, then takes a received packet if any; `packet`
     // is left untouched when there is none.
     bool PollPacket(ServerPacket* packet);
+    // Hands a kept packet's bytes to the socket client's reader; the Read operations below
+    // then read it.
+    void ProcessPacket(const ServerPacket& packet);
 
     int ReadChar();
     int ReadByte();

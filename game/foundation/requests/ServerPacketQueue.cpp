@@ -1,16 +1,15 @@
 #include "game/foundation/requests/ServerPacketQueue.h"
 
-#include "engine/platform/net/VtSocketClient.h"
-
 void ServerPacketQueue::Push(const ServerPacket& packet)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_packets.push_back(packet);
 }
 
-bool ServerPacketQueue::Poll(ServerPacket* packet)
+bool ServerPacketQueue::Poll(ServerPacket* packet, bool* firstKept)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    *firstKept = false;
     if (m_packets.empty())
         return false;
     ServerPacket& front = m_packets.front();
@@ -20,7 +19,7 @@ bool ServerPacketQueue::Poll(ServerPacket* packet)
         m_packets.pop_front();
     } else if (!front.handled) {
         front.handled = true;
-        VtSocketClient::SetReadPacket(front.data.get());
+        *firstKept = true;
     }
     return true;
 }

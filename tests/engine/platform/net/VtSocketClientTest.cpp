@@ -69,6 +69,10 @@ TEST(SocketClient, ReadsAreBigEndianAndAnswerZeroPastTheEnd)
 
     VtSocketClient::SetReadPacket(nullptr);
     EXPECT_EQ(0, VtSocketClient::ReadByte());
+
+    VtSocketClient::SetReadPacket(&packet);
+    VtSocketClient::ResetQueue();
+    EXPECT_EQ(0, VtSocketClient::ReadByte()) << "the packet let go of";
 }
 
 TEST(SocketClient, ReachableOnlyWithoutAConnectionToEstablish)

@@ -125,20 +125,29 @@ TEST(ServerPacketQueue, CommandThirteenStaysAtTheFrontAndIsReadOnce)
     queue.Push(kept);
 
     ServerPacket out;
-    ASSERT_TRUE(queue.Poll(&out));
+    bool firstKept = false;
+    ASSERT_TRUE(queue.Poll(&out, &firstKept));
     EXPECT_EQ(13, out.command);
-    EXPECT_EQ(0x2A, ServerList::GetInstance()->ReadShort());
-    ASSERT_TRUE(queue.Poll(&out));
+    ASSERT_TRUE(firstKept);
+    ServerList* list = ServerList::GetInstance();
+    list->ProcessPacket(out);
+    EXPECT_EQ(0x2A, list->ReadShort());
+    list->ProcessPacket(out);
+    list->Disconnect(true);
+    EXPECT_EQ(0, list->ReadShort()) << "an emptied queue leaves nothing to read";
+    ASSERT_TRUE(queue.Poll(&out, &firstKept));
     EXPECT_EQ(13, out.command);
+    EXPECT_FALSE(firstKept) << "read once";
     queue.Clear();
-    EXPECT_FALSE(queue.Poll(&out));
+    EXPECT_FALSE(queue.Poll(&out, &firstKept));
 
     ServerPacket other;
     other.command = 4;
     queue.Push(other);
-    ASSERT_TRUE(queue.Poll(&out));
+    ASSERT_TRUE(queue.Poll(&out, &firstKept));
     EXPECT_EQ(4, out.command);
-    EXPECT_FALSE(queue.Poll(&out));
+    EXPECT_FALSE(firstKept);
+    EXPECT_FALSE(queue.Poll(&out, &firstKept));
 }
 
 } // namespace
