@@ -93,6 +93,9 @@ void VtHttpDownloadIOS::Download_Start()
     // The form type the platform's URL loading gives a POST without one.
     if (request.method == port::HttpRequest::Method::Post)
         request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    // As the platform's URL loading does, the shared cookie store takes every answer's
+    // cookies and hands back those of the address.
+    request.useCookies = true;
     m_currentUrl = m_url;
     m_url.clear();
     m_hasUrl = false;

@@ -2,7 +2,8 @@
 // The platform half of VtHttpDownload: runs one transfer at a time on the platform HTTP
 // client. Events arrive through the main-thread queue, which the application runs holding
 // the frame mutex, so a frame never sees a half-updated buffer. Each start has a generation; the
-// first terminal status wins and anything later of that generation is dropped.
+// first terminal status wins and anything later of that generation is dropped. Transfers
+// keep cookies in the shared cookie store, as the platform's URL loading does.
 // Status values: 0 response accepted, 1 data, 2 finished, 3 failed, 4 cancelled,
 // 5 timed out.
 

@@ -217,6 +217,7 @@ const Texts kNamed = {
     {"serv_msg_119", "You do not own this item."},
     {"serv_msg_120", "This item has no property."},
     {"serv_msg_122", "This item cannot be upgraded."},
+    {"login_ended", "Your log-in has ended."},
 };
 // clang-format on
 

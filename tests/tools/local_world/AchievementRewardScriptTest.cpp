@@ -5,6 +5,7 @@
 #include "tests/support/tables/AchievementFileRow.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/scripts/ScriptRefusal.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 namespace {
 
+using localworld::ScriptRefusal;
 using localworldtest::QueryInt;
 using localworldtest::ScriptReply;
 using localworldtest::SignedInWorld;
@@ -52,7 +54,7 @@ TEST_F(AchievementRewardScript, ACompletedAchievementPaysItsRewardOnce)
         {"a mask past 64 bits", kEmail, "2", "18446744073709551616", 0, 1000 + 2 * reward},
         {"a signed mask", kEmail, "2", "-4", 0, 1000 + 2 * reward},
         {"no mask", kEmail, "2", "", 0, 1000 + 2 * reward},
-        {"no such account", "guest-nobody", "2", "4", 0, 1000 + 2 * reward},
+        {"another e-mail than the log-in's", "guest-nobody", "2", "4", 0, 1000 + 2 * reward},
     };
     for (const auto& claim : claims) {
         const ScriptReply reply = Claim(claim.email, claim.id, claim.mask);
@@ -63,7 +65,9 @@ TEST_F(AchievementRewardScript, ACompletedAchievementPaysItsRewardOnce)
             EXPECT_EQ(claim.blueAfter, reply.Int("myblue")) << claim.what;
             EXPECT_EQ(100, reply.Int("myleaf")) << claim.what;
         } else {
-            EXPECT_EQ("serv_msg_000", reply.Text("retmsg")) << claim.what;
+            EXPECT_EQ(claim.email == kEmail ? ScriptRefusal::kRequestFailed : ScriptRefusal::kLoginEnded,
+                      reply.Text("retmsg"))
+                << claim.what;
         }
         EXPECT_EQ(claim.blueAfter, Stored("blue", m_seq)) << claim.what;
     }

@@ -5,6 +5,7 @@
 #include "tests/support/tables/CharacterFileRow.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/scripts/ScriptRefusal.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 namespace {
 
+using localworld::ScriptRefusal;
 using localworldtest::QueryInt;
 using localworldtest::RunSql;
 using localworldtest::ScriptReply;
@@ -87,6 +89,7 @@ TEST_F(ArmyAwakeScript, ARefusedAwakeningChangesNothing)
         const char* what;
         std::string values;
         std::string blueAndLeaf;
+        const char* message = "serv_msg_000";
     } refusals[] = {
         {"a unit not owned", "&armyindex=5&flag=0", "blue = 1000, leaf = 100"},
         {"an enemy", "&armyindex=12&flag=0", "blue = 1000, leaf = 100"},
@@ -96,7 +99,7 @@ TEST_F(ArmyAwakeScript, ARefusedAwakeningChangesNothing)
          "blue = " + std::to_string(MinimumGameData::kAwakeningBluePrice - 1) + ", leaf = 100"},
         {"one leaf short", "&armyindex=0&flag=2",
          "blue = 1000, leaf = " + std::to_string(MinimumGameData::kAwakeningLeafPrice - 1)},
-        {"no e-mail", "&armyindex=0&flag=0&email=", "blue = 1000, leaf = 100"},
+        {"an empty e-mail", "&armyindex=0&flag=0&email=", "blue = 1000, leaf = 100", ScriptRefusal::kLoginEnded},
     };
     for (const auto& refusal : refusals) {
         RunSql(Database(), "UPDATE players SET " + refusal.blueAndLeaf + " WHERE seq = " + std::to_string(m_seq));
@@ -104,7 +107,7 @@ TEST_F(ArmyAwakeScript, ARefusedAwakeningChangesNothing)
         const ScriptReply reply = Call("army_awake.php", query + refusal.values);
         ASSERT_NE(nullptr, reply.Server()) << refusal.what;
         EXPECT_EQ(1, reply.Int("ret")) << refusal.what;
-        EXPECT_EQ("serv_msg_000", reply.Text("msg")) << refusal.what;
+        EXPECT_EQ(refusal.message, reply.Text("msg")) << refusal.what;
         EXPECT_EQ(nullptr, reply.Server()->FirstChildElement("armylevel")) << refusal.what;
         EXPECT_EQ(0, QueryInt(Database(), "SELECT awake_level FROM armies" + ArmyRow())) << refusal.what;
         EXPECT_EQ(1, QueryInt(Database(), "SELECT level FROM armies" + ArmyRow())) << refusal.what;

@@ -94,10 +94,12 @@ TEST_F(DailyMissionScripts, EachRewardOfTheDaysBoardIsTakenOnce)
                             "SELECT use_count FROM skills WHERE skill_index = 0 AND seq = " + std::to_string(m_seq)));
 }
 
-// The scripts name the player by "seq" and prove it with the e-mail.
+// The caller's log-in reaches nothing of another account's board, whether the caller sends
+// its own e-mail or none.
 TEST_F(DailyMissionScripts, AnotherAccountsBoardIsOutOfReach)
 {
     const int other = Login("guest-victim").Int("nSeq");
+    const std::string callerLogin = Login(kEmail).login;
     for (const std::string& credentials :
          {Credentials(other, kEmail), "?seq=" + std::to_string(other) + "&lv=1&times=0&completebit=0"}) {
         const struct {
@@ -109,7 +111,7 @@ TEST_F(DailyMissionScripts, AnotherAccountsBoardIsOutOfReach)
             {"oneday_rewardline.php", "&bingoidx=0&rewardidx=1"},
         };
         for (const auto& call : calls) {
-            const ScriptReply reply = Call(call.script, credentials + call.values);
+            const ScriptReply reply = CallWithLogin(call.script, credentials + call.values, callerLogin);
             ASSERT_NE(nullptr, reply.Server()) << call.script << " " << reply.status;
             EXPECT_EQ(1, reply.Int("ret")) << call.script << " " << credentials;
             EXPECT_TRUE(reply.Rows("mission").empty()) << call.script;

@@ -108,7 +108,8 @@ TEST_F(DeckPurchaseScripts, APackOfUsesIsAddedToAnOwnedSkill)
         EXPECT_EQ(purchase.usesAfter, QueryInt(Database(), "SELECT use_count FROM skills" + Where())) << purchase.what;
     }
     EXPECT_EQ("145", PlayerData(m_seq).Rows("skilldata").at(0).at("nSkillCount"));
-    EXPECT_EQ(0, Call("skillcount_buy.php", Seq() + "&skillindex=0&count=10").Int("ret")) << "no e-mail";
+    EXPECT_EQ(1, Call("skillcount_buy.php", Seq() + "&skillindex=0&count=10").Int("ret"))
+        << "the log-in proves the player without its e-mail";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The social hub's friend list against the world: the sync adds and drops friends by
-// their e-mails, the pages and the defence ranking list them, and another account's list
-// is out of reach.
+// their e-mails (the ids their social network knows them by), the pages and the defence
+// ranking list them, and another account's list is out of reach.
 
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
@@ -27,9 +27,11 @@ class FriendScripts : public LocalWorld {
     {
         LocalWorld::SetUp();
         ASSERT_NE(nullptr, m_world) << m_error;
-        m_seq = Login(kPlayer).Int("nSeq");
+        const ScriptReply login = Login(kPlayer);
+        m_seq = login.Int("nSeq");
+        m_login = login.login;
         for (const char* other : kOthers)
-            m_others.push_back(Login(other).Int("nSeq"));
+            m_others.push_back(Login(other, "Other", false).Int("nSeq"));
     }
 
     std::string Credentials() const { return "?seq=" + std::to_string(m_seq) + "&email=" + kPlayer; }
@@ -46,6 +48,7 @@ class FriendScripts : public LocalWorld {
     }
 
     int m_seq = 0;
+    std::string m_login;
     std::vector<int> m_others;
 };
 
@@ -109,8 +112,8 @@ TEST_F(FriendScripts, TheDefenceRankingListsThePlayerAndEveryFriend)
               ranked);
 }
 
-// Another player's number, alone or with the caller's e-mail, neither reads nor changes
-// that player's friends.
+// With the player's log-in, another player's number, alone or with the player's e-mail,
+// neither reads nor changes that player's friends.
 TEST_F(FriendScripts, AnotherAccountsFriendsAreOutOfReach)
 {
     const std::string bob = "?seq=" + std::to_string(m_others[0]);
@@ -125,7 +128,7 @@ TEST_F(FriendScripts, AnotherAccountsFriendsAreOutOfReach)
             {"defense_rank.php", ""},
         };
         for (const auto& call : calls) {
-            const ScriptReply reply = Call(call.script, credentials + call.values);
+            const ScriptReply reply = CallWithLogin(call.script, credentials + call.values, m_login);
             ASSERT_NE(nullptr, reply.Server()) << call.script << " " << reply.status;
             EXPECT_EQ(0, reply.Int("ret")) << call.script << " " << credentials;
             EXPECT_TRUE(reply.Rows(nullptr).empty()) << call.script << " " << credentials;

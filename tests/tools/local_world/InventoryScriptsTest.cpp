@@ -178,8 +178,8 @@ TEST_F(InventoryScripts, AnUpgradeRaisesTheLevelAtTheOffersPrices)
     }
 }
 
-// The game sends these with "seq" alone: another account's number, alone or with the
-// caller's e-mail, reaches nothing of that account.
+// The game sends these with "seq" alone: with the caller's log-in, another account's number,
+// alone or with the caller's e-mail, reaches nothing of that account, also after a restart.
 TEST_F(InventoryScripts, AnotherAccountsBagAndItemsAreOutOfReach)
 {
     const int caller = m_seq;
@@ -188,7 +188,8 @@ TEST_F(InventoryScripts, AnotherAccountsBagAndItemsAreOutOfReach)
     m_world.reset();
     m_world = Start(Folder());
     ASSERT_NE(nullptr, m_world) << m_error;
-    ASSERT_EQ(caller, Login(kEmail).Int("nSeq"));
+    const ScriptReply login = Login(kEmail);
+    ASSERT_EQ(caller, login.Int("nSeq"));
     const struct {
         const char* script;
         std::string values;
@@ -200,7 +201,7 @@ TEST_F(InventoryScripts, AnotherAccountsBagAndItemsAreOutOfReach)
     };
     for (const std::string& credentials : {Seq(), Seq() + "&email=" + kEmail}) {
         for (const auto& script : scripts) {
-            const ScriptReply reply = Call(script.script, credentials + script.values);
+            const ScriptReply reply = CallWithLogin(script.script, credentials + script.values, login.login);
             ASSERT_NE(nullptr, reply.Server()) << script.script << " " << reply.status;
             EXPECT_EQ(0, reply.Int("bySuccess")) << script.script << " " << credentials;
         }

@@ -62,6 +62,7 @@ TEST_F(LobbyScripts, RevivalsAnswerWithThePlayersCurrencies)
 // level, or one the player cannot pay, is not bought, and one not on offer is refused.
 TEST_F(LobbyScripts, DefenceStepsAboveTheLevelAreBoughtAtTheirPrice)
 {
+    ASSERT_EQ(SampleFriendSeq(), Login(SampleAccounts::kFriendEmail, "Friend", false).Int("nSeq"));
     const std::string sampleFriend =
         "?seq=" + std::to_string(SampleFriendSeq()) + "&email=" + SampleAccounts::kFriendEmail;
     const struct {

@@ -2,8 +2,10 @@
 
 #include "engine/platform/system/VtString.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/RequestParams.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/WaitLimit.h"
+#include "tools/local_world/server/LoginCookie.h"
 #include "tools/local_world/store/SampleAccounts.h"
 
 #include <json/json.h>
@@ -100,6 +102,18 @@ std::vector<std::map<std::string, std::string>> ScriptReply::Rows(const char* li
             fields[field->Value()] = field->GetText() ? field->GetText() : "";
     }
     return rows;
+}
+
+ScriptReply ReadScriptReply(const httplib::Result& result)
+{
+    if (!result)
+        return ScriptReply();
+    ScriptReply reply = ReadScriptReply(result->status, result->body);
+    const std::string cookie = result->get_header_value("Set-Cookie");
+    const std::string prefix = std::string(localworld::LoginCookie::kName) + "=";
+    if (cookie.compare(0, prefix.size(), prefix) == 0)
+        reply.login = cookie.substr(prefix.size(), cookie.find(';') - prefix.size());
+    return reply;
 }
 
 ScriptReply ReadScriptReply(int status, std::string body)
@@ -211,14 +225,38 @@ std::map<std::string, std::string> LocalWorld::RemoteConfiguration() const
 
 ScriptReply LocalWorld::Call(const std::string& script, const std::string& query) const
 {
-    httplib::Result result = Post("/gs/" + script, RequestBody(query));
-    return result ? ReadScriptReply(result->status, result->body) : ScriptReply();
+    const RequestParams params = RequestParams::FromQuery(query.c_str());
+    for (const auto& [name, value] : params.Pairs()) {
+        if (name == "seq" && m_logins.count(std::atoi(value.c_str())))
+            return CallWithLogin(script, query, m_logins.at(std::atoi(value.c_str())));
+        if (name == "useremail" && m_loginsByEmail.count(value))
+            return CallWithLogin(script, query, m_loginsByEmail.at(value));
+    }
+    return CallWithLogin(script, query, m_latestLogin);
 }
 
-ScriptReply LocalWorld::Login(const std::string& email, const std::string& nickname) const
+ScriptReply LocalWorld::CallWithLogin(const std::string& script, const std::string& query,
+                                      const std::string& login) const
 {
-    return Call("login_kakao.php", "?szEmail=" + email + "&szUID=&szNickname=" + nickname +
-                                       "&byCarrierID=30&byPlatformID=70&szAppVersion=v1.0.6&byGuest=1&language=0");
+    httplib::Client client("127.0.0.1", m_world->Port());
+    httplib::Headers headers;
+    if (!login.empty())
+        headers.emplace("Cookie", std::string(localworld::LoginCookie::kName) + "=" + login);
+    return ReadScriptReply(
+        client.Post(("/gs/" + script).c_str(), headers, RequestBody(query), "application/x-www-form-urlencoded"));
+}
+
+ScriptReply LocalWorld::Login(const std::string& email, const std::string& nickname, bool guest) const
+{
+    ScriptReply reply = Call("login_kakao.php", "?szEmail=" + email + "&szUID=&szNickname=" + nickname +
+                                                    "&byCarrierID=30&byPlatformID=70&szAppVersion=v1.0.6&byGuest=" +
+                                                    (guest ? "1" : "2") + "&language=0");
+    if (!reply.login.empty()) {
+        m_logins[reply.Int("nSeq")] = reply.login;
+        m_loginsByEmail[email] = reply.login;
+        m_latestLogin = reply.login;
+    }
+    return reply;
 }
 
 ScriptReply LocalWorld::PlayerData(int seq) const

@@ -52,6 +52,8 @@ struct Reply {
 struct ScriptReply {
     int status = 0;
     std::string body;
+    // The token of the log-in cookie the reply set; empty when it set none.
+    std::string login;
     std::unique_ptr<TiXmlDocument> document = std::make_unique<TiXmlDocument>();
 
     const TiXmlElement* Server() const { return document->FirstChildElement("server"); }
@@ -63,6 +65,8 @@ struct ScriptReply {
 
 // A script's reply as the world sent it, deciphered when it is a 200.
 ScriptReply ReadScriptReply(int status, std::string body);
+// The same for a client's result, with the log-in cookie it set.
+ScriptReply ReadScriptReply(const httplib::Result& result);
 
 class LocalWorld : public testsupport::TempHomeTest {
   protected:
@@ -87,9 +91,15 @@ class LocalWorld : public testsupport::TempHomeTest {
     // The remote configuration as the service lists it: key to address.
     std::map<std::string, std::string> RemoteConfiguration() const;
 
-    // A game script called with `query`, its reply deciphered when it is a 200.
+    // A game script called with `query`, carrying the cookie of the latest log-in of the
+    // account its "seq" names, else of the e-mail its "useremail" names, else the latest
+    // log-in of all; its reply deciphered when it is a 200.
     ScriptReply Call(const std::string& script, const std::string& query) const;
-    ScriptReply Login(const std::string& email, const std::string& nickname = "Guest") const;
+    // The same with the cookie of this log-in token; none when it is empty.
+    ScriptReply CallWithLogin(const std::string& script, const std::string& query, const std::string& login) const;
+    // A guest's log-in, or a social network account's; its cookie goes with the later calls
+    // that name its account.
+    ScriptReply Login(const std::string& email, const std::string& nickname = "Guest", bool guest = true) const;
     ScriptReply PlayerData(int seq) const;
     // The number of the sample friend the world made with its first account; -1 before.
     int SampleFriendSeq() const;
@@ -120,6 +130,10 @@ class LocalWorld : public testsupport::TempHomeTest {
     mutable std::mutex m_logMutex;
     mutable std::condition_variable m_logged;
     std::vector<std::string> m_log;
+    // The latest log-in token of each account, by number and by e-mail, and the latest of all.
+    mutable std::map<int, std::string> m_logins;
+    mutable std::map<std::string, std::string> m_loginsByEmail;
+    mutable std::string m_latestLogin;
 
   protected:
     // After the log, so a world still logging while it stops finds it alive.

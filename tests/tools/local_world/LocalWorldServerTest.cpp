@@ -8,6 +8,7 @@
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/publisher/BillingService.h"
+#include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/store/SampleAccounts.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <signal.h>
 #include <string>
@@ -34,6 +36,7 @@ namespace {
 using localworld::LocalWorldDef;
 using localworld::LocalWorldServer;
 using localworld::SampleAccounts;
+using localworld::ScriptRefusal;
 using localworldtest::Envelope;
 using localworldtest::kKey;
 using localworldtest::LocalWorld;
@@ -504,31 +507,34 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
     ASSERT_TRUE(page);
     EXPECT_EQ(404, page->status);
 
-    // Each refusal names its reason in the log: no account, another account's e-mail, no
-    // e-mail where the script needs one, no log-in in this run where the script takes the
-    // seq alone, no account id at log-in.
-    const std::string sampleFriend = std::to_string(SampleFriendSeq());
+    // Each refusal names its reason in the log: a log-in of another account (or of none the
+    // world has), another e-mail than the log-in's, no log-in, a log-in the world does not
+    // know, no account id at log-in.
     const struct {
         const char* script;
         std::string query;
         const char* result;
         const char* reason;
+        // The log-in cookie sent; the account's own (Call's) when none.
+        std::optional<std::string> login = std::nullopt;
     } refusals[] = {
-        {"player_data_req.php", "?seq=" + other, "bySuccess", "no account has that seq"},
-        {"save_data.php", SaveQuery(seq, "someone-else", {}), "bySuccessUser", "the e-mail is not the account's"},
-        {"use_soul_for_game.php", "?seq=" + other + "&email=x&world=0&stage=1", "ret", "no account has that seq"},
-        {"game_result_info.php", ResultQuery(unknown, 1, 1, 30), "bySuccess", "no account has that seq"},
-        {"worldstagerank.php", "?seq=" + other + "&email=x&world=0", "ret", "no account has that seq"},
-        {"friends_request.php", "?seq=" + std::to_string(seq) + "&frndseqstart=0", "ret", "no e-mail"},
-        {"pet_dogam.php", "?seq=" + sampleFriend, "ret", "the account has not logged in since the world started"},
+        {"player_data_req.php", "?seq=" + other, "bySuccess", "the log-in is another account's"},
+        {"save_data.php", SaveQuery(seq, "someone-else", {}), "bySuccessUser", "the email is another account's"},
+        {"use_soul_for_game.php", "?seq=" + other + "&email=x&world=0&stage=1", "ret",
+         "the log-in is another account's"},
+        {"game_result_info.php", ResultQuery(unknown, 1, 1, 30), "bySuccess", "the log-in is another account's"},
+        {"worldstagerank.php", "?seq=" + other + "&email=x&world=0", "ret", "the log-in is another account's"},
+        {"friends_request.php", "?seq=" + std::to_string(seq) + "&frndseqstart=0", "ret", "no log-in", ""},
+        {"pet_dogam.php", "?seq=" + std::to_string(seq), "ret", "the log-in has ended", std::string(64, 'A')},
         {"login_kakao.php", "?szEmail=&szNickname=x", "bySuccess", "no account id"},
     };
     for (const auto& call : refusals) {
-        const ScriptReply reply = Call(call.script, call.query);
+        const ScriptReply reply =
+            call.login ? CallWithLogin(call.script, call.query, *call.login) : Call(call.script, call.query);
         ASSERT_NE(nullptr, reply.Server()) << call.script << " " << reply.status;
         EXPECT_EQ("0", std::string(XmlGetChildText(reply.Server(), call.result))) << call.script;
     }
-    EXPECT_EQ("serv_msg_000", PlayerData(unknown).Text("szMessage"));
+    EXPECT_EQ(ScriptRefusal::kLoginEnded, PlayerData(unknown).Text("szMessage"));
 
     EXPECT_EQ(1, PlayerData(seq).Int("bySuccess")) << "still serving";
     for (const auto& call : refusals) {
@@ -559,16 +565,18 @@ TEST_F(LocalWorld, BadRequestsGetTheirErrorAndTheWorldKeepsServing)
     EXPECT_EQ("POST /gs/login_kakao.php 200", LogLines().front());
 }
 
-// Another player's "seq", alone or with the caller's own e-mail, reaches nothing of that
-// player in any script that names one, whether that player is logged in or not; the
-// scripts the game sends with "seq" alone need the account's log-in in this run.
-TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
+// A request naming another player reaches nothing of that player in any script that names
+// one, whatever log-in it carries but that player's own running one: none, the caller's,
+// a made-up token or the player's log-in once it has ended, with the player's number
+// alone or with its e-mail too. Each refusal asks the game to log in again. The caller's
+// own requests pass the check.
+TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnyLogInButItsOwn)
 {
-    const int victim = Login("guest-victim").Int("nSeq");
-    m_world.reset();
-    m_world = Start(Folder());
-    ASSERT_NE(nullptr, m_world) << m_error;
-    const std::string caller = std::to_string(Login(SignedInWorld::kEmail).Int("nSeq"));
+    const std::string victimEmail = "guest-victim";
+    const ScriptReply victimLogin = Login(victimEmail);
+    const int victim = victimLogin.Int("nSeq");
+    const ScriptReply callerLogin = Login(SignedInWorld::kEmail);
+    const std::string caller = std::to_string(callerLogin.Int("nSeq"));
     const std::string sampleFriend = std::to_string(SampleFriendSeq());
     ASSERT_EQ(1u, Call("friends_sync.php", "?seq=" + caller + "&email=" + SignedInWorld::kEmail +
                                                "&addfriendlist=" + SampleAccounts::kFriendEmail)
@@ -588,93 +596,125 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnotherAccount)
     // The sample friend asks both players to be friends.
     RunSql(Database(), "INSERT INTO friend_requests VALUES (" + std::to_string(victim) + ", " + sampleFriend + "), (" +
                            caller + ", " + sampleFriend + ")");
-    // `result` reads `refused` for a refusal and `accepted` for the caller's own account.
+    // `result` reads `accepted` for the caller's own request (none: the world turns it down
+    // for what it asks, not for who asks); `message` carries the refusal's text key.
     const struct {
         const char* script;
         std::string values;
         const char* result;
-        bool seqAlone;
-        const char* refused = "0";
-        const char* accepted = "1";
+        const char* accepted;
+        const char* message;
+        bool byEmail = false;
     } scripts[] = {
-        {"player_data_req.php", "&language=0", "bySuccess", true},
-        {"save_data.php", SaveFields({{"nBlue", "100000"}}), "bySuccessUser", false},
-        {"use_soul_for_game.php", "&world=0&stage=1", "ret", false},
+        {"player_data_req.php", "&language=0", "bySuccess", "1", "szMessage"},
+        {"event_info.php", "&type=0", "bySuccess", "1", "szMessage"},
+        {"save_data.php", SaveFields({{"nBlue", "100000"}}), "bySuccessUser", "1", "szMessage"},
+        {"use_soul_for_game.php", "&world=0&stage=1", "ret", "1", "retmsg"},
         {"game_result_info.php",
          "&byClear=1&byWorldIndex=0&byStageIndex=1&nGetExp=40&nGetBlue=100000&nPlayTime=30&byPetType=0"
          "&nPetGetExp=0&nInfinityScore=0",
-         "bySuccess", false},
+         "bySuccess", "1", "szMessage"},
         {"game_result_item.php",
          "&byItemCount=1&byType=1&byItemType=0&shItemIndex=4&byItemGrade=1&byOptionType1=0&byOptionType2=0"
          "&shOptionValue1=0&shOptionValue2=0&userinven=0&maxinven=20",
-         "bySuccess", true},
-        {"worldstagerank.php", "&world=0", "ret", false},
-        {"skillcount_set.php", "&si0=2", "ret", false},
-        {"item_shop_contents_buy.php", "&nItemSeq=1&byItemGrade=1", "bySuccess", true},
+         "bySuccess", "1", "szMessage"},
+        {"worldstagerank.php", "&world=0", "ret", "1", "retmsg"},
+        {"skillcount_set.php", "&si0=2", "ret", "1", "retmsg"},
+        {"open_inventory.php", "&nIsInventoryOpen=20", "bySuccess", "1", "szMessage"},
+        {"item_shop_contents_buy.php", "&nItemSeq=1&byItemGrade=1", "bySuccess", "1", "szMessage"},
+        {"item_shop_contents_option_change.php", "&nItemDBSeq=1", "bySuccess", nullptr, "szMessage"},
+        {"item_shop_contents_sell.php", "&nItemDBSeq=1", "bySuccess", nullptr, "szMessage"},
+        {"item_shop_contents_sellauto.php", "&nItemDBSeq=1", "bySuccess", nullptr, "szMessage"},
+        {"item_shop_contents_upgrade.php", "&nItemDBSeq=1", "bySuccess", nullptr, "szMessage"},
+        {"blueleafshopinformation.php", "&type=0", "ret", nullptr, "retmsg"},
         {"salesbuyresult.php",
          "&salestype=1&salesidx=200&requestidx=0&result=0&presenttype=0&presentemail=&presentseq=-1&carrierid=30"
          "&buypayment=0",
-         "ret", false},
-        {"lastweekrank.php", "", "retmsg", false, "serv_msg_000", ""},
-        {"defense_reward.php", "&type=0", "ret", false},
-        {"defense_rewardlastweek.php", "&type=0", "ret", false},
-        {"vs_list.php", "&weeknum=0", "ret", false},
-        {"vs_giveup.php", "&frndseq=" + sampleFriend, "ret", false},
-        {"vs_play.php", "&frndseq=" + sampleFriend + "&score=10&blue=100000", "ret", false},
-        {"vs_endcheck.php", "&frndseq=" + sampleFriend, "ret", false},
-        {"stagerank.php", "&world=0&stage=1", "ret", false},
-        {"heroalivepacket.php", "&world=0&stage=1&alivetype=0", "ret", false},
-        {"crosspromotion_exp.php", "&type=1", "ret", false},
-        {"appreview.php", "", "ret", false},
-        {"event_info.php", "&type=0", "bySuccess", true},
-        {"credit_mini_game.php", "&nBonusBlue=100000", "bySuccess", true},
-        {"defense_buy.php", "&step=5", "ret", false, "1", "0"},
-        {"rank_userdetail.php", "&frndseq=" + sampleFriend, "ret", false},
-        {"social_friends_invite.php", "&friendsemail=someone&count=1", "ret", false, "1", "0"},
-        {"social_soul_present_usable.php", "&type=0", "ret", false},
-        {"level_up_army.php", "&byArmyIndex=0", "bySuccess", true},
-        {"level_up_base.php", "&byTypeIDX=0", "bySuccess", true},
-        {"level_up_skill.php", "&bySkillIndex=0", "bySuccess", true},
-        {"open_deck.php", "&nIsDeckOpen=3", "bySuccess", true},
-        {"skillcount_buy.php", "&skillindex=0&count=10", "ret", false},
-        {"army_awake.php", "&armyindex=0&flag=0", "ret", false, "1", "0"},
-        {"herosex_select.php", "&sextype=1", "ret", false},
-        {"coop_mysoul.php", "", "ret", false},
-        {"coop_attack_information.php", coopStage, "ret", false},
-        {"coop_attack_information_join_list.php", "&gameidx=" + attack, "ret", false},
-        {"coop_attack_join.php", "&gameidx=" + attack + coopStage, "ret", false},
-        {"coop_game_reward_complete.php", "&gameidx=" + wonAttack, "ret", false},
-        {"coop_search_bynickname.php", "&nickname=Pip", "ret", false},
-        {"coop_search_recommand_friends.php", "&reqidx=-1", "ret", false},
-        {"coop_search_registry_friends.php", "&friendsseq=" + third, "ret", false},
-        {"coop_manage_friends_accept.php", "&friendsseq=" + sampleFriend, "ret", false},
-        {"coop_manage_friends_delete.php", "&friendsseq=" + sampleFriend, "ret", false},
-        {"withdraw.php", "", "ret", false},
+         "ret", "1", "retmsg"},
+        {"friends_request.php", "&frndseqstart=0", "ret", nullptr, "retmsg"},
+        {"friends_sync.php", "&delfriendlist=&addfriendlist=nobody", "ret", nullptr, "retmsg"},
+        {"pet_dogam.php", "", "ret", nullptr, "retmsg"},
+        {"pet_shop_contents_buy.php", "&nContentsIDX=1", "bySuccess", nullptr, "szMessage"},
+        {"pet_combine.php", "&petdata=0", "ret", nullptr, "retmsg"},
+        {"defense_rank.php", "", "ret", nullptr, "retmsg"},
+        {"oneday_mission.php", "", "ret", nullptr, "retmsg"},
+        {"oneday_rewardslot.php", "&slotidx=0&missionidx=101", "ret", nullptr, "retmsg"},
+        {"oneday_rewardline.php", "&bingoidx=0&rewardidx=1", "ret", nullptr, "retmsg"},
+        {"gochaspin.php", "&timeidx=1", "ret", nullptr, "retmsg"},
+        {"social_soul_post.php", "", "ret", nullptr, "retmsg"},
+        {"social_soul_post_recv.php", "&idx=-1", "ret", nullptr, "msg"},
+        {"social_soul_present.php", "&friendsseq=" + sampleFriend, "ret", nullptr, "retmsg"},
+        {"social_soul_present_usable.php", "&type=0", "ret", "1", "retmsg"},
+        {"social_friends_invite.php", "&friendsemail=someone&count=1", "ret", "0", "retmsg"},
+        {"lastweekrank.php", "", "retmsg", "", "retmsg"},
+        {"defense_reward.php", "&type=0", "ret", "1", "retmsg"},
+        {"defense_rewardlastweek.php", "&type=0", "ret", "1", "retmsg"},
+        {"defense_buy.php", "&step=5", "ret", "0", "retmsg"},
+        {"vs_list.php", "&weeknum=0", "ret", "1", "retmsg"},
+        {"vs_giveup.php", "&frndseq=" + sampleFriend, "ret", "1", "retmsg"},
+        {"vs_play.php", "&frndseq=" + sampleFriend + "&score=10&blue=100000", "ret", "1", "retmsg"},
+        {"vs_endcheck.php", "&frndseq=" + sampleFriend, "ret", "1", "retmsg"},
+        {"stagerank.php", "&world=0&stage=1", "ret", "1", "retmsg"},
+        {"heroalivepacket.php", "&world=0&stage=1&alivetype=0", "ret", "1", "retmsg"},
+        {"crosspromotion_exp.php", "&type=1", "ret", "1", "retmsg"},
+        {"appreview.php", "", "ret", "1", "retmsg"},
+        {"credit_mini_game.php", "&nBonusBlue=100000", "bySuccess", "1", "szMessage"},
+        {"rank_userdetail.php", "&frndseq=" + sampleFriend, "ret", "1", "retmsg"},
+        {"level_up_army.php", "&byArmyIndex=0", "bySuccess", "1", "szMessage"},
+        {"level_up_base.php", "&byTypeIDX=0", "bySuccess", "1", "szMessage"},
+        {"level_up_skill.php", "&bySkillIndex=0", "bySuccess", "1", "szMessage"},
+        {"open_deck.php", "&nIsDeckOpen=3", "bySuccess", "1", "szMessage"},
+        {"skillcount_buy.php", "&skillindex=0&count=10", "ret", "1", "retmsg"},
+        {"army_awake.php", "&armyindex=0&flag=0", "ret", "0", "msg"},
+        {"herosex_select.php", "&sextype=1", "ret", "1", "retmsg"},
+        {"achievement_reward.php", "&userpass=&userid=&achievmentid=0&bitmask=1", "ret", nullptr, "retmsg", true},
+        {"coop_mysoul.php", "", "ret", "1", "retmsg"},
+        {"coop_attack_information.php", coopStage, "ret", "1", "retmsg"},
+        {"coop_attack_information_join_list.php", "&gameidx=" + attack, "ret", "1", "retmsg"},
+        {"coop_attack_join.php", "&gameidx=" + attack + coopStage, "ret", "1", "retmsg"},
+        {"coop_game_reward_complete.php", "&gameidx=" + wonAttack, "ret", "1", "retmsg"},
+        {"coop_search_bynickname.php", "&nickname=Pip", "ret", "1", "retmsg"},
+        {"coop_search_recommand_friends.php", "&reqidx=-1", "ret", "1", "retmsg"},
+        {"coop_search_registry_friends.php", "&friendsseq=" + third, "ret", "1", "retmsg"},
+        {"coop_manage_friends_accept.php", "&friendsseq=" + sampleFriend, "ret", "1", "retmsg"},
+        {"coop_manage_friends_delete.php", "&friendsseq=" + sampleFriend, "ret", "1", "retmsg"},
+        {"coop_manage_facebook_friends_soul_present.php", "&fbid=123", "ret", nullptr, "retmsg"},
+        {"coop_search_invite_facebookfriends.php", "&fbid=123", "ret", nullptr, "retmsg"},
+        {"withdraw.php", "", "ret", "1", "retmsg"},
     };
     const std::string victimSeq = "?seq=" + std::to_string(victim);
-    const std::string withCallerEmail = victimSeq + "&email=" + SignedInWorld::kEmail;
-    for (bool victimLoggedIn : {false, true}) {
-        if (victimLoggedIn) {
-            ASSERT_EQ(victim, Login("guest-victim").Int("nSeq"));
-        }
+    const std::string madeUp(64, 'A');
+    const auto callAsVictim = [&](const auto& script, const std::string& login, bool withEmail) {
+        const std::string names =
+            script.byEmail ? "?useremail=" + victimEmail : victimSeq + (withEmail ? "&email=" + victimEmail : "");
+        return CallWithLogin(script.script, names + script.values, login);
+    };
+    const auto expectRefused = [&](const char* what, const std::string& login) {
         for (const auto& script : scripts) {
-            std::vector<std::string> refused = {withCallerEmail};
-            if (!victimLoggedIn || !script.seqAlone)
-                refused.push_back(victimSeq);
-            for (const std::string& credentials : refused) {
-                const ScriptReply reply = Call(script.script, credentials + script.values);
+            for (bool withEmail : {false, true}) {
+                const ScriptReply reply = callAsVictim(script, login, withEmail);
                 ASSERT_NE(nullptr, reply.Server()) << script.script << " " << reply.status;
-                EXPECT_EQ(script.refused, std::string(XmlGetChildText(reply.Server(), script.result)))
-                    << script.script << " " << credentials << (victimLoggedIn ? " (logged in)" : "");
+                EXPECT_EQ(ScriptRefusal::kLoginEnded, std::string(XmlGetChildText(reply.Server(), script.message)))
+                    << script.script << " with " << what << (withEmail ? " and the e-mail" : "");
             }
         }
-    }
+    };
+    expectRefused("no log-in", "");
+    expectRefused("the caller's log-in", callerLogin.login);
+    expectRefused("a made-up token", madeUp);
+    RunSql(Database(), "UPDATE logins SET ends = 0 WHERE seq = " + std::to_string(victim));
+    expectRefused("the victim's ended log-in", victimLogin.login);
+
     for (const auto& script : scripts) {
-        const std::string own =
-            "?seq=" + caller + (script.seqAlone ? "" : std::string("&email=") + SignedInWorld::kEmail);
-        EXPECT_EQ(script.accepted,
-                  std::string(XmlGetChildText(Call(script.script, own + script.values).Server(), script.result)))
+        const std::string own = script.byEmail ? std::string("?useremail=") + SignedInWorld::kEmail
+                                               : "?seq=" + caller + "&email=" + SignedInWorld::kEmail;
+        const ScriptReply reply = CallWithLogin(script.script, own + script.values, callerLogin.login);
+        ASSERT_NE(nullptr, reply.Server()) << script.script << " " << reply.status;
+        EXPECT_NE(ScriptRefusal::kLoginEnded, std::string(XmlGetChildText(reply.Server(), script.message)))
             << script.script << ": own account";
+        if (script.accepted)
+            EXPECT_EQ(script.accepted, std::string(XmlGetChildText(reply.Server(), script.result)))
+                << script.script << ": own account";
     }
     const std::string victimRows = " WHERE seq = " + std::to_string(victim);
     EXPECT_EQ(1000, QueryInt(Database(), "SELECT blue FROM players" + victimRows));

@@ -84,7 +84,8 @@ TEST_F(PetScripts, NoPetIsCombined)
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM pets"));
 }
 
-// Both scripts name the player by "seq" alone and need the account's log-in in this run.
+// Both scripts name the player by "seq" alone: the caller's log-in reaches nothing of
+// another account, also after a restart, whether the caller sends its own e-mail or none.
 TEST_F(PetScripts, AnotherAccountsCollectionIsOutOfReach)
 {
     const int caller = m_seq;
@@ -92,12 +93,14 @@ TEST_F(PetScripts, AnotherAccountsCollectionIsOutOfReach)
     m_world.reset();
     m_world = Start(Folder());
     ASSERT_NE(nullptr, m_world) << m_error;
-    ASSERT_EQ(caller, Login(kEmail).Int("nSeq"));
+    const ScriptReply login = Login(kEmail);
+    ASSERT_EQ(caller, login.Int("nSeq"));
     for (const std::string& email : {std::string(), std::string("&email=") + kEmail}) {
-        const ScriptReply collection = Call("pet_dogam.php", Seq() + email);
+        const ScriptReply collection = CallWithLogin("pet_dogam.php", Seq() + email, login.login);
         EXPECT_EQ(0, collection.Int("ret")) << email;
         EXPECT_TRUE(collection.Rows(nullptr).empty()) << email;
-        EXPECT_EQ(0, Call("pet_shop_contents_buy.php", Seq() + email + "&nContentsIDX=" + std::to_string(kPetType))
+        EXPECT_EQ(0, CallWithLogin("pet_shop_contents_buy.php",
+                                   Seq() + email + "&nContentsIDX=" + std::to_string(kPetType), login.login)
                          .Int("bySuccess"))
             << email;
     }

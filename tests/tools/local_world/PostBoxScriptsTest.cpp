@@ -26,8 +26,11 @@ class PostBoxScripts : public LocalWorld {
     {
         LocalWorld::SetUp();
         ASSERT_NE(nullptr, m_world) << m_error;
-        m_sender = Login(kSender, "Ann").Int("nSeq");
+        const ScriptReply sender = Login(kSender, "Ann");
+        m_sender = sender.Int("nSeq");
+        m_senderLogin = sender.login;
         m_friend = SampleFriendSeq();
+        ASSERT_EQ(m_friend, Login(kFriend, "Friend", false).Int("nSeq"));
         ASSERT_GT(m_sender, 0);
         ASSERT_GT(m_friend, 0);
     }
@@ -55,6 +58,7 @@ class PostBoxScripts : public LocalWorld {
     }
 
     int m_sender = 0;
+    std::string m_senderLogin;
     int m_friend = 0;
 };
 
@@ -105,9 +109,9 @@ TEST_F(PostBoxScripts, APresentWaitsInTheFriendsPostBoxUntilReceived)
     EXPECT_EQ(0, Receive(m_friend, kFriend, "-1").Int("ret")) << "an empty box";
 }
 
-// Every script names the player by "seq" and proves it with the e-mail: another player's
-// number, alone or with the caller's e-mail, is refused and changes nothing; a present to
-// oneself or to no account is refused.
+// The sender's log-in reaches nothing of another player: the friend's number, alone or with
+// the sender's e-mail, is refused and changes nothing; a present to oneself or to no account
+// is refused.
 TEST_F(PostBoxScripts, NoRequestReachesAnotherAccountsPosts)
 {
     ASSERT_EQ(0, Present(m_sender, kSender, m_friend).Int("ret"));
@@ -127,7 +131,7 @@ TEST_F(PostBoxScripts, NoRequestReachesAnotherAccountsPosts)
         {"social_soul_present.php", Credentials(m_sender, kSender) + "&friendsseq=" + std::to_string(m_friend + 9)},
     };
     for (const auto& call : refused) {
-        const ScriptReply reply = Call(call.script, call.query);
+        const ScriptReply reply = CallWithLogin(call.script, call.query, m_senderLogin);
         ASSERT_NE(nullptr, reply.Server()) << call.script << " " << reply.status;
         EXPECT_EQ(nullptr, reply.Server()->FirstChildElement("data")) << call.script << " " << call.query;
         EXPECT_EQ(std::string(call.script) == "social_soul_present.php" ? 1 : 0, reply.Int("ret"))

@@ -32,6 +32,7 @@ class SocialHubScripts : public SignedInWorld {
         SignedInWorld::SetUp();
         m_friend = SampleFriendSeq();
         ASSERT_GT(m_friend, 0);
+        ASSERT_EQ(m_friend, Login(SampleAccounts::kFriendEmail, "Friend", false).Int("nSeq"));
         m_stranger = Login(kHubStranger).Int("nSeq");
         ASSERT_GT(m_stranger, 0);
     }
@@ -74,8 +75,9 @@ std::string VsRowOf(const ScriptReply& list, int seq)
     return "";
 }
 
-// The friend has cleared every sample stage in three-star time and lists the player back;
-// only the first account gets it, also after a restart on the same folder.
+// The friend has cleared every sample stage in three-star time and lists the player back,
+// a guest, by its number; only the first account gets it, also after a restart on the same
+// folder.
 TEST_F(SocialHubScripts, TheFirstAccountHasTheSampleFriend)
 {
     const auto page = Call("friends_request.php", Own() + "&frndseqstart=0").Rows(nullptr);
@@ -84,7 +86,7 @@ TEST_F(SocialHubScripts, TheFirstAccountHasTheSampleFriend)
     EXPECT_EQ(std::to_string(m_friend), page[0].at("nseqfriends"));
     const auto back = Call("friends_request.php", SampleFriend() + "&frndseqstart=0").Rows(nullptr);
     ASSERT_EQ(1u, back.size());
-    EXPECT_EQ(kEmail, back[0].at("szemail"));
+    EXPECT_EQ("guest-" + std::to_string(m_seq), back[0].at("szemail")) << "a guest shows by its number";
     EXPECT_TRUE(Call("friends_request.php", Stranger() + "&frndseqstart=0").Rows(nullptr).empty());
 
     const std::string friendRows = " WHERE seq = " + std::to_string(m_friend);

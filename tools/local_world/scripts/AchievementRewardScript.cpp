@@ -7,7 +7,6 @@
 #include "tools/local_world/store/WorldStore.h"
 
 #include <charconv>
-#include <optional>
 #include <string>
 
 namespace localworld {
@@ -20,27 +19,27 @@ constexpr int kLeafReward = 1;
 
 } // namespace
 
-void AchievementRewardScript::Answer(const ScriptParams& params, testsupport::XmlReply* reply)
+void AchievementRewardScript::Answer(const AccountRecord& account, const ScriptParams& params,
+                                     testsupport::XmlReply* reply)
 {
-    const std::optional<AccountRecord> account = m_store.FindAccount(params.Text("useremail"));
     const int64_t id = params.Int("achievmentid");
     const testsupport::AchievementFileRow* row = ProgressionTable::Achievement(id);
-    if (!account || !row || id < 0 || id >= kMaximumIds)
+    if (!row || id < 0 || id >= kMaximumIds)
         throw ScriptRefusal("no such achievement");
     const uint64_t completed = CompletedMask(params);
     const uint64_t bit = uint64_t{1} << id;
-    AchievementRecord achievements = m_store.Achievements(account->seq);
+    AchievementRecord achievements = m_store.Achievements(account.seq);
     if ((completed & bit) == 0 || (static_cast<uint64_t>(achievements.rewardedBits) & bit) != 0)
         throw ScriptRefusal("the reward is not due");
-    PlayerRecord player = m_store.LoadPlayer(account->seq);
+    PlayerRecord player = m_store.LoadPlayer(account.seq);
     if (row->rewardKind == kBlueReward)
         player.blue += row->rewardAmount;
     else if (row->rewardKind == kLeafReward)
         player.leaf += row->rewardAmount;
     achievements.completedBits = static_cast<int64_t>(static_cast<uint64_t>(achievements.completedBits) | completed);
     achievements.rewardedBits = static_cast<int64_t>(static_cast<uint64_t>(achievements.rewardedBits) | bit);
-    m_store.SavePlayer(account->seq, player);
-    m_store.PutAchievements(account->seq, achievements);
+    m_store.SavePlayer(account.seq, player);
+    m_store.PutAchievements(account.seq, achievements);
     reply->Int("ret", 1).Text("retmsg", "").Int("achievment_idx", id);
     reply->Int("myblue", player.blue).Int("myleaf", player.leaf).Int("pet", 0);
 }

@@ -19,7 +19,6 @@ namespace {
 
 using testsupport::XmlReply;
 
-constexpr const char* kRefusalMessage = "serv_msg_000";
 constexpr int kWithdrawing = 2;
 constexpr int kRankRefreshSeconds = 3600;
 
@@ -32,167 +31,155 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
       m_posts(store), m_pets(store), m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store),
       m_lastWeekRank(store), m_defenceReward(store), m_versus(store), m_versusPlay(store), m_stageRank(store, m_rules),
       m_revival(store, m_rules), m_appReview(store), m_creditMiniGame(store), m_withdrawCancel(store),
-      m_defenceStep(store, m_rules), m_rankDetail(store), m_invite(store), m_soulReceive(store),
-      m_accounts(store, m_sessions)
+      m_defenceStep(store, m_rules), m_rankDetail(store), m_invite(store), m_soulReceive(store)
 {
     using namespace std::placeholders;
-    using Proof = NamedAccount::Proof;
     m_scripts = {
         {"patch_information_real.php",
          {[this](const ScriptParams&, XmlReply* reply) { PatchInformation(reply); }, Failure::Ret}},
-        {"login_kakao.php", {std::bind(&GameScripts::Login, this, _1, _2), Failure::Success}},
         {"cs_login.php", {std::bind(&GameScripts::CertifyPublisherLogin, this, _1, _2), Failure::Ret}},
         {"random_friends.php",
          {[](const ScriptParams&, XmlReply* reply) { reply->Int("ret", 1).Rows("randomfriends", "data", {}); },
           Failure::Ret}},
         {"player_data_req.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
         {"save_data.php", {std::bind(&GameScripts::SaveData, this, _1, _2), Failure::SaveSuccess}},
-        {"use_soul_for_game.php", {WithAccount(Proof::Email, &m_battle, &BattleScripts::UseSoul), Failure::Ret}},
+        {"use_soul_for_game.php", {WithAccount(&m_battle, &BattleScripts::UseSoul), Failure::Ret}},
         {"game_result_info.php", {std::bind(&GameScripts::StageResult, this, _1, _2), Failure::Success}},
-        {"game_result_item.php", {WithAccount(Proof::LogIn, &m_battle, &BattleScripts::ItemResult), Failure::Success}},
+        {"game_result_item.php", {WithAccount(&m_battle, &BattleScripts::ItemResult), Failure::Success}},
         {"worldstagerank.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
         {"skillcount_set.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
-        {"open_inventory.php", {WithAccount(Proof::LogIn, &m_items, &ItemScripts::OpenInventory), Failure::Success}},
-        {"item_shop_contents_sell.php", {WithAccount(Proof::LogIn, &m_items, &ItemScripts::Sell), Failure::Success}},
-        {"item_shop_contents_sellauto.php",
-         {WithAccount(Proof::LogIn, &m_items, &ItemScripts::AutoSell), Failure::Success}},
-        {"item_shop_contents_upgrade.php",
-         {WithAccount(Proof::LogIn, &m_items, &ItemScripts::Upgrade), Failure::Success}},
-        {"item_shop_contents_buy.php",
-         {WithAccount(Proof::LogIn, &m_itemShop, &ItemShopScripts::Buy), Failure::Success}},
+        {"open_inventory.php", {WithAccount(&m_items, &ItemScripts::OpenInventory), Failure::Success}},
+        {"item_shop_contents_sell.php", {WithAccount(&m_items, &ItemScripts::Sell), Failure::Success}},
+        {"item_shop_contents_sellauto.php", {WithAccount(&m_items, &ItemScripts::AutoSell), Failure::Success}},
+        {"item_shop_contents_upgrade.php", {WithAccount(&m_items, &ItemScripts::Upgrade), Failure::Success}},
+        {"item_shop_contents_buy.php", {WithAccount(&m_itemShop, &ItemShopScripts::Buy), Failure::Success}},
         {"item_shop_contents_option_change.php",
-         {WithAccount(Proof::LogIn, &m_itemShop, &ItemShopScripts::ChangeOption), Failure::Success}},
-        {"blueleafshopinformation.php",
-         {WithAccount(Proof::LogIn, &m_currencyShop, &CurrencyShopScripts::List), Failure::Ret}},
-        {"salesbuyresult.php",
-         {WithAccount(Proof::Email, &m_currencyShop, &CurrencyShopScripts::Report), Failure::Ret}},
-        {"friends_request.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Page), Failure::Ret}},
-        {"friends_sync.php", {WithAccount(Proof::Email, &m_friends, &FriendScripts::Sync), Failure::Ret}},
-        {"pet_dogam.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Collection), Failure::Ret}},
-        {"pet_shop_contents_buy.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Buy), Failure::Success}},
-        {"pet_combine.php", {WithAccount(Proof::LogIn, &m_pets, &PetScripts::Combine), Failure::RetNotZero}},
-        {"defense_rank.php", {WithAccount(Proof::Email, &m_defenceRank, &DefenceRankScript::Answer), Failure::Ret}},
-        {"oneday_mission.php",
-         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::Board), Failure::RetNotZero}},
+         {WithAccount(&m_itemShop, &ItemShopScripts::ChangeOption), Failure::Success}},
+        {"blueleafshopinformation.php", {WithAccount(&m_currencyShop, &CurrencyShopScripts::List), Failure::Ret}},
+        {"salesbuyresult.php", {WithAccount(&m_currencyShop, &CurrencyShopScripts::Report), Failure::Ret}},
+        {"friends_request.php", {WithAccount(&m_friends, &FriendScripts::Page), Failure::Ret}},
+        {"friends_sync.php", {WithAccount(&m_friends, &FriendScripts::Sync), Failure::Ret}},
+        {"pet_dogam.php", {WithAccount(&m_pets, &PetScripts::Collection), Failure::Ret}},
+        {"pet_shop_contents_buy.php", {WithAccount(&m_pets, &PetScripts::Buy), Failure::Success}},
+        {"pet_combine.php", {WithAccount(&m_pets, &PetScripts::Combine), Failure::RetNotZero}},
+        {"defense_rank.php", {WithAccount(&m_defenceRank, &DefenceRankScript::Answer), Failure::Ret}},
+        {"oneday_mission.php", {WithAccount(&m_dailyMissions, &DailyMissionScripts::Board), Failure::RetNotZero}},
         {"oneday_rewardslot.php",
-         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimSlot), Failure::RetNotZero}},
+         {WithAccount(&m_dailyMissions, &DailyMissionScripts::ClaimSlot), Failure::RetNotZero}},
         {"oneday_rewardline.php",
-         {WithAccount(Proof::Email, &m_dailyMissions, &DailyMissionScripts::ClaimLine), Failure::RetNotZero}},
+         {WithAccount(&m_dailyMissions, &DailyMissionScripts::ClaimLine), Failure::RetNotZero}},
         {"gochadata.php", {[this](const ScriptParams&, XmlReply* reply) { m_lottery.List(reply); }, Failure::Ret}},
-        {"gochaspin.php", {WithAccount(Proof::Email, &m_lottery, &LotteryScripts::Spin), Failure::RetNotZero}},
-        {"social_soul_post.php", {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::List), Failure::Ret}},
-        {"social_soul_post_recv.php",
-         {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::Receive), Failure::RetWithMsg}},
-        {"social_soul_present.php",
-         {WithAccount(Proof::Email, &m_posts, &PostBoxScripts::SendPresent), Failure::RetNotZero}},
-        {"social_soul_present_usable.php",
-         {WithAccount(Proof::Email, &m_soulReceive, &SoulReceiveScript::Answer), Failure::Ret}},
-        {"social_friends_invite.php",
-         {WithAccount(Proof::Email, &m_invite, &InviteScript::Answer), Failure::RetNotZero}},
-        {"lastweekrank.php", {WithAccount(Proof::Email, &m_lastWeekRank, &LastWeekRankScript::Answer), Failure::Ret}},
-        {"defense_reward.php",
-         {WithAccount(Proof::Email, &m_defenceReward, &DefenceRewardScript::Answer), Failure::Ret}},
-        {"defense_rewardlastweek.php",
-         {WithAccount(Proof::Email, &m_defenceReward, &DefenceRewardScript::Answer), Failure::Ret}},
-        {"vs_list.php", {WithAccount(Proof::Email, &m_versus, &VersusScripts::List), Failure::Ret}},
-        {"vs_giveup.php", {WithAccount(Proof::Email, &m_versus, &VersusScripts::GiveUp), Failure::Ret}},
-        {"vs_play.php", {WithAccount(Proof::Email, &m_versusPlay, &VersusPlayScripts::Play), Failure::Ret}},
-        {"vs_endcheck.php", {WithAccount(Proof::Email, &m_versusPlay, &VersusPlayScripts::EndCheck), Failure::Ret}},
-        {"stagerank.php", {WithAccount(Proof::Email, &m_stageRank, &StageRankScript::Answer), Failure::Ret}},
-        {"heroalivepacket.php", {WithAccount(Proof::Email, &m_revival, &RevivalScript::Answer), Failure::Ret}},
+        {"gochaspin.php", {WithAccount(&m_lottery, &LotteryScripts::Spin), Failure::RetNotZero}},
+        {"social_soul_post.php", {WithAccount(&m_posts, &PostBoxScripts::List), Failure::Ret}},
+        {"social_soul_post_recv.php", {WithAccount(&m_posts, &PostBoxScripts::Receive), Failure::RetWithMsg}},
+        {"social_soul_present.php", {WithAccount(&m_posts, &PostBoxScripts::SendPresent), Failure::RetNotZero}},
+        {"social_soul_present_usable.php", {WithAccount(&m_soulReceive, &SoulReceiveScript::Answer), Failure::Ret}},
+        {"social_friends_invite.php", {WithAccount(&m_invite, &InviteScript::Answer), Failure::RetNotZero}},
+        {"lastweekrank.php", {WithAccount(&m_lastWeekRank, &LastWeekRankScript::Answer), Failure::Ret}},
+        {"defense_reward.php", {WithAccount(&m_defenceReward, &DefenceRewardScript::Answer), Failure::Ret}},
+        {"defense_rewardlastweek.php", {WithAccount(&m_defenceReward, &DefenceRewardScript::Answer), Failure::Ret}},
+        {"vs_list.php", {WithAccount(&m_versus, &VersusScripts::List), Failure::Ret}},
+        {"vs_giveup.php", {WithAccount(&m_versus, &VersusScripts::GiveUp), Failure::Ret}},
+        {"vs_play.php", {WithAccount(&m_versusPlay, &VersusPlayScripts::Play), Failure::Ret}},
+        {"vs_endcheck.php", {WithAccount(&m_versusPlay, &VersusPlayScripts::EndCheck), Failure::Ret}},
+        {"stagerank.php", {WithAccount(&m_stageRank, &StageRankScript::Answer), Failure::Ret}},
+        {"heroalivepacket.php", {WithAccount(&m_revival, &RevivalScript::Answer), Failure::Ret}},
         {"crosspromotion_exp.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
-        {"appreview.php", {WithAccount(Proof::Email, &m_appReview, &AppReviewScript::Answer), Failure::Ret}},
+        {"appreview.php", {WithAccount(&m_appReview, &AppReviewScript::Answer), Failure::Ret}},
         {"event_info.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
         {"withdrawcancel.php", {std::bind(&WithdrawCancelScript::Answer, &m_withdrawCancel, _1, _2), Failure::Ret}},
-        {"defense_buy.php",
-         {WithAccount(Proof::Email, &m_defenceStep, &DefenceStepScript::Answer), Failure::RetNotZero}},
-        {"credit_mini_game.php",
-         {WithAccount(Proof::LogIn, &m_creditMiniGame, &CreditMiniGameScript::Answer), Failure::Success}},
-        {"rank_userdetail.php", {WithAccount(Proof::Email, &m_rankDetail, &RankDetailScript::Answer), Failure::Ret}},
-        {"level_up_army.php", {WithAccount(Proof::LogIn, &m_levelUps, &LevelUpScripts::Army), Failure::Success}},
-        {"level_up_base.php", {WithAccount(Proof::LogIn, &m_levelUps, &LevelUpScripts::Base), Failure::Success}},
-        {"level_up_skill.php", {WithAccount(Proof::LogIn, &m_levelUps, &LevelUpScripts::Skill), Failure::Success}},
-        {"open_deck.php",
-         {WithAccount(Proof::LogIn, &m_deckPurchases, &DeckPurchaseScripts::OpenSlot), Failure::Success}},
-        {"skillcount_buy.php",
-         {WithAccount(Proof::Email, &m_deckPurchases, &DeckPurchaseScripts::BuySkillUses), Failure::Ret}},
-        {"army_awake.php",
-         {WithAccount(Proof::Email, &m_armyAwake, &ArmyAwakeScript::Answer), Failure::RetNotZeroWithMsg}},
-        {"herosex_select.php", {WithAccount(Proof::Email, &m_heroSex, &HeroSexScript::Answer), Failure::Ret}},
+        {"defense_buy.php", {WithAccount(&m_defenceStep, &DefenceStepScript::Answer), Failure::RetNotZero}},
+        {"credit_mini_game.php", {WithAccount(&m_creditMiniGame, &CreditMiniGameScript::Answer), Failure::Success}},
+        {"rank_userdetail.php", {WithAccount(&m_rankDetail, &RankDetailScript::Answer), Failure::Ret}},
+        {"level_up_army.php", {WithAccount(&m_levelUps, &LevelUpScripts::Army), Failure::Success}},
+        {"level_up_base.php", {WithAccount(&m_levelUps, &LevelUpScripts::Base), Failure::Success}},
+        {"level_up_skill.php", {WithAccount(&m_levelUps, &LevelUpScripts::Skill), Failure::Success}},
+        {"open_deck.php", {WithAccount(&m_deckPurchases, &DeckPurchaseScripts::OpenSlot), Failure::Success}},
+        {"skillcount_buy.php", {WithAccount(&m_deckPurchases, &DeckPurchaseScripts::BuySkillUses), Failure::Ret}},
+        {"army_awake.php", {WithAccount(&m_armyAwake, &ArmyAwakeScript::Answer), Failure::RetNotZeroWithMsg}},
+        {"herosex_select.php", {WithAccount(&m_heroSex, &HeroSexScript::Answer), Failure::Ret}},
         {"achievement_reward.php",
-         {std::bind(&AchievementRewardScript::Answer, &m_achievementReward, _1, _2), Failure::Ret}},
-        {"withdraw.php", {WithAccount(Proof::Email, &m_withdraw, &WithdrawScript::Answer), Failure::Ret}},
-        {"coop_mysoul.php", {WithAccount(Proof::Email, &m_coopSoul, &CoopSoulScript::Answer), Failure::Ret}},
-        {"coop_attack_information.php",
-         {WithAccount(Proof::Email, &m_coopAttacks, &CoopAttackScripts::List), Failure::Ret}},
+         {[this](const ScriptParams& params, XmlReply* reply) {
+              m_achievementReward.Answer(m_accounts.RequireByEmail(params, "useremail"), params, reply);
+          },
+          Failure::Ret}},
+        {"withdraw.php", {WithAccount(&m_withdraw, &WithdrawScript::Answer), Failure::Ret}},
+        {"coop_mysoul.php", {WithAccount(&m_coopSoul, &CoopSoulScript::Answer), Failure::Ret}},
+        {"coop_attack_information.php", {WithAccount(&m_coopAttacks, &CoopAttackScripts::List), Failure::Ret}},
         {"coop_attack_information_join_list.php",
-         {WithAccount(Proof::Email, &m_coopAttacks, &CoopAttackScripts::Members), Failure::Ret}},
-        {"coop_attack_join.php", {WithAccount(Proof::Email, &m_coopAttacks, &CoopAttackScripts::Join), Failure::Ret}},
-        {"coop_game_reward_complete.php",
-         {WithAccount(Proof::Email, &m_coopAttacks, &CoopAttackScripts::Reward), Failure::Ret}},
-        {"coop_manage_friends_delete.php",
-         {WithAccount(Proof::Email, &m_coopFriends, &CoopFriendScripts::Delete), Failure::Ret}},
-        {"coop_manage_friends_accept.php",
-         {WithAccount(Proof::Email, &m_coopFriends, &CoopFriendScripts::Accept), Failure::Ret}},
+         {WithAccount(&m_coopAttacks, &CoopAttackScripts::Members), Failure::Ret}},
+        {"coop_attack_join.php", {WithAccount(&m_coopAttacks, &CoopAttackScripts::Join), Failure::Ret}},
+        {"coop_game_reward_complete.php", {WithAccount(&m_coopAttacks, &CoopAttackScripts::Reward), Failure::Ret}},
+        {"coop_manage_friends_delete.php", {WithAccount(&m_coopFriends, &CoopFriendScripts::Delete), Failure::Ret}},
+        {"coop_manage_friends_accept.php", {WithAccount(&m_coopFriends, &CoopFriendScripts::Accept), Failure::Ret}},
         {"coop_manage_facebook_friends_soul_present.php",
-         {WithAccount(Proof::Email, &m_coopFriends, &CoopFriendScripts::PresentSoul), Failure::Ret}},
-        {"coop_search_bynickname.php",
-         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::ByNickname), Failure::Ret}},
+         {WithAccount(&m_coopFriends, &CoopFriendScripts::PresentSoul), Failure::Ret}},
+        {"coop_search_bynickname.php", {WithAccount(&m_coopSearch, &CoopSearchScripts::ByNickname), Failure::Ret}},
         {"coop_search_recommand_friends.php",
-         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::Recommend), Failure::Ret}},
+         {WithAccount(&m_coopSearch, &CoopSearchScripts::Recommend), Failure::Ret}},
         {"coop_search_registry_friends.php",
-         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::AskToBeFriends), Failure::Ret}},
+         {WithAccount(&m_coopSearch, &CoopSearchScripts::AskToBeFriends), Failure::Ret}},
         {"coop_search_invite_facebookfriends.php",
-         {WithAccount(Proof::Email, &m_coopSearch, &CoopSearchScripts::InviteFacebookFriend), Failure::Ret}},
+         {WithAccount(&m_coopSearch, &CoopSearchScripts::InviteFacebookFriend), Failure::Ret}},
     };
 }
 
-std::string GameScripts::Answer(const std::string& script, const ScriptParams& params, std::string* refusal)
+GameScripts::ScriptAnswer GameScripts::Answer(const std::string& script, const ScriptParams& params)
 {
+    if (script == kLoginScript)
+        return Run(Failure::Success, [&](XmlReply* reply) { return Login(params, reply); });
     const Script& found = m_scripts.at(script);
-    XmlReply reply;
-    refusal->clear();
-    try {
-        m_store.InTransaction([&] { found.handler(params, &reply); });
-    } catch (const ScriptRefusal& refused) {
-        reply = XmlReply();
-        AddFailure(found.failure, &reply);
-        *refusal = refused.what();
-    }
-    return reply.Document();
+    return Run(found.failure, [&](XmlReply* reply) {
+        found.handler(params, reply);
+        return std::string();
+    });
 }
 
-void GameScripts::AddFailure(Failure failure, XmlReply* reply)
+GameScripts::ScriptAnswer GameScripts::Run(Failure failure, const std::function<std::string(XmlReply*)>& work)
+{
+    ScriptAnswer answer;
+    XmlReply reply;
+    try {
+        m_store.InTransaction([&] { answer.login = work(&reply); });
+    } catch (const ScriptRefusal& refusal) {
+        reply = XmlReply();
+        AddFailure(failure, refusal.Message(), &reply);
+        answer.refusal = refusal.what();
+    }
+    answer.document = reply.Document();
+    return answer;
+}
+
+void GameScripts::AddFailure(Failure failure, const char* message, XmlReply* reply)
 {
     switch (failure) {
     case Failure::Success:
-        reply->Int("bySuccess", 0).Text("szMessage", kRefusalMessage);
+        reply->Int("bySuccess", 0).Text("szMessage", message);
         break;
     case Failure::SaveSuccess:
-        reply->Int("bySuccessUser", 0).Text("szMessage", kRefusalMessage);
+        reply->Int("bySuccessUser", 0).Text("szMessage", message);
         break;
     case Failure::Ret:
-        reply->Int("ret", 0).Text("retmsg", kRefusalMessage);
+        reply->Int("ret", 0).Text("retmsg", message);
         break;
     case Failure::RetWithMsg:
-        reply->Int("ret", 0).Text("msg", kRefusalMessage);
+        reply->Int("ret", 0).Text("msg", message);
         break;
     case Failure::RetNotZero:
-        reply->Int("ret", 1).Text("retmsg", kRefusalMessage);
+        reply->Int("ret", 1).Text("retmsg", message);
         break;
     case Failure::RetNotZeroWithMsg:
-        reply->Int("ret", 1).Text("msg", kRefusalMessage);
+        reply->Int("ret", 1).Text("msg", message);
         break;
     }
 }
 
 template <class Scripts>
-GameScripts::Handler GameScripts::WithAccount(NamedAccount::Proof proof, Scripts* scripts,
-                                              void (Scripts::*script)(const AccountRecord&, const ScriptParams&,
-                                                                      XmlReply*))
+GameScripts::Handler GameScripts::WithAccount(Scripts* scripts, void (Scripts::*script)(const AccountRecord&,
+                                                                                        const ScriptParams&, XmlReply*))
 {
-    return [this, proof, scripts, script](const ScriptParams& params, XmlReply* reply) {
-        (scripts->*script)(m_accounts.Require(params, proof), params, reply);
+    return [this, scripts, script](const ScriptParams& params, XmlReply* reply) {
+        (scripts->*script)(m_accounts.Require(params), params, reply);
     };
 }
 
@@ -208,7 +195,7 @@ void GameScripts::CertifyPublisherLogin(const ScriptParams& params, XmlReply* re
     reply->Int("ret", 1);
 }
 
-void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
+std::string GameScripts::Login(const ScriptParams& params, XmlReply* reply)
 {
     const std::string email = params.Text("szEmail");
     if (email.empty())
@@ -216,39 +203,42 @@ void GameScripts::Login(const ScriptParams& params, XmlReply* reply)
     std::optional<AccountRecord> account = m_store.FindAccount(email);
     if (!account)
         account = SampleAccounts(m_store).CreatePlayer(email, params.Text("szNickname"));
+    const bool guest = params.Text("byGuest") == "1";
+    if (guest)
+        m_store.MarkGuest(account->seq);
     if (m_store.IsWithdrawing(account->seq)) {
-        reply->Int("bySuccess", kWithdrawing).Text("szMessage", kRefusalMessage);
-        return;
+        reply->Int("bySuccess", kWithdrawing).Text("szMessage", ScriptRefusal::kRequestFailed);
+        return std::string();
     }
-    m_sessions.Open(*account);
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("nSeq", account->seq);
     reply->Text("szEmail", account->email).Text("szNickname", account->nickname);
-    reply->Int("bGuest", params.Text("byGuest") == "1" ? 1 : 0);
+    reply->Int("bGuest", guest ? 1 : 0);
     reply->Int("nWeekNum", RankingWeek::Current()).Int("nRankRefreshSec", kRankRefreshSeconds);
+    return m_sessions.Open(account->seq);
 }
 
 void GameScripts::PlayerData(const ScriptParams& params, XmlReply* reply)
 {
-    PlayerDataReply::Add(m_accounts.Require(params, NamedAccount::Proof::LogIn), m_store,
+    PlayerDataReply::Add(m_accounts.Require(params), m_store,
                          PublisherPages::NoticeUrl(m_baseUrl + PublisherAddresses::kServiceRoot), reply);
 }
 
 void GameScripts::SaveData(const ScriptParams& params, XmlReply* reply)
 {
-    SaveDataUpload::Apply(m_accounts.Require(params, NamedAccount::Proof::Email), params, m_store);
+    SaveDataUpload::Apply(m_accounts.Require(params), params, m_store);
     reply->Int("bySuccessUser", 1).Text("szMessage", "");
 }
 
 void GameScripts::StageResult(const ScriptParams& params, XmlReply* reply)
 {
-    const AccountRecord account = m_accounts.Require(params, NamedAccount::Proof::Email);
+    const AccountRecord account = m_accounts.Require(params);
     m_coopAttacks.DealDamage(account, params);
     m_battle.StageResult(account, params, reply);
 }
 
 void GameScripts::Accept(const ScriptParams& params, XmlReply* reply)
 {
-    m_accounts.Require(params, NamedAccount::Proof::Email);
+    m_accounts.Require(params);
     reply->Int("ret", 1).Text("retmsg", "");
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The game server's scripts as the world answers them, by file name ("login_kakao.php").
-// Each runs in one store transaction. A request that names no account of the world, does
-// not prove that it comes from the account it names (NamedAccount), or lacks a value the
-// script reads, gets the script's own failure element, whose message key is "serv_msg_000".
+// Each runs in one store transaction. "login_kakao.php" opens a log-in, whose token the
+// game then carries as its log-in cookie. A request that names no account of the world,
+// does not prove that it comes from the account it names (NamedAccount), or lacks a value
+// the script reads, gets the script's own failure element with the refusal's message key.
 
-#include "tools/local_world/publisher/LoginSessions.h"
 #include "tools/local_world/scripts/AchievementRewardScript.h"
 #include "tools/local_world/scripts/AppReviewScript.h"
 #include "tools/local_world/scripts/BattleScripts.h"
@@ -39,6 +39,7 @@
 #include "tools/local_world/scripts/social/SoulReceiveScript.h"
 #include "tools/local_world/scripts/social/VersusPlayScripts.h"
 #include "tools/local_world/scripts/social/VersusScripts.h"
+#include "tools/local_world/store/LoginSessions.h"
 #include "tools/local_world/store/NamedAccount.h"
 
 #include <functional>
@@ -65,11 +66,21 @@ class GameScripts {
     GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing,
                 const PublisherAccounts& publisherAccounts, std::string baseUrl);
 
-    bool Knows(const std::string& script) const { return m_scripts.count(script) > 0; }
-    // The reply document of a known script. When it is the script's failure element,
-    // `refusal` names why the script refused; otherwise it is left empty. Throws
-    // StorageError when the store fails; the transaction is then rolled back.
-    std::string Answer(const std::string& script, const ScriptParams& params, std::string* refusal);
+    static constexpr const char* kLoginScript = "login_kakao.php";
+
+    // A script's answer: its reply document; when that is the script's failure element, why
+    // the script refused (empty otherwise); the token of the log-in it opened (empty but for
+    // a successful log-in).
+    struct ScriptAnswer {
+        std::string document;
+        std::string refusal;
+        std::string login;
+    };
+
+    bool Knows(const std::string& script) const { return script == kLoginScript || m_scripts.count(script) > 0; }
+    // The answer of a known script. Throws StorageError when the store fails; the
+    // transaction is then rolled back.
+    ScriptAnswer Answer(const std::string& script, const ScriptParams& params);
 
   private:
     // The failure element a script answers a refusal with: "bySuccess" 0, "bySuccessUser" 0,
@@ -82,16 +93,21 @@ class GameScripts {
         Failure failure;
     };
 
-    static void AddFailure(Failure failure, testsupport::XmlReply* reply);
+    // Runs `work` in one transaction; its result is the answer's log-in token. A refusal
+    // rolls it back and answers with the failure element.
+    ScriptAnswer Run(Failure failure, const std::function<std::string(testsupport::XmlReply*)>& work);
+    static void AddFailure(Failure failure, const char* message, testsupport::XmlReply* reply);
     // A handler that first finds the account the request names and proves.
     template <class Scripts>
-    Handler WithAccount(NamedAccount::Proof proof, Scripts* scripts,
+    Handler WithAccount(Scripts* scripts,
                         void (Scripts::*script)(const AccountRecord&, const ScriptParams&, testsupport::XmlReply*));
     void PatchInformation(testsupport::XmlReply* reply) const;
     // "cs_login.php": "ret" 1 when "UserToken" is the current user token of the publisher
     // account "CN" names.
     void CertifyPublisherLogin(const ScriptParams& params, testsupport::XmlReply* reply);
-    void Login(const ScriptParams& params, testsupport::XmlReply* reply);
+    // Logs the account "szEmail" names in (making it at its first log-in) and returns the
+    // new log-in's token; empty when the account is being withdrawn.
+    std::string Login(const ScriptParams& params, testsupport::XmlReply* reply);
     void PlayerData(const ScriptParams& params, testsupport::XmlReply* reply);
     void SaveData(const ScriptParams& params, testsupport::XmlReply* reply);
     // The stage result, with the damage of a battle on a co-op attack.
@@ -137,8 +153,8 @@ class GameScripts {
     CoopAttackScripts m_coopAttacks{m_store, m_rules};
     CoopFriendScripts m_coopFriends{m_store};
     CoopSearchScripts m_coopSearch{m_store};
-    LoginSessions m_sessions;
-    NamedAccount m_accounts;
+    LoginSessions m_sessions{m_store};
+    NamedAccount m_accounts{m_store, m_sessions};
     std::map<std::string, Script> m_scripts;
 };
 

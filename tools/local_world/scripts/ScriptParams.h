@@ -1,8 +1,8 @@
 #pragma once
-// The deciphered parameters of one game-script request, read the way the world needs
-// them: decimal integers, texts, and lists of integers joined by ".". A number that is
-// missing or does not read throws ScriptRefusal, so the script answers with its failure
-// element.
+// One game-script request as the scripts read it: its deciphered parameters, as decimal
+// integers, texts and lists of integers joined by ".", and the token of the log-in cookie it
+// carried. A number that is missing or does not read throws ScriptRefusal, so the script
+// answers with its failure element.
 
 #include <cstdint>
 #include <map>
@@ -13,7 +13,10 @@ namespace localworld {
 
 class ScriptParams {
   public:
-    explicit ScriptParams(std::map<std::string, std::string> values) : m_values(std::move(values)) {}
+    explicit ScriptParams(std::map<std::string, std::string> values, std::string loginToken = std::string())
+        : m_values(std::move(values)), m_loginToken(std::move(loginToken))
+    {
+    }
 
     bool Has(const std::string& name) const { return m_values.count(name) > 0; }
     // "" when missing.
@@ -23,9 +26,12 @@ class ScriptParams {
     std::vector<int64_t> IntList(const std::string& name) const;
     // Exactly `count` values.
     std::vector<int64_t> IntList(const std::string& name, size_t count) const;
+    // Empty when the request carried no log-in cookie.
+    const std::string& LoginToken() const { return m_loginToken; }
 
   private:
     std::map<std::string, std::string> m_values;
+    std::string m_loginToken;
 };
 
 } // namespace localworld

@@ -3,6 +3,7 @@
 #include "tests/support/tables/TableFixtureFile.h"
 #include "tools/local_world/scripts/GameScripts.h"
 #include "tools/local_world/scripts/ScriptParams.h"
+#include "tools/local_world/server/LoginCookie.h"
 #include "tools/local_world/server/WorldHttpServer.h"
 #include "tools/local_world/store/SqliteStatement.h"
 #include "tools/local_world/store/WorldContent.h"
@@ -157,11 +158,13 @@ void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Re
         return;
     }
     try {
-        std::string refusal;
-        const std::string document = m_scripts->Answer(script, ScriptParams(std::move(params)), &refusal);
-        response.set_content(testsupport::FakeCipher::Encipher(document, m_def.cipherKey), "text/plain");
-        if (!refusal.empty())
-            response.set_header(kRefusedHeader, refusal);
+        const GameScripts::ScriptAnswer answer =
+            m_scripts->Answer(script, ScriptParams(std::move(params), LoginCookie::TokenOf(request)));
+        response.set_content(testsupport::FakeCipher::Encipher(answer.document, m_def.cipherKey), "text/plain");
+        if (!answer.refusal.empty())
+            response.set_header(kRefusedHeader, answer.refusal);
+        if (!answer.login.empty())
+            response.set_header("Set-Cookie", LoginCookie::SetCookie(answer.login));
     } catch (const StorageError&) {
         Answer(response, 500, kStorageFailure);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The local world: on 127.0.0.1 only, the content server (server list, notices, patch
 // archives), the game server's scripts ("/gs/<script>.php", enciphered with the request
-// cipher's key) and the publisher's services the SDK's start-up needs (PublisherWorld, with
-// its own TLS listener), with the player state and the billing ledger in
+// cipher's key; a log-in hands the game its LoginCookie, which every later script reads)
+// and the publisher's services the SDK's start-up needs (PublisherWorld, with its own TLS
+// listener), with the player state, the log-ins and the billing ledger in
 // "<data folder>/world.sqlite". Anything else gets a one-line plain error: an unknown path
 // 404, a body it cannot read (bad escape, Base64, key or JSON, over 1 MiB, a bad
 // Content-Length) 400, a storage failure 500 after the transaction rolled back. Writes one

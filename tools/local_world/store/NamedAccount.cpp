@@ -1,34 +1,51 @@
 #include "tools/local_world/store/NamedAccount.h"
 
-#include "tools/local_world/publisher/LoginSessions.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
+#include "tools/local_world/store/LoginSessions.h"
 #include "tools/local_world/store/WorldStore.h"
 
-#include <limits>
+#include <optional>
 
 namespace localworld {
 
-AccountRecord NamedAccount::Require(const ScriptParams& params, Proof proof) const
+namespace {
+
+constexpr const char* kEmail = "email";
+
+} // namespace
+
+AccountRecord NamedAccount::Require(const ScriptParams& params)
 {
-    const int64_t seq = params.Int("seq");
-    std::optional<AccountRecord> account;
-    if (seq > 0 && seq <= std::numeric_limits<int>::max())
-        account = m_store.FindAccount(static_cast<int>(seq));
+    const AccountRecord account = LoggedIn(params);
+    if (params.Int("seq") != account.seq)
+        throw ScriptRefusal("the log-in is another account's", ScriptRefusal::kLoginEnded);
+    return Matching(account, params, kEmail);
+}
+
+AccountRecord NamedAccount::RequireByEmail(const ScriptParams& params, const char* field)
+{
+    const AccountRecord account = LoggedIn(params);
+    if (!params.Has(field))
+        throw ScriptRefusal(std::string("no ") + field);
+    return Matching(account, params, field);
+}
+
+AccountRecord NamedAccount::LoggedIn(const ScriptParams& params)
+{
+    const std::optional<int> seq = m_sessions.AccountOf(params.LoginToken());
+    const std::optional<AccountRecord> account = seq ? m_store.FindAccount(*seq) : std::nullopt;
     if (!account)
-        throw ScriptRefusal("no account has that seq");
-    RequireProof(params, proof, *account);
+        throw ScriptRefusal(params.LoginToken().empty() ? "no log-in" : "the log-in has ended",
+                            ScriptRefusal::kLoginEnded);
     return *account;
 }
 
-void NamedAccount::RequireProof(const ScriptParams& params, Proof proof, const AccountRecord& account) const
+AccountRecord NamedAccount::Matching(const AccountRecord& account, const ScriptParams& params, const char* field)
 {
-    if (params.Has("email") && params.Text("email") != account.email)
-        throw ScriptRefusal("the e-mail is not the account's");
-    if (proof == Proof::Email && !params.Has("email"))
-        throw ScriptRefusal("no e-mail");
-    if (proof == Proof::LogIn && !m_sessions.IsOpen(account))
-        throw ScriptRefusal("the account has not logged in since the world started");
+    if (params.Has(field) && params.Text(field) != account.email)
+        throw ScriptRefusal(std::string("the ") + field + " is another account's", ScriptRefusal::kLoginEnded);
+    return account;
 }
 
 } // namespace localworld

@@ -1,7 +1,9 @@
 #pragma once
-// The account a game-script request names by "seq", and the proof that the request comes
-// from it: the account's "email" sent along, or, for the scripts the game sends with "seq"
-// alone, the account's log-in in this run of the world (an "email" sent anyway must match).
+// The account a game-script request names, and the proof that the request comes from it:
+// the log-in cookie it carries belongs to a running log-in of that very account, and the
+// e-mail, where the request sends one, is the account's. Every script that names a player
+// goes through here. A request without that proof is refused with the message that makes
+// the game log in again.
 
 #include "tools/local_world/store/WorldRecords.h"
 
@@ -13,19 +15,22 @@ class WorldStore;
 
 class NamedAccount {
   public:
-    enum class Proof { Email, LogIn };
+    NamedAccount(WorldStore& store, LoginSessions& sessions) : m_store(store), m_sessions(sessions) {}
 
-    NamedAccount(WorldStore& store, const LoginSessions& sessions) : m_store(store), m_sessions(sessions) {}
-
-    // Throws ScriptRefusal, naming what is missing, when the request names no account or
-    // does not prove it.
-    AccountRecord Require(const ScriptParams& params, Proof proof) const;
+    // The account "seq" names. Throws ScriptRefusal when the request does not prove it.
+    AccountRecord Require(const ScriptParams& params);
+    // The account whose e-mail the parameter `field` holds, for a script that names its
+    // player so. Throws ScriptRefusal when the request does not prove it.
+    AccountRecord RequireByEmail(const ScriptParams& params, const char* field);
 
   private:
-    void RequireProof(const ScriptParams& params, Proof proof, const AccountRecord& account) const;
+    // The account of the request's running log-in.
+    AccountRecord LoggedIn(const ScriptParams& params);
+    // The account, when the request's `field`, if it sends one, is the account's e-mail.
+    static AccountRecord Matching(const AccountRecord& account, const ScriptParams& params, const char* field);
 
     WorldStore& m_store;
-    const LoginSessions& m_sessions;
+    LoginSessions& m_sessions;
 };
 
 } // namespace localworld

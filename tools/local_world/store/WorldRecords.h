@@ -1,8 +1,8 @@
 #pragma once
-// What the local world keeps of a player: the account, its player values and the rows of
-// its army units, skills, pets, stage records, items, daily mission rewards, the posts
-// in its post box, its social values, its achievement rewards, its VS battles and tallies,
-// its best stage scores and the store purchases credited to it.
+// What the local world keeps of a player: the account and its log-ins, its player values
+// and the rows of its army units, skills, pets, stage records, items, daily mission
+// rewards, the posts in its post box, its social values, its achievement rewards, its VS
+// battles and tallies, its best stage scores and the store purchases credited to it.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +13,12 @@ struct AccountRecord {
     int seq = 0;
     std::string email;
     std::string nickname;
+};
+
+// A log-in of an account: when it ends, in seconds since 1970.
+struct LoginRecord {
+    int seq = 0;
+    int64_t ends = 0;
 };
 
 struct PlayerRecord {

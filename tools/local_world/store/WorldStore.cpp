@@ -125,7 +125,9 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS billing_credits (order_number INTEGER PRIMARY KEY AUTOINCREMENT,"
     " transaction_id TEXT NOT NULL, market_transaction_id TEXT NOT NULL, item_id TEXT NOT NULL,"
     " user_seq INTEGER NOT NULL, collected INTEGER NOT NULL, UNIQUE (transaction_id, market_transaction_id));"
-    "CREATE TABLE IF NOT EXISTS billing_consumed (transaction_id TEXT PRIMARY KEY);";
+    "CREATE TABLE IF NOT EXISTS billing_consumed (transaction_id TEXT PRIMARY KEY);"
+    "CREATE TABLE IF NOT EXISTS logins (token_hash TEXT PRIMARY KEY, seq INTEGER NOT NULL, ends INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS guests (seq INTEGER PRIMARY KEY);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)

@@ -3,11 +3,12 @@
 // players, armies, skills, pets, stages, items, friends, daily missions, posts, the
 // invitations and soul-present switches, the lottery's draws, the achievement rewards, the VS
 // battles, the best stage scores, the review rewards, the defence levels bought, the
-// withdrawals asked for, the co-op attacks with their members, the friend requests and the
-// billing ledger (BillingLedger's tables). The schema carries its version in PRAGMA
-// user_version; a file of a newer version is refused and left untouched. Tables added since
-// a version are made when a file lacks them. One connection serves every request thread:
-// transactions run one at a time, and work that throws StorageError is rolled back.
+// withdrawals asked for, the co-op attacks with their members, the friend requests, the
+// billing ledger (BillingLedger's tables), the log-ins and which accounts are guests'. The
+// schema carries its version in PRAGMA user_version; a file of a newer version is refused
+// and left untouched. Tables added since a version are made when a file lacks them. One
+// connection serves every request thread: transactions run one at a time, and work that
+// throws StorageError is rolled back.
 
 #include "tools/local_world/store/WorldRecords.h"
 
@@ -154,6 +155,16 @@ class WorldStore {
     std::vector<CoopMemberRecord> CoopMembers(int64_t gameIndex);
     // Adds the member to the attack, or replaces its record there.
     void PutCoopMember(int64_t gameIndex, const CoopMemberRecord& member);
+
+    // Log-ins by the SHA-256 of their token (lower-case hex). Put adds one or moves its end.
+    void PutLogin(const std::string& tokenHash, const LoginRecord& login);
+    std::optional<LoginRecord> FindLogin(const std::string& tokenHash);
+    // Forgets every log-in that ended at or before `now`.
+    void RemoveLoginsEndedBy(int64_t now);
+    // Whether the account was ever logged in as a guest: its e-mail is then the guest's id,
+    // which logs in as it.
+    bool IsGuest(int seq);
+    void MarkGuest(int seq);
 
     // Whether the account asked to be withdrawn and did not cancel it since.
     bool IsWithdrawing(int seq);

@@ -4,6 +4,7 @@
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/scripts/StageRules.h"
+#include "tools/local_world/store/ShownEmail.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>
@@ -46,13 +47,13 @@ void CoopAttackScripts::List(const AccountRecord& account, const ScriptParams& p
     for (const CoopAttackRecord& attack : m_store.CoopAttacks(world, stage)) {
         switch (ShownAs(account, attack)) {
         case Shown::Own:
-            own.push_back(AttackFields(attack));
+            own.push_back(AttackFields(attack, account));
             break;
         case Shown::Reward:
-            rewards.push_back(AttackFields(attack));
+            rewards.push_back(AttackFields(attack, account));
             break;
         case Shown::Friends:
-            friends.push_back(AttackFields(attack));
+            friends.push_back(AttackFields(attack, account));
             break;
         case Shown::Hidden:
             break;
@@ -114,7 +115,7 @@ void CoopAttackScripts::Reward(const AccountRecord& account, const ScriptParams&
             continue;
         reply->Row("data", {{"seq", std::to_string(each.seq)},
                             {"nickname", memberAccount->nickname},
-                            {"email", memberAccount->email},
+                            {"email", ShownEmail::Of(m_store, *memberAccount, account.seq)},
                             {"exp", std::to_string(m_store.LoadPlayer(each.seq).exp)},
                             {"rate", std::to_string(ShareOf(each.damage, *attack))}});
     }
@@ -158,7 +159,7 @@ CoopAttackRecord CoopAttackScripts::RequireShown(const AccountRecord& account, c
     return *attack;
 }
 
-XmlReply::Fields CoopAttackScripts::AttackFields(const CoopAttackRecord& attack)
+XmlReply::Fields CoopAttackScripts::AttackFields(const CoopAttackRecord& attack, const AccountRecord& viewer)
 {
     const std::optional<AccountRecord> owner = m_store.FindAccount(attack.owner);
     if (!owner)
@@ -169,7 +170,7 @@ XmlReply::Fields CoopAttackScripts::AttackFields(const CoopAttackRecord& attack)
             {"complete", IsAttackWon(attack) ? "1" : "0"},
             {"m_seq", std::to_string(owner->seq)},
             {"m_name", owner->nickname},
-            {"m_email", owner->email},
+            {"m_email", ShownEmail::Of(m_store, *owner, viewer.seq)},
             {"exp", std::to_string(m_store.LoadPlayer(owner->seq).exp)},
             {"hp_is", std::to_string(attack.hpLeft)},
             {"hp_max", std::to_string(attack.hpMax)},

@@ -9,6 +9,7 @@
 // attack its reward once, with the members' shares of the damage. Anything else is
 // refused. A battle on an attack ends in "game_result_info.php" with the damage its member
 // dealt, which DealDamage takes off the boss's health; the attack is won at none left.
+// Owners and members show by ShownEmail.
 
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/store/WorldRecords.h"
@@ -45,7 +46,8 @@ class CoopAttackScripts {
     Shown ShownAs(const AccountRecord& account, const CoopAttackRecord& attack);
     // The attack "gameidx" names, when the player may see it.
     CoopAttackRecord RequireShown(const AccountRecord& account, const ScriptParams& params);
-    testsupport::XmlReply::Fields AttackFields(const CoopAttackRecord& attack);
+    // The attack's row as `viewer` sees it.
+    testsupport::XmlReply::Fields AttackFields(const CoopAttackRecord& attack, const AccountRecord& viewer);
     // The player's record in the attack, if it joined it.
     std::optional<CoopMemberRecord> FindMember(int seq, int64_t gameIndex);
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/scripts/ScriptParams.h"
+#include "tools/local_world/store/ShownEmail.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>
@@ -23,29 +24,32 @@ void FriendScripts::Page(const AccountRecord& account, const ScriptParams& param
     const int after = start < 0 ? 0 : static_cast<int>(std::min<int64_t>(start, std::numeric_limits<int>::max()));
     reply->Int("limitcnt", kPageSize);
     for (const AccountRecord& friendAccount : m_store.Friends(account.seq, after, kPageSize))
-        AddRecord(friendAccount, reply);
+        AddRecord(friendAccount, account, reply);
 }
 
 void FriendScripts::Sync(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply)
 {
-    for (const std::string& name : Names(params.Text("delfriendlist"))) {
-        if (const std::optional<AccountRecord> gone = m_store.FindAccount(name))
-            m_store.RemoveFriend(account.seq, gone->seq);
+    const std::vector<std::string> gone = Names(params.Text("delfriendlist"));
+    for (const AccountRecord& friendAccount : m_store.Friends(account.seq, 0, std::numeric_limits<int>::max())) {
+        if (!gone.empty() &&
+            std::find(gone.begin(), gone.end(), ShownEmail::Of(m_store, friendAccount, account.seq)) != gone.end())
+            m_store.RemoveFriend(account.seq, friendAccount.seq);
     }
     for (const std::string& name : Names(params.Text("addfriendlist"))) {
         const std::optional<AccountRecord> added = m_store.FindAccount(name);
         if (!added || added->seq == account.seq)
             continue;
         m_store.AddFriend(account.seq, added->seq);
-        AddRecord(*added, reply);
+        AddRecord(*added, account, reply);
     }
 }
 
-void FriendScripts::AddRecord(const AccountRecord& friendAccount, testsupport::XmlReply* reply)
+void FriendScripts::AddRecord(const AccountRecord& friendAccount, const AccountRecord& viewer,
+                              testsupport::XmlReply* reply)
 {
     const PlayerRecord player = m_store.LoadPlayer(friendAccount.seq);
     testsupport::XmlReply::Fields fields = {
-        {"szemail", friendAccount.email},
+        {"szemail", ShownEmail::Of(m_store, friendAccount, viewer.seq)},
         {"nseqfriends", std::to_string(friendAccount.seq)},
         {"nexp", std::to_string(player.exp)},
         {"ninfinityscore", "0"},

@@ -1,10 +1,11 @@
 #pragma once
 // The social hub's game friends, each account its own list: "friends_request.php" pages
 // through the friends with an account number above "frndseqstart", "friends_sync.php"
-// drops the friends whose e-mails "delfriendlist" joins with "." and adds the accounts
-// that "addfriendlist" names (unknown names and the account itself are passed over),
-// answering with the friends it added. Every friend comes with its game record:
-// experience, pet and army levels, and whether it takes soul presents.
+// drops the friends shown (ShownEmail) as one of the names "delfriendlist" joins with "."
+// and adds the accounts whose e-mails "addfriendlist" names (unknown names and the account
+// itself are passed over), answering with the friends it added. Every friend comes with
+// its game record: the name it shows by, experience, pet and army levels, and whether it
+// takes soul presents.
 
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ class FriendScripts {
     void Sync(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
 
   private:
-    void AddRecord(const AccountRecord& friendAccount, testsupport::XmlReply* reply);
+    // The friend's record as `viewer` sees it.
+    void AddRecord(const AccountRecord& friendAccount, const AccountRecord& viewer, testsupport::XmlReply* reply);
     static std::vector<std::string> Names(const std::string& joined);
 
     WorldStore& m_store;
