@@ -352,6 +352,8 @@ void SceneResult::ChangeScene(int index)
         CutScene::RequestedScene = CutScene::kEnding;
         index = kCutScene;
     }
+    if (m_loginEnded && (index == kLobbyScene || index == kBattleScene))
+        index = kStartupScene;
     if (index == kLobbyScene)
         ActivityIndicator::GetInstance()->Show();
     m_leftTo = index;

@@ -3,7 +3,9 @@
 // out the score parts, reports the stage result to the game server (or settles it on the
 // device when the server cannot be reached), applies stars, progress, rewards and
 // currencies, and ends interactive. A versus result only shows its result popup. The scene
-// leaves for the lobby, back into the battle (retry) or, once, for the ending cut scene.
+// leaves for the lobby, back into the battle (retry) or, once, for the ending cut scene;
+// when the server no longer knows the log-in, for the start-up scene instead of the first
+// two, which logs in again.
 // Frame thread only.
 
 #include "engine/platform/system/VtRect.h"
@@ -21,11 +23,13 @@
 
 class ButtonObject;
 class CharacterProperty;
+class TiXmlElement;
 struct SocialUser;
 struct RXHttpRequest;
 
 class SceneResult : public Scene {
   public:
+    static constexpr int kStartupScene = 1;
     static constexpr int kBattleScene = 3;
     static constexpr int kLobbyScene = 4;
     static constexpr int kCutScene = 0;
@@ -139,6 +143,9 @@ class SceneResult : public Scene {
 
     // Requests and replies; item rewards take theirs here.
     void SendUpload(ResultUpload::Kind kind);
+    // When the reply says the server no longer knows the log-in: settles that request on
+    // the device, and the scene's later requests too.
+    bool EndsLogin(const TiXmlElement* server, int requestId);
     void ProcessReplies();
     void HandleReply(RXHttpRequest* reply);
     void SettleLocally(int requestId);
@@ -214,6 +221,8 @@ class SceneResult : public Scene {
     int m_versusMode = 0;
     int m_leftTo = -1;
     bool m_leaveByRetry = false;
+    // The server answered that it no longer knows the log-in.
+    bool m_loginEnded = false;
     bool m_loaded = false;
     int m_loadStep = -1;
 

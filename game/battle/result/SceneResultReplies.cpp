@@ -1,13 +1,15 @@
 // The result scene's requests and replies: the stage result goes to the settlement, item
-// choices and bag places to the items page. Without a known game server, or when the reply
-// or the save upload fails, the result is settled on the device instead, so it is applied
-// exactly once.
+// choices and bag places to the items page. Without a known game server, when the reply or
+// the save upload fails, or once the server no longer knows the log-in, the result is
+// settled on the device instead, so it is applied exactly once; after a lost log-in the
+// scene leaves through the start-up scene, which logs in again.
 
 #include "engine/platform/system/VtDebug.h"
 #include "game/battle/result/SceneResult.h"
 #include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/LoginEnded.h"
 #include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
@@ -24,8 +26,18 @@ constexpr const char* kConnectionErrorText = "server_conn_err_sceneresult";
 
 void SceneResult::SendUpload(ResultUpload::Kind kind)
 {
-    if (!m_upload.Send(kind))
+    if (m_loginEnded || !m_upload.Send(kind))
         SettleLocally(ResultUpload::RequestId(kind));
+}
+
+bool SceneResult::EndsLogin(const TiXmlElement* server, int requestId)
+{
+    if (!LoginEnded::Says(server))
+        return false;
+    VtDebug_Log("SceneResult : the server no longer knows the log-in, settling on the device");
+    m_loginEnded = true;
+    SettleLocally(requestId);
+    return true;
 }
 
 void SceneResult::ProcessReplies()
@@ -87,6 +99,8 @@ void SceneResult::RecvStageResult(RXHttpRequest* reply)
         SettleStageResultLocally();
         return;
     }
+    if (EndsLogin(server, HP_GAME_RESULT_INFO))
+        return;
     CloseIndicator();
     const int success = XmlGetChildInt(server, "bySuccess");
     if (success == kSucceeded) {
@@ -107,6 +121,8 @@ void SceneResult::RecvItemResult(RXHttpRequest* reply)
         SettleItemsLocally();
         return;
     }
+    if (EndsLogin(server, HP_GAME_RESULT_ITEM))
+        return;
     const int success = XmlGetChildInt(server, "bySuccess");
     if (success == kSucceeded) {
         if (m_items.ApplyChoices(server))
@@ -139,6 +155,8 @@ void SceneResult::RecvInventoryExpansion(RXHttpRequest* reply)
         ExpandInventoryLocally();
         return;
     }
+    if (EndsLogin(server, HP_OPEN_INVENTORY))
+        return;
     CloseIndicator();
     if (m_items.ApplyPlacesReply(server))
         m_rewardRow.Rewind();

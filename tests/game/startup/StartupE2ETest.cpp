@@ -1,6 +1,7 @@
 // The start-up road end to end on the loopback servers: a fresh home, the driver's taps,
 // and the scene the player data hands over to.
 
+#include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -151,6 +152,25 @@ TEST_F(StartupE2E, PendingLocalSaveUploadedFirst)
     GuestToHandOver();
     EXPECT_EQ((std::vector<std::string>{"login_kakao", "save_data", "player_data_req"}), Scripts());
     EXPECT_EQ(kLobbyScene, driver.SceneIndex());
+}
+
+// The start-up scene shown again while the guest stays signed in, as a screen whose log-in
+// the server no longer knows leaves for it: it logs in again without a tap, uploads the
+// progress that waits on the device first and hands over again.
+TEST_F(StartupE2E, StartUpAgainWhileSignedInLogsInAgainByItself)
+{
+    SkipPatching();
+    GuestToHandOver();
+    ASSERT_EQ(kLobbyScene, driver.SceneIndex());
+    UserDataManager::GetInstance()->SaveDataFile();
+    servers.Server().QueueReply("save_data", testsupport::SaveDataExpectation::SaveDataReply(1));
+    RXProjectSceneMain::ChangeScene(kStartupScene);
+    ASSERT_TRUE(driver.RunUntil([this] { return driver.StartupScene() != nullptr; }, kStartupFrames));
+    ASSERT_TRUE(driver.RunUntil([this] { return HandedOver(); }, kStartupFrames));
+    EXPECT_EQ(kLobbyScene, driver.SceneIndex());
+    EXPECT_EQ(
+        (std::vector<std::string>{"login_kakao", "player_data_req", "login_kakao", "save_data", "player_data_req"}),
+        Scripts());
 }
 
 TEST_F(StartupE2E, PlatformAccountRoad)

@@ -208,17 +208,23 @@ bool BattleWorld::LoadMap(int world, int stage)
     return StageMapData::GetInstance()->LoadMap(world, stage);
 }
 
-void BattleWorld::StartScene(int index)
+void BattleWorld::StartHost()
 {
     VantrelSceneLogo::GetInstance();
-    RXProjectSceneMain* host = RXProjectSceneMain::GetInstance();
-    host->SetSceneBuilder(&BuildScene);
+    RXProjectSceneMain::GetInstance()->SetSceneBuilder(&BuildScene);
     // The scene manager starts with the debug log off; the tests read it.
-    VantrelSceneManager* manager = VantrelSceneManager::GetInstance();
     VtDebug_Enable(1);
-    manager->Scene_Set(RXProjectSceneMain::kSceneId, false, true);
-    // The first frame starts the host without a scene; the battle is asked for at once.
+    VantrelSceneManager::GetInstance()->Scene_Set(RXProjectSceneMain::kSceneId, false, true);
+    // The first frame starts the host without a scene, and it asks the publisher SDK to start.
     m_host.Frame();
+    m_hostStarted = true;
+}
+
+void BattleWorld::StartScene(int index)
+{
+    if (!m_hostStarted)
+        StartHost();
+    RXProjectSceneMain* host = RXProjectSceneMain::GetInstance();
     // A scene still shown from an earlier start is closed first, so the new one is built afresh.
     CloseScene();
     RXProjectSceneMain::ChangeScene(index);

@@ -61,6 +61,10 @@ class BattleWorld {
     // Reads the stage's map file as the battle map, a defence-type stage as a defence battle;
     // false when it fails.
     static bool LoadMap(int world, int stage);
+    // Starts the game-scene host without a game scene; it asks the publisher SDK to start on
+    // the main thread (the SDK's start empties the cookie store). StartScene does it when it
+    // has not been done.
+    void StartHost();
     // Starts the host and switches it to the battle scene.
     void Start() { StartScene(kBattleScene); }
     // Starts the host and switches it to a game scene (the result scene takes its outcome
@@ -84,6 +88,7 @@ class BattleWorld {
     GlTestContext& Gl() { return m_gl; }
     LogCapture& Log() { return m_log; }
     const std::string& Bundle() const { return m_roots.Bundle(); }
+    const std::string& Home() const { return m_roots.Home(); }
     std::string SaveFolder() const;
 
   private:
@@ -96,6 +101,7 @@ class BattleWorld {
     GlTestContext m_gl;
     LogCapture m_log;
     HostDriver m_host;
+    bool m_hostStarted = false;
 };
 
 } // namespace testsupport

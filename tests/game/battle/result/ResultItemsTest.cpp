@@ -1,12 +1,14 @@
 // Item rewards on the result screen: keeping entries against the free bag places and the
 // messages when the bag is full, buying places with either currency, and settling the
-// choices with the server's reply or on the device.
+// choices with the server's reply or on the device, also once the server no longer knows
+// the log-in.
 
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
+#include "game/foundation/requests/LoginEnded.h"
 #include "game/foundation/tables/ItemProperty.h"
 #include "game/foundation/tables/ItemPropertyManager.h"
 #include "game/foundation/text/TextScript.h"
@@ -378,5 +380,45 @@ TEST_F(ResultItemsTest, ItemSettleOnTheDeviceSellsAndKeeps)
     EXPECT_NE(nullptr, User()->FindItemBySeq(nextSeq));
     EXPECT_EQ(nextSeq + 1, User()->GetNextItemSeq());
 }
+
+struct LoginEndedCase {
+    const char* name;
+    // The script the server answers with the refusal of an ended log-in.
+    const char* refused;
+    bool retry;
+    int pendingResults;
+};
+
+void PrintTo(const LoginEndedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ResultLoginEndedTest : public ResultItemsTest, public ::testing::WithParamInterface<LoginEndedCase> {};
+
+// Once the server answers that it no longer knows the log-in, the rest of the result is
+// settled on the device, nothing more is sent, and the screen's way on, next or retry,
+// leads to the start-up scene, which logs in again; the progress waits there for its upload.
+TEST_P(ResultLoginEndedTest, TheResultIsSettledOnTheDeviceAndTheScreenLeavesToLogInAgain)
+{
+    const LoginEndedCase& c = GetParam();
+    m_fake.Server().QueueReply(c.refused, XmlReply().Int("bySuccess", 0).Text("szMessage", LoginEnded::kMessage));
+    SceneResult* result = OpenWithRewards(2, 10, 0, true);
+    EXPECT_EQ(c.pendingResults == 1, result->IsSettledLocally());
+    TapEntry(result, 0);
+    (c.retry ? result->GetRetryButton() : result->GetNextButton())->ForceClick();
+    ASSERT_TRUE(m_world.RunUntil([result] { return result->GetLeftTo() != -1; }, 600));
+    EXPECT_EQ(SceneResult::kStartupScene, result->GetLeftTo());
+    EXPECT_EQ(1, User()->GetItemCount()) << "the kept entry";
+    EXPECT_EQ(c.pendingResults, User()->GetPendingBattleResultCount());
+    const std::vector<std::string> scripts = Scripts();
+    EXPECT_EQ(c.refused == std::string("game_result_item") ? 1 : 0,
+              std::count(scripts.begin(), scripts.end(), "game_result_item"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LoginEnded, ResultLoginEndedTest,
+                         ::testing::Values(LoginEndedCase{"the stage result, then next", "game_result_info", false, 1},
+                                           LoginEndedCase{"the stage result, then retry", "game_result_info", true, 1},
+                                           LoginEndedCase{"the item choices", "game_result_item", false, 0}));
 
 } // namespace
