@@ -60,14 +60,20 @@ class CurrencyShopScripts : public SignedInWorld {
     // The same, with the account number written as `userSeq` (JSON) in both requests.
     int64_t BuyInTheStoreAs(const std::string& userSeq, const std::string& productId) const
     {
-        const std::string user = "\"UserSeq\":" + userSeq;
-        const std::string id =
-            Billing(BillingService::kRegister, "{" + user + ",\"ItemId\":\"" + productId + "\"}")["transactionId"]
-                .asString();
-        const Json::Value verified =
-            Billing(BillingService::kVerify,
-                    "{" + user + ",\"Purchases\":[{\"transactionId\":\"" + id + "\",\"marketTID\":\"M-" + id + "\"}]}");
-        return verified["GameData"]["ProuctID"].asInt64();
+        return Verify(userSeq, Register(userSeq, productId))["GameData"]["ProuctID"].asInt64();
+    }
+    // The billing flow's registration of a store purchase: its transaction id.
+    std::string Register(const std::string& userSeq, const std::string& productId) const
+    {
+        return Billing(BillingService::kRegister,
+                       "{\"UserSeq\":" + userSeq + ",\"ItemId\":\"" + productId + "\"}")["transactionId"]
+            .asString();
+    }
+    // The billing flow's verification of the store's payment of that transaction.
+    Json::Value Verify(const std::string& userSeq, const std::string& id) const
+    {
+        return Billing(BillingService::kVerify, "{\"UserSeq\":" + userSeq + ",\"Purchases\":[{\"transactionId\":\"" +
+                                                    id + "\",\"marketTID\":\"M-" + id + "\"}]}");
     }
 };
 
@@ -183,6 +189,39 @@ TEST_F(CurrencyShopScripts, AStorePurchaseVerifiedBeforeARestartIsGrantedOnceAft
         ASSERT_EQ(m_seq, Login(kEmail).Int("nSeq"));
         EXPECT_EQ(granted, Report(1, 0, 1, std::to_string(order)).Int("ret"));
         EXPECT_EQ(200, Value(m_seq, "leaf"));
+    }
+}
+
+// A world restarted after any step of a store purchase (register, verify, consume, the
+// game server's report) keeps what it answered and the game's log-in: the game goes on with
+// the cookie it has, and the payment is granted exactly once.
+TEST_F(CurrencyShopScripts, AStorePurchaseIsGrantedOnceWhicheverStepTheWorldRestartsAfter)
+{
+    const char* steps[] = {"register", "verify", "consume", "report"};
+    for (const char* restartAfter : steps) {
+        SCOPED_TRACE(std::string("restarted after ") + restartAfter);
+        const int64_t leafBefore = Value(m_seq, "leaf");
+        const auto after = [&](const char* step) {
+            if (std::string(step) != restartAfter)
+                return;
+            m_world.reset();
+            m_world = Start(Folder());
+            ASSERT_NE(nullptr, m_world) << m_error;
+        };
+        const std::string id = Register(std::to_string(m_seq), "leaf_100");
+        after("register");
+        const Json::Value verified = Verify(std::to_string(m_seq), id);
+        ASSERT_EQ(0, verified["QuorrinBillingData"]["results"][0]["result"].asInt());
+        const std::string order = std::to_string(verified["GameData"]["ProuctID"].asInt64());
+        after("verify");
+        const Json::Value consumed =
+            Billing(BillingService::kConsume, "{\"transactionIds\":[{\"transactionId\":\"" + id + "\"}]}");
+        EXPECT_EQ(0, consumed["results"][0]["result"].asInt());
+        after("consume");
+        EXPECT_EQ(1, Report(1, 0, 1, order).Int("ret")) << "the log-in and the credit outlive the restart";
+        after("report");
+        EXPECT_EQ(0, Report(1, 0, 1, order).Int("ret")) << "granted once";
+        EXPECT_EQ(leafBefore + 100, Value(m_seq, "leaf"));
     }
 }
 
