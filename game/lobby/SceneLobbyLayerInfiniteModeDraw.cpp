@@ -94,7 +94,9 @@ void SceneLobbyLayerInfiniteMode::Draw()
 {
     DrawCamp();
     if (m_menuSheet) {
-        for (int i = 0; i <= kGameCenter; ++i)
+        // Where entries overlap (the notice entry lies over the game service's), a tap performs
+        // the lowest index: it is drawn last, on top, so the entry seen is the one tapped.
+        for (int i = kGameCenter; i >= 0; --i)
             DrawEntry(i);
         DrawGameCenterPanel();
         for (const LobbyMenuEntry& entry : m_entries)
@@ -245,10 +247,11 @@ void SceneLobbyLayerInfiniteMode::Touch()
         TouchGameCenterPanel();
         return;
     }
-    // Hidden entries take no touches.
+    // Hidden entries take no touches; of entries that overlap, only the one on top does, so
+    // one tap performs one entry.
     for (int i = 0; i < kEntryCount; ++i) {
-        if (m_entries[i].visible && m_buttons[i])
-            m_buttons[i]->Touch();
+        if (m_entries[i].visible && m_buttons[i] && m_buttons[i]->Touch())
+            return;
     }
 }
 

@@ -80,6 +80,7 @@
 #include "sdk/notices/CVPopupView.h"
 #include "sdk/session/CVManager.h"
 #include "tests/game/social/FacebookFriendQuery.h"
+#include "tests/support/app/LobbyRoad.h"
 #include "tests/support/app/MainRoadApp.h"
 #include "tests/support/app/SceneIndex.h"
 #include "tests/support/app/recorders/LogCapture.h"
@@ -118,18 +119,17 @@
 
 namespace {
 
+using testsupport::LobbyRoad;
 using testsupport::MainRoadApp;
 
 constexpr int kPetLayer = 23;
 constexpr int kSocialHubParam = 24;
 constexpr int kCurrentLanguageButton = 52;
-constexpr int kGuestButton = 1;
-constexpr int kStartupFrames = 3000;
-constexpr int kSceneFrames = 600;
+constexpr int kStartupFrames = LobbyRoad::kStartupFrames;
+constexpr int kSceneFrames = LobbyRoad::kSceneFrames;
 // Waits are counted in display refreshes: a window's frame takes several.
-constexpr int kSettleRefreshes = 40;
-// The start screen keeps its patch downloads for 2.5 s after the buttons show.
-constexpr int kPatchHoldRefreshes = 160;
+constexpr int kSettleRefreshes = LobbyRoad::kSettleRefreshes;
+constexpr int kPatchHoldRefreshes = LobbyRoad::kPatchHoldRefreshes;
 constexpr int kBattleRefreshes = 60 * 240;
 constexpr int kSummonEveryRefreshes = 30;
 constexpr double kSecondLaunchSeconds = 90;
@@ -139,15 +139,14 @@ constexpr double kAdventureY = 240 - 201;
 constexpr int kStage = 1;
 constexpr float kDoubleSpeed = 2.0f;
 
-SceneUpdate* StartScreen()
-{
-    return dynamic_cast<SceneUpdate*>(RXProjectSceneMain::GetInstance()->GetGameScene());
-}
-
-SceneLobby* Lobby()
-{
-    return dynamic_cast<SceneLobby*>(RXProjectSceneMain::GetInstance()->GetGameScene());
-}
+// The road into the lobby, shared with the lobby walk.
+constexpr auto& StartScreen = LobbyRoad::StartScreen;
+constexpr auto& Lobby = LobbyRoad::Lobby;
+constexpr auto& HomeScreen = LobbyRoad::HomeScreen;
+constexpr auto& LobbyNotice = LobbyRoad::LobbyNotice;
+constexpr auto& LogInButtonsShown = LobbyRoad::LogInButtonsShown;
+constexpr auto& AnswerPopup = LobbyRoad::AnswerPopup;
+constexpr auto& CloseTheLobbyNotice = LobbyRoad::CloseTheLobbyNotice;
 
 SceneLobbyLayerPetCollection* PetScreen()
 {
@@ -168,12 +167,6 @@ SceneGame* Battle()
 SceneResult* Result()
 {
     return dynamic_cast<SceneResult*>(RXProjectSceneMain::GetInstance()->GetGameScene());
-}
-
-bool LogInButtonsShown()
-{
-    const SceneUpdate* start = StartScreen();
-    return start && start->GetStep() == SceneUpdate::kStepLogin && start->AreLoginButtonsShown();
 }
 
 bool ReadPicture(const MainRoadApp& road, const std::string& name, port::DecodedImage* picture)
@@ -230,21 +223,6 @@ std::string NewestPopupText(int type)
     return popup ? popup->text : std::string();
 }
 
-// Waits for a popup of that type and lets it open.
-void WaitForPopup(MainRoadApp& road, int type)
-{
-    ASSERT_TRUE(road.RunUntil([type] { return MainRoadApp::NewestPopup(type) != -1; }, kStartupFrames))
-        << "popup type " << type;
-    road.Refreshes(kSettleRefreshes);
-}
-
-// Waits for a popup of that type, lets it open and taps one of its buttons.
-void AnswerPopup(MainRoadApp& road, int type, int button)
-{
-    ASSERT_NO_FATAL_FAILURE(WaitForPopup(road, type));
-    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(type), button)) << "popup type " << type;
-}
-
 // The start screen's footer and the guest prompt show the table's texts.
 void ExpectStartScreenTexts()
 {
@@ -257,41 +235,9 @@ void ExpectStartScreenTexts()
 // From the start screen's guest button, through its prompt, into the lobby.
 void SignInAsGuest(MainRoadApp& road)
 {
-    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
-    road.Refreshes(kPatchHoldRefreshes);
-    road.TapCentre(StartScreen()->GetLoginButtonRect(kGuestButton));
-    ASSERT_NO_FATAL_FAILURE(WaitForPopup(road, kPopupMessageBox));
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::TapTheGuestButton(road));
     ASSERT_NO_FATAL_FAILURE(ExpectStartScreenTexts());
-    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kPopupMessageBox), SceneUpdate::kOkButton));
-    ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::SceneIndex() == kLobbyScene; }, kStartupFrames)) << "the lobby";
-    road.Refreshes(kSettleRefreshes);
-}
-
-// The SDK's event popup that the lobby opens, over the game; null when none is shown.
-CVPopupView* LobbyNotice()
-{
-    const std::shared_ptr<port::ui::ViewController> root = port::ui::Window::RootViewController();
-    if (!root || !root->IsViewLoaded())
-        return nullptr;
-    for (const std::shared_ptr<port::ui::View>& view : root->RootView()->Subviews())
-        if (auto* notice = dynamic_cast<CVPopupView*>(view.get()))
-            return notice;
-    return nullptr;
-}
-
-bool LobbyNoticeCanClose()
-{
-    const CVPopupView* notice = LobbyNotice();
-    return notice && notice->btnClose_() && !notice->btnClose_()->IsHidden();
-}
-
-// Waits for the lobby's notice and closes it with its close button.
-void CloseTheLobbyNotice(MainRoadApp& road)
-{
-    ASSERT_TRUE(road.RunUntil(LobbyNoticeCanClose, kSceneFrames)) << "the lobby's notice with its close button";
-    const port::ui::Rect close = LobbyNotice()->btnClose_()->FrameInWindow();
-    road.TapOverlay(close.x + close.width / 2, close.y + close.height / 2);
-    ASSERT_TRUE(road.RunUntil([] { return LobbyNotice() == nullptr; }, kSceneFrames)) << "the notice closed";
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::ConfirmTheGuestPrompt(road));
 }
 
 void EnterTheLobby(MainRoadApp& road)
@@ -844,27 +790,21 @@ void BuyLeafInTheSandboxStore(MainRoadApp& road)
     ASSERT_NO_FATAL_FAILURE(CloseTheCurrencyShop(road));
 }
 
-SceneLobbyLayerInfiniteMode* HomeScreen()
-{
-    SceneLobby* lobby = Lobby();
-    return lobby ? dynamic_cast<SceneLobbyLayerInfiniteMode*>(lobby->GetLayer()) : nullptr;
-}
-
 bool NoWaitIndicator()
 {
     const PopupManager* popups = PopupManager::GetInstance();
     return !popups->FindPopupByType(kPopupIndicator) && !popups->FindPopupByType(kPopupNetworkIndicator);
 }
 
-// Taps an entry of the lobby's home screen, once its requests have ended, and lets the
-// screen it opens settle.
-void TapHomeEntry(MainRoadApp& road, int index)
+// Taps an entry of the lobby's home screen, `across` its width from its left edge, once its
+// requests have ended, and lets the screen it opens settle.
+void TapHomeEntry(MainRoadApp& road, int index, double across = 0.5)
 {
     ASSERT_TRUE(road.RunUntil([] { return HomeScreen() && NoWaitIndicator(); }, kSceneFrames))
         << "the home screen: " << LobbyHomeState();
     const LobbyMenuEntry& entry = HomeScreen()->GetEntry(index);
     ASSERT_TRUE(entry.visible) << "entry " << index;
-    road.Tap(entry.x + entry.width / 2, entry.y + entry.height / 2);
+    road.Tap(entry.x + entry.width * across, entry.y + entry.height / 2);
     road.Refreshes(kSettleRefreshes);
 }
 
@@ -950,10 +890,12 @@ void ShowTheSignUpToAGuest(MainRoadApp& road)
     EXPECT_FALSE(HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kSocialTab4).visible) << "the versus entry";
 }
 
-// The game-service entry signs in and shows its panel of two buttons.
+// The game-service entry, at its right end which the notice entry leaves free, signs in and
+// shows its panel of two buttons.
 void ShowTheGameCenterPanel(MainRoadApp& road)
 {
-    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kGameCenter));
+    constexpr double kRightEnd = 0.9;
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kGameCenter, kRightEnd));
     ASSERT_TRUE(HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kGameCenterView).visible) << "the panel";
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "22-game-center.png"));
 }

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kAllSymbols = 100000;
-constexpr int kStemLength = 13;
 constexpr int kDarkInkAbove = 140;
 // A label kept to the left end of its box has a third of the box's width; one in its top left
 // corner, an eighth of its height too.
@@ -65,13 +64,6 @@ bool Hollow(testsupport::SpriteSheet& sheet, const SetFile::Symbol& symbol)
     return true;
 }
 
-std::string Stem(const std::string& setFile)
-{
-    std::string stem = setFile.substr(0, setFile.rfind('.'));
-    std::replace(stem.begin(), stem.end(), '_', ' ');
-    return stem.substr(0, kStemLength);
-}
-
 bool Fits(const std::string& text, int width, int height)
 {
     return !text.empty() && static_cast<int>(text.size()) * LabelFont::kCellWidth - 1 <= width &&
@@ -85,6 +77,11 @@ LabelBox SheetLabeller::LabelArea(const std::string& setFile, int index, const S
     switch (SymbolNames::PlaceOf(setFile, index)) {
     case SymbolNames::kLeftEnd:
         return LabelBox{symbol.x, symbol.y, symbol.width / kEndParts, symbol.height};
+    case SymbolNames::kRightEnd:
+        return LabelBox{symbol.x + symbol.width - symbol.width / kEndParts, symbol.y, symbol.width / kEndParts,
+                        symbol.height};
+    case SymbolNames::kTopHalf:
+        return LabelBox{symbol.x, symbol.y, symbol.width, symbol.height / 2};
     case SymbolNames::kTopLeft:
         return LabelBox{symbol.x, symbol.y, symbol.width / kEndParts, symbol.height / kCornerRows};
     case SymbolNames::kUnlabelled:
@@ -94,14 +91,11 @@ LabelBox SheetLabeller::LabelArea(const std::string& setFile, int index, const S
     }
 }
 
-std::string SheetLabeller::LabelFor(const std::string& setFile, int index, const LabelBox& area)
+std::string SheetLabeller::LabelOf(const std::string& setFile, int index, int width, int height)
 {
-    const std::string number = std::to_string(index);
-    for (const std::string& label : {SymbolNames::Of(setFile, index), Stem(setFile) + " " + number, number}) {
-        if (Fits(label, area.width, area.height))
-            return label;
-    }
-    return std::string();
+    const LabelBox area = LabelArea(setFile, index, SetFile::Symbol{0, 0, 0, width, height, 0, 0, 0});
+    const std::string name = SymbolNames::Of(setFile, index);
+    return Fits(name, area.width, area.height) ? name : std::string();
 }
 
 bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& setFile, int index,
@@ -116,8 +110,8 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
         return FigureShape::Paint(sheet, LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour);
     const int luminance = (30 * (colour >> 16 & 255) + 59 * (colour >> 8 & 255) + 11 * (colour & 255)) / 100;
     const uint8_t ink = luminance > kDarkInkAbove ? 0 : 255;
-    const LabelBox area = LabelArea(setFile, index, symbol);
-    return LabelFont::Draw(sheet, area, LabelFor(setFile, index, area), ink, ink, ink);
+    const std::string label = LabelOf(setFile, index, symbol.width, symbol.height);
+    return !label.empty() && LabelFont::Draw(sheet, LabelArea(setFile, index, symbol), label, ink, ink, ink);
 }
 
 bool SheetLabeller::NamesFit(const std::string& setFile, const SetFile& set)

@@ -1,7 +1,7 @@
 #pragma once
-// Writes a label on every plain box of the sample bundle's sprite sheets, so a person can
-// tell the boxes on a screen apart: the symbol's name where SymbolNames knows it, otherwise
-// the sheet's name and the symbol's number. Only symbols that are mostly one opaque colour
+// Writes a label on the plain boxes of the sample bundle's sprite sheets that SymbolNames
+// names, so a person can tell what a box on a screen is or does; a box without a name (one
+// that carries no action) keeps none. Only symbols that are mostly one opaque colour
 // get a label; pictures (the logo, gradients) stay as they are. A few labels keep to the left
 // end or the top left corner of their box, where the screen draws nothing over it. The labels
 // cover a small part of each box, so the box's colour stays the most of it. The characters'
@@ -21,12 +21,12 @@ class SheetLabeller {
     // Labels the symbols of every ".vt" set in the folder; false when a set or its picture
     // could not be read or written back, or a symbol is too small for its name.
     bool LabelAll() const;
+    // The label a plain box of that size in the set shows: its name where it fits, else "".
+    static std::string LabelOf(const std::string& setFile, int index, int width, int height);
 
   private:
     // Where the symbol's label goes: the whole box, or the part of it the screen leaves free.
     static LabelBox LabelArea(const std::string& setFile, int index, const SetFile::Symbol& symbol);
-    // The label for the symbol, shortened until it fits the area; "" when nothing fits.
-    static std::string LabelFor(const std::string& setFile, int index, const LabelBox& area);
     // Labels the symbol, draws a figure for a character's symbol or hollows a frame; false when it stays as it was.
     static bool Mark(testsupport::SpriteSheet& sheet, const std::string& setFile, int index,
                      const SetFile::Symbol& symbol);

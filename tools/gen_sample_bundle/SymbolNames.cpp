@@ -1,5 +1,6 @@
 #include "tools/gen_sample_bundle/SymbolNames.h"
 
+#include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SkillFileRow.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 #include <iterator>
+#include <map>
 #include <vector>
 
 namespace {
@@ -117,15 +119,15 @@ const SymbolName kNames[] = {
     {"lobby_button1.vt", 16, "!"},
     {"lobby_button1.vt", 18, "Notices"},
     {"lobby_button1.vt", 19, "Pets"},
-    {"lobby_button1.vt", 20, "Center"},
+    {"lobby_button1.vt", 20, "Games"},
     // The game-service panel and its two buttons, each pressed picture one higher.
     {"lobby_button1.vt", 21, "Game service"},
     {"lobby_button1.vt", 22, "Rankings"},
     {"lobby_button1.vt", 23, "Rankings"},
     {"lobby_button1.vt", 24, "Invite"},
     {"lobby_button1.vt", 25, "Invite"},
-    // The lobby's menu buttons.
-    {"lobby_button.vt", 0, "Stage info"},
+    // The lobby's menu buttons; the stage information's first button opens the deck.
+    {"lobby_button.vt", 0, "Deck"},
     {"lobby_button.vt", 1, "Stages"},
     {"lobby_button.vt", 2, "Start"},
     {"lobby_button.vt", 3, "Equipment"},
@@ -133,9 +135,8 @@ const SymbolName kNames[] = {
     {"lobby_button.vt", 5, "Achievements"},
     {"lobby_button.vt", 6, "Options"},
     {"lobby_button.vt", 13, "Stages"},
-    // The camp behind the lobby's home entries.
+    // The camp behind the lobby's home entries (its fire, a decoration, carries no name).
     {"lobby.vt", 0, "Camp"},
-    {"lobby.vt", 13, "Fire"},
     // The currency bar: each counter's frame and its "+" button, the hero's level.
     {"blueleaf.vt", 0, "+"},
     {"blueleaf.vt", 1, "+"},
@@ -185,8 +186,6 @@ const SymbolName kNames[] = {
     {"worldmapicon.vt", 7, "Spcl"},
     {"worldmapicon.vt", 8, "Boss"},
     {"worldmapicon.vt", 9, "Boss"},
-    {"worldmapicon.vt", 16, "Go"},
-    {"worldmapicon.vt", 17, "Go"},
     {"worldmapicon.vt", 26, "!"},
     // The stage information panel.
     {"stageselect.vt", 0, "Stage info"},
@@ -467,12 +466,67 @@ const SymbolName kNames[] = {
     {"in_tutorial.vt", 19, "Guard base"},
 };
 
+// The item popups' sheet is named by frame, each the face of a button by what the popups do
+// with it (the pressed face beside it): confirm, buy, sell, equip and take off, upgrade, roll new
+// options, close; and the titles of the upgrade popups. Faces whose price or value the popups
+// draw over their lower half keep their name in the upper half.
+constexpr const char* kItemPopupSet = "ko_item_popup.vt";
+struct FrameName {
+    int frame;
+    const char* name;
+    SymbolNames::Place place;
+};
+const FrameName kItemPopupFaces[] = {
+    {1, "X", SymbolNames::kCentre},
+    {42, "Upgrade", SymbolNames::kCentre},
+    {43, "Upgraded", SymbolNames::kCentre},
+    {78, "Upgrade", SymbolNames::kTopHalf},
+    {79, "Upgrade", SymbolNames::kTopHalf},
+    {80, "Sell", SymbolNames::kTopHalf},
+    {81, "Sell", SymbolNames::kTopHalf},
+    {82, "Equip", SymbolNames::kCentre},
+    {83, "Equip", SymbolNames::kCentre},
+    {84, "Take off", SymbolNames::kCentre},
+    {85, "Take off", SymbolNames::kCentre},
+    {92, "Buy", SymbolNames::kTopHalf},
+    {93, "Buy", SymbolNames::kTopHalf},
+    {96, "OK", SymbolNames::kCentre},
+    {97, "OK", SymbolNames::kCentre},
+    {98, "Confirm", SymbolNames::kCentre},
+    {99, "Confirm", SymbolNames::kCentre},
+    {100, "OK", SymbolNames::kCentre},
+    {101, "OK", SymbolNames::kCentre},
+    {161, "New options", SymbolNames::kTopHalf},
+    {162, "New options", SymbolNames::kTopHalf},
+    {163, "Upgrade", SymbolNames::kTopHalf},
+    {164, "Upgrade", SymbolNames::kTopHalf},
+    {240, "Buy", SymbolNames::kTopHalf},
+    {241, "Buy", SymbolNames::kTopHalf},
+    {242, "Buy", SymbolNames::kTopHalf},
+    {243, "Buy", SymbolNames::kTopHalf},
+};
+
+// The item popups' face drawn by the symbol; null for none.
+const FrameName* ItemPopupFace(int symbol)
+{
+    static const std::map<int, const FrameName*> bySymbol = [] {
+        std::map<int, const FrameName*> faces;
+        for (const FrameName& face : kItemPopupFaces)
+            faces[testsupport::LobbySpriteFixtures::ItemPopupSymbol(face.frame)] = &face;
+        return faces;
+    }();
+    const auto face = bySymbol.find(symbol);
+    return face == bySymbol.end() ? nullptr : face->second;
+}
+
 struct SymbolPlace {
     const char* setFile;
     int index;
     SymbolNames::Place place;
 };
 const SymbolPlace kPlaces[] = {
+    // The home screen's game service entry, whose left part lies under the notice entry.
+    {"lobby_button1.vt", 20, SymbolNames::kRightEnd},
     // The currency bar's counters, whose amounts are drawn over their right.
     {"blueleaf.vt", 5, SymbolNames::kLeftEnd},
     {"blueleaf.vt", 6, SymbolNames::kLeftEnd},
@@ -550,6 +604,10 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
     // The co-op attack rows, one per world.
     if (setFile == "ui_sng_list.vt")
         return "Attack";
+    if (setFile == kItemPopupSet) {
+        const FrameName* face = ItemPopupFace(index);
+        return face ? face->name : std::string();
+    }
     // The deck's skill previews, one per skill, under the skill's name.
     if (setFile == "skill_preview1.vt")
         return SkillName(index);
@@ -573,6 +631,10 @@ SymbolNames::Place SymbolNames::PlaceOf(const std::string& setFile, int index)
     // The co-op attack rows, one per world, under their stage, owner, counts and buttons.
     if (setFile == "ui_sng_list.vt")
         return kTopLeft;
+    if (setFile == kItemPopupSet) {
+        const FrameName* face = ItemPopupFace(index);
+        return face ? face->place : kCentre;
+    }
     for (const SymbolPlace& entry : kPlaces) {
         if (setFile == entry.setFile && index == entry.index)
             return entry.place;

@@ -6,8 +6,8 @@
 // friends' faces, speed icons and pause menu, the number fonts' glyphs, the result screen, the
 // equipment screen, the shop, the social hub (its VS page among them), the co-op panel's
 // attack page, the daily-mission board, the pets' pages, the attendance board, the options
-// screen, the achievements screen, what the battle tutorials ask of the player and the deck's
-// skill previews (by the sample skills' names).
+// screen, the achievements screen, what the battle tutorials ask of the player, the deck's
+// skill previews (by the sample skills' names) and the item popups' buttons (by what each does).
 
 #include <string>
 
@@ -16,10 +16,12 @@ class SymbolNames {
     // The name of symbol `index` of the set file, or "" when the table has none.
     static std::string Of(const std::string& setFile, int index);
     // Where in its box a symbol's label goes: the centre, or out of the way of what the screen
-    // draws over the box: the left end (beside the currency bar's amounts) or the top left
+    // draws over the box: the left end (beside the currency bar's amounts), the right end (of
+    // the home screen's game service entry, whose left part lies under the notice entry), the top half (of
+    // the buttons whose price or value is drawn over their lower half) or the top left
     // corner (of the daily-mission board, under its cells and line rewards, and of the panels
     // and rows whose texts the screens write over their middle); or none, for a backdrop that
     // only ever shows under a text filling it.
-    enum Place { kCentre, kLeftEnd, kTopLeft, kUnlabelled };
+    enum Place { kCentre, kLeftEnd, kRightEnd, kTopHalf, kTopLeft, kUnlabelled };
     static Place PlaceOf(const std::string& setFile, int index);
 };

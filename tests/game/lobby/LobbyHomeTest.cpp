@@ -181,6 +181,33 @@ TEST_F(LobbyHome, TheNoticeEntryNeedsANoticeAddress)
     }
 }
 
+// The notice entry lies over most of the game service's: the one a tap performs is the one
+// seen there, and a tap performs one entry only; the game service's own part still opens its panel.
+TEST_F(LobbyHome, WhereTheNoticeEntryCoversTheGameServiceEntryATapPerformsTheEntrySeen)
+{
+    PlayerStateBuilder().ServiceAddresses("https://notice.example/today", "", "");
+    Home* home = Enter();
+    const VtRect notice = ExpectedRect(Home::kNotice);
+    const VtRect games = ExpectedRect(Home::kGameCenter);
+    ASSERT_TRUE(VtRect::IsPointInside(games, Centre(notice))) << "the entries overlap";
+    env.Draw(*lobby);
+    EXPECT_TRUE(SameColour(LobbySpriteFixtures::SymbolColor(18), env.PixelAt(Centre(notice).x, Centre(notice).y)))
+        << "the notice entry is drawn over the game service's";
+
+    env.Tap(*lobby, Centre(notice));
+    env.Frames(*lobby, 3);
+    EXPECT_NE(nullptr, Popup(kPopupWebView)) << "the notice page";
+    EXPECT_FALSE(home->GetEntry(Home::kGameCenterView).visible) << "one tap, one entry";
+    PopupManager::GetInstance()->CloseAll();
+
+    const VtPoint gamesOnly = VtPoint::Make(notice.x + notice.width + 5, Centre(games).y);
+    ASSERT_TRUE(VtRect::IsPointInside(games, gamesOnly) && !VtRect::IsPointInside(notice, gamesOnly));
+    env.Tap(*lobby, gamesOnly);
+    env.Frames(*lobby, 3);
+    EXPECT_TRUE(home->GetEntry(Home::kGameCenterView).visible);
+    EXPECT_EQ(nullptr, Popup(kPopupWebView));
+}
+
 TEST_F(LobbyHome, BadgeCountsOfEquipmentMissionsPostsAndAchievements)
 {
     // Event marks that a count must clear.

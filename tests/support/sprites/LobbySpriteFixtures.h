@@ -102,6 +102,8 @@ class LobbySpriteFixtures {
 
     // A frame of the item popup sheet; 0 x 0 for a frame the sheet leaves empty.
     static Box ItemPopupFrame(int frame);
+    // The symbol that shows the item popup sheet's frame; -1 for an empty frame.
+    static int ItemPopupSymbol(int frame);
     static BoxColor ItemPopupColor(int frame);
     // The title plate's third layer, relative to the plate's drawing point.
     static Box IconSlot();
