@@ -678,4 +678,35 @@ TEST_F(GeneratedSampleBundle, DrawsAFaceWhereEachControlOfTheWebPopupAndTheHelpP
     options.Close();
 }
 
+// Which pixels of the symbol's box in the set's picture are opaque.
+std::vector<bool> OpaqueMask(const port::DecodedImage& picture, const VtRect& box)
+{
+    std::vector<bool> mask;
+    for (int y = static_cast<int>(box.y); y < box.y + box.height; ++y)
+        for (int x = static_cast<int>(box.x); x < box.x + box.width; ++x)
+            mask.push_back(picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + 3] != 0);
+    return mask;
+}
+
+// In battle an enemy looks unlike the player's hero and units: its figure has another shape,
+// not only another colour.
+TEST_F(GeneratedSampleBundle, DrawsEnemiesAsFiguresUnlikeThePlayersOwn)
+{
+    SpriteDataManager* characters = SpriteDataManagerAtlas::GetInstance()->Get(BattleSprites::kCharacterSet);
+    ASSERT_NE(nullptr, characters);
+    port::DecodedImage picture;
+    ASSERT_TRUE(DecodePicture(m_env.Bundle() + "/animal.png", &picture));
+    constexpr int kHeroRow = 0, kFirstEnemyRow = 12 * 6;
+    const VtSpriteNSymbol* hero = characters->GetSymbol(BattleSprites::CharacterBox(kHeroRow));
+    const VtSpriteNSymbol* enemy = characters->GetSymbol(BattleSprites::CharacterBox(kFirstEnemyRow));
+    ASSERT_TRUE(hero && enemy);
+    ASSERT_EQ(hero->sourceRect.width, enemy->sourceRect.width);
+    const std::vector<bool> heroShape = OpaqueMask(picture, hero->sourceRect);
+    const std::vector<bool> enemyShape = OpaqueMask(picture, enemy->sourceRect);
+    size_t differing = 0;
+    for (size_t i = 0; i < heroShape.size(); ++i)
+        differing += heroShape[i] != enemyShape[i];
+    EXPECT_GT(differing * 5, heroShape.size()) << "a fifth of the box at least tells them apart";
+}
+
 } // namespace

@@ -10,8 +10,19 @@ constexpr uint8_t kOutline = 20;
 
 } // namespace
 
-bool FigureShape::Inside(double u, double v)
+bool FigureShape::Inside(double u, double v, Kind kind)
 {
+    if (kind == kBeast) {
+        const double bodyU = (u - 0.5) / 0.44, bodyV = (v - 0.6) / 0.3;
+        const bool body = bodyU * bodyU + bodyV * bodyV < 1.0;
+        // Two horns narrowing upwards from the body's top.
+        const double hornHeight = (0.42 - v) / 0.3;
+        const bool horns = v > 0.08 && v <= 0.42 &&
+                           (std::fabs(u - 0.3) < 0.08 * (1.0 - hornHeight) + 0.01 ||
+                            std::fabs(u - 0.7) < 0.08 * (1.0 - hornHeight) + 0.01);
+        const bool legs = (std::fabs(u - 0.3) < 0.08 || std::fabs(u - 0.7) < 0.08) && v >= 0.8 && v < 0.98;
+        return body || horns || legs;
+    }
     const double headU = u - 0.5, headV = v - 0.2;
     const bool head = headU * headU + headV * headV < 0.16 * 0.16;
     const bool body = std::fabs(u - 0.5) < 0.17 && v > 0.36 && v < 0.7;
@@ -20,14 +31,14 @@ bool FigureShape::Inside(double u, double v)
     return head || body || arms || legs;
 }
 
-bool FigureShape::Paint(testsupport::SpriteSheet& sheet, const LabelBox& box, uint32_t colour)
+bool FigureShape::Paint(testsupport::SpriteSheet& sheet, const LabelBox& box, uint32_t colour, Kind kind)
 {
     if (box.width < kSmallest || box.height < kSmallest || box.width > 2 * box.height || box.height > 2 * box.width)
         return false;
     std::vector<bool> on(static_cast<size_t>(box.width) * box.height);
     for (int y = 0; y < box.height; ++y) {
         for (int x = 0; x < box.width; ++x)
-            on[static_cast<size_t>(y) * box.width + x] = Inside((x + 0.5) / box.width, (y + 0.5) / box.height);
+            on[static_cast<size_t>(y) * box.width + x] = Inside((x + 0.5) / box.width, (y + 0.5) / box.height, kind);
     }
     auto at = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < box.width && y < box.height && on[static_cast<size_t>(y) * box.width + x];

@@ -1,8 +1,7 @@
 #pragma once
 // A 5 x 7 pixel font for the sample sheets' labels: capital letters, digits and a few marks,
-// arrows among them (lower case is drawn as upper case, anything else as a space). Each glyph
-// cell is 6 x 8 including its gap; a label is drawn at a whole scale that leaves most of its
-// box free.
+// arrows and the credit roll's "&" and "?" among them (lower case is drawn as upper case, anything else as a space).
+// Each glyph cell is 6 x 8 including its gap; a label is drawn at a whole scale that leaves most of its box free.
 
 #include "tests/support/sprites/SpriteSheet.h"
 

@@ -34,6 +34,12 @@ constexpr SymbolRange kFigures[] = {
     {"ui1.vt", 42, 53},
     {"character_shop.vt", 0, kAllSymbols},
 };
+// Of those, the enemies' (in the character set, the boxes of the enemies' rows, BattleSprites::CharacterBox;
+// the special enemies' set whole) become beasts, the others persons.
+constexpr SymbolRange kEnemyFigures[] = {
+    {"animal.vt", 8, 15},
+    {"animal2.vt", 0, kAllSymbols},
+};
 
 // The frames the screen draws over what it puts inside them, the battle's unit and skill
 // slots, the friends' portraits and the rival's picture, and those it draws under texts, the
@@ -107,7 +113,8 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
     if (InRanges(kFrames, setFile, index))
         return Hollow(sheet, symbol);
     if (InRanges(kFigures, setFile, index))
-        return FigureShape::Paint(sheet, LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour);
+        return FigureShape::Paint(sheet, LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
+                                  InRanges(kEnemyFigures, setFile, index) ? FigureShape::kBeast : FigureShape::kPerson);
     const int luminance = (30 * (colour >> 16 & 255) + 59 * (colour >> 8 & 255) + 11 * (colour & 255)) / 100;
     const uint8_t ink = luminance > kDarkInkAbove ? 0 : 255;
     const std::string label = LabelOf(setFile, index, symbol.width, symbol.height);

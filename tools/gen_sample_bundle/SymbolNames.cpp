@@ -29,6 +29,21 @@ constexpr int kHudDigits = 20;
 const char* const kNumberGlyphs[testsupport::UiSpriteFixtures::kGlyphsPerFont] = {
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "/", "%", ":", "+", "", "S", "", ""};
 
+// The credit roll's letters, name lines' then headings': "A" to "Z", "&", ".", "!" and "?".
+constexpr int kCreditGlyphs = 30;
+constexpr const char* kCreditMarks = "&.!?";
+
+// The daily-mission board's icons by what the mission counts: enemies beaten (one icon per enemy),
+// units summoned (per unit), skills used (per skill), battles (stage, defence), friends called,
+// upgrades, lottery spins, co-op clears, won friend battles and minutes played.
+struct IconRange {
+    int first, last;
+    const char* name;
+};
+const IconRange kMissionIcons[] = {{57, 68, "Beat"},   {69, 80, "Summon"}, {81, 91, "Skill"}, {92, 93, "Battle"},
+                                   {94, 94, "Friend"}, {95, 95, "Refine"}, {96, 96, "Draw"},  {97, 97, "Co-op"},
+                                   {98, 98, "1 vs 1"}, {99, 99, "Time"}};
+
 // The battle slots' skill icons, by skill.
 constexpr int kSkillIcons[] = {62, 63, 64, 65, 66, 67, 68, 69, 164, 165, 166};
 
@@ -98,6 +113,19 @@ const SymbolName kNames[] = {
     {"achievement.vt", 2, "Track"},
     {"achievement.vt", 3, "Knob"},
     {"achievement.vt", 4, "Achievement row"},
+    // An achievement row's parts: its icon (reached or not), the reward to reach in blue or leaf,
+    // the reached mark, the reward to claim (blinking) and the claim and share buttons.
+    {"achievement.vt", 5, "Done"},
+    {"achievement.vt", 6, "Goal"},
+    {"achievement.vt", 10, "Done"},
+    {"achievement.vt", 11, "Claim"},
+    {"achievement.vt", 12, "Claim"},
+    {"achievement.vt", 13, "Blue"},
+    {"achievement.vt", 14, "Leaf"},
+    {"achievement.vt", 15, "Claim"},
+    {"achievement.vt", 16, "Claim"},
+    {"achievement.vt", 17, "Share"},
+    {"achievement.vt", 18, "Share"},
     {"achievement.vt", 7, "Achievement banner"},
     // The lobby home screen's entries.
     {"lobby_button1.vt", 0, "Adventure"},
@@ -141,6 +169,8 @@ const SymbolName kNames[] = {
     {"blueleaf.vt", 0, "+"},
     {"blueleaf.vt", 1, "+"},
     {"blueleaf.vt", 2, "+"},
+    // The shop screen's button back from a category's page to the categories.
+    {"blueleaf.vt", 3, "Back"},
     {"blueleaf.vt", 4, "Level"},
     {"blueleaf.vt", 5, "Blue"},
     {"blueleaf.vt", 6, "Leaf"},
@@ -359,6 +389,9 @@ const SymbolName kNames[] = {
     {"event2.vt", 45, "Line reward"},
     {"event2.vt", 46, "Taken"},
     {"event2.vt", 47, "Line reward"},
+    // The two bases' shells.
+    {"base1.vt", 40, "Your base"},
+    {"base1.vt", 47, "Enemy base"},
     // The battle's pause button (its look while the pause menu shows one higher), the lock
     // over a closed slot, the shades over the unit and skill slots while they recharge.
     {"ingameui.vt", 20, "Pause"},
@@ -568,6 +601,11 @@ const SymbolPlace kPlaces[] = {
     {"ui1.vt", 226, SymbolNames::kTopLeft},
     // The achievement banner, whose title, description and reward are drawn over its middle.
     {"achievement.vt", 7, SymbolNames::kTopLeft},
+    // The achievement rows' rewards, whose amounts are drawn over their middle.
+    {"achievement.vt", 11, SymbolNames::kLeftEnd},
+    {"achievement.vt", 12, SymbolNames::kLeftEnd},
+    {"achievement.vt", 13, SymbolNames::kLeftEnd},
+    {"achievement.vt", 14, SymbolNames::kLeftEnd},
     // The co-op panel's frame, under its lists.
     {"ui_sng.vt", 0, SymbolNames::kTopLeft},
     // The achievement rows, the social hub's panel, the equipment page's hero and bag panels, the shop's grid, the
@@ -604,6 +642,15 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
     // The co-op attack rows, one per world.
     if (setFile == "ui_sng_list.vt")
         return "Attack";
+    if (setFile == "credittext.vt" && index >= 0) {
+        const int glyph = index % kCreditGlyphs;
+        return std::string(1, glyph < 26 ? static_cast<char>('A' + glyph) : kCreditMarks[glyph - 26]);
+    }
+    if (setFile == "event2.vt") {
+        for (const IconRange& icons : kMissionIcons)
+            if (index >= icons.first && index <= icons.last)
+                return icons.name;
+    }
     if (setFile == kItemPopupSet) {
         const FrameName* face = ItemPopupFace(index);
         return face ? face->name : std::string();

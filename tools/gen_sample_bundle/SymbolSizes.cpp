@@ -22,6 +22,9 @@ const SymbolSize kSizes[] = {
     {"event2.vt", 41, 41, 700, 400},
     {"event2.vt", 42, 44, 96, 96},
     {"event2.vt", 45, 47, 250, 66},
+    // The missions' icons, in the cells over their progress: wide enough for a short word of what each
+    // counts, narrow enough that they share the sheet's rows with the board's large pictures.
+    {"event2.vt", 57, 99, 39, 18},
     // The social hub's tabs by page, each inactive look one higher.
     {"ui_kakao2.vt", 2, 7, PopupSocial::kTabWidth, PopupSocial::kTabHeight},
     {"ui_kakao2.vt", 51, 52, PopupSocial::kTabWidth, PopupSocial::kTabHeight},

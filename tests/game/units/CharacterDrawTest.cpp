@@ -41,7 +41,7 @@ class CharacterDrawTest : public ::testing::Test {
     ColourArea FindBody(const UnitCharacter* unit)
     {
         const int row = unit->GetAnimationBase() + unit->GetAnimation();
-        return Find(BattleSprites::kCharacterSet, row % 8);
+        return Find(BattleSprites::kCharacterSet, BattleSprites::CharacterBox(row));
     }
 
     static double BodyX(const UnitCharacter* unit) { return unit->GetPhysicsBody()->GetPosition().x * 32.0; }

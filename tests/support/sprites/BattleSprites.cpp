@@ -28,8 +28,12 @@ struct SetLayout {
     int firstAnimationBox = 0;
 };
 
-// Six rows for each id up to the tutorial pet, 140.
+// Six rows for each id up to the tutorial pet, 140; the enemies' ids 12-24.
 constexpr int kCharacterRows = 141 * 6;
+constexpr int kRowsPerId = 6;
+constexpr int kFirstEnemyId = 12, kLastEnemyId = 24;
+// Looks a character's rows cycle through, the enemies' after the others'.
+constexpr int kCharacterLooks = 8;
 
 // Boxes of the base set: 40 parts, the shell, 6 effects.
 constexpr int kBaseBoxes = 47;
@@ -44,8 +48,8 @@ const SetLayout kLayouts[] = {
     {BattleSprites::kUnitSet, "ingameui.vt", "ingameui.png", 20, 170, 20, true, false},
     {BattleSprites::kEffectSet, "effect1.vt", "effect1.png", 18, 18, 16, false, false},
     {BattleSprites::kHitEffectSet, "effect_attack.vt", "effect_attack.png", 17, 17, 12, false, false},
-    {BattleSprites::kCharacterSet, "animal.vt", "animal.png", kCharacterRows, 8, BattleSprites::kCharacterSide, true,
-     true},
+    {BattleSprites::kCharacterSet, "animal.vt", "animal.png", kCharacterRows, 2 * kCharacterLooks,
+     BattleSprites::kCharacterSide, true, true},
     {BattleSprites::kBaseSet, "base1.vt", "base1.png", kBaseBoxes, kBaseBoxes, BattleSprites::kBasePartSide, true,
      false, SetLayout::kBase},
     {BattleSprites::kFirstBackgroundSet, "background0.vt", "background0.png", 8, 8, 32, true, false},
@@ -74,6 +78,8 @@ struct ExtraSymbol {
 };
 
 const ExtraSymbol kExtraSymbols[] = {
+    // The enemy base's shell.
+    {BattleSprites::kBaseSet, BattleSprites::kEnemyBaseShellSymbol, kShellWidth, kShellHeight},
     // The characters' HP bars (frame, ally and enemy fills), shadows, pet mark, supporter
     // plate, large-enemy and hero bars, and the falling mark.
     {BattleSprites::kCharacterSet, 391, 44, 8},
@@ -176,12 +182,14 @@ std::vector<SheetBox> BoxesOf(const SetLayout& layout)
     return boxes;
 }
 
-// Base animation a: the shell with part a on it.
+// Base animation a: its base's shell with part a on it.
 int AddBaseFrame(int animation, SpriteFixtureSet* set)
 {
+    constexpr int kFirstEnemyBaseAnimation = 20;
     SpriteFixtureSet::Frame frame;
     SpriteFixtureSet::Layer shell;
-    shell.symbol = BattleSprites::kBaseShellSymbol;
+    shell.symbol =
+        animation < kFirstEnemyBaseAnimation ? BattleSprites::kBaseShellSymbol : BattleSprites::kEnemyBaseShellSymbol;
     SpriteFixtureSet::Layer part;
     part.symbol = animation;
     const VtPoint offset = BattleSprites::BasePartOffset(animation);
@@ -251,10 +259,18 @@ SpriteFixtureSet BattleSprites::Set(int spriteId, const Lengths& lengths)
         const int steps = layout->stepped ? std::max(1, length / kCharacterStep) : 1;
         std::vector<int> durations(static_cast<size_t>(steps), length / steps);
         durations.back() += length % steps;
-        const int box = (animation + layout->firstAnimationBox) % layout->boxes;
+        const int box = layout->spriteId == kCharacterSet ? CharacterBox(animation)
+                                                          : (animation + layout->firstAnimationBox) % layout->boxes;
         set.AddAnimation(std::vector<int>(static_cast<size_t>(steps), box), durations, layout->repeat);
     }
     return set;
+}
+
+int BattleSprites::CharacterBox(int row)
+{
+    const int id = row / kRowsPerId;
+    const bool enemy = id >= kFirstEnemyId && id <= kLastEnemyId;
+    return (enemy ? kCharacterLooks : 0) + row % kCharacterLooks;
 }
 
 SpriteSheet BattleSprites::Sheet(int spriteId)

@@ -4,18 +4,18 @@
 // every animation length is a parameter in milliseconds, since units and effects time
 // themselves by them:
 // - 0 "base1.vt": the bases and what falls off them. Boxes 0-39 are base parts of 12
-//   pixels, box 40 the base's shell (64 x 24), boxes 41-46 effects. Base animations 0-39
-//   (pairs 2s, 2s + 1 of damage stage s: the player's 0-19, the enemy's 20-39) show one
-//   frame of two layers: the shell at the point and part a at BasePartOffset (a), so every
-//   stage differs from every other in its parts. Animation 40 shows the shell; 41 and 42
-//   the fires, 43 the captive's flash, 44 and 45 the dust of debris, 46 a breaking object,
-//   each a box of its own, played once from 43 on.
+//   pixels, box 40 the player base's shell (64 x 24) and box 47 the enemy base's, boxes 41-46
+//   effects. Base animations 0-39 (pairs 2s, 2s + 1 of damage stage s: the player's 0-19, the
+//   enemy's 20-39) show one frame of two layers: its base's shell at the point and part a at BasePartOffset (a), so
+//   every stage differs from every other in its parts. Animation 40 shows the shell; 41 and 42 the fires, 43 the
+//   captive's flash, 44 and 45 the dust of debris, 46 a breaking object, each a box of its own, played once from 43 on.
 // - 1-4 "background0.vt" to "background3.vt": scenery, animations 0-7 of boxes of 32
 //   pixels, looping (animation 0 serves as the backdrop).
 // - 121 "animal.vt" (also sets 122 and 123, the awakened looks): the characters, six rows
 //   per id (row = id x 6 + animation) up to pet 140, so ids 0-24, the hero's rows 0-15,
-//   pets 45-54, 140 and bosses from 1000 (rows of id - 1000). Eight boxes of 24 pixels, row r
-//   showing box r mod 8, looping, cut into steps of 100 ms (a 1000 ms row has frames 0-9).
+//   pets 45-54, 140 and bosses from 1000 (rows of id - 1000). Sixteen boxes of 24 pixels, row
+//   r showing CharacterBox (r): the enemies' rows (ids 12-24) boxes of their own, looping, cut
+//   into steps of 100 ms (a 1000 ms row has frames 0-9).
 // - 152 "ingameui.vt": a small unit set of boxes of 20 pixels, animations 0-19 (4-7 the
 //   dropped items), looping; symbols up to 169 (75 and 76 the wave banner's halves; the deck
 //   bar's switch 15, digits 34-43, skill icons), but the deck slots' frames 46 and 60 and
@@ -58,6 +58,8 @@ class BattleSprites {
   public:
     static constexpr int kBaseSet = 0;
     static constexpr int kBaseShellSymbol = 40;
+    // The enemy base's shell, the player's own in the enemy's colour.
+    static constexpr int kEnemyBaseShellSymbol = 47;
     static constexpr int kBasePartSide = 12;
     static constexpr int kFirstBackgroundSet = 1;
     static constexpr int kCharacterSet = 121;
@@ -96,6 +98,8 @@ class BattleSprites {
     // Width and height of the set's boxes.
     static int BoxSide(int spriteId);
     static BoxColor Color(int spriteId, int animation);
+    // The box a row of the character set shows: box r mod 8, or 8 + r mod 8 for an enemy's row.
+    static int CharacterBox(int row);
     // Empty for an id not listed above.
     static SpriteFixtureSet Set(int spriteId, const Lengths& lengths = {});
     static SpriteSheet Sheet(int spriteId);
