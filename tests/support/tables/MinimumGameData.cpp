@@ -377,6 +377,9 @@ TableFixtureFile MinimumGameData::Achievements()
 
 std::vector<AchievementFileRow> MinimumGameData::AchievementRows()
 {
+    // What each condition kind (1 army units, 2 skills, 3 exactly that much blue) asks, in words.
+    const char* const names[] = {"Ten strong", "Spellbook", "Exact change"};
+    const char* const descriptions[] = {"Have 10 army units.", "Learn 10 skills.", "Hold exactly 10 blue."};
     std::vector<AchievementFileRow> rows;
     for (int id = 0; id < 3; ++id) {
         AchievementFileRow achievement;
@@ -384,8 +387,8 @@ std::vector<AchievementFileRow> MinimumGameData::AchievementRows()
         achievement.conditionKind = id + 1;
         achievement.target = 10;
         achievement.rewardAmount = 100;
-        achievement.name = "achievement_" + std::to_string(id);
-        achievement.description = "achievement description " + std::to_string(id);
+        achievement.name = names[id];
+        achievement.description = descriptions[id];
         rows.push_back(achievement);
     }
     return rows;

@@ -52,7 +52,7 @@ const Texts kNamed = {
     {"new_version", "Latest version "},
     // Lobby, shops and pets.
     {"open_shop", "Open the shop"},
-    {"shop_lottery_open", "The lucky draw is open!"},
+    {"shop_lottery_open", "The lucky draw opens once the first three stages are cleared."},
     {"buy_not_leaf", "Not enough leaves. Visit the shop?"},
     {"buy_not_blue", "Not enough blue. Visit the shop?"},
     {"not_enough_soul", "Not enough souls. Visit the shop?"},
