@@ -51,6 +51,9 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, const
     BagExpansionPrices::AddTo(reply);
     DeckOpenPrices::AddTo(reply);
     reply->Int("nNoticeIDX", PublisherPages::kNoticeIndex).Text("szNoticeURL", noticeUrl);
+    // Pet combining on, so the home screen shows the pet collection's entry; the world refuses
+    // every combination, as its sample collection offers none.
+    reply->Int("petcombineenable", 1);
     CurrencyProducts::AddStoreCatalogue(reply);
     AddArmies(account.seq, store, reply);
     AddSkills(account.seq, store, reply);
