@@ -155,6 +155,25 @@ TEST_F(Upgrading, ASuccessSetsTheBalancesAndTheResultPopupWritesTheItemAfterTheW
     EXPECT_EQ(300, page->GetUpgradeOffer().successRate);
 }
 
+// A person who taps the upgrade button twice in a row pays for one attempt: the first tap
+// closes the popup and the turning wheel takes the second.
+TEST_F(Upgrading, ADoubleTapOnTheUpgradeButtonPaysForOneAttempt)
+{
+    SetBalances(500, 300);
+    server.QueueReply(kScript, Success(0, 3, 40, 480, 290));
+    server.QueueReply(kScript, Success(0, 4, 50, 460, 280));
+    Offer(500, 20, 10);
+    Frames(30);
+    const VtRect button = PopupInspector::Find(page->GetUpgradePopup())->ButtonRect(29);
+    const VtPoint centre = VtPoint::Make(button.x + button.width / 2, button.y + button.height / 2);
+    Tap(centre);
+    Tap(centre);
+    ASSERT_TRUE(FramesUntil([this] { return Parked() != nullptr; }));
+    Frames(10);
+    EXPECT_EQ(1u, server.Requests().size()) << "one attempt paid";
+    EXPECT_EQ(480, Blue());
+}
+
 TEST_F(Upgrading, ARefusalShowsTheServersTextAndTheWheelEndsWithoutAResult)
 {
     SetBalances(500, 300);
