@@ -13,7 +13,8 @@ namespace port {
 
 class JsonText {
   public:
-    // Deepest nesting of arrays and objects (or of a property list's containers) read.
+    // Deepest nesting of arrays and objects (or of a property list's containers, or of XML
+    // elements) read.
     static constexpr int kMaxDepth = 128;
 
     // Parses with the builder's settings (jsoncpp's defaults without one); false, with the
