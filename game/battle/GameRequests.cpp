@@ -104,11 +104,12 @@ void GameRequests::SendRevivalRequest(int id, int aliveType)
 
 void GameRequests::RequestRevival()
 {
-    SendRevivalRequest(HP_INGAME_HERO_ALIVE, kHeroAlive);
+    // The box opens first: a request that fails at once closes it in its fallback.
     PopupManager* popups = PopupManager::GetInstance();
     popups->ClosePopup(m_revivalWait);
     m_revivalWait = popups->OpenPopup(kPopupIndicator, SceneGame::kPopupFrame,
                                       TextScript::GetInstance()->GetText("game_hero_alive_now"));
+    SendRevivalRequest(HP_INGAME_HERO_ALIVE, kHeroAlive);
 }
 
 void GameRequests::RequestPetRevival()

@@ -142,6 +142,27 @@ TEST_F(BattleRevivalTest, AcceptPaysTheLeafAndRevivesTheHeroInTheFight)
     EXPECT_EQ(SceneGame::kFighting, battle->GetBattlePhase());
 }
 
+// The accepted revival's request fails, whether the server cannot be reached or the list
+// names none: the revival is paid on the device and its wait box closes.
+class FailedRevivalRequest : public BattleRevivalTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedRevivalRequest, ClosesItsWaitBox)
+{
+    m_server = GetParam();
+    SceneGame* battle = FallOnStageWithPrice(kRevivalPrice);
+    ASSERT_NE(nullptr, battle);
+    ASSERT_NE(nullptr, battle->GetRevival());
+    Tap(battle->GetRevival()->acceptButton);
+    ASSERT_TRUE(m_world.RunUntil([battle] { return battle->GetHero() != nullptr; }, 10));
+    m_world.Frames(2);
+    EXPECT_TRUE(testsupport::PopupInspector::OfType(kPopupIndicator).empty());
+    EXPECT_TRUE(TimeManager::GetInstance()->IsRunning());
+    EXPECT_EQ(SceneGame::kFighting, battle->GetBattlePhase());
+    EXPECT_EQ(BattleWorld::kLeaf - kRevivalPrice, UserDataManager::GetInstance()->GetPlayerValues()->leaf);
+}
+
+INSTANTIATE_TEST_SUITE_P(BattleRevival, FailedRevivalRequest, ::testing::Values(BattleSceneTest::kNoServer, ""));
+
 TEST_F(BattleRevivalTest, TheOfferIsDrawnWhereItsLayoutPutsIt)
 {
     SceneGame* battle = FallOnStageWithPrice(kRevivalPrice);
