@@ -2,6 +2,8 @@
 // one level at the sample tables' price until their maximum, and every refusal leaves the
 // player's values as they were.
 
+#include "tools/local_world/scripts/progression/LevelUpScripts.h"
+
 #include "tests/support/tables/CharacterFileRow.h"
 #include "tests/support/tables/LevelUpFileRow.h"
 #include "tests/support/tables/MinimumGameData.h"
@@ -89,6 +91,22 @@ TEST_F(LevelUpScripts, AnArmyUnitRisesToItsCapAtItsPriceTimesItsLevel)
     Run(cases, "level_up_army.php", "byArmyLevel", "armies", "level", Where() + " AND army_index = 0");
     EXPECT_EQ(1, QueryInt(Database(), "SELECT level FROM armies" + Where() + " AND army_index = 1"));
     EXPECT_EQ(2, QueryInt(Database(), "SELECT COUNT(*) FROM armies" + Where()));
+}
+
+// An awakened unit climbs past its base cap; from a level above that cap the price carries
+// the surcharge (per mille), at the cap it does not. The sample rows charge none.
+TEST(ArmyLevelUpPrice, TheSurchargeStartsAboveTheBaseCap)
+{
+    testsupport::CharacterFileRow row = kArmyRow;
+    row.levelUpPrice = 100;
+    row.baseMaximumLevel = 20;
+    row.levelSurchargeRate = 500;
+    const struct {
+        int64_t level;
+        int64_t price;
+    } cases[] = {{19, 1900}, {20, 2000}, {21, 3150}, {25, 3750}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.price, localworld::LevelUpScripts::ArmyPrice(row, c.level)) << "level " << c.level;
 }
 
 // Every hero upgrade has its own level; the sample rows all cost blue.

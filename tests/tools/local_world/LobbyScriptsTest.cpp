@@ -3,10 +3,17 @@
 // withdrawal and its cancel, and the cross-promotion report.
 
 #include "game/foundation/requests/RequestCipher.h"
+#include "tests/support/app/TestRoots.h"
+#include "tests/support/net/XmlReply.h"
+#include "tests/support/tables/StageFileRow.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/scripts/AppReviewScript.h"
 #include "tools/local_world/scripts/CreditMiniGameScript.h"
+#include "tools/local_world/scripts/RevivalScript.h"
+#include "tools/local_world/scripts/ScriptParams.h"
+#include "tools/local_world/scripts/StageRules.h"
 #include "tools/local_world/store/SampleAccounts.h"
+#include "tools/local_world/store/WorldStore.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +62,56 @@ TEST_F(LobbyScripts, RevivalsAnswerWithThePlayersCurrencies)
         }
     }
     EXPECT_EQ(100, PlayerData(m_seq).Int("nLeaf"));
+}
+
+// A stage with a revival price: the player's leaf at exactly that price pays for it down to
+// 0, and one leaf short buys nothing and keeps the leaf, in the reply and in the store.
+TEST(RevivalPrice, LeafAtThePriceIsEnoughAndOneShortIsNot)
+{
+    constexpr int64_t kPrice = 30;
+    testsupport::TestRoots roots;
+    localworld::WorldStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(roots.Base() + "/world.sqlite", &error)) << error;
+    testsupport::StageFileRow stage;
+    stage.world = 2;
+    stage.stage = 3;
+    stage.petRevivalPrice = kPrice;
+    const localworld::StageRules rules({stage});
+    localworld::RevivalScript script(store, rules);
+    const localworld::ScriptParams params({{"world", "2"}, {"stage", "3"}, {"alivetype", "0"}});
+
+    const struct {
+        int64_t leaf;
+        int ret;
+        const char* message;
+        int64_t leafAfter;
+    } cases[] = {
+        {kPrice - 1, 0, "serv_msg_008", kPrice - 1},
+        {kPrice, 1, "", 0},
+        {kPrice + 1, 1, "", 1},
+    };
+    for (const auto& c : cases) {
+        localworld::AccountRecord account;
+        testsupport::XmlReply answer;
+        store.InTransaction([&] {
+            localworld::PlayerRecord player;
+            player.leaf = c.leaf;
+            account = store.CreateAccount("player-" + std::to_string(c.leaf), "Guest", player, {}, {}, {});
+            script.Answer(account, params, &answer);
+        });
+        TiXmlDocument document;
+        document.Parse(answer.Document().c_str());
+        const TiXmlElement* server = document.FirstChildElement("server");
+        ASSERT_NE(nullptr, server) << c.leaf;
+        EXPECT_STREQ(std::to_string(c.ret).c_str(), server->FirstChildElement("ret")->GetText()) << c.leaf;
+        const char* message = server->FirstChildElement("retmsg")->GetText();
+        EXPECT_STREQ(c.message, message ? message : "") << c.leaf;
+        EXPECT_STREQ(std::to_string(c.leafAfter).c_str(), server->FirstChildElement("leaf")->GetText()) << c.leaf;
+        int64_t stored = -1;
+        store.InTransaction([&] { stored = store.LoadPlayer(account.seq).leaf; });
+        EXPECT_EQ(c.leafAfter, stored) << c.leaf;
+    }
 }
 
 // A step above the player's level is bought at its price, in leaf when it has one, and

@@ -15,9 +15,11 @@ int64_t RevivalPriceOf(const testsupport::StageFileRow& row)
 
 } // namespace
 
-StageRules::StageRules()
+StageRules::StageRules() : StageRules(testsupport::MinimumGameData::StageRows()) {}
+
+StageRules::StageRules(const std::vector<testsupport::StageFileRow>& rows)
 {
-    for (const testsupport::StageFileRow& row : testsupport::MinimumGameData::StageRows())
+    for (const testsupport::StageFileRow& row : rows)
         m_stages[{row.world, row.stage}] = Stage{row.soulCost, row.threeStarTime, RevivalPriceOf(row)};
 }
 

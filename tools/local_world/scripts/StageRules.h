@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
+
+namespace testsupport {
+struct StageFileRow;
+}
 
 namespace localworld {
 
@@ -14,6 +19,7 @@ class StageRules {
   public:
     // The stages of the sample game data.
     StageRules();
+    explicit StageRules(const std::vector<testsupport::StageFileRow>& rows);
 
     bool Knows(int64_t world, int64_t stage) const;
     // 0 for a stage it does not know.

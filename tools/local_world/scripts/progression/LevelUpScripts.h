@@ -33,9 +33,10 @@ class LevelUpScripts {
     void Base(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
     void Skill(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
 
-  private:
+    // The blue an army unit of `row` at `level` pays for its next level.
     static int64_t ArmyPrice(const testsupport::CharacterFileRow& row, int64_t level);
 
+  private:
     WorldStore& m_store;
 };
 
