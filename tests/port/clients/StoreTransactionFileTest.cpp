@@ -129,6 +129,32 @@ TEST(StoreTransactionFile, TransactionsDatedOutsideTheCalendarAreLeftOutAndTheFi
     }
 }
 
+// A file that parses can still hold entries that are no transaction object: they are
+// passed over and the objects beside them read.
+TEST(StoreTransactionFile, EntriesThatAreNoObjectArePassedOver)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> read;
+    };
+    const std::vector<Case> cases = {
+        {"[1]", {}},
+        {"[\"x\"]", {}},
+        {"[null, [2], true]", {}},
+        {std::string("[1, ") + kPaid + ", \"x\", " + kFailed + "]", {"T1", "T2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestRoots roots;
+        TestRoots::WriteFile(StoreTransactionFile::Path(), c.text);
+        std::vector<std::string> read;
+        for (const StoreClient::Transaction& transaction : StoreTransactionFile::Load())
+            read.push_back(transaction.identifier);
+        EXPECT_EQ(c.read, read);
+        EXPECT_EQ(c.text, Read(StoreTransactionFile::Path()));
+    }
+}
+
 // A second damage finds the first copy in place and leaves it.
 TEST(StoreTransactionFile, ASecondDamagedFileDoesNotReplaceTheFirstCopy)
 {

@@ -71,16 +71,25 @@ TEST(Settings, AMemberOfTheWrongKindIsNamedAndTheRestApplies)
     EXPECT_FALSE(log.Contains("ten"));
 }
 
+// A number followed by anything else is no whole number either.
 TEST(Settings, AnUnreadableVariableIsNamed)
 {
-    TestRoots roots;
-    ::setenv("GLIMMERFOLK_FRAMES", "many", 1);
-    LogCapture log;
-    EXPECT_EQ(5, port::Settings::GetInt("frames", 5));
-    ::unsetenv("GLIMMERFOLK_FRAMES");
-    EXPECT_EQ((std::vector<std::string>{
-                  "Settings : the environment variable GLIMMERFOLK_FRAMES is no whole number; the default is used"}),
-              log.Lines());
+    struct Case {
+        const char* value;
+        long long read;
+    };
+    for (const Case& c :
+         {Case{"many", 5}, Case{"30s", 5}, Case{"2.5", 5}, Case{"4000k", 5}, Case{"4000", 4000}, Case{"-12", -12}}) {
+        SCOPED_TRACE(c.value);
+        TestRoots roots;
+        ::setenv("GLIMMERFOLK_FRAMES", c.value, 1);
+        LogCapture log;
+        EXPECT_EQ(c.read, port::Settings::GetInt("frames", 5));
+        ::unsetenv("GLIMMERFOLK_FRAMES");
+        const std::vector<std::string> refused{
+            "Settings : the environment variable GLIMMERFOLK_FRAMES is no whole number; the default is used"};
+        EXPECT_EQ(c.read == 5 ? refused : std::vector<std::string>(), log.Lines());
+    }
 }
 
 } // namespace

@@ -103,6 +103,50 @@ TEST(PropertyList, DamagedInputGivesNothing)
     EXPECT_FALSE(port::PropertyList::Parse("<plist version=\"1.0\">" + deep + "</plist>"));
 }
 
+// A binary dictionary of one entry, 1, under a UTF-16 key of these big-endian units.
+std::string Utf16KeyedBinary(const std::string& units)
+{
+    const std::string dictionary = {'\xD1', '\x01', '\x02'};
+    const std::string key = std::string(1, static_cast<char>(0x60 | (units.size() / 2))) + units;
+    return testsupport::BinaryPlistWriter::FromObjects({dictionary, key, std::string("\x10\x01", 2)});
+}
+
+// A UTF-16 key is read two bytes a unit: a unit with a zero high byte is a letter, and only
+// a whole zero unit makes the key one libplist cannot take.
+TEST(PropertyList, BinaryKeysInUtf16ReadAndAZeroUnitIsRefused)
+{
+    const struct {
+        const char* name;
+        std::string units;
+        std::optional<std::string> key;
+    } cases[] = {
+        {"latin letters",
+         std::string("\x00"
+                     "a"
+                     "\x00"
+                     "b",
+                     4),
+         "ab"},
+        {"an accented letter", std::string("\x00\xE9", 2), "\xC3\xA9"},
+        {"a zero unit between",
+         std::string("\x00"
+                     "a"
+                     "\x00\x00"
+                     "\x00"
+                     "b",
+                     6),
+         std::nullopt},
+        {"only a zero unit", std::string("\x00\x00", 2), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Json::Value> read = port::PropertyList::Parse(Utf16KeyedBinary(c.units));
+        ASSERT_EQ(c.key.has_value(), read.has_value());
+        if (c.key)
+            EXPECT_EQ(KeyedBy(*c.key), *read);
+    }
+}
+
 // `depth` XML containers one inside the other around a string.
 std::string NestedXml(int depth, const std::string& open = "<array>", const std::string& close = "</array>")
 {

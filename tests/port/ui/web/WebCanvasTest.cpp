@@ -83,4 +83,41 @@ TEST(WebCanvas, TilesRepeatDownwardsAsWell)
     EXPECT_EQ("BRBRB", column);
 }
 
+// Text and boxes of a page scrolled past them start above or left of the picture: what
+// shows is their lower or right part, each pixel from its own row and column of the map.
+TEST(WebCanvas, WhatLiesAboveOrLeftOfThePictureShowsItsOwnRest)
+{
+    struct Case {
+        const char* name;
+        int x, y, width, height;
+        std::vector<uint8_t> coverage;
+        // Of a picture three pixels high, rows split by '|'.
+        int pictureWidth;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"two rows above", 0, -2, 1, 4, {255, 0, 0, 255}, 1, ".|#|."},
+        {"one column left", -1, 0, 3, 1, {255, 0, 255}, 3, ".#.|...|..."},
+        {"above and left", -1, -1, 2, 2, {0, 255, 255, 0}, 3, "...|...|..."},
+        {"above and left, corner shown", -1, -1, 2, 2, {255, 0, 0, 255}, 3, "#..|...|..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int side = c.pictureWidth;
+        WebCanvas canvas(side, 3);
+        canvas.FillCoverage(c.x, c.y, c.coverage.data(), c.width, c.height, {0, 255, 0, 255});
+        const std::vector<uint8_t> pixels = canvas.TakePixels();
+        std::string drawn;
+        for (int y = 0; y < 3; ++y) {
+            if (y > 0)
+                drawn += '|';
+            for (int x = 0; x < side; ++x)
+                drawn += pixels[(static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)) * 4 + 3]
+                             ? '#'
+                             : '.';
+        }
+        EXPECT_EQ(c.expected, drawn);
+    }
+}
+
 } // namespace

@@ -63,6 +63,18 @@ TEST_F(WebPageLimits, APageOverTheSizeLimitFailsWithItsCode)
     EXPECT_EQ("fail -1103", delegate.calls.back());
     EXPECT_EQ(1u, log.Count());
     EXPECT_EQ(Url("/fits"), view->RequestUrl()) << "the page shown stays";
+
+    // The same pages in two parts, each under the limit: the whole counts.
+    testsupport::FakeReplyOptions inParts;
+    inParts.chunked = true;
+    inParts.pauseAfterBytes = 2500;
+    inParts.bodyPauseMs = 20;
+    WebPages::Serve(m_publisher, "/fits-in-parts", atLimit, inParts);
+    WebPages::Serve(m_publisher, "/large-in-parts", atLimit + " ", inParts);
+    ASSERT_TRUE(LoadAndSettle(*view, Url("/large-in-parts")));
+    EXPECT_EQ("fail -1103", delegate.calls.back());
+    ASSERT_TRUE(LoadAndSettle(*view, Url("/fits-in-parts")));
+    EXPECT_EQ("finish " + Url("/fits-in-parts"), delegate.calls.back());
 }
 
 // A one-pixel green image served at /tiles/a.png, and a painter of pages from /tiles/
