@@ -184,6 +184,12 @@ TEST_F(Selling, OnTheDeviceTheSalePaysTheSellPrices)
     PressItemButton(34, 21);
     ASSERT_TRUE(FramesUntil([] { return !Player()->FindItemBySeq(34); }));
     EXPECT_EQ(1070, Blue());
+    // The sale itself is on disk, before anything else writes the data file.
+    SetBalances(0, 0);
+    ASSERT_TRUE(Player()->LoadDataFile());
+    EXPECT_EQ(1070, Blue());
+    EXPECT_EQ(nullptr, Player()->FindItemBySeq(34));
+    EXPECT_NE(nullptr, Player()->FindItemBySeq(31));
 
     server.QueueRawReply(kAutoSellScript, "<?xml version=\"1.0\"?><other/>");
     SellAutomatically({31, 32, 33});

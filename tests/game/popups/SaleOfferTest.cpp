@@ -2,6 +2,8 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/saves/ProfileBlock.h"
+#include "game/foundation/saves/ProfileBlockFile.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/popups/events/PopupBuyEvent.h"
@@ -9,6 +11,7 @@
 #include "game/popups/events/PopupBuyEventWebView.h"
 #include "game/store/PurchaseResultReporter.h"
 #include "tests/game/popups/PopupTestValues.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/PublisherScript.h"
 #include "tests/support/app/testbeds/OfferTestBed.h"
@@ -133,6 +136,13 @@ TEST_F(SaleOffer, APaidPurchaseIsReportedWithTheReceiptAndAppliesTheTotals)
     EXPECT_EQ(9, values->soul);
     EXPECT_NEAR(TimeManager::GetInstance()->GetWallClock() + 31536000.0,
                 Player()->GetSaleOfferSchedule()->nextOfferTime, 5.0);
+    std::string saved;
+    ASSERT_TRUE(testsupport::TestRoots::ReadFile(bed.Env().SaveFolder() + "/rx_private_data.dat", &saved));
+    ASSERT_EQ(ProfileBlockFile::kFileBytes, saved.size());
+    ProfileBlock profile;
+    ProfileBlockFile::Read(reinterpret_cast<const uint8_t*>(saved.data()), &profile);
+    EXPECT_EQ(Player()->GetSaleOfferSchedule()->nextOfferTime, profile.saleOffer.nextOfferTime)
+        << "the year's pause is saved with the purchase";
 
     ASSERT_TRUE(PopupInspector::ClickButton(popup->GetMessageHandle(), PopupBuyEvent::kMessageButton));
     bed.Frames(2);

@@ -202,6 +202,31 @@ TEST_F(BillingLibrary, ACompletedPurchaseIsSavedWithAllFiveFieldsAndFinished)
     EXPECT_EQ(saved.transactionIdOnMarket(), iap->identifier());
 }
 
+// The server's id is on disk before the store is asked to pay; the process then ends with
+// the payment made and not yet delivered, and the next start matches the delivery to it.
+TEST_F(BillingLibrary, APaymentDeliveredAfterARestartKeepsTheIdRegisteredBeforeIt)
+{
+    iap->purchase_itemId("TX7", "blue_500");
+    EXPECT_FALSE(Recorded("add payment blue_500"));
+    const auto registered = testsupport::PendingPurchaseFile::Read(port::Paths::Documents());
+    ASSERT_TRUE(registered.has_value());
+    ASSERT_EQ(1u, registered->size());
+    EXPECT_EQ("TX7", registered->at(0).tId);
+    EXPECT_EQ("blue_500", registered->at(0).itemId);
+    EXPECT_EQ("registered", registered->at(0).state);
+
+    port::MainThreadQueue::RunPending();
+    ASSERT_TRUE(Recorded("add payment blue_500"));
+    ASSERT_EQ(1u, StoreClient::UnfinishedInFile().size());
+    const std::string market = StoreClient::UnfinishedInFile()[0].identifier;
+    Restart();
+    const std::vector<Purchase> pending = Pending();
+    ASSERT_EQ(1u, pending.size());
+    EXPECT_EQ("TX7", pending[0].transactionId());
+    EXPECT_EQ(market, pending[0].transactionIdOnMarket());
+    EXPECT_TRUE(StoreClient::UnfinishedInFile().empty());
+}
+
 TEST_F(BillingLibrary, ACompletionDeliveredTwiceGivesOneEntryAndOneAnswer)
 {
     Buy("TX7", "blue_500");

@@ -360,6 +360,28 @@ TEST_F(CharacterDamageTest, AStrikeLandsTheRolledDamageAndLeavesTheAttackersHitE
     attacker->StrikeTarget(nullptr, kNear);
 }
 
+// The hero's own strike carries its bonus against objects; another unit's strike does not.
+TEST_F(CharacterDamageTest, TheHerosStrikeOnAnObjectCarriesItsBonus)
+{
+    GameDataTable::GetInstance()->FindCharacter(MinimumGameData::kHeroId)->objectDamageBonus = 2.0f;
+    UnitBox2dObject object(&m_bed.Scene(), nullptr);
+    ASSERT_TRUE(object.CreateBody(false, UNIT_KIND_SPILLING_OBJECT, 500, 300, 40, 40, 1.0f, 0.5f, 0.0f));
+    struct Row {
+        int striker;
+        int hpAfter;
+    };
+    for (const Row& row : {Row{MinimumGameData::kHeroId, 140}, Row{1, 170}}) {
+        UnitCharacter* striker = m_bed.Add(row.striker, 460, 300, false);
+        striker->GetStats()->nearAttackMin = 30;
+        striker->GetStats()->nearAttackMax = 30;
+        striker->GetStats()->criticalChance = 0;
+        object.SetHp(200, 200);
+        ScriptedRand rand({999, 999});
+        striker->StrikeTarget(&object, kNear);
+        EXPECT_EQ(row.hpAfter, object.GetHp()) << "striker " << row.striker;
+    }
+}
+
 TEST_F(CharacterDamageTest, AHitsKindChoosesTheTargetsDefenceAndTheHerosBonusAgainstObjects)
 {
     GameDataTable::GetInstance()->FindCharacter(MinimumGameData::kHeroId)->objectDamageBonus = 2.0f;

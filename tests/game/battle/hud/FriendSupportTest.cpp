@@ -235,26 +235,34 @@ TEST_F(FriendSupportTest, OnceThePetFormEndsRevivalIsOfferedFromThePriceMinusOne
     }
 }
 
+// Bought at the whole leaf or with leaf to spare, the pet form is offered once per battle:
+// after it ends again no offer comes back, though the leaf would pay for another.
 TEST_F(FriendSupportTest, TappingTheRevivalButtonBuysThePetFormOnce)
 {
-    SelectPet();
-    StageTable::GetInstance()->FindStage(1, 1)->petRevivalPrice = static_cast<uint8_t>(testsupport::BattleWorld::kLeaf);
-    SceneGame* battle = Fight(1, 1);
-    ASSERT_NE(nullptr, battle);
-    battle->GetHero()->ReturnFromPetForm();
-    m_world.Frame();
-    ASSERT_TRUE(battle->GetHud()->IsRevivalOffered());
-    m_world.Host().Tap(89, 169);
-    EXPECT_TRUE(battle->GetHud()->IsRevivalOffered()) << "right and bottom edges are outside";
-    m_world.Host().Tap(20, 100);
-    m_world.RunUntil([battle] { return battle->GetHero() && battle->GetHero()->IsPetForm(); }, 300);
-    ASSERT_TRUE(battle->GetHero() && battle->GetHero()->IsPetForm());
-    EXPECT_FALSE(battle->GetHud()->IsRevivalOffered());
-    EXPECT_EQ(0, UserDataManager::GetInstance()->GetPlayerValues()->leaf);
+    const int leaf = testsupport::BattleWorld::kLeaf;
+    for (int price : {leaf, 3}) {
+        SCOPED_TRACE(price);
+        SelectPet();
+        UserDataManager::GetInstance()->SetLeaf(leaf);
+        StageTable::GetInstance()->FindStage(1, 1)->petRevivalPrice = static_cast<uint8_t>(price);
+        SceneGame* battle = Fight(1, 1);
+        ASSERT_NE(nullptr, battle);
+        battle->GetHero()->ReturnFromPetForm();
+        m_world.Frame();
+        ASSERT_TRUE(battle->GetHud()->IsRevivalOffered());
+        m_world.Host().Tap(89, 169);
+        EXPECT_TRUE(battle->GetHud()->IsRevivalOffered()) << "right and bottom edges are outside";
+        m_world.Host().Tap(20, 100);
+        m_world.RunUntil([battle] { return battle->GetHero() && battle->GetHero()->IsPetForm(); }, 300);
+        ASSERT_TRUE(battle->GetHero() && battle->GetHero()->IsPetForm());
+        EXPECT_FALSE(battle->GetHud()->IsRevivalOffered());
+        EXPECT_EQ(leaf - price, UserDataManager::GetInstance()->GetPlayerValues()->leaf);
 
-    battle->GetHero()->ReturnFromPetForm();
-    m_world.Frames(2);
-    EXPECT_FALSE(battle->GetHud()->IsRevivalOffered()) << "the offer is decided once per battle";
+        battle->GetHero()->ReturnFromPetForm();
+        m_world.Frames(2);
+        EXPECT_FALSE(battle->GetHud()->IsRevivalOffered()) << "the offer is decided once per battle";
+        m_world.CloseScene();
+    }
 }
 
 } // namespace

@@ -137,6 +137,37 @@ TEST_F(SpriteAtlas, DressingPutsAnOwnedUnitsItemsOnItsGroup)
     }
 }
 
+// Every army group's costume part is switched to the dressing type on the plain set and on
+// both awakened skins, which share the file but not the object.
+TEST_F(SpriteAtlas, DressingChoosesTheCostumeOnEveryArmySet)
+{
+    constexpr int kDressingType = 2;
+    SpriteFixtureSet animal = SpriteFixtureBundle::AnimalSet();
+    SpriteFixtureSet::Frame costumes;
+    for (int part = 0; part < SpriteFixtureBundle::kArmyGroups; ++part) {
+        animal.costumeParts.push_back({part, {{-1}, {-1}, {1}}});
+        SpriteFixtureSet::Layer layer;
+        layer.kind = 1;
+        layer.part = part;
+        costumes.layers.push_back(layer);
+    }
+    animal.frames.push_back(costumes);
+    env.WriteBundleFile("animal.vt", VtFixtureWriter::Encode(animal));
+
+    atlas->DressArmySprites();
+
+    for (int id = 121; id <= 123; ++id) {
+        const SpriteDataManager* army = atlas->GetById(id);
+        ASSERT_NE(nullptr, army) << id;
+        const VtSpriteNFrame* frame = army->GetFrame(SpriteFixtureBundle::kArmyGroups);
+        ASSERT_NE(nullptr, frame) << id;
+        for (const VtSpriteNLayer& layer : frame->layers) {
+            EXPECT_EQ(kDressingType, layer.typeIndex) << "part " << layer.partIndex << " of set " << id;
+            EXPECT_EQ(army->GetSymbol(1), layer.symbol) << "part " << layer.partIndex << " of set " << id;
+        }
+    }
+}
+
 TEST_F(SpriteAtlas, HeroSexPicksThePetSetsSymbols)
 {
     struct Case {

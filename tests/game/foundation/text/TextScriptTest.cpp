@@ -128,4 +128,35 @@ TEST_F(TextScriptTest, TipsComeFromTheTipFileByTheGamesRandomSource)
     EXPECT_STREQ("", table->GetRandomTip());
 }
 
+// A table loaded in one language and then in another holds no key or tip of the first; a
+// language without files leaves it empty.
+TEST_F(TextScriptTest, ALanguageChangeDropsTheOldLanguagesKeysAndTips)
+{
+    const std::string folder = TextTableWriter::SaveBinFolder();
+    TextTableWriter().Add("title", "English").Add("only_english", "old").Write(folder, "string_en.xml");
+    TextTableWriter().AddUnnamed("an English tip").Write(folder, "tip_en.xml");
+    TextTableWriter().Add("title", "French").Write(folder, "string_fr.xml");
+    TextTableWriter().AddUnnamed("a French tip").Write(folder, "tip_fr.xml");
+    TextScript* table = Loaded();
+    ASSERT_STREQ("old", table->GetText("only_english"));
+
+    struct Case {
+        int language;
+        const char* title;
+        const char* tip;
+    };
+    for (const Case& c : {Case{5, "French", "a French tip"}, Case{6, "error text!!! : title", ""}}) {
+        SCOPED_TRACE(c.language);
+        UserDataManager::GetInstance()->GetOptions()->languageIndex = c.language;
+        table->Load(c.language);
+        EXPECT_STREQ(c.title, table->GetText("title"));
+        EXPECT_STREQ("error text!!! : only_english", table->GetText("only_english"));
+        for (int draw = 0; draw < 4; ++draw) {
+            VtRand_SetSource([draw] { return draw; });
+            EXPECT_STREQ(c.tip, table->GetRandomTip()) << "draw " << draw;
+        }
+        VtRand_SetSource({});
+    }
+}
+
 } // namespace

@@ -1,9 +1,15 @@
 #include "game/battle/GameCamera.h"
+#include "game/foundation/maps/MapObject.h"
+#include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/player/UserOptions.h"
 #include "game/foundation/resources/SoundId.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
+#include "game/units/UnitKind.h"
 #include "game/units/skills/UnitBlaze.h"
 #include "game/units/skills/UnitSkillBlizzard.h"
 #include "game/units/skills/UnitSkillBullet.h"
@@ -84,6 +90,41 @@ TEST_F(SkillUnitsTest, AShardHitsEachEnemyOnceAndSlowsIt)
     }
     EXPECT_EQ(1000 - 30, enemy->GetHp());
     EXPECT_GT(enemy->GetSlowUntil(), TimeManager::GetInstance()->GetTotalTime());
+}
+
+// Each shard and each stone hits the enemy base once over its life, with the hero's bonus
+// against objects, however many frames the base stays inside its area.
+TEST_F(SkillUnitsTest, EachShardOrStoneHitsTheEnemyBaseOnceWithTheHerosBonus)
+{
+    constexpr int kHeroId = 30;
+    constexpr int kStoneSkill = 3;
+    GameDataTable* tables = GameDataTable::GetInstance();
+    ASSERT_NE(nullptr, tables->FindCharacter(kHeroId));
+    tables->FindCharacter(kHeroId)->objectDamageBonus = 2.0f;
+    SkillProperty* stoneRecord = tables->GetSkill(kStoneSkill);
+    ASSERT_NE(nullptr, stoneRecord);
+    stoneRecord->basePower = 40;
+    stoneRecord->powerPerLevel = 0;
+    stoneRecord->duration = 10000;
+    UnitBox2dObject base(&m_bed.Scene(), nullptr);
+    ASSERT_TRUE(base.CreateBody(false, UNIT_KIND_TERRAIN, 600, kGroundY - 32, 64, 64, 1.0f, 0.5f, 0.0f));
+    base.SetHp(1000, 1000);
+    MapObject* slot = StageMapData::GetInstance()->GetEnemyBase();
+    ASSERT_NE(nullptr, slot);
+    slot->unit = &base;
+    auto overBase = [&base](UnitBox2dObject* skill) {
+        for (int frame = 0; frame < 3; ++frame) {
+            skill->GetPhysicsBody()->SetTransform(base.GetPhysicsBody()->GetPosition(), 0.0f);
+            skill->Update();
+        }
+    };
+    overBase(Add(new UnitSkillBlizzard(&m_bed.Scene(), Sprite(), VtPoint{600, kGroundY}, 30.0f, 0)));
+    EXPECT_EQ(1000 - 60, base.GetHp()) << "the first shard";
+    overBase(Add(new UnitSkillBlizzard(&m_bed.Scene(), Sprite(), VtPoint{600, kGroundY}, 30.0f, 0)));
+    EXPECT_EQ(1000 - 120, base.GetHp()) << "the second shard";
+    overBase(Add(new UnitStoneSummon(&m_bed.Scene(), Sprite(), VtPoint{600, kGroundY - 100})));
+    EXPECT_EQ(1000 - 120 - 80, base.GetHp()) << "the stone";
+    slot->unit = nullptr;
 }
 
 TEST_F(SkillUnitsTest, AStoneLandsOnceAndLeavesDyingEnemiesInTheirDeathState)
