@@ -9,6 +9,7 @@
 #include "tests/support/render/PngFixture.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <string>
 #include <utility>
@@ -64,13 +65,20 @@ TEST_F(WebPageLimits, APageOverTheSizeLimitFailsWithItsCode)
     EXPECT_EQ(1u, log.Count());
     EXPECT_EQ(Url("/fits"), view->RequestUrl()) << "the page shown stays";
 
-    // The same pages in two parts, each under the limit: the whole counts.
-    testsupport::FakeReplyOptions inParts;
-    inParts.chunked = true;
-    inParts.pauseAfterBytes = 2500;
-    inParts.bodyPauseMs = 20;
-    WebPages::Serve(m_publisher, "/fits-in-parts", atLimit, inParts);
-    WebPages::Serve(m_publisher, "/large-in-parts", atLimit + " ", inParts);
+    // The same pages in two chunks, each under the limit: the whole counts.
+    for (const auto& page :
+         {std::make_pair("/fits-in-parts", atLimit), std::make_pair("/large-in-parts", atLimit + " ")}) {
+        const std::string body = page.second;
+        m_publisher.Handle("GET", page.first, [body](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/html", [body](size_t, httplib::DataSink& sink) {
+                const size_t half = body.size() / 2;
+                sink.write(body.data(), half);
+                sink.write(body.data() + half, body.size() - half);
+                sink.done();
+                return true;
+            });
+        });
+    }
     ASSERT_TRUE(LoadAndSettle(*view, Url("/large-in-parts")));
     EXPECT_EQ("fail -1103", delegate.calls.back());
     ASSERT_TRUE(LoadAndSettle(*view, Url("/fits-in-parts")));
