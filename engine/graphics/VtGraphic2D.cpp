@@ -1,7 +1,8 @@
 #include "engine/graphics/VtGraphic2D.h"
 
 VtGraphic2D::VtGraphic2D()
-    : m_frameBuffer(&m_stateStack), m_stateStack(m_frameBuffer), m_drawer(m_stateStack, m_resourceManager)
+    : m_frameBuffer(m_glState, &m_stateStack, &m_drawer), m_stateStack(m_frameBuffer, m_glState),
+      m_drawer(m_stateStack, m_resourceManager, m_glState)
 {
 }
 
@@ -18,10 +19,17 @@ VtGraphic2D* VtGraphic2D::GetInstance()
     return g_instance;
 }
 
+VtGraphic2D* VtGraphic2D::Existing()
+{
+    return g_instance;
+}
+
 void VtGraphic2D::DeleteInstance()
 {
-    delete g_instance;
+    // What the renderer deletes must not reach back into it.
+    VtGraphic2D* renderer = g_instance;
     g_instance = nullptr;
+    delete renderer;
 }
 
 VtGraphic2D* VtGraphic2D::Instance()

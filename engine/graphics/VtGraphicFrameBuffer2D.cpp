@@ -1,5 +1,8 @@
 #include "engine/graphics/VtGraphicFrameBuffer2D.h"
 
+#include "engine/graphics/VtGraphicDrawer2D.h"
+#include "engine/graphics/VtGraphicGLState.h"
+#include "engine/graphics/VtGraphicMatrix.h"
 #include "engine/graphics/VtGraphicStateStack.h"
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/platform/device/VtDevice.h"
@@ -28,10 +31,9 @@ namespace {
 
 constexpr float kDepthRange = 30000.0f;
 
-void Viewport_Apply(const VtRect& viewport)
+void Viewport_Apply(VtGraphicGLState& glState, const VtRect& viewport)
 {
-    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
-               static_cast<GLsizei>(viewport.height));
+    glState.Viewport_Set(viewport);
     VtDevice_SetViewport(viewport);
 }
 
@@ -44,8 +46,9 @@ VtRect ScreenViewport()
 
 } // namespace
 
-VtGraphicFrameBuffer2D::VtGraphicFrameBuffer2D(VtGraphicStateStack* stateStack)
-    : m_stateStack(stateStack), m_list(new VtLinkedListTemplateP<Entry>(1, true))
+VtGraphicFrameBuffer2D::VtGraphicFrameBuffer2D(VtGraphicGLState& glState, VtGraphicStateStack* stateStack,
+                                               VtGraphicDrawer2D* drawer)
+    : m_glState(glState), m_stateStack(stateStack), m_drawer(drawer), m_list(new VtLinkedListTemplateP<Entry>(1, true))
 {
     Vtgraphic_OpenGL_Initialize();
 }
@@ -61,8 +64,10 @@ void VtGraphicFrameBuffer2D::Vtgraphic_OpenGL_Initialize()
     port::GlSurface* surface = port::GlSurface::Active();
     if (!surface || !surface->MakeCurrent())
         VtDebug_Fatal("Vtgraphic_OpenGL_Initialize ERROR!!!");
+    m_contextSerial = surface->ContextSerial();
+    m_glState.Forget();
     m_defaultFrameBuffer = 0;
-    port::GlFramebufferOES::Bind(m_defaultFrameBuffer);
+    m_glState.FrameBuffer_Bind(m_defaultFrameBuffer);
     m_boundLast = m_defaultFrameBuffer;
     const unsigned status = port::GlFramebufferOES::CheckStatus();
     if (!port::GlFramebufferOES::IsCompleteStatus(status))
@@ -70,35 +75,52 @@ void VtGraphicFrameBuffer2D::Vtgraphic_OpenGL_Initialize()
     // Narrow rows (A 8, RGB 565) are packed without padding.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    ScreenProjection_Apply();
+    // Vertices arrive in clip space.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    ScreenProjection_Apply();
 }
 
 void VtGraphicFrameBuffer2D::ScreenProjection_Apply()
 {
     const VtRect screen = VtDevice_GetScreenRect();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrthof(0, static_cast<float>(screen.width), static_cast<float>(screen.height), 0, -kDepthRange, kDepthRange);
-    Viewport_Apply(ScreenViewport());
+    m_glState.Projection_Set(VtGraphicMatrix::Ortho(0, static_cast<float>(screen.width),
+                                                    static_cast<float>(screen.height), 0, -kDepthRange, kDepthRange));
+    Viewport_Apply(m_glState, ScreenViewport());
 }
 
 void VtGraphicFrameBuffer2D::Context_SetCurrent()
 {
-    if (port::GlSurface* surface = port::GlSurface::Active())
-        surface->MakeCurrent();
+    port::GlSurface* surface = port::GlSurface::Active();
+    if (!surface)
+        return;
+    // Waiting pieces belong to the context they were drawn for.
+    m_glState.Batch_Flush();
+    if (!surface->MakeCurrent())
+        return;
+    if (surface->ContextSerial() == m_contextSerial) {
+        m_glState.Restore();
+        return;
+    }
+    Vtgraphic_OpenGL_Initialize();
+    m_stateStack->Context_Initialize();
+    m_drawer->Texture_ForgetBound();
 }
 
 void VtGraphicFrameBuffer2D::Draw_Begin()
 {
+    // Something outside the renderer may have drawn since the last frame.
+    m_glState.Restore();
     m_drawingNow = true;
-    port::GlFramebufferOES::Bind(m_defaultFrameBuffer);
-    glLoadIdentity();
+    m_glState.FrameBuffer_Bind(m_defaultFrameBuffer);
+    m_stateStack->Matrix_LoadIdentity();
 }
 
 void VtGraphicFrameBuffer2D::Draw_End()
 {
+    m_glState.Batch_Flush();
     if (const unsigned error = port::GlTakeError())
         VtDebug_Log("VtGraphicFrameBuffer2D : GL error %s in the frame", port::GlErrorName(error));
     if (port::GlSurface* surface = port::GlSurface::Active())
@@ -118,14 +140,14 @@ int VtGraphicFrameBuffer2D::FrameBufferList_Add(int width, int height)
     m_list->Insert(0, entry);
     m_list->Unlock();
     entry->frameBuffer = port::GlFramebufferOES::Generate();
-    port::GlFramebufferOES::Bind(entry->frameBuffer);
+    m_glState.FrameBuffer_Bind(entry->frameBuffer);
     entry->texture = new VtGraphicTexture2D();
     entry->texture->CreateEmpty(width, height);
     entry->width = width;
     entry->height = height;
     port::GlFramebufferOES::AttachTexture(entry->texture->GetTextureName());
     const unsigned status = port::GlFramebufferOES::CheckStatus();
-    port::GlFramebufferOES::Bind(m_boundLast);
+    m_glState.FrameBuffer_Bind(m_boundLast);
     if (!port::GlFramebufferOES::IsCompleteStatus(status)) {
         VtDebug_Log("failed to make complete framebuffer object %x", status);
         return -1;
@@ -153,15 +175,13 @@ int VtGraphicFrameBuffer2D::FrameBufferList_Set(int id)
         return -1;
     if (m_drawingNow)
         VtDebug_Fatal("VtGraphicFrameBuffer2D::FrameBufferList_Set() ERROR!!!, Can not be called in Event_Draw");
+    m_glState.FrameBuffer_Bind(entry->frameBuffer);
     m_offscreenBound = true;
-    port::GlFramebufferOES::Bind(entry->frameBuffer);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrthof(0, static_cast<float>(entry->width), 0, static_cast<float>(entry->height), -kDepthRange, kDepthRange);
-    Viewport_Apply(VtRect::Make(0, 0, entry->width, entry->height));
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    m_glState.Projection_Set(VtGraphicMatrix::Ortho(0, static_cast<float>(entry->width), 0,
+                                                    static_cast<float>(entry->height), -kDepthRange, kDepthRange));
+    Viewport_Apply(m_glState, VtRect::Make(0, 0, entry->width, entry->height));
+    m_stateStack->Matrix_Push();
+    m_stateStack->Matrix_LoadIdentity();
     m_stateStack->Push();
     m_boundLast = entry->frameBuffer;
     return id;
@@ -169,11 +189,10 @@ int VtGraphicFrameBuffer2D::FrameBufferList_Set(int id)
 
 void VtGraphicFrameBuffer2D::FrameBufferList_Unset()
 {
+    m_glState.FrameBuffer_Bind(m_defaultFrameBuffer);
     m_offscreenBound = false;
-    glPopMatrix();
-    port::GlFramebufferOES::Bind(m_defaultFrameBuffer);
+    m_stateStack->Matrix_Pop();
     ScreenProjection_Apply();
-    glMatrixMode(GL_MODELVIEW);
     m_boundLast = m_defaultFrameBuffer;
     m_stateStack->Pop();
 }

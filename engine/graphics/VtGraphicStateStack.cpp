@@ -1,6 +1,7 @@
 #include "engine/graphics/VtGraphicStateStack.h"
 
 #include "engine/graphics/VtGraphicFrameBuffer2D.h"
+#include "engine/graphics/VtGraphicGLState.h"
 #include "engine/platform/device/VtDevice.h"
 
 #include <GLES/gl.h>
@@ -16,28 +17,55 @@ VtRect WholeLogicalScreen()
 
 } // namespace
 
-VtGraphicStateStack::VtGraphicStateStack(const VtGraphicFrameBuffer2D& frameBuffer) : m_frameBuffer(frameBuffer)
+VtGraphicStateStack::VtGraphicStateStack(const VtGraphicFrameBuffer2D& frameBuffer, VtGraphicGLState& glState)
+    : m_frameBuffer(frameBuffer), m_glState(glState)
 {
     m_current.absoluteColor = 1;
     m_current.pushCount = 0;
     Reset();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glPushMatrix();
+    Matrix_LoadIdentity();
+    Matrix_Push();
     Push();
     m_current.absoluteColor = 0;
+    Context_Initialize();
+}
+
+void VtGraphicStateStack::Context_Initialize()
+{
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnable(GL_BLEND);
     glEnable(GL_SCISSOR_TEST);
     glEnable(GL_TEXTURE_2D);
+    ClipRect_Apply();
+    Lighting_Apply();
+    LightColor_Apply();
+    LogicOp_Apply();
+}
+
+void VtGraphicStateStack::Matrix_Push()
+{
+    m_savedMatrices.Push(m_modelView);
+}
+
+void VtGraphicStateStack::Matrix_Pop()
+{
+    if (m_savedMatrices.GetTopIndex() < 0)
+        return;
+    m_modelView = m_savedMatrices.Top();
+    m_savedMatrices.Pop();
+}
+
+void VtGraphicStateStack::Matrix_LoadIdentity()
+{
+    m_modelView = VtGraphicMatrix();
 }
 
 void VtGraphicStateStack::Push()
 {
     ++m_current.pushCount;
     m_stack.Push(m_current);
-    glPushMatrix();
+    Matrix_Push();
     m_suppressApply = true;
     Rotate_Set(0, 0, 0);
     RotateCenter_Set(0, 0);
@@ -51,11 +79,10 @@ void VtGraphicStateStack::Push()
 void VtGraphicStateStack::Pop()
 {
     m_current = m_stack.Top();
-    glPopMatrix();
+    Matrix_Pop();
     ClipRect_Apply();
     m_stack.Pop();
     Lighting_Apply();
-    Filter_Apply();
     LogicOp_Apply();
 }
 
@@ -74,12 +101,12 @@ void VtGraphicStateStack::Reset()
     ClipRect_Set(WholeLogicalScreen());
     Lighting_Set(0);
     LightColor_Set(1, 1, 1);
+    // The filter reaches each texture when it is drawn.
     m_current.filter = 1;
-    Filter_Apply();
     m_current.additiveBlend = 0;
     m_current.xorLogicOp = 0;
     LogicOp_Apply();
-    glLoadIdentity();
+    Matrix_LoadIdentity();
     m_current.absoluteColor = 0;
     m_suppressApply = false;
 }
@@ -89,29 +116,30 @@ void VtGraphicStateStack::Apply()
     if (m_suppressApply)
         return;
     const VtGraphicRenderState& s = m_current;
-    glPopMatrix();
-    glPushMatrix();
+    // The matrix kept by the last push, as GL's pop and push again would give it.
+    VtGraphicMatrix& m = m_modelView;
+    m = m_savedMatrices.GetTopIndex() >= 0 ? m_savedMatrices.Top() : VtGraphicMatrix();
     if (s.translateX != 0 || s.translateY != 0)
-        glTranslatef(static_cast<float>(s.translateX), static_cast<float>(s.translateY), 0);
+        m.Translate(static_cast<float>(s.translateX), static_cast<float>(s.translateY), 0);
     if (s.scaleX != 1 || s.scaleY != 1) {
         const bool centred = s.scaleCenterX != 0 || s.scaleCenterY != 0;
         if (centred)
-            glTranslatef(static_cast<float>(s.scaleCenterX), static_cast<float>(s.scaleCenterY), 0);
-        glScalef(static_cast<float>(s.scaleX), static_cast<float>(s.scaleY), 1);
+            m.Translate(static_cast<float>(s.scaleCenterX), static_cast<float>(s.scaleCenterY), 0);
+        m.Scale(static_cast<float>(s.scaleX), static_cast<float>(s.scaleY), 1);
         if (centred)
-            glTranslatef(static_cast<float>(-s.scaleCenterX), static_cast<float>(-s.scaleCenterY), 0);
+            m.Translate(static_cast<float>(-s.scaleCenterX), static_cast<float>(-s.scaleCenterY), 0);
     }
     const bool rotationCentred = s.rotateCenterX != 0 || s.rotateCenterY != 0;
     if (rotationCentred)
-        glTranslatef(static_cast<float>(s.rotateCenterX), static_cast<float>(s.rotateCenterY), 0);
+        m.Translate(static_cast<float>(s.rotateCenterX), static_cast<float>(s.rotateCenterY), 0);
     if (s.rotateZ != 0)
-        glRotatef(static_cast<float>(-s.rotateZ), 0, 0, 1);
+        m.Rotate(static_cast<float>(-s.rotateZ), VtGraphicMatrix::kAxisZ);
     if (s.rotateY != 0)
-        glRotatef(static_cast<float>(-s.rotateY), 0, 1, 0);
+        m.Rotate(static_cast<float>(-s.rotateY), VtGraphicMatrix::kAxisY);
     if (s.rotateX != 0)
-        glRotatef(static_cast<float>(-s.rotateX), 1, 0, 0);
+        m.Rotate(static_cast<float>(-s.rotateX), VtGraphicMatrix::kAxisX);
     if (rotationCentred)
-        glTranslatef(static_cast<float>(-s.rotateCenterX), static_cast<float>(-s.rotateCenterY), 0);
+        m.Translate(static_cast<float>(-s.rotateCenterX), static_cast<float>(-s.rotateCenterY), 0);
 }
 
 void VtGraphicStateStack::Translate_Set(double x, double y)
@@ -219,9 +247,9 @@ void VtGraphicStateStack::ClipRect_Apply() const
     const VtRect& clip = m_current.clipRect;
     const bool offscreen = m_frameBuffer.IsOffscreenBound() && m_current.pushCount > 0;
     const double top = offscreen ? clip.y * sy : viewport.height - (clip.y + clip.height) * sy;
-    const GLsizei width = static_cast<GLsizei>(std::max(0.0, clip.width * sx));
-    const GLsizei height = static_cast<GLsizei>(std::max(0.0, clip.height * sy));
-    glScissor(static_cast<GLint>(clip.x * sx), static_cast<GLint>(top), width, height);
+    const int width = static_cast<int>(std::max(0.0, clip.width * sx));
+    const int height = static_cast<int>(std::max(0.0, clip.height * sy));
+    m_glState.Scissor_Set(static_cast<int>(clip.x * sx), static_cast<int>(top), width, height);
 }
 
 void VtGraphicStateStack::Lighting_Set(int flag)
@@ -232,13 +260,7 @@ void VtGraphicStateStack::Lighting_Set(int flag)
 
 void VtGraphicStateStack::Lighting_Apply() const
 {
-    if (m_current.lighting == 1) {
-        glEnable(GL_LIGHTING);
-        glEnable(GL_COLOR_MATERIAL);
-    } else {
-        glDisable(GL_LIGHTING);
-        glDisable(GL_COLOR_MATERIAL);
-    }
+    m_glState.Lighting_Set(m_current.lighting == 1);
 }
 
 void VtGraphicStateStack::LightColor_Set(double r, double g, double b)
@@ -251,9 +273,8 @@ void VtGraphicStateStack::LightColor_Set(double r, double g, double b)
 
 void VtGraphicStateStack::LightColor_Apply() const
 {
-    const GLfloat ambient[4] = {static_cast<GLfloat>(m_current.lightRed), static_cast<GLfloat>(m_current.lightGreen),
-                                static_cast<GLfloat>(m_current.lightBlue), 1.0f};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    m_glState.LightColor_Set(static_cast<float>(m_current.lightRed), static_cast<float>(m_current.lightGreen),
+                             static_cast<float>(m_current.lightBlue));
 }
 
 void VtGraphicStateStack::AdditiveBlend_Set(int flag)
@@ -271,21 +292,7 @@ uint8_t VtGraphicStateStack::Filter_Get() const
     return m_current.filter;
 }
 
-void VtGraphicStateStack::Filter_Apply() const
-{
-    const GLint filter = m_current.filter == 1 ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 void VtGraphicStateStack::LogicOp_Apply() const
 {
-    if (m_current.xorLogicOp) {
-        glLogicOp(GL_XOR);
-        glEnable(GL_COLOR_LOGIC_OP);
-    } else {
-        glDisable(GL_COLOR_LOGIC_OP);
-    }
+    m_glState.LogicOpXor_Set(m_current.xorLogicOp != 0);
 }

@@ -4,8 +4,6 @@
 #include "engine/ios/VtGraphicTexture2D_IOS.h"
 #include "port/graphics/PngReader.h"
 
-#include <GLES/gl.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -18,12 +16,23 @@ VtGraphicTexture2D::VtGraphicTexture2D()
 VtGraphicTexture2D::~VtGraphicTexture2D()
 {
     std::free(m_name);
+    DeletePlatformTexture();
+}
+
+void VtGraphicTexture2D::DeletePlatformTexture()
+{
+    if (!m_platform)
+        return;
+    // A renderer being deleted (or never made) has no pieces waiting.
+    if (VtGraphic2D* graphic = VtGraphic2D::Existing())
+        graphic->Drawer().Texture_Release(this);
     delete m_platform;
+    m_platform = nullptr;
 }
 
 VtGraphicTexture2D_IOS* VtGraphicTexture2D::NewPlatformTexture()
 {
-    delete m_platform;
+    DeletePlatformTexture();
     m_platform = new VtGraphicTexture2D_IOS();
     return m_platform;
 }
@@ -38,8 +47,7 @@ void VtGraphicTexture2D::CreateFromData(const void* bytes, size_t length)
     port::DecodedImage image;
     if (!port::PngReader::Decode(bytes, length, &image)) {
         VtDebug_Log("VtGraphicTexture2D : [%s] undecodable image", m_name ? m_name : "");
-        delete m_platform;
-        m_platform = nullptr;
+        DeletePlatformTexture();
         return;
     }
     NewPlatformTexture()->initWithImage(std::move(image));
@@ -119,16 +127,11 @@ void VtGraphicTexture2D::DrawTexture(double x, double y, double w, double h, dou
         w = sourceW = GetWidth();
         h = sourceH = GetHeight();
     }
-    VtGraphic2D::GetInstance()->Drawer().Texture_Bind(this);
-    m_platform->DrawTexture(x, y, w, h, sourceX, sourceY, sourceW, sourceH, cornerOrder);
+    m_platform->DrawTexture(this, x, y, w, h, sourceX, sourceY, sourceW, sourceH, cornerOrder);
 }
 
 void VtGraphicTexture2D::DrawVertices(int count, const VtPoint* vertices, const VtPoint* texturePoints, int mode)
 {
-    if (!m_platform)
-        return;
-    glPushMatrix();
-    VtGraphic2D::GetInstance()->Drawer().Texture_Bind(this);
-    m_platform->DrawTextureWithVertex(count, vertices, texturePoints, mode);
-    glPopMatrix();
+    if (m_platform)
+        m_platform->DrawTextureWithVertex(this, count, vertices, texturePoints, mode);
 }

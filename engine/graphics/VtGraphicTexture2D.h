@@ -44,7 +44,8 @@ class VtGraphicTexture2D {
     void DrawPart(double x, double y, double w, double h, double sourceX, double sourceY, int cornerOrder);
     void DrawRegion(double x, double y, double w, double h, double sourceX, double sourceY, double sourceW,
                     double sourceH);
-    // A size of 0 or less (w, h, source w or source h) draws the whole content.
+    // A size of 0 or less (w, h, source w or source h) draws the whole content. Textured draws
+    // go through the drawer's batch: bound there, and left out when wholly off screen.
     void DrawTexture(double x, double y, double w, double h, double sourceX, double sourceY, double sourceW,
                      double sourceH, int cornerOrder);
     // Texture points in texture pixels; mode 0 fan, 1 around the centre, other: triangles.
@@ -52,6 +53,7 @@ class VtGraphicTexture2D {
 
   private:
     VtGraphicTexture2D_IOS* NewPlatformTexture();
+    void DeletePlatformTexture();
 
     char* m_name = nullptr;
     VtGraphicTexture2D_IOS* m_platform = nullptr;

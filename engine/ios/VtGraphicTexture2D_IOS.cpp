@@ -259,33 +259,29 @@ bool VtGraphicTexture2D_IOS::initWithString(const char* text, VtPoint dimensions
     return true;
 }
 
-void VtGraphicTexture2D_IOS::Blending_Apply() const
+VtGraphicSpriteBatch2D::Blend VtGraphicTexture2D_IOS::Blending_Apply() const
 {
     const VtGraphicRenderState& state = RenderState();
     const float alpha = static_cast<float>(state.alpha);
+    VtGraphicSpriteBatch2D::Blend blend;
+    blend.colour[3] = alpha;
     if (state.additiveBlend) {
-        glColor4f(1, 1, 1, alpha);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        blend.source = GL_SRC_ALPHA;
+        blend.destination = GL_ONE;
     } else if (hasPremultipliedAlpha_) {
-        glColor4f(alpha, alpha, alpha, alpha);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        blend.colour[0] = blend.colour[1] = blend.colour[2] = alpha;
+        blend.source = GL_ONE;
+        blend.destination = GL_ONE_MINUS_SRC_ALPHA;
     } else {
-        glColor4f(1, 1, 1, alpha);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        blend.source = GL_SRC_ALPHA;
+        blend.destination = GL_ONE_MINUS_SRC_ALPHA;
     }
+    return blend;
 }
 
-void VtGraphicTexture2D_IOS::Filter_Apply() const
-{
-    const GLint filter = RenderState().filter == 1 ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
-void VtGraphicTexture2D_IOS::DrawTexture(double x, double y, double w, double h, double sourceX, double sourceY,
-                                         double sourceW, double sourceH, int cornerOrder)
+void VtGraphicTexture2D_IOS::DrawTexture(VtGraphicTexture2D* texture, double x, double y, double w, double h,
+                                         double sourceX, double sourceY, double sourceW, double sourceH,
+                                         int cornerOrder)
 {
     if (!m_ready)
         return;
@@ -297,22 +293,27 @@ void VtGraphicTexture2D_IOS::DrawTexture(double x, double y, double w, double h,
     const float y0 = static_cast<float>(y);
     const float x1 = static_cast<float>(x + w);
     const float y1 = static_cast<float>(y + h);
-    const GLfloat vertices[] = {x0, y0, 0, x1, y0, 0, x0, y1, 0, x1, y1, 0};
-    const GLfloat corners[4][8] = {
-        {left, top, right, top, left, bottom, right, bottom},
-        {right, top, left, top, right, bottom, left, bottom},
-        {left, bottom, right, bottom, left, top, right, top},
-        {right, bottom, left, bottom, right, top, left, top},
+    const TAG_Texture2D_VertexPoint strip[4] = {{x0, y0, 0}, {x1, y0, 0}, {x0, y1, 0}, {x1, y1, 0}};
+    const TAG_Texture2D_TexturePoint corners[4][4] = {
+        {{left, top}, {right, top}, {left, bottom}, {right, bottom}},
+        {{right, top}, {left, top}, {right, bottom}, {left, bottom}},
+        {{left, bottom}, {right, bottom}, {left, top}, {right, top}},
+        {{right, bottom}, {left, bottom}, {right, top}, {left, top}},
     };
-    Blending_Apply();
-    Filter_Apply();
-    glVertexPointer(3, GL_FLOAT, 0, vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, corners[cornerOrder & 3]);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const TAG_Texture2D_TexturePoint* strippedCorners = corners[cornerOrder & 3];
+    // The strip's two triangles, in the order GL takes them from a strip.
+    const int order[6] = {0, 1, 2, 2, 1, 3};
+    TAG_Texture2D_VertexPoint triangles[6];
+    TAG_Texture2D_TexturePoint texturePoints[6];
+    for (int i = 0; i < 6; ++i) {
+        triangles[i] = strip[order[i]];
+        texturePoints[i] = strippedCorners[order[i]];
+    }
+    VtGraphic2D::GetInstance()->Drawer().Triangles_Draw(texture, Blending_Apply(), 6, triangles, texturePoints);
 }
 
-void VtGraphicTexture2D_IOS::DrawTextureWithVertex(int count, const VtPoint* vertices, const VtPoint* texturePoints,
-                                                   int mode)
+void VtGraphicTexture2D_IOS::DrawTextureWithVertex(VtGraphicTexture2D* texture, int count, const VtPoint* vertices,
+                                                   const VtPoint* texturePoints, int mode)
 {
     if (!m_ready || count <= 0 || !vertices || !texturePoints)
         return;
@@ -332,11 +333,8 @@ void VtGraphicTexture2D_IOS::DrawTextureWithVertex(int count, const VtPoint* ver
         VertexBuffer_DividePolygon(mode);
     }
     const TAG_Texture2D_Buffer& drawn = m_bufferGroupList[m_bufferDrawIndex];
-    Blending_Apply();
-    Filter_Apply();
-    glVertexPointer(3, GL_FLOAT, 0, drawn.pVertexList);
-    glTexCoordPointer(2, GL_FLOAT, 0, drawn.pTextureList);
-    glDrawArrays(GL_TRIANGLES, 0, drawn.countAssigned);
+    VtGraphic2D::GetInstance()->Drawer().Triangles_Draw(texture, Blending_Apply(), drawn.countAssigned,
+                                                        drawn.pVertexList, drawn.pTextureList);
 }
 
 void VtGraphicTexture2D_IOS::VertexBuffer_Initialize()

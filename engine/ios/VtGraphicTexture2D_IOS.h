@@ -4,9 +4,12 @@
 // draws. A texture that could not be made stays not ready and draws nothing. The two
 // polygon vertex buffer groups only grow.
 
+#include "engine/graphics/VtGraphicSpriteBatch2D.h"
 #include "engine/platform/system/VtPoint.h"
 
 #include <cstdint>
+
+class VtGraphicTexture2D;
 
 namespace port {
 struct DecodedImage;
@@ -49,11 +52,14 @@ class VtGraphicTexture2D_IOS {
     bool initWithString(const char* text, VtPoint dimensions, int alignment, const char* fontName, float fontSize,
                         float fontStrokeWidth);
 
-    void DrawTexture(double x, double y, double w, double h, double sourceX, double sourceY, double sourceW,
-                     double sourceH, int cornerOrder);
-    void DrawTextureWithVertex(int count, const VtPoint* vertices, const VtPoint* texturePoints, int mode);
-    // Colour and blend function for a textured draw from the render state's alpha and additive flag.
-    void Blending_Apply() const;
+    // The draws hand their triangles to the renderer's drawer, bound as `texture` (this
+    // texture's portable half).
+    void DrawTexture(VtGraphicTexture2D* texture, double x, double y, double w, double h, double sourceX,
+                     double sourceY, double sourceW, double sourceH, int cornerOrder);
+    void DrawTextureWithVertex(VtGraphicTexture2D* texture, int count, const VtPoint* vertices,
+                               const VtPoint* texturePoints, int mode);
+    // Colour and blend function of a textured draw, from the render state's alpha and additive flag.
+    VtGraphicSpriteBatch2D::Blend Blending_Apply() const;
 
     unsigned name() const { return _name; }
     float GetWidth() const { return _size[0]; }
@@ -82,7 +88,6 @@ class VtGraphicTexture2D_IOS {
     void VertexBuffer_ComputeCenter(const TAG_Texture2D_Buffer& polygon, TAG_Texture2D_VertexPoint* centre,
                                     TAG_Texture2D_TexturePoint* textureCentre) const;
     void VertexBuffer_Finalize();
-    void Filter_Apply() const;
 
     unsigned _name = 0;
     float _size[2] = {0, 0};

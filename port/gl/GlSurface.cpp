@@ -8,7 +8,10 @@
 namespace port {
 namespace {
 std::atomic<GlSurface*> g_active{nullptr};
-}
+std::atomic<uint64_t> g_lastContextSerial{0};
+} // namespace
+
+GlSurface::GlSurface() : m_contextSerial(++g_lastContextSerial) {}
 
 std::vector<uint8_t> GlSurface::ReadPixelsTopDown() const
 {

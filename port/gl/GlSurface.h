@@ -11,7 +11,10 @@ namespace port {
 
 class GlSurface {
   public:
+    GlSurface();
     virtual ~GlSurface() = default;
+    GlSurface(const GlSurface&) = delete;
+    GlSurface& operator=(const GlSurface&) = delete;
 
     virtual bool MakeCurrent() = 0;
     virtual void ReleaseCurrent() = 0;
@@ -23,6 +26,10 @@ class GlSurface {
     virtual int PixelHeight() const = 0;
     // Address of a GL or GL extension entry point (for the OES framebuffer calls).
     virtual void* ProcAddress(const char* name) const = 0;
+    // A number of the surface's GL context, different for every context made in the process
+    // (never reused): GL state belongs to a context, so a drawer that meets a new number sets
+    // GL up again.
+    virtual uint64_t ContextSerial() const { return m_contextSerial; }
 
     // Reads the current framebuffer as RGBA rows, top row first. Context must be current.
     std::vector<uint8_t> ReadPixelsTopDown() const;
@@ -40,6 +47,9 @@ class GlSurface {
     // The surface the engine draws into; set by the application driver.
     static void SetActive(GlSurface* surface);
     static GlSurface* Active();
+
+  private:
+    const uint64_t m_contextSerial;
 };
 
 } // namespace port

@@ -17,6 +17,7 @@ class OverlaySurface : public GlSurface {
     int PixelWidth() const override { return m_window.PixelWidth(); }
     int PixelHeight() const override { return m_window.PixelHeight(); }
     void* ProcAddress(const char* name) const override { return m_window.ProcAddress(name); }
+    uint64_t ContextSerial() const override { return m_window.ContextSerial(); }
 
   private:
     GlSurface& m_window;

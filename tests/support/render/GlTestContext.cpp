@@ -1,5 +1,6 @@
 #include "tests/support/render/GlTestContext.h"
 
+#include "app/AppDelegate.h"
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/platform/device/VtDevice.h"
 #include "port/core/Screen.h"
@@ -9,18 +10,43 @@
 
 namespace testsupport {
 
+namespace {
+
+constexpr int kLogicalWidth = 800;
+
+} // namespace
+
 GlTestContext::GlTestContext(int logicalWidth, int logicalHeight, double scale)
-    : m_surface(std::make_unique<port::EglPbufferContext>(static_cast<int>(logicalWidth * scale),
-                                                          static_cast<int>(logicalHeight * scale))),
-      m_scale(scale)
+    : GlTestContext(logicalWidth, logicalHeight, scale, logicalWidth, logicalHeight)
 {
-    port::Screen::Set(logicalWidth, logicalHeight, scale);
+}
+
+GlTestContext::GlTestContext(const Window& window)
+    : GlTestContext(static_cast<int>(window.pixelWidth / window.scale),
+                    static_cast<int>(window.pixelHeight / window.scale), window.scale, kLogicalWidth,
+                    AppDelegate::LogicalHeightFor(window.pixelWidth, window.pixelHeight))
+{
+}
+
+GlTestContext::GlTestContext(int pointWidth, int pointHeight, double scale, int logicalWidth, int logicalHeight)
+    : m_surface(std::make_unique<port::EglPbufferContext>(static_cast<int>(pointWidth * scale),
+                                                          static_cast<int>(pointHeight * scale))),
+      m_pointWidth(pointWidth), m_pointHeight(pointHeight), m_scale(scale), m_logicalWidth(logicalWidth),
+      m_logicalHeight(logicalHeight)
+{
+    Use();
+}
+
+void GlTestContext::Use()
+{
+    port::Screen::Set(m_pointWidth, m_pointHeight, m_scale);
     VtDevice_SetApplication(nullptr, nullptr);
     VtDevice_SetOrientation(3);
-    VtDevice_SetLogicalScreen(1, logicalWidth, logicalHeight);
+    VtDevice_SetLogicalScreen(1, m_logicalWidth, m_logicalHeight);
     port::GlSurface::SetActive(m_surface.get());
+    // A renderer made on an earlier context sets GL up on this one, as a frame would.
     if (m_surface->MakeCurrent())
-        VtGraphic2D::GetInstance();
+        VtGraphic2D::GetInstance()->FrameBuffer().Context_SetCurrent();
 }
 
 GlTestContext::~GlTestContext()
@@ -42,9 +68,16 @@ int GlTestContext::PixelHeight() const
     return m_surface->PixelHeight();
 }
 
+void GlTestContext::Finish()
+{
+    if (VtGraphic2D* renderer = VtGraphic2D::Existing())
+        renderer->Drawer().Batch_Flush();
+    glFinish();
+}
+
 std::vector<uint8_t> GlTestContext::ReadPixels() const
 {
-    glFinish();
+    Finish();
     return m_surface->ReadPixelsTopDown();
 }
 
@@ -54,14 +87,17 @@ Rgba GlTestContext::PixelAt(int pixelX, int pixelY) const
     if (pixelX < 0 || pixelY < 0 || pixelX >= PixelWidth() || pixelY >= PixelHeight())
         return pixel;
     uint8_t rgba[4] = {};
-    glFinish();
+    Finish();
     glReadPixels(pixelX, PixelHeight() - 1 - pixelY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return Rgba{rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
 Rgba GlTestContext::LogicalPixelAt(double x, double y) const
 {
-    return PixelAt(static_cast<int>(x * m_scale), static_cast<int>(y * m_scale));
+    // A window's logical screen is stretched over it.
+    const double perUnitX = m_logicalWidth == m_pointWidth ? m_scale : double(PixelWidth()) / m_logicalWidth;
+    const double perUnitY = m_logicalHeight == m_pointHeight ? m_scale : double(PixelHeight()) / m_logicalHeight;
+    return PixelAt(static_cast<int>(x * perUnitX), static_cast<int>(y * perUnitY));
 }
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/tables/GameDataTable.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
+#include "tests/support/render/GlCallCounter.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
@@ -203,6 +204,14 @@ TEST_F(NumberFont, FormatWithCommasGroupsThreeDigitsFromTheRight)
                           {INT_MIN, "-2,147,483,648"}};
     for (const Case& c : cases)
         EXPECT_STREQ(c.text, ::NumberFont::FormatWithCommas(c.value)) << c.value;
+}
+
+TEST_F(NumberFont, ANumbersGlyphsGoOutInOneDrawCall)
+{
+    testsupport::GlCallCounter::Reset();
+    m_font->DrawNumber(0, 0, 100, kTop, 1234567, 0);
+    EXPECT_EQ("1234567", TextOnRow());
+    EXPECT_EQ(1, testsupport::GlCallCounter::Read().drawCalls);
 }
 
 TEST_F(NumberFont, MissingSpriteSetDrawsNothingAndDoesNotCrash)

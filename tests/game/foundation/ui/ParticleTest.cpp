@@ -15,6 +15,7 @@
 #include "port/core/Clock.h"
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
+#include "tests/support/render/GlCallCounter.h"
 #include "tests/support/render/GlTestContext.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 
@@ -284,6 +285,24 @@ TEST_F(ParticleDrawing, AnEmitterDrawsItsSymbolCentredOnEachParticle)
     emitter.Release();
     emitter.Draw();
     EXPECT_EQ(0, CountInked());
+}
+
+TEST_F(ParticleDrawing, AnEmittersParticlesGoOutInOneDrawCallWhateverTheirAlphas)
+{
+    // A fading stream: particles of several ages, each with its own alpha.
+    ParticleEmitterDesc desc = ParticleEmitterDesc::FromBytes(ParticleEmitterDesc::kStored[kStream].data());
+    desc.fadeMode = 1;
+    ParticleEmitter emitter;
+    emitter.Create(desc, 400, 240, particles->GetSymbol(1));
+    for (int i = 0; i < 4; ++i) {
+        clock.Frame(0.1);
+        emitter.Update();
+    }
+    ASSERT_GT(emitter.GetLiveCount(), 1);
+    testsupport::GlCallCounter::Reset();
+    emitter.Draw();
+    EXPECT_GT(CountInked(), 64);
+    EXPECT_EQ(1, testsupport::GlCallCounter::Read().drawCalls);
 }
 
 TEST_F(ParticleDrawing, RainDrawsSymbolsOfTheParticleSet)
