@@ -1,35 +1,54 @@
-// Cost of a stage battle frame on a 6000 px map past the intro with 50, 100 and 200 walking
-// characters, half per side, spread over the map; and a fight: two facing groups of 50 and
-// 100 characters per side packed in the middle of the map, striking and shooting. Timed: one
-// playing update of the battle scene, the physics step alone on the same world (the
-// update/step ratio is a counter), and one draw. The set-up (the battle world, the battle's
-// start, the characters and, for the fight, a second of fighting) is not timed.
+// Cost of a stage battle frame as a player's window shows it: 1136 x 640 pixels at 2 pixels per
+// point (the logical screen 800 x 450), a 6000 px map, the camera held on the map's middle.
+// Cases: 200 walking characters spread over the map (half per side), and packed fights of 200
+// and 500 characters, two facing groups ranked from the middle outwards, after a second of
+// fighting. Timed on the thread's CPU clock (the software rasteriser draws on the calling
+// thread), with the clocks ticked before each sample as a frame ticks them, so bodies move and
+// die as in a battle:
+// - BM_BattleUpdate: the battle's update; right after each update the physics step alone runs
+//   on the same world, and step_ms and update_per_step come from these interleaved samples;
+// - BM_BattleFrame: a whole frame through the scene manager (update, draw, present) ending with
+//   glFinish, with the GL draw calls and texture runs it sent, and the share of pixels the last
+//   frame inked (a frame that inks nothing fails the case).
+// Every case runs a fixed number of frames; the set-up is not timed.
 
+#include "engine/platform/input/VtTimer.h"
 #include "engine/scene/Box2dWorld.h"
+#include "engine/scene/VantrelSceneManager.h"
+#include "game/battle/GameCamera.h"
 #include "game/battle/SceneGame.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateMoveWalk.h"
+#include "port/gl/GlSurface.h"
+#include "port/graphics/PngWriter.h"
 #include "tests/support/battle/BattleWorld.h"
+#include "tests/support/render/GlCallCounter.h"
+#include "tests/support/render/GlTestContext.h"
 #include "tests/support/tables/MapFileWriter.h"
 
+#include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using testsupport::BattleWorld;
+using testsupport::GlCallCounter;
+using testsupport::GlTestContext;
 using testsupport::MapFileWriter;
 
 constexpr int kWorld = 2;
 constexpr int kStage = 0;
 constexpr int kMapWidth = 6000;
+constexpr int kMapHeight = 480;
 constexpr int kGroundY = 400;
 constexpr int kBaseY = 380;
 constexpr int kPlayerLayer = 2;
@@ -44,14 +63,34 @@ constexpr int kStartFrames = 1200;
 constexpr float kFightGap = 40.0f;
 constexpr float kRankSpacing = 6.0f;
 constexpr int kWarmUpFrames = 60;
+// Two seconds of battle per case.
+constexpr int kTimedFrames = 120;
+constexpr GlTestContext::Window kWindow{1136, 640, 2.0};
 
 enum Formation { kSpread = 0, kFacing = 1 };
 
-// A battle of `characters` walking characters, half per side, started on the wide map.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Timed(const std::function<void()>& work)
+{
+    const double start = ThreadSeconds();
+    work();
+    return ThreadSeconds() - start;
+}
+
+// A battle of `characters` walking characters, half per side, started on the wide map and
+// drawn into a window-sized drawable.
 class BattleBench {
   public:
     BattleBench(int characters, int formation)
     {
+        // The world made its own context current.
+        m_window.Use();
         std::string error;
         if (!m_world.Prepare(&error) || !WriteWideStage(&error)) {
             std::fprintf(stderr, "bench_battle : %s\n", error.c_str());
@@ -67,27 +106,36 @@ class BattleBench {
         if (!fighting)
             return;
         m_battle = BattleWorld::Battle();
-        if (formation == kFacing) {
+        LookAtTheMiddle();
+        if (formation == kFacing)
             AddFacingGroups(characters);
-            for (int i = 0; i < kWarmUpFrames; ++i)
-                m_battle->Update();
-        } else {
+        else
             AddWalkers(characters);
-        }
+        m_world.Frames(kWarmUpFrames);
     }
 
     SceneGame* Battle() const { return m_battle; }
+    BattleWorld& World() { return m_world; }
+    GlTestContext& Window() { return m_window; }
 
   private:
     bool WriteWideStage(std::string* error)
     {
         MapFileWriter map;
-        map.SetSize(kMapWidth, 480)
+        map.SetSize(kMapWidth, kMapHeight)
             .Add(MapFileWriter::GroundPiece(0, kGroundY, kMapWidth, 0))
             .Add(MapFileWriter::PlayerBase(150, kBaseY))
             .Add(MapFileWriter::EnemyBase(kMapWidth - 150, kBaseY));
         BattleWorld::AddStage(kWorld, kStage, "bench_wide");
         return m_world.WriteMap(map, "bench_wide", error);
+    }
+
+    // The camera stops following the hero and stays on the map's middle.
+    static void LookAtTheMiddle()
+    {
+        GameCamera* camera = GameCamera::GetInstance();
+        camera->SetTarget(nullptr, 0.0);
+        camera->SetWorld(kMapWidth, kMapHeight, kMapWidth / 2.0f, kBaseY);
     }
 
     void AddWalkers(int characters)
@@ -121,16 +169,19 @@ class BattleBench {
         unit->GetFSM()->ChangeState(StateMoveWalk::Instance());
     }
 
+    // In use before the battle starts, so its textures belong to this context; gone after the
+    // world, whose closing frames draw on it.
+    GlTestContext m_window{kWindow};
     BattleWorld m_world;
     SceneGame* m_battle = nullptr;
 };
 
-double Seconds(const std::function<void()>& work, int repeats)
+// The clocks move on by one frame's step as the frame loop moves them.
+void TickClocks(BattleWorld& world)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < repeats; ++i)
-        work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+    world.Host().AdvanceClock();
+    VtTimer::Tick();
+    TimeManager::GetInstance()->Tick();
 }
 
 void BM_BattleUpdate(benchmark::State& state)
@@ -141,54 +192,77 @@ void BM_BattleUpdate(benchmark::State& state)
         state.SkipWithError("the battle did not start");
         return;
     }
-    for (auto _ : state)
-        battle->Update();
-    // After the timed loop: the same update against the step alone.
-    constexpr int kRepeats = 20;
-    const double update = Seconds([battle] { battle->Update(); }, kRepeats);
-    const double step =
-        Seconds([battle] { battle->GetWorld()->Step(kVelocityIterations, kPositionIterations); }, kRepeats);
-    state.counters["update_per_step"] = step > 0.0 ? update / step : 0.0;
+    double updates = 0.0;
+    double steps = 0.0;
+    for (auto _ : state) {
+        TickClocks(bench.World());
+        const double update = Timed([battle] { battle->Update(); });
+        const double step = Timed([battle] { battle->GetWorld()->Step(kVelocityIterations, kPositionIterations); });
+        state.SetIterationTime(update);
+        updates += update;
+        steps += step;
+    }
+    state.counters["step_ms"] = steps * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["update_per_step"] = steps > 0.0 ? updates / steps : 0.0;
 }
 
-void BM_BattlePhysicsStep(benchmark::State& state)
+// The share of the frame's pixels that are not black (the colour the battle clears to).
+double InkedShare(const GlTestContext& window)
+{
+    const std::vector<uint8_t> pixels = window.ReadPixels();
+    size_t inked = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        inked += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0;
+    return pixels.empty() ? 0.0 : static_cast<double>(inked) * 4 / static_cast<double>(pixels.size());
+}
+
+void BM_BattleFrame(benchmark::State& state)
 {
     BattleBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    SceneGame* battle = bench.Battle();
-    if (!battle) {
+    if (!bench.Battle()) {
         state.SkipWithError("the battle did not start");
         return;
     }
-    for (auto _ : state)
-        battle->GetWorld()->Step(kVelocityIterations, kPositionIterations);
-}
-
-void BM_BattleDraw(benchmark::State& state)
-{
-    BattleBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    SceneGame* battle = bench.Battle();
-    if (!battle) {
-        state.SkipWithError("the battle did not start");
-        return;
+    port::GlSurface* surface = port::GlSurface::Active();
+    GlCallCounter::Reset();
+    for (auto _ : state) {
+        bench.World().Host().AdvanceClock();
+        state.SetIterationTime(Timed([surface] {
+            VantrelSceneManager::GetInstance()->UpdateFrame();
+            surface->MakeCurrent();
+            glFinish();
+        }));
     }
-    for (auto _ : state)
-        battle->Draw(0);
+    const GlCallCounter::Counts counts = GlCallCounter::Read();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = static_cast<double>(counts.drawCalls) / frames;
+    state.counters["texture_runs"] = static_cast<double>(counts.textureRuns) / frames;
+    state.counters["calls_per_run"] =
+        counts.textureRuns > 0 ? static_cast<double>(counts.drawCalls) / static_cast<double>(counts.textureRuns) : 0.0;
+    const double inked = InkedShare(bench.Window());
+    if (const char* dump = std::getenv("BENCH_DUMP")) {
+        const std::vector<uint8_t> pixels = bench.Window().ReadPixels();
+        port::PngWriter::Write(std::string(dump) + "/frame-" + std::to_string(state.range(0)) + "-" +
+                                   std::to_string(state.range(1)) + ".png",
+                               bench.Window().PixelWidth(), bench.Window().PixelHeight(), pixels);
+    }
+    state.counters["inked"] = inked;
+    if (inked <= 0.0)
+        state.SkipWithError("the frame inked no pixel");
 }
 
-// (characters, formation): spread walkers, then the fights of 50 and 100 per side.
+// (characters, formation): 200 spread walkers, then the fights of 100 and 250 per side.
 void BattleCases(benchmark::internal::Benchmark* bench)
 {
     bench->ArgNames({"characters", "fight"});
-    for (int characters : {50, 100, 200})
-        bench->Args({characters, kSpread});
-    for (int characters : {100, 200})
-        bench->Args({characters, kFacing});
-    bench->Unit(benchmark::kMicrosecond);
+    bench->Args({200, kSpread});
+    bench->Args({200, kFacing});
+    bench->Args({500, kFacing});
+    bench->Iterations(kTimedFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_BattleUpdate)->Apply(BattleCases);
-BENCHMARK(BM_BattlePhysicsStep)->Apply(BattleCases);
-BENCHMARK(BM_BattleDraw)->Apply(BattleCases);
+BENCHMARK(BM_BattleFrame)->Apply(BattleCases);
 
 } // namespace
 

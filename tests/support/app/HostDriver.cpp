@@ -60,7 +60,7 @@ void HostDriver::Frame(double seconds)
     if (m_waitForTransfers)
         AwaitTransfers();
     RunMainThreadTasks();
-    m_now += seconds;
+    AdvanceClock(seconds);
     port::GlSurface* surface = port::GlSurface::Active();
     surface->ReleaseCurrent();
     std::thread frame([] { VantrelSceneManager::GetInstance()->UpdateFrame(); });

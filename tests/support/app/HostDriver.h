@@ -31,6 +31,8 @@ class HostDriver {
     // game-server transfer has delivered its status, running main-thread tasks meanwhile.
     void AwaitTransfers();
     void Frames(int count, double seconds = kFrameSeconds);
+    // Moves the injected clocks on by a frame's step without running a frame.
+    void AdvanceClock(double seconds = kFrameSeconds) { m_now += seconds; }
     // The pending main-thread tasks only; returns how many ran.
     int RunMainThreadTasks();
     // A touch that begins and ends at a logical point, as the main thread delivers it.
