@@ -301,7 +301,8 @@ TEST_F(ParticleDrawing, AnEmittersParticlesGoOutInOneDrawCallWhateverTheirAlphas
     ASSERT_GT(emitter.GetLiveCount(), 1);
     testsupport::GlCallCounter::Reset();
     emitter.Draw();
-    EXPECT_GT(CountInked(), 64);
+    // The particles may lie over one another: at least one whole 8 x 8 symbol shows.
+    EXPECT_GE(CountInked(), 64);
     EXPECT_EQ(1, testsupport::GlCallCounter::Read().drawCalls);
 }
 
