@@ -8,6 +8,9 @@
 
 class ByteRecordBuffer {
   public:
+    ByteRecordBuffer() = default;
+    ~ByteRecordBuffer() = default;
+
     static int32_t ReadInt32(const uint8_t* bytes, int32_t* position);
     // False, with the position unchanged, when position + 4 passes `size`.
     static bool ReadInt32(const uint8_t* bytes, int32_t size, int32_t* position, int32_t* value);

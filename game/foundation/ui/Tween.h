@@ -15,6 +15,7 @@ class Tween {
     static constexpr int32_t kEaseInOut = 1;
 
     Tween() = default;
+    ~Tween() = default;
 
     // Kinds: 1 cosine ease in-out, 2..4 powers of p, 7 quarter sine, 9 follow; others linear.
     // Restarting a running tween forgets its old end.
