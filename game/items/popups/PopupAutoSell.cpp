@@ -73,15 +73,20 @@ void PopupAutoSell::SetList(const int32_t* seqs, int count)
         const ItemData* item = UserDataManager::GetInstance()->FindItemBySeq(seqs[i]);
         if (!item)
             continue;
-        AutoSellRow added;
-        added.seq = seqs[i];
-        added.price = item->baseValue;
-        added.entry = MakeItemEntry(*item);
-        added.tick = std::make_unique<ButtonObject>();
-        added.tick->Create(0.0, static_cast<double>(m_rows.size()) * rowHeight + 5, row.width + 235, rowHeight);
-        m_rows.push_back(std::move(added));
+        m_rows.push_back(MakeRowEntry(*item, row.width, rowHeight));
     }
     m_panel.SetContentHeight(static_cast<double>(m_rows.size()) * rowHeight);
+}
+
+PopupAutoSell::AutoSellRow PopupAutoSell::MakeRowEntry(const ItemData& item, double frameWidth, double rowHeight) const
+{
+    AutoSellRow added;
+    added.seq = item.databaseSequenceNumber;
+    added.price = item.baseValue;
+    added.entry = MakeItemEntry(item);
+    added.tick = std::make_unique<ButtonObject>();
+    added.tick->Create(0.0, static_cast<double>(m_rows.size()) * rowHeight + 5, frameWidth + 235, rowHeight);
+    return added;
 }
 
 ItemSellList PopupAutoSell::GetSelection() const

@@ -43,6 +43,8 @@ class PopupAutoSell : public PopupItemBase {
     const ItemListPanel& GetPanel() const { return m_panel; }
 
   private:
+    // A ticked row of the item, priced at its base value, below the rows there are.
+    AutoSellRow MakeRowEntry(const ItemData& item, double frameWidth, double rowHeight) const;
     void DrawList();
     void DrawTotal(double titleY);
     void DrawButton(int id, int face, int pressedFace);

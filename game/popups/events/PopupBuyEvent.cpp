@@ -114,6 +114,23 @@ const ButtonObject* PopupBuyEvent::GetButton(int id) const
     return m_buttons.Find(id);
 }
 
+bool PopupBuyEvent::ReceivePurchaseResult()
+{
+    SalesPurchaseReport::Answer answer;
+    switch (m_report.Update(&answer)) {
+    case SalesPurchaseReport::Step::Free:
+        return false;
+    case SalesPurchaseReport::Step::Answered:
+        OnAnswer(&answer);
+        return true;
+    case SalesPurchaseReport::Step::Paid:
+        ReportPaidPurchase();
+        return true;
+    default:
+        return true;
+    }
+}
+
 void PopupBuyEvent::OnUpdate()
 {
     if (IsFinished())
@@ -123,19 +140,8 @@ void PopupBuyEvent::OnUpdate()
         SalesPurchaseReport::ShowBanner("serv_msg_000");
         return;
     }
-    SalesPurchaseReport::Answer answer;
-    switch (m_report.Update(&answer)) {
-    case SalesPurchaseReport::Step::Free:
-        break;
-    case SalesPurchaseReport::Step::Answered:
-        OnAnswer(&answer);
+    if (ReceivePurchaseResult())
         return;
-    case SalesPurchaseReport::Step::Paid:
-        ReportPaidPurchase();
-        return;
-    default:
-        return;
-    }
     if (m_purchaseRequested) {
         m_purchaseRequested = false;
         StartStorePurchase();

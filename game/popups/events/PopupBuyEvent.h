@@ -69,6 +69,8 @@ class PopupBuyEvent : public PopupBase {
     virtual void DrawOffers();
 
     void SendPurchaseResult();
+    // The report's reply or a finished store purchase, taken; true when the frame ends here.
+    bool ReceivePurchaseResult();
     void DrawCloseButton();
     // The price as drawn: "%.2f" of the cents, or the whole price.
     void DrawPrice(double x, double y, int price);

@@ -116,6 +116,27 @@ const ButtonObject* PopupBuyEventWebView::GetButton(int id) const
     return m_buttons.Find(id);
 }
 
+bool PopupBuyEventWebView::ReceivePurchaseResult()
+{
+    SalesPurchaseReport::Answer answer;
+    switch (m_report.Update(&answer)) {
+    case SalesPurchaseReport::Step::Free:
+        return false;
+    case SalesPurchaseReport::Step::Paid:
+        ReportPaidPurchase();
+        return true;
+    case SalesPurchaseReport::Step::Answered:
+        OnAnswer(&answer);
+        PurchaseResultReporter::GetInstance()->ClosePaymentSelect();
+        return true;
+    case SalesPurchaseReport::Step::StoreFailed:
+        ShowWebView(false);
+        return true;
+    default:
+        return true;
+    }
+}
+
 void PopupBuyEventWebView::OnUpdate()
 {
     if (IsFinished())
@@ -126,23 +147,8 @@ void PopupBuyEventWebView::OnUpdate()
         return;
     }
     ShowWebView(!PopupManager::GetInstance()->HasPopupAboveWebOffer());
-    SalesPurchaseReport::Answer answer;
-    switch (m_report.Update(&answer)) {
-    case SalesPurchaseReport::Step::Free:
-        break;
-    case SalesPurchaseReport::Step::Paid:
-        ReportPaidPurchase();
+    if (ReceivePurchaseResult())
         return;
-    case SalesPurchaseReport::Step::Answered:
-        OnAnswer(&answer);
-        PurchaseResultReporter::GetInstance()->ClosePaymentSelect();
-        return;
-    case SalesPurchaseReport::Step::StoreFailed:
-        ShowWebView(false);
-        return;
-    default:
-        return;
-    }
     if (m_purchaseRequested) {
         m_purchaseRequested = false;
         StartPurchase();

@@ -42,8 +42,9 @@ class PopupBuyEventWebView : public PopupBase, public VtClassCallback<VtWebViewE
     void OnDraw() override;
     bool OnTouch() override;
     void OnClose() override;
+    void OnEvent(VtWebViewEvent event, int /*value*/, void* /*data*/) override { OnWebViewEvent(event); }
     // No page event changes the popup.
-    void OnEvent(VtWebViewEvent /*event*/, int /*value*/, void* /*data*/) override {}
+    void OnWebViewEvent(VtWebViewEvent /*event*/) {}
 
     // Nothing for an empty address; replaces a page already open.
     void OpenWebView(const char* address);
@@ -70,6 +71,8 @@ class PopupBuyEventWebView : public PopupBase, public VtClassCallback<VtWebViewE
     void OnButton(int id);
     void PollMessage();
     void SendPurchaseResult();
+    // The report's reply or a finished store purchase, taken; true when the frame ends here.
+    bool ReceivePurchaseResult();
     void OnAnswer(SalesPurchaseReport::Answer* answer);
     void DrawButton(int id);
     void DrawSheetAnimation(int animation, double x, double y);

@@ -168,14 +168,19 @@ void PopupEvolution::BuildArmyInfo()
     if (m_fullyAwakened)
         cap = army->level;
     const int previewLevel = m_fullyAwakened ? cap : cap + 1;
-    ArmyStatPreview::Measure(kSheetArmy, m_armyIndex, previewLevel, awakening, m_stats);
-    if (awakening == 1) {
-        m_stats[ArmyStatPreview::kMaxHp] +=
-            static_cast<int>(m_stats[ArmyStatPreview::kMaxHp] * static_cast<float>(record->awakenHpBonus) / 1000.0f);
-        m_stats[ArmyStatPreview::kMeanAttack] += static_cast<int>(
-            m_stats[ArmyStatPreview::kMeanAttack] * static_cast<float>(record->awakenAttackBonus) / 1000.0f);
-    }
+    ReadUnitStats(*record, previewLevel, awakening);
     BuildEffectText(*record, awakening, cap);
+}
+
+void PopupEvolution::ReadUnitStats(const CharacterProperty& record, int level, int awakening)
+{
+    ArmyStatPreview::Measure(kSheetArmy, m_armyIndex, level, awakening, m_stats);
+    if (awakening != 1)
+        return;
+    m_stats[ArmyStatPreview::kMaxHp] +=
+        static_cast<int>(m_stats[ArmyStatPreview::kMaxHp] * static_cast<float>(record.awakenHpBonus) / 1000.0f);
+    m_stats[ArmyStatPreview::kMeanAttack] += static_cast<int>(m_stats[ArmyStatPreview::kMeanAttack] *
+                                                              static_cast<float>(record.awakenAttackBonus) / 1000.0f);
 }
 
 void PopupEvolution::BuildEffectText(const CharacterProperty& record, int awakening, int cap)

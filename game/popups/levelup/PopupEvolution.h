@@ -113,8 +113,13 @@ class PopupEvolution : public PopupBase {
     void RecvAwake(const RXHttpRequest& reply);
     bool ApplyReply(const TiXmlElement& server, int ret);
     void AwakeLocally();
+    void SetSuccess(bool success) { m_success = success; }
     void StartRoulette(bool success);
     void OpenResult();
+
+    // The preview stats of a temporary unit at that level and awakening, with the first
+    // awakening's hit-point and attack bonuses.
+    void ReadUnitStats(const CharacterProperty& record, int level, int awakening);
 
     void DrawTexts(double cx, double cy);
     void DrawLevels(double cx, double cy);

@@ -142,11 +142,13 @@ void PopupEvolution::RecvAwake(const RXHttpRequest& reply)
         ShowToast(kServerError);
         return;
     }
-    m_success = ret == kAwakened;
-    if (ReadInt(*server, "flag") == kSkipWheelFlag)
+    const bool success = ret == kAwakened;
+    if (ReadInt(*server, "flag") == kSkipWheelFlag) {
+        SetSuccess(success);
         OpenResult();
-    else
-        StartRoulette(m_success);
+    } else {
+        StartRoulette(success);
+    }
 }
 
 // Every field must be there and the army must be the one sent; otherwise nothing changes.
@@ -197,10 +199,11 @@ void PopupEvolution::AwakeLocally()
         army->level = LevelCap(*record, army->awakeLevel) + 1;
         ++army->awakeLevel;
     }
-    m_success = success;
-    if (m_state == kLeaf)
+    if (m_state == kLeaf) {
+        SetSuccess(success);
         OpenResult();
-    else
+    } else {
         StartRoulette(success);
+    }
     player->SaveDataFile();
 }

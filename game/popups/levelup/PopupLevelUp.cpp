@@ -96,6 +96,11 @@ void PopupLevelUp::CreateNameText(const char* name, const std::string& secondLin
                                                             kCentred, kWhite, kNameFontSize, 0.0f, true);
 }
 
+void PopupLevelUp::FillArmyStats(int spriteSet, int level, int awakening, int (&stats)[ArmyStatPreview::kStatCount])
+{
+    ArmyStatPreview::Measure(spriteSet, m_armyIndex, level, awakening, stats);
+}
+
 void PopupLevelUp::SetArmy(int index)
 {
     m_isArmy = true;
@@ -107,8 +112,8 @@ void PopupLevelUp::SetArmy(int index)
         return;
     m_level = army->level;
     const int awakening = army->awakeLevel;
-    ArmyStatPreview::Measure(kSheetArmy, index, m_level, awakening, m_current);
-    ArmyStatPreview::Measure(kSheetArmySecond, index, m_level + 1, awakening, m_next);
+    FillArmyStats(kSheetArmy, m_level, awakening, m_current);
+    FillArmyStats(kSheetArmySecond, m_level + 1, awakening, m_next);
     m_cap = awakening * record->levelsPerEvolution + record->baseMaximumLevel;
     const char* levelWord = TextScript::GetInstance()->GetText("skill_level");
     const std::string range =

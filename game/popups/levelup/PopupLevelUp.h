@@ -62,6 +62,8 @@ class PopupLevelUp : public PopupItemBase {
     const DeckSlotButton* GetSkillSlot() const { return m_skillSlot.get(); }
 
   private:
+    // The compared stats of the army unit at that level and awakening, on that sprite set.
+    void FillArmyStats(int spriteSet, int level, int awakening, int (&stats)[ArmyStatPreview::kStatCount]);
     static constexpr int kNamePlate = 64;
     static constexpr int kArmyTitle = 62;
     static constexpr int kStatPanel = 55;

@@ -202,8 +202,7 @@ void Lottery::UpdateFlow()
             m_speedTween.Stop();
             m_speedTween.SetCurrent(0.0, 0.0);
             m_flow = kWinEffects;
-            const LotteryGoods* won = FindRank(m_result.rank);
-            m_winEffect.Start(won ? won->goodstype : -1, m_panelTween.current, m_shopIcons);
+            StartWinEffect();
         }
         break;
     }
@@ -219,6 +218,13 @@ void Lottery::UpdateFlow()
     case kIdle:
         break;
     }
+}
+
+// The bursts of the won card's kind at the panel centre, the win sound and the banner.
+void Lottery::StartWinEffect()
+{
+    const LotteryGoods* won = FindRank(m_result.rank);
+    m_winEffect.Start(won ? won->goodstype : -1, m_panelTween.current, m_shopIcons);
 }
 
 void Lottery::WaitForList()

@@ -71,6 +71,7 @@ class Lottery {
     void UpdateFlow();
     void UpdateMessage();
     void UpdateTutorialStep();
+    void StartWinEffect();
     void WaitForList();
     void WaitForSpin();
     void Reload();
