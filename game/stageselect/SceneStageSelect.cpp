@@ -71,7 +71,7 @@ int SceneStageSelect::Init()
     return 0;
 }
 
-void SceneStageSelect::OnEnter()
+void SceneStageSelect::Enter()
 {
     m_stageMapPanel->PlayShowIntro();
 }

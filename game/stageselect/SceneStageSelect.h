@@ -39,7 +39,9 @@ class SceneStageSelect : public Scene {
     void Draw(int flag) override;
     void Touch(int flag) override;
     void Update() override;
-    void OnEnter() override;
+    void OnEnter() override { Enter(); }
+    // Once after the switch to this scene: the stage map's opening.
+    void Enter();
 
     // Loads the stage's battle map; false (and a log line) when it cannot.
     bool ReadMapData(int world, int stage);

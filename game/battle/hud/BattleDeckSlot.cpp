@@ -326,7 +326,7 @@ void BattleDeckSlot::DrawArmy(double alpha) const
     if (iconAlpha >= 1.0)
         m_sheet->DrawAnimation(kArmyGlow, TimeManager::Now(), 0, at.x, at.y, 0, 0, 0, 1, 1, 1, 0);
     if (m_flipState == 0)
-        DrawCost(alpha);
+        DrawDigits(alpha);
     if (m_pressTween.IsActive())
         m_sheet->DrawSymbol(kPressSymbol, at.x, at.y, 0, 0, 0, alpha, 0);
     if (m_armyFlash.IsActive())
@@ -398,7 +398,7 @@ void BattleDeckSlot::DrawShade(int symbol, const Tween& cooldown, const VtPoint&
 }
 
 // The mana cost in the digit symbols, drawn leftwards from the cost position.
-void BattleDeckSlot::DrawCost(double alpha) const
+void BattleDeckSlot::DrawDigits(double alpha) const
 {
     const VtSpriteNSymbol* size = m_sheet->GetSymbol(kCostSymbol);
     double x = m_centre.x - (size ? size->sourceRect.width / 2 : 0.0);

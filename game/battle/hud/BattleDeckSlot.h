@@ -57,7 +57,8 @@ class BattleDeckSlot {
     void DrawSkill(double alpha) const;
     void DrawSkillCounts(int uses, bool priceTag, double alpha) const;
     void DrawShade(int symbol, const Tween& cooldown, const VtPoint& at, double alpha) const;
-    void DrawCost(double alpha) const;
+    // The army cost in the HUD digit glyphs, leftwards from the cost place.
+    void DrawDigits(double alpha) const;
 
     SpriteDataManager* m_sheet;
     int m_index;

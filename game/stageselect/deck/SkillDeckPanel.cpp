@@ -154,6 +154,7 @@ void SkillDeckPanel::Release()
 
 void SkillDeckPanel::Update()
 {
+    UpdateHook();
     HandlePopups();
     UpdateSkillCards();
     UpdateDeckSlots();

@@ -66,7 +66,8 @@ class SkillDeckPanel {
     void Select(int index);
     SkillSlot* SelectedSkill() const;
 
-    // Update steps.
+    // Update steps; the hook comes first and has nothing to do on this page.
+    void UpdateHook() {}
     void UpdateSkillCards();
     void PlaceInDeck(SkillSlot* skill);
     void UpdateDeckSlots();
@@ -84,6 +85,9 @@ class SkillDeckPanel {
     void StartPurchaseTransfer(const char* url, const RequestParams& params);
     void DeletePurchaseTransfer();
     static void OnPurchaseStatus(void* panel, int status);
+    // The next deck slot: the shortage message when the currency is short, else the request
+    // and its waiting indicator.
+    void RequestOpenDeck();
     void RequestLevelUp();
     void PollReplies();
     void PollSkillCountBuy();

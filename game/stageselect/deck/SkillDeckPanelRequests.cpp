@@ -78,7 +78,7 @@ void SkillDeckPanel::HandleCurrentPopup()
         return true;
     };
     if (clicked(kSlotConfirmButton))
-        m_currentPopup = DeckPageRequests::ConfirmSlot(&m_shortagePopup);
+        RequestOpenDeck();
     else if (clicked(kCloseButton) || clicked(kShopButton))
         return;
     else if (clicked(kTenUsesButton))
@@ -171,6 +171,11 @@ void SkillDeckPanel::OnPurchaseStatus(void* panel, int status)
 {
     if (status >= kFinished)
         static_cast<SkillDeckPanel*>(panel)->m_purchaseStatus = status;
+}
+
+void SkillDeckPanel::RequestOpenDeck()
+{
+    m_currentPopup = DeckPageRequests::ConfirmSlot(&m_shortagePopup);
 }
 
 void SkillDeckPanel::RequestLevelUp()
