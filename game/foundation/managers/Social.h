@@ -39,6 +39,9 @@ class Social {
     virtual bool HandleOpenUrl(const char* /*url*/) { return false; }
     // Turns a bridge event code into social event codes, the result code and its message.
     virtual void TranslateEvent(int /*event*/) {}
+    // An event of the network's bridge (its code, the bridge's value and data); a network
+    // without a bridge has none.
+    virtual void OnBridgeEvent(int /*event*/, int /*value*/, void* /*data*/) {}
     virtual void LoadMessageHistory() = 0;
     // Sends a social message of the kind to the user (extra: -1 or a kind's own value); a
     // network without a message service notes the attempt in the log (never the text) and

@@ -96,7 +96,7 @@ std::deque<VtKakaoMessageHistory::Record>::iterator VtKakaoMessageHistory::FindR
     });
 }
 
-std::optional<VtKakaoMessageHistory::Record> VtKakaoMessageHistory::CopyOfRecord(int type, int64_t receiverId)
+std::optional<VtKakaoMessageHistory::Record> VtKakaoMessageHistory::Record_Find(int type, int64_t receiverId)
 {
     std::lock_guard<std::mutex> lock(m_recordsLock);
     const auto found = FindRecord(type, receiverId);
@@ -107,7 +107,7 @@ int VtKakaoMessageHistory::CanSend(const VtKakaoUserInfo& user, int type)
 {
     if (m_pending)
         return kPending;
-    const std::optional<Record> record = CopyOfRecord(type, user.UserIDValue_Get());
+    const std::optional<Record> record = Record_Find(type, user.UserIDValue_Get());
     if (!record)
         return kSendable;
     const double limit = TimeLimitToResend_Get(type);
@@ -124,7 +124,7 @@ int VtKakaoMessageHistory::CanSendMessage(const VtKakaoMessage& message)
 
 double VtKakaoMessageHistory::LastSendTime_Get(const VtKakaoUserInfo& user, int type)
 {
-    const std::optional<Record> record = CopyOfRecord(type, user.UserIDValue_Get());
+    const std::optional<Record> record = Record_Find(type, user.UserIDValue_Get());
     return record ? record->time : 0.0;
 }
 

@@ -81,7 +81,8 @@ class VtKakaoMessageHistory {
     std::optional<double> FindLimit(int type);
     // The newest record of (type, receiver); needs the records' lock.
     std::deque<Record>::iterator FindRecord(int type, int64_t receiverId);
-    std::optional<Record> CopyOfRecord(int type, int64_t receiverId);
+    // A copy of the newest record of (type, receiver), under the records' lock.
+    std::optional<Record> Record_Find(int type, int64_t receiverId);
     void ReadRecords(const uint8_t* payload, size_t length);
 
     std::mutex m_limitsLock;

@@ -311,10 +311,10 @@ void SocialCorvaneS::TranslateFacebookEvent(int event)
         Apply(found->code, found->result, found->messageKey);
 }
 
-void SocialCorvaneS::OnEvent(TAG_VtCVSCallbackEvent event, int /*value*/, void* /*data*/)
+void SocialCorvaneS::OnBridgeEvent(int event, int /*value*/, void* /*data*/)
 {
     TranslateEvent(event);
-    switch (event) {
+    switch (static_cast<TAG_VtCVSCallbackEvent>(event)) {
     case VtCorvaneSEvent_Login:
         OnSignedIn();
         break;
@@ -350,7 +350,7 @@ void SocialCorvaneS::OnSignedIn()
     VtAdtrace::GetInstance()->ReportAction("fb_signin", "true");
 }
 
-void SocialCorvaneS::OnEvent(VtFacebookEvent event, int /*flag*/, void* data)
+void SocialCorvaneS::OnFacebookEvent(VtFacebookEvent event, int /*flag*/, void* data)
 {
     TranslateFacebookEvent(event);
     switch (event) {

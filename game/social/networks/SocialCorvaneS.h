@@ -56,10 +56,12 @@ class SocialCorvaneS : public Social, public VtCorvaneS::Listener, public VtFace
     // Null before Initialize.
     SocialMessageHistory* GetMessageHistory() const { return m_history.get(); }
 
+    void OnEvent(TAG_VtCVSCallbackEvent event, int value, void* data) override { OnBridgeEvent(event, value, data); }
+    void OnEvent(VtFacebookEvent event, int flag, void* data) override { OnFacebookEvent(event, flag, data); }
     // Publisher bridge events.
-    void OnEvent(TAG_VtCVSCallbackEvent event, int value, void* data) override;
+    void OnBridgeEvent(int event, int value, void* data) override;
     // Facebook bridge events.
-    void OnEvent(VtFacebookEvent event, int flag, void* data) override;
+    void OnFacebookEvent(VtFacebookEvent event, int flag, void* data);
     void TranslateFacebookEvent(int event);
     // Builds the record of a Facebook user of that kind and adds it.
     void AddFacebookUser(const VtFacebookFriend& user, int kind);

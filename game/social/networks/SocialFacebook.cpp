@@ -81,10 +81,10 @@ void SocialFacebook::TranslateEvent(int event)
     }
 }
 
-void SocialFacebook::OnEvent(VtFacebookEvent event, int /*flag*/, void* /*data*/)
+void SocialFacebook::OnBridgeEvent(int event, int /*flag*/, void* /*data*/)
 {
     TranslateEvent(event);
-    switch (event) {
+    switch (static_cast<VtFacebookEvent>(event)) {
     case VtFacebookEvent_Login:
         VtFacebook::GetInstance()->FacebookMyInfoGet();
         m_sessionOpen.store(true);

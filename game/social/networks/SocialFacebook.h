@@ -43,7 +43,8 @@ class SocialFacebook : public Social, public VtFacebook::Listener {
     // while signed out and for a record without a Facebook user (placeholders, guests).
     bool SendMessage(int kind, const SocialUser& user, const std::string& text, int extra) override;
 
-    void OnEvent(VtFacebookEvent event, int flag, void* data) override;
+    void OnEvent(VtFacebookEvent event, int flag, void* data) override { OnBridgeEvent(event, flag, data); }
+    void OnBridgeEvent(int event, int flag, void* data) override;
 
     // Builds the record of a Facebook user of that kind and adds it.
     void AddFacebookUser(const VtFacebookFriend& user, int kind);

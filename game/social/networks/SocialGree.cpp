@@ -60,7 +60,7 @@ double SocialGree::GetLastMessageTime(const SocialUser& user, int kind)
     return m_history ? m_history->GetLastTime(user.m_szId, kind) : 0.0;
 }
 
-void SocialGree::OnEvent(VtWebViewEvent event, int /*value*/, void* /*data*/)
+void SocialGree::OnBridgeEvent(int event, int /*value*/, void* /*data*/)
 {
     if (event == VtWebViewEvent_ButtonAction && m_webView)
         m_webView->Active_Set(false);

@@ -36,8 +36,9 @@ class SocialGree : public Social, public VtWebViewListener {
     bool CanSendMessage(const SocialUser& user, int kind) override;
     double GetLastMessageTime(const SocialUser& user, int kind) override;
 
+    void OnEvent(VtWebViewEvent event, int value, void* data) override { OnBridgeEvent(event, value, data); }
     // Close button (event 2) of the held view: the view is hidden.
-    void OnEvent(VtWebViewEvent event, int value, void* data) override;
+    void OnBridgeEvent(int event, int value, void* data) override;
 
     void SetNickname(const char* nickname);
     const std::string& GetNickname() const { return m_nickname; }

@@ -184,10 +184,10 @@ double SocialKakao::GetLastMessageTime(const SocialUser& user, int kind)
     return kakaoUser ? Bridge()->MessageHistory_Get()->LastSendTime_Get(*kakaoUser, kind) : 0.0;
 }
 
-void SocialKakao::OnEvent(VtKakao_Event event, int flag, void* data)
+void SocialKakao::OnBridgeEvent(int event, int flag, void* data)
 {
     TranslateEvent(event);
-    switch (event) {
+    switch (static_cast<VtKakao_Event>(event)) {
     case VtKakao_Event_LogIn:
         SetLoggingIn(false);
         LoggedInFlag.store(true);

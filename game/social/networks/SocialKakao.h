@@ -50,7 +50,8 @@ class SocialKakao : public Social, public VtKakao::Listener {
     double GetLastMessageTime(const SocialUser& user, int kind) override;
 
     // Bridge events; the network owns their data.
-    void OnEvent(VtKakao_Event event, int flag, void* data) override;
+    void OnEvent(VtKakao_Event event, int flag, void* data) override { OnBridgeEvent(event, flag, data); }
+    void OnBridgeEvent(int event, int flag, void* data) override;
 
     // Builds the record of a Kakao user (referring to it) and adds it.
     void AddKakaoUser(VtKakaoUserInfo* kakaoUser, int kind);

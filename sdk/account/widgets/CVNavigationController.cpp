@@ -23,7 +23,7 @@ CVNavigationController::CVNavigationController(const std::shared_ptr<port::ui::V
     port::ui::NavigationBar::SetBarLook(&CVNavigationController::applyBarLook);
 }
 
-void CVNavigationController::ViewDidLoad()
+void CVNavigationController::viewDidLoad()
 {
     NavigationController::ViewDidLoad();
     applyBarLook(*Bar());

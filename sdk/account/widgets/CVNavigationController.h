@@ -21,7 +21,9 @@ class CVNavigationController : public port::ui::NavigationController {
 
     explicit CVNavigationController(const std::shared_ptr<port::ui::ViewController>& rootViewController);
 
-    void ViewDidLoad() override;
+    void ViewDidLoad() override { viewDidLoad(); }
+    // The platform's handling, then the bar look on this controller's bar.
+    void viewDidLoad();
 
     // The bar colour (255, 217, 13), or (216, 30, 39) for the companion application: the
     // bar tint on system version 7 and later, before that the background colour with
