@@ -6,6 +6,7 @@
 #include "engine/sprite/VtSpriteNData.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/SocialManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -227,5 +228,8 @@ bool StartupPatchInfo::ApplyLanguageChoice(int language)
 {
     PopupManager::GetInstance()->ClosePopup(m_languagePopup);
     m_languagePopup = -1;
-    return LanguageChange::Apply(language);
+    if (!LanguageChange::Apply(language))
+        return false;
+    TutorialManager::GetInstance()->OnLanguageChanged();
+    return true;
 }

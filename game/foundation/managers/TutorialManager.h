@@ -90,6 +90,9 @@ class TutorialManager {
     uint8_t GetSkillStepFlag() const { return m_skillStepFlag; }
     void SetSkillStepFlag(uint8_t flag) { m_skillStepFlag = flag; }
 
+    // Nothing to reload: the guides look their texts up when drawn.
+    void OnLanguageChanged() {}
+
     // The loaded stage map is world 0, stage 0 (the scripted first battle), or stage 3.
     static bool IsTutorialStage();
     static bool IsTutorialStage3();
