@@ -10,6 +10,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/InviteRewardRow.h"
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -26,15 +27,18 @@
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/render/InkRow.h"
+#include "tests/support/sprites/PetSpriteFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
 #include "tests/support/sprites/PopupSpriteFixtures.h"
 #include "tests/support/sprites/SocialCardSpriteFixtures.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <GLES/gl.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -237,6 +241,50 @@ TEST_F(RewardPopups, OnlyTheFirstFingerOnTheHotSpotDismissesTheInviteCard)
     EXPECT_TRUE(card->IsActive()) << "until the next update";
     env.Frame();
     EXPECT_FALSE(card->IsActive());
+}
+
+// Blue rows take the large icons from 5 in their order and the small icon 3, leaf rows those
+// from 11 and the small icon 9; a pet row shows the pet at 1.2 times its size. The close mark
+// sits on the hot spot's centre.
+TEST_F(RewardPopups, TheInviteCardDrawsItsRowsWhereTheyBelong)
+{
+    ASSERT_TRUE(testsupport::SocialCardSpriteFixtures::Write(env.Bundle()));
+    ASSERT_TRUE(testsupport::PetSpriteFixtures::Write(env.Bundle()));
+    constexpr int kPetType = 1;
+    const InviteRewardRow rows[GameDataTable::kInviteRewardRows] = {
+        {1, 1, 100}, {2, 1, 200}, {3, 0, 300}, {4, 2, kPetType}, {5, 1, 500}};
+    std::copy(std::begin(rows), std::end(rows), GameDataTable::GetInstance()->GetInviteRewards());
+    auto* card = Open<PopupInviteReward>(kPopupInviteReward, 24, "");
+    ASSERT_NE(nullptr, card);
+    env.PassOpening();
+    env.Draw();
+
+    const auto shows = [this](int symbol, double x, double y) {
+        const testsupport::BoxColor box = testsupport::SocialCardSpriteFixtures::InviteColor(symbol);
+        return testsupport::InkRow::Near({box.r, box.g, box.b, 255}, env.Gl().LogicalPixelAt(x, y), 4);
+    };
+    struct Expected {
+        int step, largeIcon, smallIcon;
+    };
+    const Expected expected[] = {{0, 5, 3}, {1, 6, 3}, {2, 11, 9}, {4, 7, 3}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE("step " + std::to_string(e.step));
+        const double x = 400 - 280 + 140 * e.step;
+        EXPECT_TRUE(shows(e.largeIcon, x, 240));
+        EXPECT_TRUE(shows(e.smallIcon, x + 50, 343));
+    }
+
+    const double petX = 400 - 280 + 140 * 3;
+    const testsupport::BoxColor piece = testsupport::PetSpriteFixtures::PieceColor(kPetType, 0);
+    const testsupport::Rgba pet{piece.r, piece.g, piece.b, 255};
+    const double half = testsupport::PetSpriteFixtures::kPieceSide * 1.2 / 2;
+    EXPECT_TRUE(testsupport::InkRow::Near(pet, env.Gl().LogicalPixelAt(petX + half - 2, 285), 4)) << "scaled up";
+    EXPECT_FALSE(testsupport::InkRow::Near(pet, env.Gl().LogicalPixelAt(petX + half + 2, 285), 4)) << "by 1.2 only";
+
+    const VtRect spot = card->GetCloseRect();
+    EXPECT_EQ((std::vector<double>{400 + 317, 240 - 188, 60, 60}),
+              (std::vector<double>{spot.x, spot.y, spot.width, spot.height}));
+    EXPECT_TRUE(shows(2, spot.x + spot.width / 2, spot.y + spot.height / 2));
 }
 
 // Steps whose requirement the returned-friend count meets (equal included) show the reached

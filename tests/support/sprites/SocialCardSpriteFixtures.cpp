@@ -48,7 +48,7 @@ std::vector<SheetBox> InviteBoxes()
 {
     std::vector<SheetBox> boxes;
     for (int symbol = 0; symbol < SocialCardSpriteFixtures::kInviteSymbols; ++symbol) {
-        const BoxColor color{static_cast<uint8_t>(60 + symbol * 11), 40, static_cast<uint8_t>(220 - symbol * 9)};
+        const BoxColor color = SocialCardSpriteFixtures::InviteColor(symbol);
         boxes.push_back(symbol == 0 ? SheetBox::Centred(700, 400, color) : SheetBox::Centred(30, 30, color));
     }
     return boxes;
@@ -66,6 +66,11 @@ BoxColor SocialCardSpriteFixtures::CardColor(int symbol)
 {
     return BoxColor{static_cast<uint8_t>(10 + (symbol * 37) % 230), static_cast<uint8_t>(40 + (symbol * 17) % 200),
                     static_cast<uint8_t>(250 - symbol)};
+}
+
+BoxColor SocialCardSpriteFixtures::InviteColor(int symbol)
+{
+    return BoxColor{static_cast<uint8_t>(60 + symbol * 11), 40, static_cast<uint8_t>(220 - symbol * 9)};
 }
 
 bool SocialCardSpriteFixtures::Write(const std::string& folder)

@@ -25,6 +25,7 @@ class SocialCardSpriteFixtures {
 
     static BoxColor PanelColor(int symbol);
     static BoxColor CardColor(int symbol);
+    static BoxColor InviteColor(int symbol);
 
     // Writes the four sets and their sheets into `folder` (a bundle root or "vt/").
     static bool Write(const std::string& folder);
