@@ -117,18 +117,12 @@ const ButtonObject* PopupBuyEvent::GetButton(int id) const
 bool PopupBuyEvent::ReceivePurchaseResult()
 {
     SalesPurchaseReport::Answer answer;
-    switch (m_report.Update(&answer)) {
-    case SalesPurchaseReport::Step::Free:
-        return false;
-    case SalesPurchaseReport::Step::Answered:
+    const SalesPurchaseReport::Step step = m_report.Update(&answer);
+    if (step == SalesPurchaseReport::Step::Answered)
         OnAnswer(&answer);
-        return true;
-    case SalesPurchaseReport::Step::Paid:
+    else if (step == SalesPurchaseReport::Step::Paid)
         ReportPaidPurchase();
-        return true;
-    default:
-        return true;
-    }
+    return step != SalesPurchaseReport::Step::Free;
 }
 
 void PopupBuyEvent::OnUpdate()
