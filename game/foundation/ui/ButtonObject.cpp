@@ -62,6 +62,7 @@ bool ButtonObject::CreateWithText(double x, double y, double width, double heigh
 void ButtonObject::Release()
 {
     m_touchState = 0;
+    m_pressToReport = false;
     m_touchActive = false;
     m_textLength = 0;
     m_rect.Set(0, 0, 0, 0);
@@ -90,9 +91,11 @@ bool ButtonObject::Touch()
     VtPoint p;
     if (last == VtTouchState_Began && active == 1) {
         m_touchState = 0;
+        m_pressToReport = false;
         if (!FirstInside(VtTouchState_Began, hit, &p))
             return false;
         m_touchState = kPressed;
+        m_pressToReport = true;
         m_touchActive = true;
         return true;
     }
@@ -149,11 +152,13 @@ bool ButtonObject::TouchDrag()
     }
     if (last == VtTouchState_Began && active == 1) {
         m_touchState = 0;
+        m_pressToReport = false;
         const bool inside = FirstInside(VtTouchState_Began, hit, &p);
         m_touchPoint = p;
         if (!inside)
             return false;
         m_touchState = kPressed;
+        m_pressToReport = true;
         m_touchActive = true;
         m_dragDelta = VtPoint();
         return true;
@@ -185,11 +190,14 @@ bool ButtonObject::IsClicked()
     return true;
 }
 
+// A press whose touch ended before this was asked is still reported, and its click stays.
 bool ButtonObject::IsPressed()
 {
-    if (!(m_touchState & kPressed))
+    if (!m_pressToReport)
         return false;
-    m_touchState = kHeld;
+    m_pressToReport = false;
+    if (m_touchState & kPressed)
+        m_touchState = kHeld;
     return true;
 }
 

@@ -32,10 +32,15 @@ class ButtonObject {
     VtPoint TakeDragDelta();
 
     bool IsClicked();
+    // True once per touch that went down inside, also when it has ended since.
     bool IsPressed();
     // Pressed or held and still inside.
     bool IsDown() const;
-    void ClearState() { m_touchState = 0; }
+    void ClearState()
+    {
+        m_touchState = 0;
+        m_pressToReport = false;
+    }
     // The sound a click plays (87 unless set).
     void SetClickSound(int sound) { m_clickSound = sound; }
     // The next IsClicked answers true.
@@ -59,6 +64,8 @@ class ButtonObject {
     VtRect m_rect;
     VtRect m_clip;
     int m_touchState = 0;
+    // A touch went down inside and IsPressed has not reported it yet.
+    bool m_pressToReport = false;
     bool m_touchActive = false;
     int m_textLength = 0;
     char* m_text = nullptr;

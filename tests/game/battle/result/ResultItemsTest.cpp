@@ -187,6 +187,35 @@ TEST_F(ResultItemsTest, RewardKeepTakeAllWithExactRoomAndAKeptEntryLastKeepsAllW
     EXPECT_EQ(banners, PopupOfType(kPopupAutoText).has_value() ? 1u : 0u);
 }
 
+// A mouse click can go down and up between two frames: the press still takes all, once.
+class RewardKeepTakeAllTapTest : public ResultItemsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RewardKeepTakeAllTapTest, TakeAllKeepsEveryEntryOnce)
+{
+    const bool framesBetween = GetParam();
+    SceneResult* result = OpenWithRewards(3, 10, 0);
+    const VtRect button = result->GetTakeAllButton()->GetRect();
+    const double x = button.x + button.width / 2;
+    const double y = button.y + button.height / 2;
+    m_world.Host().Touch(0, 0, x, y);
+    if (framesBetween)
+        m_world.Frames(3);
+    m_world.Host().Touch(0, 3, x, y);
+    m_world.Frames(3);
+    EXPECT_EQ(3, Kept(result));
+    EXPECT_EQ(7, result->GetFreeSlots());
+    const auto banner = PopupOfType(kPopupAutoText);
+    ASSERT_TRUE(banner.has_value());
+    EXPECT_EQ(TextScript::GetInstance()->GetText("push_item_all"), banner->text);
+    EXPECT_EQ(1u, m_world.Log().Count("PlaySound [ 112 ]"));
+    EXPECT_EQ(0u, m_world.Log().Count("PlaySound [ 127 ]")) << "a second take-all finds nothing left";
+}
+
+INSTANTIATE_TEST_SUITE_P(RewardKeep, RewardKeepTakeAllTapTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "HeldOverFrames" : "ReleasedWithinOneFrame";
+                         });
+
 TEST_F(ResultItemsTest, RewardKeepUnselectBoxTickSetsTheFlagAndUploads)
 {
     SceneResult* result = OpenWithRewards(1, 10, 0, true);

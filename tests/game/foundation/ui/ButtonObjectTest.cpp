@@ -128,6 +128,39 @@ TEST_F(ButtonObject, PressesAndForcedClicksAreReportedOnce)
     EXPECT_FALSE(button.IsClicked());
 }
 
+TEST_F(ButtonObject, APressEndedBeforeItWasAskedIsStillReportedOnce)
+{
+    const struct {
+        const char* name;
+        std::vector<TouchStep> steps;
+        bool pressed;
+        bool clicked;
+    } cases[] = {
+        {"tap inside", {{kBegan, 0, kInside}, {kEnded, 0, kInside}}, true, true},
+        {"down inside, up outside", {{kBegan, 0, kInside}, {kMoved, 0, kOutside}, {kEnded, 0, kOutside}}, true, false},
+        {"down outside, up inside", {{kBegan, 0, kOutside}, {kEnded, 0, kInside}}, false, false},
+        {"tap inside, then down outside",
+         {{kBegan, 0, kInside}, {kEnded, 0, kInside}, {kBegan, 0, kOutside}},
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::ButtonObject button;
+        button.Create(100, 100, 50, 40);
+        m_script.Run(button, c.steps);
+        EXPECT_EQ(c.pressed, button.IsPressed());
+        EXPECT_FALSE(button.IsPressed()) << "a press is reported once";
+        EXPECT_FALSE(button.IsDown());
+        EXPECT_EQ(c.clicked, button.IsClicked()) << "reporting the press keeps the click";
+    }
+    ::ButtonObject cleared;
+    cleared.Create(100, 100, 50, 40);
+    m_script.Run(cleared, {{kBegan, 0, kInside}, {kEnded, 0, kInside}});
+    cleared.ClearState();
+    EXPECT_FALSE(cleared.IsPressed());
+}
+
 TEST_F(ButtonObject, DrawRecordsTheTranslationForLaterTouches)
 {
     const struct {
