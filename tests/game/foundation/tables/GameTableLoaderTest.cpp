@@ -107,6 +107,7 @@ TEST_F(GameTableLoaderTest, AchievementDefinitionsCarryThePlayersMarks)
         loader.LoadNextTable();
 
     AchievementManager* achievements = AchievementManager::GetInstance();
+    const std::vector<testsupport::AchievementFileRow> written = testsupport::MinimumGameData::AchievementRows();
     const struct {
         int id;
         uint8_t completed;
@@ -115,7 +116,7 @@ TEST_F(GameTableLoaderTest, AchievementDefinitionsCarryThePlayersMarks)
     for (const auto& row : expected) {
         const AchievementDefinition* definition = achievements->GetAchievement(row.id);
         ASSERT_NE(nullptr, definition) << row.id;
-        EXPECT_STREQ(("achievement_" + std::to_string(row.id)).c_str(), definition->name);
+        EXPECT_STREQ(written[row.id].name.c_str(), definition->name) << row.id;
         EXPECT_EQ(row.completed, definition->completed) << row.id;
         EXPECT_EQ(row.rewarded, definition->rewarded) << row.id;
     }
