@@ -4,11 +4,13 @@
 // counts as reachable, so loopback tests never depend on this machine's routes. Every
 // test starts from the process state of a fresh process, with the popup table registered;
 // a test that hangs past GLIMMERFOLK_TEST_HANG_SECONDS (default 60) ends the program,
-// naming the test.
+// naming the test. With GLIMMERFOLK_TEST_CPU set, each test's processor time goes into
+// the program's test report.
 
 #include "game/startup/GameBuilders.h"
 #include "tests/support/app/HangGuard.h"
 #include "tests/support/app/ProcessState.h"
+#include "tests/support/app/TestCpuReport.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,9 @@ int main(int argc, char** argv)
     GameBuilders::Register();
     testing::InitGoogleTest(&argc, argv);
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    // First, so a test's time includes the reset before it.
+    if (std::getenv("GLIMMERFOLK_TEST_CPU"))
+        listeners.Append(new testsupport::TestCpuReport);
     listeners.Append(new FreshProcessState);
     listeners.Append(new testsupport::HangGuard(HangLimit()));
     return RUN_ALL_TESTS();
