@@ -2,6 +2,7 @@
 #include "port/core/Settings.h"
 #include "port/graphics/PngReader.h"
 #include "tests/support/app/RegressionInputs.h"
+#include "tests/support/app/SampleBundle.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/net/StartupServers.h"
 #include "tests/support/sdk/PublisherServiceScope.h"
@@ -88,7 +89,7 @@ TEST(StartupProgram, AnUnreachableContentServerEndsOnTheConnectionErrorBox)
     testsupport::TestRoots roots;
     const std::string bundle = roots.Base() + "/sample";
     const std::string shot = roots.Base() + "/last-frame.png";
-    ASSERT_EQ(0, RunCommand(std::string("'") + GEN_SAMPLE_BUNDLE_PATH + "' '" + bundle + "'"));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, bundle));
     const std::string program = std::string("GLIMMERFOLK_CONTENT_SERVER_URL=http://127.0.0.1:9 '") + PROGRAM_PATH +
                                 "' --offscreen --frames 600 --bundle '" + bundle + "' --home '" + roots.Home() +
                                 "' --screenshot '" + shot + "'";
@@ -108,7 +109,7 @@ TEST(StartupProgram, WithThePublisherServicesTheStartScreenShowsItsLogInButtons)
 {
     testsupport::TestRoots roots;
     const std::string shot = roots.Base() + "/last-frame.png";
-    ASSERT_EQ(0, RunCommand(std::string("'") + GEN_SAMPLE_BUNDLE_PATH + "' '" + roots.Bundle() + "'"));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, roots.Bundle()));
     // Writes the bundle's configuration list, pointing the SDK at the fake.
     testsupport::PublisherServiceScope publisher;
     const testsupport::MinimumGameData tables;
@@ -136,7 +137,7 @@ TEST(StartupProgram, AResultCodeOutOfRangeEndsOnThePlatformFailureAlert)
     testsupport::TestRoots roots;
     const std::string shot = roots.Base() + "/last-frame.png";
     const std::string output = roots.Base() + "/output.txt";
-    ASSERT_EQ(0, RunCommand(std::string("'") + GEN_SAMPLE_BUNDLE_PATH + "' '" + roots.Bundle() + "'"));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, roots.Bundle()));
     testsupport::PublisherServiceScope publisher;
     publisher.Publisher().QueueConfigurationReply(
         testsupport::SdkFixtures::kChannel, testsupport::RegressionInputs::Bytes("remote-config-rescode-1e30.json"));
@@ -177,8 +178,8 @@ TEST(StartupProgram, WithTheLocalWorldTheStartScreenShowsItsLogInButtons)
     };
     localworld::LocalWorldServer world(def);
     ASSERT_TRUE(world.Start()) << world.Error();
-    ASSERT_EQ(0, RunCommand(std::string("'") + GEN_SAMPLE_BUNDLE_PATH + "' --publisher-url '" +
-                            world.Publisher().ConfigurationUrl() + "' '" + roots.Bundle() + "'"));
+    ASSERT_TRUE(
+        testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, roots.Bundle(), world.Publisher().ConfigurationUrl()));
     ChooseLanguage();
 
     const std::string shot = roots.Base() + "/last-frame.png";

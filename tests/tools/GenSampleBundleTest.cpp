@@ -27,6 +27,7 @@
 #include "port/ui/views/TextMeasure.h"
 #include "sdk/core/CVConfiguration.h"
 #include "tests/support/app/FrameClock.h"
+#include "tests/support/app/SampleBundle.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
 #include "tests/support/sdk/SdkBundleFixture.h"
@@ -69,7 +70,7 @@ class GeneratedSampleBundle : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        ASSERT_EQ(0, RunTool(m_env.Bundle()));
+        ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, m_env.Bundle()));
         GameDataTable::GetInstance()->Initialize();
     }
 
@@ -111,7 +112,7 @@ TEST_F(GeneratedSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
 TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
 {
     testsupport::TestRoots roots;
-    ASSERT_EQ(0, RunTool(port::Paths::Bundle()));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, port::Paths::Bundle()));
     std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("CVPopupResources");
     ASSERT_NE(nullptr, bundle);
     for (const char* key :
@@ -153,7 +154,7 @@ TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
 TEST(GenSampleBundle, WritesTheBannerResourcesForBothSkins)
 {
     testsupport::TestRoots roots;
-    ASSERT_EQ(0, RunTool(port::Paths::Bundle()));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, port::Paths::Bundle()));
     std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("BannerResource");
     ASSERT_NE(nullptr, bundle);
     for (const char* key :
@@ -174,7 +175,7 @@ TEST(GenSampleBundle, WritesTheBannerResourcesForBothSkins)
 TEST(GenSampleBundle, WritesTheAchievementAndCouponResources)
 {
     testsupport::TestRoots roots;
-    ASSERT_EQ(0, RunTool(port::Paths::Bundle()));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, port::Paths::Bundle()));
     std::shared_ptr<port::ResourceBundle> achievement = port::ResourceBundle::Named("CVAchievementResources");
     ASSERT_NE(nullptr, achievement);
     for (const char* key :
@@ -243,7 +244,7 @@ TEST_F(GeneratedSampleBundle, WritesTheShopSheetHoldingTheCinemaBoxes)
 TEST(GenSampleBundle, WritesTheAccountScreensTextsAndSpinner)
 {
     testsupport::TestRoots roots;
-    ASSERT_EQ(0, RunTool(roots.Bundle()));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, roots.Bundle()));
     std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("CVSignResources");
     ASSERT_NE(nullptr, bundle);
     const std::vector<std::string>& keys = testsupport::SdkBundleFixture::SignResourceKeys();
@@ -308,7 +309,7 @@ TEST(GenSampleBundle, RefusesATargetThatIsAFile)
 TEST(GenSampleBundle, WritesTheCustomerSupportTextsAndImages)
 {
     testsupport::TestRoots roots;
-    ASSERT_EQ(0, RunTool(roots.Bundle()));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, roots.Bundle()));
     std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("CVCustomerSupportResources");
     ASSERT_NE(nullptr, bundle);
     for (const char* key : {"CVStringCustomerService", "CVStringClose", "CVStringBack", "CVStringConfirm",
@@ -379,7 +380,7 @@ bool IsMissing(const std::string& text)
 TEST(GenSampleBundle, GivesEveryTextKeyTheGameReadsAnEnglishText)
 {
     testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, env.Bundle()));
     TextScript::GetInstance()->Load(0);
     const std::set<std::string> looked = KeysLookedUpInTheSources();
     ASSERT_GT(looked.size(), 50u) << "the source scan found the lookups";
@@ -396,7 +397,7 @@ TEST(GenSampleBundle, GivesEveryTextKeyTheGameReadsAnEnglishText)
 TEST(GenSampleBundle, FillsTheTextsTheScreensFormat)
 {
     testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, env.Bundle()));
     TextScript::GetInstance()->Load(0);
     struct Case {
         const char* key;
@@ -429,7 +430,7 @@ TEST(GenSampleBundle, FillsTheTextsTheScreensFormat)
 TEST(GenSampleBundle, EveryLanguageTableCarriesTheEnglishTexts)
 {
     testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, env.Bundle()));
     TextScript::GetInstance()->Load(0);
     const std::string english = TextScript::GetInstance()->GetText("logout");
     ASSERT_FALSE(IsMissing(english));
@@ -526,7 +527,7 @@ bool DecodePicture(const std::filesystem::path& path, port::DecodedImage* image)
 TEST(GenSampleBundle, WritesEveryPictureWithinTheLargestTextureSide)
 {
     testsupport::SpriteTestEnvironment env;
-    ASSERT_EQ(0, RunTool(env.Bundle()));
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, env.Bundle()));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(env.Bundle())) {
         if (entry.path().extension() != ".png")
             continue;

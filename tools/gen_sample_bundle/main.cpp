@@ -190,13 +190,6 @@ bool WriteTextTables(const std::string& folder)
     return written;
 }
 
-// The SDK's own sign-in channel type stays the publisher's accounts; its log stays off.
-bool WriteSdkConfiguration(const std::string& folder, const std::string& publisherUrl)
-{
-    using List = testsupport::SdkConfigurationList;
-    return List::Write(folder, List::kListName, List::Of(publisherUrl, std::string("corvanes"), false));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -308,7 +301,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : %s\n", soundError.c_str());
         return 1;
     }
-    if (!WriteSdkConfiguration(folder, arguments->publisherUrl)) {
+    if (!testsupport::SdkConfigurationList::WriteSample(folder, arguments->publisherUrl)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the SDK's configuration list into %s failed\n",
                      folder.c_str());
         return 1;

@@ -7,6 +7,7 @@
 #include "port/gl/EglPbufferContext.h"
 #include "port/graphics/PngWriter.h"
 #include "port/ui/DialogLayer.h"
+#include "tests/support/app/SampleBundle.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,6 @@ namespace {
 
 constexpr const char* kOutputFolder = "MainRoad";
 constexpr const char* kWindowOutputFolder = "MainRoadInAWindow";
-
-std::string Quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
 
 } // namespace
 
@@ -164,10 +160,7 @@ bool MainRoadApp::StartWorld(std::string* error)
 
 bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
 {
-    const std::string command = Quoted(m_sampleBundleProgram) + " --publisher-url " +
-                                Quoted(m_world->Publisher().ConfigurationUrl()) + " " + Quoted(m_roots.Bundle()) +
-                                " > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
+    if (!SampleBundle::Write(m_sampleBundleProgram, m_roots.Bundle(), m_world->Publisher().ConfigurationUrl())) {
         *error = "the sample bundle was not written";
         return false;
     }

@@ -31,4 +31,9 @@ bool SdkConfigurationList::Write(const std::string& bundleFolder, const std::str
     return static_cast<bool>(out);
 }
 
+bool SdkConfigurationList::WriteSample(const std::string& bundleFolder, const std::string& div2Url)
+{
+    return Write(bundleFolder, kListName, Of(div2Url, std::string("corvanes"), false));
+}
+
 } // namespace testsupport

@@ -20,6 +20,9 @@ class SdkConfigurationList {
                           const std::optional<bool>& useLog = {});
     // Writes "<bundle folder>/<name>.plist" as an XML property list; false when it cannot.
     static bool Write(const std::string& bundleFolder, const std::string& name, const Json::Value& list);
+    // The sample bundle's list: the configuration service at `div2Url`, the SDK's own sign-in
+    // channel type (the publisher's accounts) and its log off.
+    static bool WriteSample(const std::string& bundleFolder, const std::string& div2Url);
 };
 
 } // namespace testsupport

@@ -15,13 +15,19 @@ fs::path ProgramPath()
     return fs::read_symlink("/proc/self/exe", error);
 }
 
-// "<name>-<program build time>-<program size>".
-std::string EntryName(const fs::path& program, const std::string& name)
+// "-<build time>-<size>" of a program.
+std::string BuildStamp(const fs::path& program)
 {
     std::error_code error;
     const auto built = fs::last_write_time(program, error).time_since_epoch().count();
     const auto size = fs::file_size(program, error);
-    return name + "-" + std::to_string(built) + "-" + std::to_string(size);
+    return "-" + std::to_string(built) + "-" + std::to_string(size);
+}
+
+// "<name><stamp of the test program>[<stamp of the program that writes the files>]".
+std::string EntryName(const fs::path& program, const std::string& name, const std::string& madeBy)
+{
+    return name + BuildStamp(program) + (madeBy.empty() ? std::string() : BuildStamp(madeBy));
 }
 
 // Entries of the same writer left by earlier builds of the program.
@@ -54,7 +60,8 @@ bool WriteEntry(const fs::path& root, const std::string& entryName, const Fixtur
 
 } // namespace
 
-bool FixtureCache::Fill(const std::string& folder, const std::string& name, const Writer& write)
+bool FixtureCache::Fill(const std::string& folder, const std::string& name, const Writer& write,
+                        const std::string& madeBy)
 {
     const fs::path program = ProgramPath();
     if (program.empty())
@@ -62,7 +69,7 @@ bool FixtureCache::Fill(const std::string& folder, const std::string& name, cons
     // A folder per program: programs built side by side have other build times, and each
     // drops the entries it takes for older builds of its own.
     const fs::path root = program.parent_path() / "fixture-cache" / program.filename();
-    const std::string entryName = EntryName(program, name);
+    const std::string entryName = EntryName(program, name, madeBy);
     const fs::path entry = root / entryName;
     std::error_code error;
     if (!fs::is_directory(entry, error)) {
