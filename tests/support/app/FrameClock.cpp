@@ -3,6 +3,7 @@
 #include "engine/platform/input/VtTimer.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "port/core/Clock.h"
+#include "tests/support/app/TestProgress.h"
 
 namespace testsupport {
 
@@ -42,6 +43,7 @@ void FrameClock::Frame(double seconds)
     m_now += seconds;
     VtTimer::Tick();
     TimeManager::GetInstance()->Tick();
+    TestProgress::FrameRun();
 }
 
 void FrameClock::Frames(int count, double seconds)

@@ -1,5 +1,7 @@
 #include "tests/support/app/HangGuard.h"
 
+#include "tests/support/app/TestProgress.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +21,7 @@ HangGuard::~HangGuard()
 
 void HangGuard::OnTestStart(const ::testing::TestInfo& test)
 {
+    TestProgress::Clear();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_running = std::string(test.test_suite_name()) + "." + test.name();
@@ -50,8 +53,8 @@ void HangGuard::Watch()
         m_changed.wait_until(lock, deadline,
                              [&] { return m_stopping || m_generation != generation || m_running.empty(); });
         if (!m_stopping && m_generation == generation && !m_running.empty()) {
-            std::fprintf(stderr, "hang guard: %s still running after %lld s\n", m_running.c_str(),
-                         static_cast<long long>(m_limit.count()));
+            std::fprintf(stderr, "hang guard: %s still running after %lld s\n%s", m_running.c_str(),
+                         static_cast<long long>(m_limit.count()), TestProgress::Describe().c_str());
             std::fflush(stderr);
             std::abort();
         }

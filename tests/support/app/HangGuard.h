@@ -1,7 +1,8 @@
 #pragma once
 // Ends a test program that hangs: when one test runs longer than its limit, names the
-// test on standard error and aborts, so a shard's time-out still says which test hung.
-// A guard against hangs only; no test's result depends on it.
+// test on standard error with where it was (its waits and its last frame, see TestProgress)
+// and aborts, so a shard's time-out still says which test hung and on what. A guard
+// against hangs only; no test's result depends on it.
 
 #include <gtest/gtest.h>
 

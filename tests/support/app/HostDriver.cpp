@@ -8,6 +8,7 @@
 #include "port/app/TouchPoint.h"
 #include "port/core/Clock.h"
 #include "port/gl/GlSurface.h"
+#include "tests/support/app/TestProgress.h"
 
 #include <chrono>
 #include <cstdio>
@@ -43,6 +44,7 @@ int HostDriver::RunMainThreadTasks()
 
 void HostDriver::AwaitTransfers()
 {
+    const TestProgress::Wait wait("the game-server transfers");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
     while (RXHttp::GetInstance()->IsTransferRunning()) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -67,6 +69,7 @@ void HostDriver::Frame(double seconds)
     frame.join();
     surface->MakeCurrent();
     ++m_frames;
+    TestProgress::FrameRun();
 }
 
 void HostDriver::Frames(int count, double seconds)

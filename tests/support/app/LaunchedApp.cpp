@@ -5,6 +5,7 @@
 #include "engine/scene/VantrelSceneManager.h"
 #include "port/core/Clock.h"
 #include "port/ui/views/Window.h"
+#include "tests/support/app/TestProgress.h"
 #include "tests/support/app/recorders/RecordingScene.h"
 
 namespace testsupport {
@@ -53,6 +54,7 @@ void LaunchedApp::Frame()
     log.NextFrame();
     host.Tick();
     host.WaitFrameIdle();
+    TestProgress::FrameRun();
     if (m_asTheProgram)
         m_now += kRefreshSeconds;
 }

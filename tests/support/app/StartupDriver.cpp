@@ -14,6 +14,7 @@
 #include "game/startup/SceneUpdate.h"
 #include "port/app/MainThreadQueue.h"
 #include "tests/support/app/SceneIndex.h"
+#include "tests/support/app/TestProgress.h"
 #include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/recorders/RecordingGameScene.h"
@@ -113,13 +114,15 @@ void StartupDriver::Start()
     m_host.Frame();
 }
 
-bool StartupDriver::RunUntil(const std::function<bool()>& done, int maxFrames)
+bool StartupDriver::RunUntil(const std::function<bool()>& done, int maxFrames, const char* file, int line)
 {
-    for (int frame = 0; frame < maxFrames; ++frame) {
+    TestProgress::Wait wait("a condition, at most " + std::to_string(maxFrames) + " frames", file, line);
+    for (int frame = 0; frame < maxFrames; ++frame, wait.Frame()) {
         if (done())
             return true;
         WaitForTasks();
         m_host.Frame();
+        TestProgress::GameSceneShown();
     }
     return done();
 }

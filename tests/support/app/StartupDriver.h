@@ -43,7 +43,8 @@ class StartupDriver {
     // Frames until `done` holds, at most `maxFrames`; a frame with no main-thread task
     // pending first waits a millisecond for transfers. `done` is asked once per frame (it
     // may take what it looks for). Returns whether it held.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    bool RunUntil(const std::function<bool()>& done, int maxFrames, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE());
     // The start-up texts and these (key, text) pairs become the text table, loaded now.
     void UseTexts(const std::vector<std::pair<std::string, std::string>>& extra);
     bool RunUntilStep(int step, int maxFrames);

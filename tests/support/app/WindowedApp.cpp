@@ -7,6 +7,7 @@
 #include "port/app/DisplayLink.h"
 #include "port/app/WindowDriver.h"
 #include "port/core/Clock.h"
+#include "tests/support/app/TestProgress.h"
 #include "tests/support/app/WaitLimit.h"
 
 #include <SDL.h>
@@ -81,6 +82,7 @@ bool WindowedApp::Frame()
         return false;
     m_testsTurn = false;
     m_changed.notify_all();
+    TestProgress::FrameRun();
     return WaitForTestsTurn(lock);
 }
 

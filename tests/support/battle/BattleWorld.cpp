@@ -15,6 +15,7 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/startup/GameSceneFactory.h"
+#include "tests/support/app/TestProgress.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/FixtureCache.h"
@@ -231,12 +232,14 @@ void BattleWorld::StartScene(int index)
     RunUntil([host, index] { return host->GetSceneIndex() == index && host->GetGameScene(); }, kSwitchFrames);
 }
 
-bool BattleWorld::RunUntil(const std::function<bool()>& done, int maxFrames, double seconds)
+bool BattleWorld::RunUntil(const std::function<bool()>& done, int maxFrames, double seconds, const char* file, int line)
 {
-    for (int frame = 0; frame < maxFrames; ++frame) {
+    TestProgress::Wait wait("a condition, at most " + std::to_string(maxFrames) + " frames", file, line);
+    for (int frame = 0; frame < maxFrames; ++frame, wait.Frame()) {
         if (done())
             return true;
         m_host.Frame(seconds);
+        TestProgress::GameSceneShown();
     }
     return done();
 }

@@ -75,7 +75,9 @@ class BattleWorld {
     void Frame() { m_host.Frame(); }
     void Frames(int count, double seconds = HostDriver::kFrameSeconds) { m_host.Frames(count, seconds); }
     // Frames of `seconds` until `done` holds (asked before each frame), at most `maxFrames`.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames, double seconds = HostDriver::kFrameSeconds);
+    // The wait is named by the caller's line (see TestProgress).
+    bool RunUntil(const std::function<bool()>& done, int maxFrames, double seconds = HostDriver::kFrameSeconds,
+                  const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
     // The battle shown now; null while another scene is.
     static SceneGame* Battle();

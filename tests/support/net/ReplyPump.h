@@ -20,11 +20,13 @@ class ReplyPump {
     using Condition = std::function<bool()>;
 
     // Pending main-thread tasks, then `step`, until `done` or `boundSeconds`; returns `done()`.
-    static bool Until(const Condition& done, const Step& step, double boundSeconds = kWaitLimitSeconds);
+    // The wait is named by the caller's line (see TestProgress).
+    static bool Until(const Condition& done, const Step& step, double boundSeconds = kWaitLimitSeconds,
+                      const char* file = __builtin_FILE(), int line = __builtin_LINE());
     // Queues the reply for the script, then pumps until `taken` (the screen's poll took it).
     static bool Deliver(FakeServer& server, const std::string& script, const XmlReply& reply, const Condition& taken,
-                        const Step& step, const FakeReplyOptions& options = {},
-                        double boundSeconds = kWaitLimitSeconds);
+                        const Step& step, const FakeReplyOptions& options = {}, double boundSeconds = kWaitLimitSeconds,
+                        const char* file = __builtin_FILE(), int line = __builtin_LINE());
 };
 
 } // namespace testsupport
