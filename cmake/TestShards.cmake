@@ -9,7 +9,6 @@ set(GLIMMERFOLK_TEST_SHARDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestShardsList.cmak
 function(glimmerfolk_test_shards target)
   cmake_parse_arguments(ARG "" "TESTS_PER_SHARD;HANG_SECONDS" "ENVIRONMENT" ${ARGN})
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
-  math(EXPR shard_limit "600 * ${GLIMMERFOLK_HANG_FACTOR}")
   string(CONCAT content
     "if(EXISTS \"$<TARGET_FILE:${target}>\")\n"
     "  if(NOT EXISTS \"${base}_shards.cmake\" OR\n"
@@ -21,7 +20,6 @@ function(glimmerfolk_test_shards target)
     "    set(GLIMMERFOLK_SHARD_OUTPUT [==[${base}_shards.cmake]==])\n"
     "    set(GLIMMERFOLK_SHARD_SIZE ${ARG_TESTS_PER_SHARD})\n"
     "    set(GLIMMERFOLK_SHARD_HANG_SECONDS ${ARG_HANG_SECONDS})\n"
-    "    set(GLIMMERFOLK_SHARD_LIMIT_SECONDS ${shard_limit})\n"
     "    set(GLIMMERFOLK_SHARD_ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n"
     "    include(\"${GLIMMERFOLK_TEST_SHARDS_SCRIPT}\")\n"
     "  endif()\n"

@@ -1,6 +1,7 @@
 # Run by ctest (see TestShards.cmake): lists the program's tests and writes one add_test per
 # shard to GLIMMERFOLK_SHARD_OUTPUT. A shard's time-out allows every test in it the hang limit,
-# up to ten minutes (times the sanitizer builds' hang factor).
+# and one limit more for the program's start and end, so the program's hang guard, which says
+# where a test was, stops a hung test before ctest stops the shard.
 
 execute_process(COMMAND "${GLIMMERFOLK_SHARD_PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${GLIMMERFOLK_SHARD_DIR}"
@@ -17,13 +18,7 @@ if(shards EQUAL 0)
   set(shards 1)
 endif()
 math(EXPR per_shard "(${count} + ${shards} - 1) / ${shards}")
-math(EXPR timeout "${per_shard} * ${GLIMMERFOLK_SHARD_HANG_SECONDS}")
-if(timeout GREATER ${GLIMMERFOLK_SHARD_LIMIT_SECONDS})
-  set(timeout ${GLIMMERFOLK_SHARD_LIMIT_SECONDS})
-endif()
-if(timeout LESS ${GLIMMERFOLK_SHARD_HANG_SECONDS})
-  set(timeout ${GLIMMERFOLK_SHARD_HANG_SECONDS})
-endif()
+math(EXPR timeout "(${per_shard} + 1) * ${GLIMMERFOLK_SHARD_HANG_SECONDS}")
 
 set(script "")
 math(EXPR last "${shards} - 1")

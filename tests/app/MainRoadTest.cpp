@@ -896,7 +896,10 @@ void ShowTheGameCenterPanel(MainRoadApp& road)
 {
     constexpr double kRightEnd = 0.9;
     ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kGameCenter, kRightEnd));
-    ASSERT_TRUE(HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kGameCenterView).visible) << "the panel";
+    ASSERT_TRUE(road.RunUntil(
+        [] { return HomeScreen() && HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kGameCenterView).visible; },
+        kSceneFrames))
+        << "the panel";
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "22-game-center.png"));
 }
 
@@ -926,12 +929,12 @@ void BackToTheHomeScreen(MainRoadApp& road, const std::vector<PopupHandle>& open
     road.Refreshes(kSettleRefreshes);
 }
 
-// The road at a window's size and scale, a refresh a frame.
+// The road at a window's size and scale, in frames of several refreshes.
 class WindowSizedRoad : public MainRoadApp {
   public:
     explicit WindowSizedRoad(Road secondLaunch = [](MainRoadApp&) {})
         : MainRoadApp(GEN_SAMPLE_BUNDLE_PATH, std::move(secondLaunch), kWindowScale,
-                      testsupport::LaunchedApp::Pace::OneRefreshPerFrame, kWindowWidth, kWindowHeight)
+                      testsupport::LaunchedApp::Pace::Stepped, kWindowWidth, kWindowHeight)
     {
     }
 };
@@ -1354,13 +1357,13 @@ constexpr int kFirstStage = 0;
 constexpr int kSummonsOnlyRefreshes = 60 * 20;
 
 // The first battle teaches walking: no enemy comes and the enemy base cannot fall until the
-// hero has walked right to the lesson's marker and back left. A person who only summons at a
-// window's pace keeps it waiting; one who holds where the hand points fights it to its result
-// and comes back to the lobby.
+// hero has walked right to the lesson's marker and back left. A person who only summons keeps
+// it waiting; one who holds where the hand points fights it to its result and comes back to
+// the lobby.
 TEST(MainRoadBattle, TheFirstBattleWaitsForTheHeroToWalkWhereTheHandPointsThenReachesItsResult)
 {
     MainRoadApp road(
-        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale, testsupport::LaunchedApp::Pace::Window);
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale);
     ASSERT_NO_FATAL_FAILURE(LaunchIntoTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road, kFirstStage));
     ASSERT_TRUE(road.RunUntil([] { return LessonAt(IngameTutorial_Stage1::kMoveRight); }, kSceneFrames))
@@ -1571,7 +1574,9 @@ TEST(MainRoadLobby, TheNoticeEntryShowsTheWorldsNoticeBoardAndItsLinkLoadsTheNot
     DrawnOverlays drawn;
 
     ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kNotice));
-    ASSERT_NE(nullptr, PopupManager::GetInstance()->FindPopupByType(kPopupWebView)) << "the web view popup";
+    ASSERT_TRUE(road.RunUntil([] { return PopupManager::GetInstance()->FindPopupByType(kPopupWebView) != nullptr; },
+                              kSceneFrames))
+        << "the web view popup";
     ASSERT_NO_FATAL_FAILURE(ExpectTheBannerLinksToTheNextPage(road, {"notice-board.png", PublisherPages::kNoticeBanner},
                                                               {"notice-article.png", PublisherPages::kArticleBanner},
                                                               NoticeBoardPage));
@@ -1585,8 +1590,8 @@ TEST(MainRoadLobby, TheNoticeEntryShowsTheWorldsNoticeBoardAndItsLinkLoadsTheNot
 using Pace = testsupport::LaunchedApp::Pace;
 
 INSTANTIATE_TEST_SUITE_P(AtScale, MainRoad,
-                         ::testing::Values(RoadRun{"OnePixelPerPoint", 1.0, Pace::OneRefreshPerFrame},
-                                           RoadRun{"TwoPixelsPerPoint", 2.0, Pace::OneRefreshPerFrame},
+                         ::testing::Values(RoadRun{"OnePixelPerPoint", 1.0, Pace::Stepped},
+                                           RoadRun{"TwoPixelsPerPoint", 2.0, Pace::Stepped},
                                            RoadRun{"TwoPixelsPerPointAtAWindowsPace", 2.0, Pace::Window}),
                          [](const ::testing::TestParamInfo<RoadRun>& info) { return std::string(info.param.name); });
 
@@ -1653,11 +1658,12 @@ TEST(MainRoadInAWindow, APersonPlaysFromTheStartScreenToABattleResultWithTheMous
     if (!testsupport::XvfbDisplay::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
     testsupport::XvfbDisplay display;
+    // The second launch's process runs the test up to here, on this display.
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain, display);
     std::string error;
     ASSERT_TRUE(display.Start(MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight, &error)) << error;
     ::setenv("DISPLAY", display.Name().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, LaunchAgain, display);
     ASSERT_TRUE(road.Launch(&error)) << error;
 
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
@@ -1802,6 +1808,7 @@ void SendTheSampleFriendASoulPresent(MainRoadApp& road)
     EXPECT_FALSE(row->buttonA) << "no second present";
     road.TapCentre(row->buttonARect);
     road.Refreshes(kSettleRefreshes);
+    ASSERT_TRUE(road.RunUntil([] { return DockedSocialPanel()->GetPendingRequestCount() == 0; }, kSceneFrames));
     EXPECT_EQ(1u, StoredSoulPresents(road, sampleFriend->seq)) << "a second tap sends nothing";
 }
 

@@ -1,6 +1,6 @@
 #include "tests/support/app/ChildTestRun.h"
 
-#include "tests/support/app/WaitLimit.h"
+#include "tests/support/app/TestProgress.h"
 
 #include <chrono>
 #include <csignal>
@@ -52,8 +52,10 @@ ChildTestRun::ChildTestRun(const std::string& test, const std::map<std::string, 
     std::vector<char*> envp = Pointers(variables);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (!output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     pid_t pid = -1;
     if (posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data()) == 0)
         m_pid = pid;
@@ -75,12 +77,13 @@ void ChildTestRun::Kill()
         ::kill(pid, SIGKILL);
 }
 
-ChildTestRun::End ChildTestRun::Wait()
+ChildTestRun::End ChildTestRun::Wait(double limitSeconds)
 {
     const pid_t pid = m_pid;
     if (pid <= 0)
         return End::NotStarted;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
+    const TestProgress::Wait wait("a child test process");
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
     int status = 0;
     pid_t ended = 0;
     while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < limit)

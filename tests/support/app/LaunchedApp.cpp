@@ -22,6 +22,8 @@ LaunchedApp::LaunchedApp(AsTheProgram, const std::string& bundle, const std::str
       m_now(port::Clock::Monotonic())
 {
     port::Clock::SetMonotonicSource([this] { return m_now; });
+    if (pace == Pace::Stepped)
+        m_refreshesPerFrame = kSteppedRefreshes;
     if (pace == Pace::Window) {
         m_pacing.emplace();
         const double start = m_now;
@@ -45,7 +47,7 @@ LaunchedApp::~LaunchedApp()
 
 void LaunchedApp::Frame()
 {
-    for (int dropped = m_pacing ? m_pacing->NextFrameRefreshes() - 1 : 0; dropped > 0; --dropped)
+    for (int dropped = (m_pacing ? m_pacing->NextFrameRefreshes() : m_refreshesPerFrame) - 1; dropped > 0; --dropped)
         DropRefresh();
     if (m_asTheProgram) {
         host.RunPendingMainTasks();

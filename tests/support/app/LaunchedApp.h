@@ -3,9 +3,10 @@
 // scene registered as scene 0 (the first scene), the application object launched.
 // Frames run only when the test ticks. As the program, it keeps the game's own scenes and
 // runs each refresh as the program's driver loop does: the main-thread queue first, then
-// the refresh, with the monotonic clock moving by 1/60 s per refresh. At the window's pace
-// a frame may take several refreshes: the dropped ones run the main-thread queue only, and
-// the real clock moves with the monotonic one, as in a window.
+// the refresh, with the monotonic clock moving by 1/60 s per refresh. A frame takes several
+// refreshes, as a busy machine's do: the dropped ones run the main-thread queue only. At the
+// window's pace their number varies and the real clock moves with the monotonic one, as in
+// a window.
 
 #include "app/AppDelegate.h"
 #include "tests/support/app/TestAppHost.h"
@@ -22,14 +23,17 @@ class RecordingScene;
 class LaunchedApp {
   public:
     struct AsTheProgram {};
-    enum class Pace { OneRefreshPerFrame, Window };
+    // kSteppedRefreshes of game time per frame, where the pacing is not what a test checks;
+    // or a window's uneven pace.
+    enum class Pace { Stepped, Window };
     static constexpr double kRefreshSeconds = 1.0 / 60.0;
+    static constexpr int kSteppedRefreshes = 4;
 
     explicit LaunchedApp(int width = 1136, int height = 640);
     // The game's own first scene and the stepped clock, on the given bundle and home.
     // The screen is width x height points at `scale` pixels per point.
-    LaunchedApp(AsTheProgram, const std::string& bundle, const std::string& home, int width, int height,
-                double scale = 1.0, Pace pace = Pace::OneRefreshPerFrame);
+    LaunchedApp(AsTheProgram, const std::string& bundle, const std::string& home, int width, int height, double scale,
+                Pace pace);
     // Gives the clock back to the system.
     ~LaunchedApp();
     LaunchedApp(const LaunchedApp&) = delete;
@@ -37,6 +41,8 @@ class LaunchedApp {
 
     // One frame, then waits for it; the log's frame number advances.
     void Frame();
+    // The refreshes a frame takes at this pace (at the window's, at least this many).
+    int RefreshesPerFrame() const { return m_refreshesPerFrame; }
 
     TestRoots roots;
     SceneEventLog log;
@@ -51,6 +57,7 @@ class LaunchedApp {
 
     bool m_asTheProgram = false;
     double m_now = 0;
+    int m_refreshesPerFrame = 1;
     std::optional<WindowPacing> m_pacing;
 };
 

@@ -7,20 +7,18 @@
 #include "port/gl/EglPbufferContext.h"
 #include "port/graphics/PngWriter.h"
 #include "port/ui/DialogLayer.h"
+#include "tests/support/app/ChildTestRun.h"
 #include "tests/support/app/SampleBundle.h"
+#include "tests/support/app/TestProgress.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -29,75 +27,52 @@ namespace testsupport {
 namespace {
 
 constexpr const char* kOutputFolder = "MainRoad";
+// Where the process of a second launch finds the first launch's folders.
+constexpr const char* kSecondLaunchHome = "GLIMMERFOLK_SECOND_LAUNCH_HOME";
+constexpr const char* kSecondLaunchBundle = "GLIMMERFOLK_SECOND_LAUNCH_BUNDLE";
 constexpr const char* kWindowOutputFolder = "MainRoadInAWindow";
 
 } // namespace
 
 MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale, LaunchedApp::Pace pace,
                          int width, int height)
-    : m_sampleBundleProgram(std::move(sampleBundleProgram)), m_secondLaunch(std::move(secondLaunch)), m_scale(scale),
-      m_pace(pace), m_width(width), m_height(height)
+    : MainRoadApp(std::move(sampleBundleProgram), std::move(secondLaunch), scale, pace, width, height, nullptr)
 {
-    ForkSecondLaunch();
 }
 
 MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, const XvfbDisplay& window)
-    : MainRoadApp(std::move(sampleBundleProgram), std::move(secondLaunch), kWindowScale)
+    : MainRoadApp(std::move(sampleBundleProgram), std::move(secondLaunch), kWindowScale, LaunchedApp::Pace::Window,
+                  kWidth, kHeight, &window)
 {
-    m_window = &window;
+}
+
+MainRoadApp::MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale, LaunchedApp::Pace pace,
+                         int width, int height, const XvfbDisplay* window)
+    : m_sampleBundleProgram(std::move(sampleBundleProgram)), m_secondLaunch(std::move(secondLaunch)), m_scale(scale),
+      m_pace(pace), m_width(width), m_height(height), m_window(window)
+{
+    const char* home = std::getenv(kSecondLaunchHome);
+    const char* bundle = std::getenv(kSecondLaunchBundle);
+    if (home && bundle) {
+        m_roots.emplace(bundle, home);
+        RunAsTheSecondLaunch();
+    }
+    m_roots.emplace();
 }
 
 MainRoadApp::~MainRoadApp()
 {
-    if (m_releaseFd >= 0)
-        ::close(m_releaseFd);
-    if (m_secondLaunchPid > 0)
-        ::waitpid(m_secondLaunchPid, nullptr, 0);
     m_app.reset();
     m_windowed.reset();
     m_world.reset();
 }
 
-void MainRoadApp::ForkSecondLaunch()
+void MainRoadApp::RunAsTheSecondLaunch()
 {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        ADD_FAILURE() << "no pipe for the second launch";
-        return;
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[1]);
-        RunForkedLaunch(fds[0]);
-    }
-    ::close(fds[0]);
-    if (pid < 0) {
-        ::close(fds[1]);
-        ADD_FAILURE() << "no process for the second launch";
-        return;
-    }
-    m_secondLaunchPid = pid;
-    m_releaseFd = fds[1];
-}
-
-void MainRoadApp::RunForkedLaunch(int releaseFd)
-{
-    // Ends with the test's process, whatever ends it.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    char release = 0;
-    ssize_t read = -1;
-    do {
-        read = ::read(releaseFd, &release, 1);
-    } while (read < 0 && errno == EINTR);
-    int status = 0;
-    if (read == 1) {
-        LaunchApplication();
-        m_secondLaunch(*this);
-        WaitFrameIdle();
-        status = ::testing::Test::HasFailure() ? 1 : 0;
-    }
+    LaunchApplication();
+    m_secondLaunch(*this);
+    WaitFrameIdle();
+    const int status = ::testing::Test::HasFailure() ? 1 : 0;
     std::fflush(stdout);
     std::fflush(stderr);
     ::_exit(status);
@@ -105,28 +80,21 @@ void MainRoadApp::RunForkedLaunch(int releaseFd)
 
 bool MainRoadApp::RunSecondLaunch(double timeoutSeconds)
 {
-    if (m_releaseFd < 0 || m_secondLaunchPid <= 0)
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test)
         return false;
     std::fflush(stdout);
-    const char release = 1;
-    const bool released = ::write(m_releaseFd, &release, 1) == 1;
-    ::close(m_releaseFd);
-    m_releaseFd = -1;
+    std::fflush(stderr);
+    // The child's own report shows only its failures.
+    ChildTestRun launch(
+        std::string(test->test_suite_name()) + "." + test->name(),
+        {{kSecondLaunchHome, m_roots->Home()}, {kSecondLaunchBundle, m_roots->Bundle()}, {"GTEST_BRIEF", "1"}});
     timeoutSeconds *= GLIMMERFOLK_HANG_FACTOR;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    int status = 0;
-    pid_t ended = 0;
-    while ((ended = ::waitpid(m_secondLaunchPid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (ended == 0) {
-        ::kill(m_secondLaunchPid, SIGKILL);
-        ::waitpid(m_secondLaunchPid, &status, 0);
-        m_secondLaunchPid = -1;
+    const TestProgress::Wait wait("the second launch's process");
+    const ChildTestRun::End end = launch.Wait(timeoutSeconds);
+    if (end == ChildTestRun::End::Hung)
         ADD_FAILURE() << "the second launch took longer than " << timeoutSeconds << " s";
-        return false;
-    }
-    m_secondLaunchPid = -1;
-    return released && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return end == ChildTestRun::End::Passed;
 }
 
 bool MainRoadApp::Launch(std::string* error)
@@ -160,7 +128,7 @@ bool MainRoadApp::StartWorld(std::string* error)
 
 bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
 {
-    if (!SampleBundle::Write(m_sampleBundleProgram, m_roots.Bundle(), m_world->Publisher().ConfigurationUrl())) {
+    if (!SampleBundle::Write(m_sampleBundleProgram, m_roots->Bundle(), m_world->Publisher().ConfigurationUrl())) {
         *error = "the sample bundle was not written";
         return false;
     }
@@ -168,7 +136,7 @@ bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
     settings["content_server_url"] = m_world->BaseUrl();
     settings["http_ca_file"] = m_world->Publisher().CertificatePath();
     settings["store_mode"] = "sandbox";
-    TestRoots::WriteFile(m_roots.Home() + "/settings.json", Json::writeString(Json::StreamWriterBuilder(), settings));
+    TestRoots::WriteFile(m_roots->Home() + "/settings.json", Json::writeString(Json::StreamWriterBuilder(), settings));
     return true;
 }
 
@@ -176,10 +144,10 @@ void MainRoadApp::LaunchApplication()
 {
     if (m_window) {
         m_windowed =
-            std::make_unique<WindowedApp>(m_roots.Bundle(), m_roots.Home(), kWindowWidth, kWindowHeight, m_scale);
+            std::make_unique<WindowedApp>(m_roots->Bundle(), m_roots->Home(), kWindowWidth, kWindowHeight, m_scale);
         return;
     }
-    m_app = std::make_unique<LaunchedApp>(LaunchedApp::AsTheProgram{}, m_roots.Bundle(), m_roots.Home(),
+    m_app = std::make_unique<LaunchedApp>(LaunchedApp::AsTheProgram{}, m_roots->Bundle(), m_roots->Home(),
                                           static_cast<int>(m_width / m_scale), static_cast<int>(m_height / m_scale),
                                           m_scale, m_pace);
 }
@@ -198,6 +166,7 @@ void MainRoadApp::Frame()
         m_windowed->Frame();
     else
         m_app->Frame();
+    TestProgress::GameSceneShown();
     if (!RXProjectSceneMain::GetInstance()->GetGameScene())
         return;
     const int index = SceneIndex();
@@ -213,13 +182,14 @@ void MainRoadApp::Frames(int count)
 
 void MainRoadApp::Refreshes(int count)
 {
-    const int perFrame = m_window ? WindowedApp::kRefreshesPerFrame : 1;
+    const int perFrame = m_window ? WindowedApp::kRefreshesPerFrame : m_app->RefreshesPerFrame();
     Frames((count + perFrame - 1) / perFrame);
 }
 
-bool MainRoadApp::RunUntil(const std::function<bool()>& done, int maxFrames)
+bool MainRoadApp::RunUntil(const std::function<bool()>& done, int maxFrames, const char* file, int line)
 {
-    for (int frame = 0; frame < maxFrames; ++frame) {
+    TestProgress::Wait wait("a condition, at most " + std::to_string(maxFrames) + " frames", file, line);
+    for (int frame = 0; frame < maxFrames; ++frame, wait.Frame()) {
         if (done())
             return true;
         if (!port::MainThreadQueue::HasPending())
@@ -270,11 +240,11 @@ void MainRoadApp::Tap(double x, double y)
     Press(ViewPoint(x, y));
 }
 
-bool MainRoadApp::Hold(double x, double y, const std::function<bool()>& done, int maxFrames)
+bool MainRoadApp::Hold(double x, double y, const std::function<bool()>& done, int maxFrames, const char* file, int line)
 {
     const port::TouchPoint point = ViewPoint(x, y);
     Finger(0, point);
-    const bool held = RunUntil(done, maxFrames);
+    const bool held = RunUntil(done, maxFrames, file, line);
     Finger(3, point);
     Frame();
     return held;
@@ -341,7 +311,7 @@ int MainRoadApp::SceneIndex()
 std::string MainRoadApp::ScreenshotPath(const std::string& name) const
 {
     const char* output = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
-    const std::string base = output && *output ? output : m_roots.Base();
+    const std::string base = output && *output ? output : m_roots->Base();
     return base + "/" + (m_window ? kWindowOutputFolder : kOutputFolder) + "/" + name;
 }
 

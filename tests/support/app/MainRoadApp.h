@@ -4,16 +4,18 @@
 // configuration service), a local world on free ports with its data folder in the home,
 // the home's "settings.json" pointing the game at it, trusting its certificate and taking
 // store purchases in the stand-in store's sandbox, and the real application launched on the
-// test driver. Touches reach the application as the
-// driver delivers them; screenshots are PNGs under $GLIMMERFOLK_TEST_OUTPUT/MainRoad/,
-// with the views over the game drawn on them when the dialog layer's window backend is on.
+// test driver. Touches reach the application as the driver delivers them; screenshots are
+// PNGs under $GLIMMERFOLK_TEST_OUTPUT/MainRoad/, with the views over the game drawn on them
+// when the dialog layer's window backend is on.
 // On an X display the application runs in a window instead (1136x640 pixels at two pixels
 // per point), touches arrive as mouse events and screenshots read the display back.
 //
 // The engine lives as long as its process, so a second launch on the same home runs in a
-// process forked at construction, while the test is still one thread. It waits until
-// RunSecondLaunch, then launches against the same world and runs its road there; its
-// failures print as they happen and its exit status says whether it passed.
+// process of its own: RunSecondLaunch starts this test program afresh on the running test
+// alone, naming the home and the bundle in its environment. There the test runs up to this
+// host's construction, which launches the application on them against the same world (whose
+// address the home's settings hold), runs the second launch's road and ends the process;
+// its failures print as they happen and its exit status says whether it passed.
 
 #include "engine/platform/system/VtRect.h"
 #include "port/app/TouchPoint.h"
@@ -26,8 +28,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace testsupport {
@@ -44,11 +46,11 @@ class MainRoadApp {
 
     // `scale` pixels per point; each launch's frames at `pace`, on a surface of that many pixels.
     MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale = 1.0,
-                LaunchedApp::Pace pace = LaunchedApp::Pace::OneRefreshPerFrame, int width = kWidth,
-                int height = kHeight);
-    // In a window on that display, which must outlive the application.
+                LaunchedApp::Pace pace = LaunchedApp::Pace::Stepped, int width = kWidth, int height = kHeight);
+    // In a window on that display, which must outlive the application and be started before
+    // Launch; the second launch shows its window on the same display.
     MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, const XvfbDisplay& window);
-    // Ends a second launch that never ran, stops the application and the world.
+    // Stops the application and the world.
     ~MainRoadApp();
     MainRoadApp(const MainRoadApp&) = delete;
     MainRoadApp& operator=(const MainRoadApp&) = delete;
@@ -56,8 +58,9 @@ class MainRoadApp {
     // Starts the world, writes the bundle and the settings, launches the program. False
     // with the reason in `error`.
     bool Launch(std::string* error);
-    // Runs the second launch's road in its process and waits for it (at most `timeoutSeconds`,
-    // times the hang factor of a sanitizer build); true when it ended without a failure.
+    // Runs the second launch's road in a process of its own and waits for it (at most
+    // `timeoutSeconds`, times the hang factor of a sanitizer build); true when it ended without
+    // a failure.
     bool RunSecondLaunch(double timeoutSeconds);
 
     // One frame; the host's scene index is recorded whenever it changes.
@@ -67,8 +70,10 @@ class MainRoadApp {
     // whose frames take several refreshes.
     void Refreshes(int count);
     // Frames until `done` holds, at most `maxFrames`; a frame with nothing for the main
-    // thread first waits a millisecond for transfers. Returns whether it held.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // thread first waits a millisecond for transfers. Returns whether it held. The wait is
+    // named by the caller's line (see TestProgress).
+    bool RunUntil(const std::function<bool()>& done, int maxFrames, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE());
     // A finger down and up at a logical point (turned into the view's points), a refresh apart.
     void Tap(double x, double y);
     void TapCentre(const VtRect& rect);
@@ -76,7 +81,8 @@ class MainRoadApp {
     void Drag(double fromX, double fromY, double toX, double toY, int steps);
     // A finger held down at a logical point until `done` holds, at most `maxFrames`, then
     // lifted; returns whether it held.
-    bool Hold(double x, double y, const std::function<bool()>& done, int maxFrames);
+    bool Hold(double x, double y, const std::function<bool()>& done, int maxFrames, const char* file = __builtin_FILE(),
+              int line = __builtin_LINE());
     // A press and release on the views over the game (the SDK's screens and web views) at a
     // point of the screen: the mouse in a window, the dialog layer's press path offscreen.
     void TapOverlay(double x, double y);
@@ -94,13 +100,15 @@ class MainRoadApp {
 
     // The world's request log lines so far.
     std::vector<std::string> WorldLog() const;
-    std::string WorldDataFolder() const { return m_roots.Home() + "/local_world"; }
+    std::string WorldDataFolder() const { return m_roots->Home() + "/local_world"; }
     // The running world (after Launch).
     localworld::LocalWorldServer& World() { return *m_world; }
 
   private:
-    void ForkSecondLaunch();
-    [[noreturn]] void RunForkedLaunch(int releaseFd);
+    MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale, LaunchedApp::Pace pace, int width,
+                int height, const XvfbDisplay* window);
+    // In the process RunSecondLaunch started: the road on the first launch's home and bundle.
+    [[noreturn]] void RunAsTheSecondLaunch();
     bool StartWorld(std::string* error);
     bool WriteBundleAndSettings(std::string* error) const;
     void LaunchApplication();
@@ -121,10 +129,8 @@ class MainRoadApp {
     LaunchedApp::Pace m_pace;
     int m_width;
     int m_height;
-    const XvfbDisplay* m_window = nullptr;
-    TestRoots m_roots;
-    pid_t m_secondLaunchPid = -1;
-    int m_releaseFd = -1;
+    const XvfbDisplay* m_window;
+    std::optional<TestRoots> m_roots;
     mutable std::mutex m_logMutex;
     std::vector<std::string> m_worldLog;
     std::unique_ptr<localworld::LocalWorldServer> m_world;
