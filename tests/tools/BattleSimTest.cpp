@@ -150,6 +150,34 @@ TEST_F(BattleSimTest, HeroWalkingRightStopsBeforeTheEnemyBaseAndTheTimeLimitLose
     EXPECT_LE(result["hero"]["x"].asDouble(), 988.0);
 }
 
+// The first lesson, played as its panels ask: the summoned units and the hero, fighting as
+// the lesson's pet, break the enemy base well within three minutes of play.
+TEST_F(BattleSimTest, TheFirstLessonFollowedAsItsPanelsAskIsWonWithinThreeMinutes)
+{
+    constexpr int kThreeMinutesOfFrames = 3 * 60 * 60;
+    const SimRun run = Sim(std::string("--world 0 --stage 0 --seed 7 --server none --script '") +
+                           GLIMMERFOLK_SOURCE_DIR + "/tests/tools/battle/first_lesson.txt'");
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
+    EXPECT_EQ(6, result["scene"].asInt());
+    EXPECT_EQ(1, result["battle"]["cleared"].asInt());
+    EXPECT_LT(result["frames"].asInt(), kThreeMinutesOfFrames) << "the battle and its result settled";
+}
+
+// Where the hero stops before the enemy base, the lesson's pet it fights as reaches the base
+// and hurts it.
+TEST_F(BattleSimTest, TheFirstLessonsHeroHurtsTheEnemyBaseFromWhereItStops)
+{
+    const SimRun run = Sim(std::string("--world 0 --stage 0 --seed 7 --server none --frames 4800 --script '") +
+                           GLIMMERFOLK_SOURCE_DIR + "/tests/tools/battle/first_lesson_hero.txt'");
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
+    ASSERT_TRUE(result["hero"].isObject());
+    EXPECT_GE(result["hero"]["x"].asDouble(), 985.0) << "at the enemy base";
+    EXPECT_EQ(0, result["battle"]["summons"].asInt());
+    EXPECT_GT(result["battle"]["objectScore"].asInt(), 0);
+}
+
 // A screenshot makes the simulator draw every frame, which costs more than the whole fight
 // otherwise: the picture comes from the fight's first minutes.
 TEST_F(BattleSimTest, SummonedArmyUnitsBeatTheWavesAndTheEnemyBaseAndTheScreenshotShowsTheBattle)

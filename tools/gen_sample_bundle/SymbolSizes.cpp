@@ -72,6 +72,9 @@ const SymbolSize kSizes[] = {
     {"ingameui.vt", 133, 133, 164, 80, 163, 78},
     // The rival box's frame over the rival's 40 x 40 picture, from its top left corner.
     {"ingameui.vt", 153, 153, 40, 40, 0, 0},
+    // The first lesson's panels that ask for summons, wide enough to say so.
+    {"in_tutorial.vt", 4, 4, 240, 60},
+    {"in_tutorial.vt", 8, 8, 240, 60},
     // The co-op panel's frame, drawn from its top left corner where the panel is laid out.
     {"ui_sng.vt", 0, 0, 700, 300, 0, 0},
 };

@@ -43,6 +43,17 @@ constexpr const char* kSkillNames[kSkillCount] = {"Arrow rain", "Fire field", "S
 constexpr const char* kItemNames[kMinimumItemKinds] = {"Helmet", "Armour",   "Sword",     "Boots",
                                                        "Ring",   "Army hat", "Army sword"};
 constexpr int kHalf = 500;
+constexpr int kPetStrikeMin = 1000;
+constexpr int kPetStrikeMax = 1500;
+// The first lesson's army units that need more than a close strike: the smasher strikes from
+// 2 m behind itself, so its reach runs 4 m ahead of it; the flyers drop on what is below them
+// and throw at enemy flyers.
+constexpr int kSmasher = 3;
+constexpr int kSmashReach = 192;
+constexpr int kDropper = 10;
+constexpr int kDropAttack = 4;
+constexpr int kThrower = 11;
+constexpr int kThrowAttack = 1;
 // The infinite-mode record of values 36-49, and its fields of the friend support's values.
 constexpr int kUpperValuesRecord = 3;
 constexpr int kSupportBaseCountField = 1;
@@ -91,12 +102,14 @@ CharacterFileRow Character(int id, const std::string& name)
     return row;
 }
 
-// A pet of that level: its hit points a per-mille share of the hero's, bonuses growing
-// with the level.
+// A pet of that level: its hit points a per-mille share of the hero's, its strikes 1 to 1.5
+// times the hero's damage (per mille), bonuses growing with the level.
 CharacterFileRow Pet(int id, const std::string& name, int level)
 {
     CharacterFileRow pet = Character(id, name);
     pet.hp = 1000;
+    pet.nearAttackMin = kPetStrikeMin;
+    pet.nearAttackMax = kPetStrikeMax;
     pet.petAttackBonus = static_cast<uint16_t>(10 * level);
     pet.petDefenceBonus = static_cast<uint16_t>(10 * level);
     pet.petRegen = MinimumGameData::kPetRegen;
@@ -177,6 +190,9 @@ std::vector<CharacterFileRow> MinimumGameData::CharacterRows()
         if (std::find(std::begin(kBlockers), std::end(kBlockers), row.id) != std::end(kBlockers))
             row.specialFactor = kHalf;
     }
+    rows[kSmasher].attackReach = kSmashReach;
+    rows[kDropper].attackType = kDropAttack;
+    rows[kThrower].attackType = kThrowAttack;
     CharacterFileRow hero = Character(kHeroId, "hero");
     hero.hp = 1000;
     hero.baseMaximumLevel = kHeroMaximumLevel;
@@ -303,6 +319,8 @@ std::vector<StageFileRow> MinimumGameData::StageRows()
         stage.defenceBaseValue = MinimumGameData::kEnemyBaseValue;
         stage.mapName = MapName(key[0], key[1]);
         stage.threeStarTime = 60;
+        if (key[0] == 0 && key[1] == 0)
+            stage.defenceBaseValue = MinimumGameData::kLessonBaseValue;
         if (key[0] == 1 && key[1] == 0)
             stage.defenceBaseValue = 0;
         if (key[0] == 1 && key[1] == 1) {
