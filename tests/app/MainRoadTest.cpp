@@ -232,9 +232,19 @@ void ExpectStartScreenTexts()
     EXPECT_EQ(TableText("guestplay"), NewestPopupText(kPopupMessageBox)) << "the guest prompt";
 }
 
-// From the start screen's guest button, through its prompt, into the lobby.
+// The start screen's guest button, its texts and its prompt's OK.
+void TapTheGuestButton(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::TapTheGuestButton(road));
+    ASSERT_NO_FATAL_FAILURE(ExpectStartScreenTexts());
+    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kPopupMessageBox), SceneUpdate::kOkButton));
+}
+
+// A guest who has played the first lesson, from the start screen's guest button, through its
+// prompt, into the lobby.
 void SignInAsGuest(MainRoadApp& road)
 {
+    ASSERT_NO_FATAL_FAILURE(road.GuestHasPlayedTheFirstLesson());
     ASSERT_NO_FATAL_FAILURE(LobbyRoad::TapTheGuestButton(road));
     ASSERT_NO_FATAL_FAILURE(ExpectStartScreenTexts());
     ASSERT_NO_FATAL_FAILURE(LobbyRoad::ConfirmTheGuestPrompt(road));
@@ -1352,22 +1362,24 @@ bool WalkWhereTheHandPoints(MainRoadApp& road, bool right, int step)
         x, (screen.height - kHudHeight) / 2, [step] { return !LessonAt(step); }, kSceneFrames);
 }
 
-constexpr int kFirstStage = 0;
 // A person summoning for twenty seconds before trying anything else.
 constexpr int kSummonsOnlyRefreshes = 60 * 20;
 
-// The first battle teaches walking: no enemy comes and the enemy base cannot fall until the
-// hero has walked right to the lesson's marker and back left. A person who only summons keeps
-// it waiting; one who holds where the hand points fights it to its result and comes back to
+// A new guest goes from the start screen through the opening into the first battle, which
+// teaches walking: no enemy comes and the enemy base cannot fall until the hero has walked
+// right to the lesson's marker and back left. A person who only summons
+// keeps it waiting; one who holds where the hand points fights it to its result and comes to
 // the lobby.
-TEST(MainRoadBattle, TheFirstBattleWaitsForTheHeroToWalkWhereTheHandPointsThenReachesItsResult)
+TEST(MainRoadBattle, ANewGuestsFirstBattleWaitsForTheHeroToWalkWhereTheHandPointsThenReachesItsResult)
 {
     MainRoadApp road(
         GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale);
-    ASSERT_NO_FATAL_FAILURE(LaunchIntoTheStageSelection(road));
-    ASSERT_NO_FATAL_FAILURE(StartTheStage(road, kFirstStage));
-    ASSERT_TRUE(road.RunUntil([] { return LessonAt(IngameTutorial_Stage1::kMoveRight); }, kSceneFrames))
-        << "the lesson's first move";
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(TapTheGuestButton(road));
+    ASSERT_TRUE(road.RunUntil([] { return LessonAt(IngameTutorial_Stage1::kMoveRight); }, kStartupFrames))
+        << "the opening, then the lesson's first move";
 
     SummonFor(road, kSummonsOnlyRefreshes, IngameTutorial_Stage1::kMoveLeft);
     ASSERT_NE(nullptr, Battle()) << "the battle ended without the lesson";
@@ -1404,9 +1416,8 @@ TEST(MainRoadBattle, TheFirstBattleWaitsForTheHeroToWalkWhereTheHandPointsThenRe
 
     road.TapCentre(Result()->GetNextButton()->GetRect());
     ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
-    EXPECT_EQ(
-        (std::vector<int>{kStartupScene, kLobbyScene, kStageSelectScene, kBattleScene, kResultScene, kLobbyScene}),
-        road.ShownScenes());
+    EXPECT_EQ((std::vector<int>{kStartupScene, kMovieScene, kBattleScene, kResultScene, kLobbyScene}),
+              road.ShownScenes());
 }
 
 using Banner = localworld::PublisherPages::Colour;
@@ -1864,12 +1875,10 @@ void InviteTheFriendWhoDoesNotPlay(MainRoadApp& road)
 }
 
 // The world's account of the signed-in player, made before its first log-in: the world's
-// first account, so the sample friend comes with it.
+// first account, so the sample friend comes with it; it has played the first lesson.
 void CreateThePlayersAccount(const MainRoadApp& road)
 {
-    InTheWorld(road, [](localworld::WorldStore& store) {
-        localworld::SampleAccounts(store).CreatePlayer(kPlayerUid, kPlayerName);
-    });
+    road.AccountHasPlayedTheFirstLesson(kPlayerUid, kPlayerName);
 }
 
 // The army unit the home screen's versus entry asks for.

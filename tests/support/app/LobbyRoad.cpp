@@ -100,6 +100,7 @@ void LobbyRoad::CloseTheLobbyNotice(MainRoadApp& road)
 void LobbyRoad::EnterAsNewGuest(MainRoadApp& road)
 {
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(road.GuestHasPlayedTheFirstLesson());
     ASSERT_NO_FATAL_FAILURE(TapTheGuestButton(road));
     ASSERT_NO_FATAL_FAILURE(ConfirmTheGuestPrompt(road));
     ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));

@@ -2,6 +2,8 @@
 
 #include "engine/platform/device/VtDevice.h"
 #include "engine/scene/RXProjectSceneMain.h"
+#include "game/foundation/player/UserDataManager.h"
+#include "game/social/networks/SocialCorvaneS.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/app/TouchPoint.h"
 #include "port/gl/EglPbufferContext.h"
@@ -11,6 +13,8 @@
 #include "tests/support/app/SampleBundle.h"
 #include "tests/support/app/TestProgress.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tools/local_world/store/SampleAccounts.h"
+#include "tools/local_world/store/WorldStore.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -31,6 +35,9 @@ constexpr const char* kOutputFolder = "MainRoad";
 constexpr const char* kSecondLaunchHome = "GLIMMERFOLK_SECOND_LAUNCH_HOME";
 constexpr const char* kSecondLaunchBundle = "GLIMMERFOLK_SECOND_LAUNCH_BUNDLE";
 constexpr const char* kWindowOutputFolder = "MainRoadInAWindow";
+// The first lesson's stage, cleared with one star.
+constexpr localworld::StageRecord kFirstLessonCleared = {0, 0, 1, 60, 1};
+constexpr const char* kGuestNickname = "Guest";
 
 } // namespace
 
@@ -138,6 +145,27 @@ bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
     settings["store_mode"] = "sandbox";
     TestRoots::WriteFile(m_roots->Home() + "/settings.json", Json::writeString(Json::StreamWriterBuilder(), settings));
     return true;
+}
+
+void MainRoadApp::AccountHasPlayedTheFirstLesson(const std::string& email, const std::string& nickname) const
+{
+    localworld::WorldStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(WorldDataFolder() + "/world.sqlite", &error)) << error;
+    store.InTransaction([&] {
+        std::optional<localworld::AccountRecord> account = store.FindAccount(email);
+        if (!account)
+            account = localworld::SampleAccounts(store).CreatePlayer(email, nickname);
+        store.PutStage(account->seq, kFirstLessonCleared);
+    });
+}
+
+void MainRoadApp::GuestHasPlayedTheFirstLesson() const
+{
+    TestRoots::WriteFile(std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) + "/" +
+                             SocialCorvaneS::kOldGuestFile,
+                         kReturningGuest);
+    AccountHasPlayedTheFirstLesson(kReturningGuest, kGuestNickname);
 }
 
 void MainRoadApp::LaunchApplication()

@@ -205,7 +205,9 @@ TEST_F(LocalWorld, KeepsItsDataPrivate)
     EXPECT_EQ(0600, Mode(Database()));
 }
 
-TEST_F(LocalWorld, ANewGuestStartsWithAChosenHeroAndTheFirstStageCleared)
+// A new guest has cleared no stage, so start-up takes it through the opening to the first
+// lesson.
+TEST_F(LocalWorld, ANewGuestStartsWithAChosenHeroAndNoStageCleared)
 {
     const ScriptReply login = Login(SignedInWorld::kEmail);
     ASSERT_EQ(1, login.Int("bySuccess")) << login.status;
@@ -232,11 +234,7 @@ TEST_F(LocalWorld, ANewGuestStartsWithAChosenHeroAndTheFirstStageCleared)
     ASSERT_EQ(1u, skills.size());
     EXPECT_EQ("0", skills[0].at("bySkillIndex"));
     EXPECT_EQ("1", skills[0].at("bySkillLevel"));
-    const auto stages = data.Rows("stageinfo");
-    ASSERT_EQ(1u, stages.size());
-    EXPECT_EQ("0", stages[0].at("worldindex"));
-    EXPECT_EQ("0", stages[0].at("stageindex"));
-    EXPECT_EQ("1", stages[0].at("scorestar"));
+    EXPECT_TRUE(data.Rows("stageinfo").empty());
 }
 
 TEST_F(LocalWorld, NicknameIsStoredAndReturnedVerbatim)
@@ -365,7 +363,7 @@ TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
     ASSERT_EQ(2u, skills.size());
     EXPECT_EQ("3", skills[1].at("bySkillIndex"));
     EXPECT_EQ("2", skills[1].at("nSkillCount"));
-    EXPECT_EQ(2u, data.Rows("stageinfo").size());
+    EXPECT_EQ(1u, data.Rows("stageinfo").size());
     EXPECT_EQ(250, Call("stagerank.php",
                         "?seq=" + std::to_string(seq) + "&email=" + SignedInWorld::kEmail + "&world=1&stage=0")
                        .Int("myscore"));
@@ -720,7 +718,7 @@ TEST_F(LocalWorld, EveryScriptThatNamesAPlayerRefusesAnyLogInButItsOwn)
     EXPECT_EQ(1000, QueryInt(Database(), "SELECT blue FROM players" + victimRows));
     EXPECT_EQ(10, QueryInt(Database(), "SELECT soul FROM players" + victimRows));
     EXPECT_EQ(100, QueryInt(Database(), "SELECT leaf FROM players" + victimRows));
-    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM stages" + victimRows));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM stages" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM items" + victimRows));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM social" + victimRows));
     EXPECT_EQ(2, QueryInt(Database(), "SELECT SUM(level) FROM armies" + victimRows));
@@ -770,9 +768,9 @@ TEST_F(LocalWorld, ARestartOnTheSameFolderKeepsTheAccountAndItsStageRecords)
 
     EXPECT_EQ(seq, Login(SignedInWorld::kEmail).Int("nSeq"));
     const auto stages = PlayerData(seq).Rows("stageinfo");
-    ASSERT_EQ(2u, stages.size());
-    EXPECT_EQ("1", stages[1].at("stageindex"));
-    EXPECT_EQ("3", stages[1].at("scorestar"));
+    ASSERT_EQ(1u, stages.size());
+    EXPECT_EQ("1", stages[0].at("stageindex"));
+    EXPECT_EQ("3", stages[0].at("scorestar"));
 }
 
 TEST_F(LocalWorld, AStorageFailureRollsBackAndAnswers500)

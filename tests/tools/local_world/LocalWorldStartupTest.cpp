@@ -53,11 +53,13 @@ class LocalWorldStartup : public ::testing::Test {
     std::unique_ptr<localworld::LocalWorldServer> world;
 };
 
-TEST_F(LocalWorldStartup, AFirstLaunchPatchesSignsTheGuestInAndReachesTheLobby)
+// A new guest has played no stage: start-up hands over to the opening, which leads to the
+// first lesson.
+TEST_F(LocalWorldStartup, AFirstLaunchPatchesSignsTheGuestInAndPlaysTheOpening)
 {
     ASSERT_TRUE(driver.FirstLaunchAsGuest(kManyFrames));
 
-    EXPECT_EQ(kLobbyScene, driver.SceneIndex());
+    EXPECT_EQ(kMovieScene, driver.SceneIndex());
     for (const char* line : {"GET /qzat/ios/v106/connection.txt 200", "GET /qzat/patch/client_notices.txt 200",
                              "POST /gs/patch_information_real.php 200", "POST /gs/login_kakao.php 200",
                              "POST /gs/player_data_req.php 200"})

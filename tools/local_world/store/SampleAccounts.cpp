@@ -11,7 +11,7 @@ AccountRecord SampleAccounts::CreatePlayer(const std::string& email, const std::
     if (email == kFriendEmail)
         return CreateFriend();
     const bool first = !m_store.HasAccounts();
-    const AccountRecord player = Create(email, nickname, {{0, 0, 1, 60, 1}});
+    const AccountRecord player = Create(email, nickname, {});
     if (first) {
         const AccountRecord sampleFriend = CreateFriend();
         m_store.AddFriend(player.seq, sampleFriend.seq);

@@ -1,8 +1,8 @@
 #pragma once
 // The accounts the world makes from its sample content. A player's account, made at its
 // first log-in, starts with the hero chosen, army units 0 and 1 and skill 0 at level 1,
-// 1,000 blue, 100 leaf, a full soul of 10 and the first stage cleared with one star, so
-// start-up hands over to the lobby. With the world's first account comes the sample
+// 1,000 blue, 100 leaf, a full soul of 10 and no stage cleared, so start-up hands over to
+// the opening and the first lesson. With the world's first account comes the sample
 // friend, made just after it: the two are on each other's friend list, and the friend
 // starts the same but has cleared every stage of the sample tables in three-star time and
 // has opened a co-op attack, at full health, on each co-op stage of the tables for its
