@@ -427,6 +427,21 @@ TEST(GenSampleBundle, FillsTheTextsTheScreensFormat)
     }
 }
 
+// The currency shop's purchase confirmation: its amounts, its question and the price line
+// below it each on a line of their own.
+TEST(GenSampleBundle, WritesThePurchaseConfirmationLineByLine)
+{
+    testsupport::SpriteTestEnvironment env;
+    ASSERT_EQ(0, RunTool(env.Bundle()));
+    TextScript* texts = TextScript::GetInstance();
+    texts->Load(0);
+    const std::string confirmation =
+        TextFormat::Fill(texts->GetText("purchase_start"),
+                         {"Buy leaves", "Leaves", 100, "Bonus leaves", 0, "Total", 100, "Buy now?"}) +
+        TextFormat::Fill(texts->GetText("purchase_start_blue_leaf"), {"$", "0.99"});
+    EXPECT_EQ("Buy leaves\nLeaves: 100\nBonus leaves: 0\nTotal: 100\nBuy now?\nPay $ 0.99?", confirmation);
+}
+
 TEST(GenSampleBundle, EveryLanguageTableCarriesTheEnglishTexts)
 {
     testsupport::SpriteTestEnvironment env;

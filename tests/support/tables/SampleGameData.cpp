@@ -6,6 +6,7 @@
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SampleTexts.h"
+#include "tests/support/tables/TextTableDocument.h"
 #include "tests/support/tables/WaveFileRow.h"
 
 #include <iterator>
@@ -72,16 +73,16 @@ std::vector<std::pair<std::string, std::string>> SampleGameData::StartupTexts()
 
 std::string SampleGameData::TextTable()
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RESOURCES>\n";
+    TextTableDocument table;
     for (const auto& [key, value] : StartupTexts())
-        text += "  <string name=\"" + key + "\">" + value + "</string>\n";
+        table.Add(key, value);
     for (const auto& [key, value] : SampleTexts::English())
-        text += "  <string name=\"" + key + "\">" + value + "</string>\n";
+        table.Add(key, value);
     for (int skill = 0; skill < kSkills; ++skill) {
         const std::string number = std::to_string(skill);
-        text += "  <string name=\"skill_desc_" + number + "\">Skill " + number + " description</string>\n";
+        table.Add("skill_desc_" + number, "Skill " + number + " description");
     }
-    return text + "</RESOURCES>\n";
+    return table.Document();
 }
 
 std::vector<ItemShopFileRow> SampleGameData::ItemShopRows()

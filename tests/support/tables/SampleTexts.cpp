@@ -67,7 +67,7 @@ const Texts kNamed = {
     {"bls_purchase_successed", "Purchase complete."},
     {"lure_window_close", "Close"},
     {"purchase_coin_fail", "The payment failed."},
-    {"purchase_start", "%s\r\n%s: %d\r\n%s: %d\r\n%s: %d\r\n%s"},
+    {"purchase_start", "%s\r\n%s: %d\r\n%s: %d\r\n%s: %d\r\n%s\r\n"},
     {"purchase_start_soul", "Buy for %d %s?"},
     {"purchase_start_cayenne", "Pay with %s: %d?"},
     {"purchase_start_coin_cayenne", "coins"},

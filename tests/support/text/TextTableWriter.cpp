@@ -2,46 +2,31 @@
 
 #include "port/core/Paths.h"
 #include "tests/support/app/TestRoots.h"
-#include "tests/support/net/XmlReply.h"
 
 namespace testsupport {
 
 TextTableWriter& TextTableWriter::Add(const std::string& name, const std::string& text)
 {
-    m_entries += "  <string name=\"" + XmlReply::Escape(name) + "\">" + XmlReply::Escape(text) + "</string>\n";
+    m_document.Add(name, text);
     return *this;
 }
 
 TextTableWriter& TextTableWriter::AddEmpty(const std::string& name)
 {
-    m_entries += "  <string name=\"" + XmlReply::Escape(name) + "\"></string>\n";
+    m_document.AddEmpty(name);
     return *this;
 }
 
 TextTableWriter& TextTableWriter::AddUnnamed(const std::string& text)
 {
-    m_entries += "  <string>" + XmlReply::Escape(text) + "</string>\n";
+    m_document.AddUnnamed(text);
     return *this;
 }
 
 TextTableWriter& TextTableWriter::WithCrLf()
 {
-    m_crlf = true;
+    m_document.WithCrLf();
     return *this;
-}
-
-std::string TextTableWriter::Document() const
-{
-    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RESOURCES>\n" + m_entries + "</RESOURCES>\n";
-    if (!m_crlf)
-        return document;
-    std::string crlf;
-    for (char c : document) {
-        if (c == '\n')
-            crlf += '\r';
-        crlf += c;
-    }
-    return crlf;
 }
 
 void TextTableWriter::Write(const std::string& folder, const std::string& fileName) const

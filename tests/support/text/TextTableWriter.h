@@ -1,6 +1,7 @@
 #pragma once
-// Writes text-table files: a "RESOURCES" root with "string" children, named for
-// "string.xml" and unnamed for "tip.xml", with LF or CR LF line ends.
+// Writes text-table files (TextTableDocument) into the bundle or the save folder.
+
+#include "tests/support/tables/TextTableDocument.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ class TextTableWriter {
     TextTableWriter& AddUnnamed(const std::string& text);
     TextTableWriter& WithCrLf();
 
-    std::string Document() const;
+    std::string Document() const { return m_document.Document(); }
     // Into `folder`/`fileName`, creating folders.
     void Write(const std::string& folder, const std::string& fileName) const;
 
@@ -24,8 +25,7 @@ class TextTableWriter {
     static void WriteText(const std::string& folder, const std::string& fileName, const std::string& text);
 
   private:
-    std::string m_entries;
-    bool m_crlf = false;
+    TextTableDocument m_document;
 };
 
 } // namespace testsupport

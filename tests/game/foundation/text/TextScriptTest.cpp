@@ -76,20 +76,22 @@ TEST_F(TextScriptTest, BundleCopyServesUntilADownloadedCopyExists)
     EXPECT_STREQ("downloaded", Loaded()->GetText("title"));
 }
 
-TEST_F(TextScriptTest, CrLfFileReadsLikeTheLineFeedFile)
+// A text's line break, written as LF, CR LF or CR, is read back as LF, in a file with LF or
+// CR LF line ends alike.
+TEST_F(TextScriptTest, LineBreaksInATextAreReadAsLineFeedsWhateverTheFilesLineEnds)
 {
     TextTableWriter lines;
-    lines.Add("two_lines", "one\ntwo").Add("next", "three");
-    lines.Write(TextTableWriter::SaveBinFolder(), "string_en.xml");
-    TextScript* table = Loaded();
-    const std::string twoLines = table->GetText("two_lines");
-    const std::string next = table->GetText("next");
-
-    lines.WithCrLf().Write(TextTableWriter::SaveBinFolder(), "string_en.xml");
-    table = Loaded();
-    EXPECT_EQ(twoLines, table->GetText("two_lines"));
-    EXPECT_EQ(next, table->GetText("next"));
-    EXPECT_EQ("three", next);
+    lines.Add("lf", "one\ntwo").Add("crlf", "one\r\ntwo").Add("cr", "one\rtwo").Add("next", "three");
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "CR LF file" : "LF file");
+        if (crlf)
+            lines.WithCrLf();
+        lines.Write(TextTableWriter::SaveBinFolder(), "string_en.xml");
+        TextScript* table = Loaded();
+        for (const char* key : {"lf", "crlf", "cr"})
+            EXPECT_STREQ("one\ntwo", table->GetText(key)) << key;
+        EXPECT_STREQ("three", table->GetText("next"));
+    }
 }
 
 TEST_F(TextScriptTest, BrokenOrRootlessFilesLoadNothing)
