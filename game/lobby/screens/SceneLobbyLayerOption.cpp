@@ -275,36 +275,50 @@ bool SceneLobbyLayerOption::IsRowClicked(int row)
     return AnyClicked({m_settings[row][kLeft].get(), m_settings[row][kMiddle].get(), m_settings[row][kRight].get()});
 }
 
+// A changed setting reaches the local save at once, so a game closed on this screen keeps it.
 void SceneLobbyLayerOption::UpdateSettings()
 {
     if (!m_settings[0][0])
         return;
     UserOptions* options = UserDataManager::GetInstance()->GetOptions();
     SoundManager* sounds = SoundManager::GetInstance();
-    if (IsRowClicked(kVibration))
+    bool changed = false;
+    if (IsRowClicked(kVibration)) {
         options->vibrationOn = options->vibrationOn ? 0 : 1;
+        changed = true;
+    }
     if (IsRowClicked(kMusic)) {
         options->musicOn = options->musicOn == 1 ? 0 : 1;
         if (options->musicOn == 1)
             sounds->PlayCurrentBGM();
         else
             sounds->ReleaseStreams();
+        changed = true;
     }
     if (IsRowClicked(kEffects)) {
         options->effectSoundsOn = options->effectSoundsOn ? 0 : 1;
         if (options->effectSoundsOn)
             sounds->PlaySound(kSoundClick);
+        changed = true;
     }
-    StepEffectLevel();
+    changed = StepEffectLevel() || changed;
+    if (changed)
+        UserDataManager::GetInstance()->Save();
 }
 
-void SceneLobbyLayerOption::StepEffectLevel()
+bool SceneLobbyLayerOption::StepEffectLevel()
 {
     int32_t& level = UserDataManager::GetInstance()->GetOptions()->effectLevel;
-    if (IsClicked(m_settings[kEffectLevel][kLeft].get()))
+    bool stepped = false;
+    if (IsClicked(m_settings[kEffectLevel][kLeft].get())) {
         level = level - 1 < 0 ? kMaxEffectLevel : level - 1;
-    if (AnyClicked({m_settings[kEffectLevel][kMiddle].get(), m_settings[kEffectLevel][kRight].get()}))
+        stepped = true;
+    }
+    if (AnyClicked({m_settings[kEffectLevel][kMiddle].get(), m_settings[kEffectLevel][kRight].get()})) {
         level = level + 1 > kMaxEffectLevel ? 0 : level + 1;
+        stepped = true;
+    }
+    return stepped;
 }
 
 void SceneLobbyLayerOption::UpdateColumn()

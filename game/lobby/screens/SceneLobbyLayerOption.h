@@ -2,8 +2,9 @@
 // The options screen (layer 8): music, effect sounds, vibration and effect level, the account
 // box with the identifier and version, and a column of buttons: log in or out, help pages,
 // credits and language. The help button opens an overlay of five pages of the help site.
-// Settings change the player's data at once and reach the local save when the player
-// leaves through the back button (once per visit) or changes the language. Frame thread only.
+// Settings change the player's data and reach the local save at once, so a game closed on
+// this screen keeps them; leaving through the back button (once per visit) saves too. Frame
+// thread only.
 
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -71,7 +72,8 @@ class SceneLobbyLayerOption : public SceneLayer {
     void UpdateColumn();
     void UpdateHelpPanel();
     bool IsRowClicked(int row);
-    void StepEffectLevel();
+    // True when the effect level changed.
+    bool StepEffectLevel();
     void OpenHelpPage(int page);
     void DrawSettingRows() const;
     void DrawAccountBox() const;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +170,34 @@ TEST_F(OptionsScreen, TheBackButtonActsOnceAndSaves)
     Options()->vibrationOn = 0;
     UserDataManager::Initialize();
     EXPECT_EQ(1, UserDataManager::GetInstance()->GetOptions()->vibrationOn) << "saved when leaving";
+}
+
+// A setting reaches the local save as it changes, without leaving the screen: a game closed
+// on the options keeps it. Each case reloads the player's data from the save.
+TEST_F(OptionsScreen, EveryChangedSettingIsSavedAtOnce)
+{
+    const struct {
+        const char* what;
+        int row;
+        std::function<int()> value;
+    } cases[] = {
+        {"music", Screen::kMusic, [] { return Options()->musicOn; }},
+        {"effect sounds", Screen::kEffects, [] { return Options()->effectSoundsOn; }},
+        {"vibration", Screen::kVibration, [] { return static_cast<int>(Options()->vibrationOn); }},
+        {"effect level", Screen::kEffectLevel, [] { return Options()->effectLevel; }},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UserOptions before = *Options();
+        Tap(screen->GetSettingButton(c.row, Screen::kMiddle));
+        const int changed = c.value();
+        *Options() = before;
+        ASSERT_NE(changed, c.value());
+        UserDataManager::Initialize();
+        EXPECT_EQ(changed, c.value()) << "read back from the save";
+    }
+    EXPECT_EQ(Screen::kMayLeave, screen->GetLeaving()) << "still on the screen";
 }
 
 TEST_F(OptionsScreen, TheSameLanguageOnlyClosesThePopup)
