@@ -3,6 +3,7 @@
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tools/gen_sample_bundle/FigureShape.h"
 #include "tools/gen_sample_bundle/LabelFont.h"
+#include "tools/gen_sample_bundle/SymbolCaptions.h"
 #include "tools/gen_sample_bundle/SymbolNames.h"
 
 #include <algorithm>
@@ -118,7 +119,9 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
     const int luminance = (30 * (colour >> 16 & 255) + 59 * (colour >> 8 & 255) + 11 * (colour & 255)) / 100;
     const uint8_t ink = luminance > kDarkInkAbove ? 0 : 255;
     const std::string label = LabelOf(setFile, index, symbol.width, symbol.height);
-    return !label.empty() && LabelFont::Draw(sheet, LabelArea(setFile, index, symbol), label, ink, ink, ink);
+    const bool labelled =
+        !label.empty() && LabelFont::Draw(sheet, LabelArea(setFile, index, symbol), label, ink, ink, ink);
+    return SymbolCaptions::Draw(sheet, setFile, index, symbol, ink) || labelled;
 }
 
 bool SheetLabeller::NamesFit(const std::string& setFile, const SetFile& set)

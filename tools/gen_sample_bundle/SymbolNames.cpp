@@ -399,9 +399,11 @@ const SymbolName kNames[] = {
     {"ingameui.vt", 19, "Lock"},
     {"ingameui.vt", 47, "Slot"},
     {"ingameui.vt", 61, "Slot"},
-    // The blue counter's currency icon and the plate beside the player's level.
+    // The blue counter's currency icon, the plate beside the player's level and the mark between
+    // the hit points (and mana) and their maximum.
     {"ingameui.vt", 22, "Blue"},
     {"ingameui.vt", 23, "Lv"},
+    {"ingameui.vt", 44, "/"},
     // The frames over the hero's HP bar and the mana bar, and the target clock's base and overlay.
     {"ingameui.vt", 0, "HP"},
     {"ingameui.vt", 3, "MP"},

@@ -1,0 +1,56 @@
+#include "tools/gen_sample_bundle/SymbolCaptions.h"
+
+#include "tools/gen_sample_bundle/LabelFont.h"
+
+namespace {
+
+struct SymbolCaptionList {
+    const char* setFile;
+    int index;
+    std::vector<SymbolCaptions::Caption> captions;
+};
+
+// The result panel (cleared) around its origin: world and stage above the numbers at the top, the
+// hero's and the pet's experience bars with their levels, the blue gained, the clear times
+// within which the time score counts three and two times, the score parts and the total.
+const SymbolCaptionList kCaptions[] = {
+    {"result_board.vt",
+     0,
+     {{"World", -110, -125, 55, 10},
+      {"Stage", 85, -125, 55, 10},
+      {"Hero", -272, -72, 60, 14},
+      {"Lv", -85, -72, 25, 14},
+      {"Pet", -272, -26, 60, 14},
+      {"Lv", -85, -26, 25, 14},
+      {"Blue", -144, 3, 75, 10},
+      {"Time x3", 190, 0, 60, 10},
+      {"Time x2", 110, 0, 60, 10},
+      {"Attack", -272, 65, 80, 14},
+      {"Skill", -272, 93, 80, 14},
+      {"Time", -272, 117, 80, 8},
+      {"Total", 175, 80, 100, 9}}},
+};
+
+} // namespace
+
+std::vector<SymbolCaptions::Caption> SymbolCaptions::Of(const std::string& setFile, int index)
+{
+    for (const SymbolCaptionList& list : kCaptions) {
+        if (setFile == list.setFile && index == list.index)
+            return list.captions;
+    }
+    return {};
+}
+
+bool SymbolCaptions::Draw(testsupport::SpriteSheet& sheet, const std::string& setFile, int index,
+                          const SetFile::Symbol& symbol, uint8_t ink)
+{
+    const std::vector<Caption> captions = Of(setFile, index);
+    bool drawn = !captions.empty();
+    for (const Caption& caption : captions) {
+        const LabelBox box{symbol.x + symbol.hotX + caption.x, symbol.y + symbol.hotY + caption.y, caption.width,
+                           caption.height};
+        drawn = LabelFont::Draw(sheet, box, caption.text, ink, ink, ink) && drawn;
+    }
+    return drawn;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The captions a few sample panels carry beside the numbers their screens draw over them, so a
+// person can tell what each number is: the result panel's stage, experience, blue, clear times and
+// score parts. Each caption's box is given from the symbol's hot spot, the point the screen
+// places the panel at, in the panel's own units.
+
+#include "tests/support/sprites/SpriteSheet.h"
+#include "tools/gen_sample_bundle/SetFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class SymbolCaptions {
+  public:
+    struct Caption {
+        const char* text;
+        int x, y, width, height;
+    };
+
+    // The captions of symbol `index` of the set file; empty when it has none.
+    static std::vector<Caption> Of(const std::string& setFile, int index);
+    // Writes the symbol's captions in that grey; false when it has none or one does not fit its box.
+    static bool Draw(testsupport::SpriteSheet& sheet, const std::string& setFile, int index,
+                     const SetFile::Symbol& symbol, uint8_t ink);
+};
