@@ -532,33 +532,37 @@ TEST_F(GeneratedSampleBundle, DrawsTheLanguageButtonsWithTheirLabels)
     }
 }
 
-// The result panel carries a caption beside each number the result screen draws over it, where the
-// screen puts the panel: strokes on the panel's colour, inside the panel.
-TEST_F(GeneratedSampleBundle, DrawsTheResultPanelsCaptionsWhereItsNumbersStand)
+// The result panel and its reward row carry a caption beside each number the result screen draws
+// over them, where the screen puts them: strokes on the frame's colour, inside the frame.
+TEST_F(GeneratedSampleBundle, DrawsTheResultFramesCaptionsWhereTheirNumbersStand)
 {
     SpriteDataManager* result = SpriteDataManagerAtlas::GetInstance()->Get(BattleSprites::kResultSet);
     ASSERT_NE(nullptr, result);
-    const VtRect panel = result->GetAnimationFrameRect(0, 0, 0);
     const VtPoint origin = VtPoint::Make(400, 240);
-    Vtgraphic_Clear(0, 0, 0);
-    result->DrawAnimation(0, 0, 0, origin.x, origin.y, 0, 0, 0, 1, 1, 1, 0);
-    const std::vector<SymbolCaptions::Caption> captions = SymbolCaptions::Of("result_board.vt", 0);
-    ASSERT_FALSE(captions.empty());
-    for (const SymbolCaptions::Caption& caption : captions) {
-        SCOPED_TRACE(caption.text);
-        EXPECT_GE(caption.x, panel.x);
-        EXPECT_GE(caption.y, panel.y);
-        EXPECT_LE(caption.x + caption.width, panel.x + panel.width);
-        EXPECT_LE(caption.y + caption.height, panel.y + panel.height);
-        std::set<uint32_t> colours;
-        for (int y = caption.y; y < caption.y + caption.height; ++y) {
-            for (int x = caption.x; x < caption.x + caption.width; ++x) {
-                const testsupport::Rgba pixel =
-                    m_env.Gl().LogicalPixelAt(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
-                colours.insert(static_cast<uint32_t>(pixel.r) << 16 | pixel.g << 8 | pixel.b);
+    // The panel and the reward row, each drawn by the animation of its own number.
+    for (int frame : {0, 4}) {
+        SCOPED_TRACE(frame);
+        const VtRect box = result->GetAnimationFrameRect(frame, 0, 0);
+        Vtgraphic_Clear(0, 0, 0);
+        result->DrawAnimation(frame, 0, 0, origin.x, origin.y, 0, 0, 0, 1, 1, 1, 0);
+        const std::vector<SymbolCaptions::Caption> captions = SymbolCaptions::Of("result_board.vt", frame);
+        ASSERT_FALSE(captions.empty());
+        for (const SymbolCaptions::Caption& caption : captions) {
+            SCOPED_TRACE(caption.text);
+            EXPECT_GE(caption.x, box.x);
+            EXPECT_GE(caption.y, box.y);
+            EXPECT_LE(caption.x + caption.width, box.x + box.width);
+            EXPECT_LE(caption.y + caption.height, box.y + box.height);
+            std::set<uint32_t> colours;
+            for (int y = caption.y; y < caption.y + caption.height; ++y) {
+                for (int x = caption.x; x < caption.x + caption.width; ++x) {
+                    const testsupport::Rgba pixel =
+                        m_env.Gl().LogicalPixelAt(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
+                    colours.insert(static_cast<uint32_t>(pixel.r) << 16 | pixel.g << 8 | pixel.b);
+                }
             }
+            EXPECT_EQ(2u, colours.size()) << "the caption's strokes on the frame's colour";
         }
-        EXPECT_EQ(2u, colours.size()) << "the caption's strokes on the panel's colour";
     }
 }
 

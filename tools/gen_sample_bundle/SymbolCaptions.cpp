@@ -29,6 +29,8 @@ const SymbolCaptionList kCaptions[] = {
       {"Skill", -272, 93, 80, 14},
       {"Time", -272, 117, 80, 8},
       {"Total", 175, 80, 100, 9}}},
+    // The reward row: the bag's free slots and its capacity, drawn side by side at its left end.
+    {"result_board.vt", 4, {{"Bag slots", -280, -10, 100, 10}, {"/", -236, 4, 12, 16}}},
 };
 
 } // namespace
