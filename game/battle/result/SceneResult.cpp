@@ -89,6 +89,7 @@ SceneResult::SceneResult(int layerCount)
 
 SceneResult::~SceneResult()
 {
+    CloseItemDetailPopup();
     CloseErrorPopup();
     CloseIndicator();
     CloseShopOfferPopup();
@@ -379,10 +380,7 @@ void SceneResult::ShowIndicator()
 
 void SceneResult::CloseIndicator()
 {
-    if (m_indicatorPopup == -1)
-        return;
-    PopupManager::GetInstance()->ClosePopup(m_indicatorPopup);
-    m_indicatorPopup = -1;
+    ResultPopups::Close(&m_indicatorPopup);
 }
 
 void SceneResult::ShowErrorBox(const char* text)
@@ -395,10 +393,22 @@ void SceneResult::ShowErrorBox(const char* text)
 
 void SceneResult::CloseErrorPopup()
 {
-    if (m_errorPopup == -1)
-        return;
-    PopupManager::GetInstance()->ClosePopup(m_errorPopup);
-    m_errorPopup = -1;
+    ResultPopups::Close(&m_errorPopup);
+}
+
+void SceneResult::CloseItemDetailPopup()
+{
+    ResultPopups::Close(&m_itemDetailPopup);
+}
+
+void SceneResult::CloseBragPopup()
+{
+    ResultPopups::Close(&m_bragPopup);
+}
+
+void SceneResult::CloseCoopInvitePopup()
+{
+    ResultPopups::Close(&m_coopInvitePopup);
 }
 
 void SceneResult::UpdatePopups()

@@ -135,6 +135,9 @@ class SceneResult : public Scene {
     void CloseIndicator();
     void ShowErrorBox(const char* text);
     void CloseErrorPopup();
+    void CloseItemDetailPopup();
+    void CloseBragPopup();
+    void CloseCoopInvitePopup();
     void UpdatePopups();
 
     // Touch.
@@ -229,4 +232,8 @@ class SceneResult : public Scene {
     int m_indicatorPopup = -1;
     int m_errorPopup = -1;
     int m_versusPopup = -1;
+    // No step of this scene opens these popups: they stay -1 and closing them does nothing.
+    int m_itemDetailPopup = -1;
+    int m_bragPopup = -1;
+    int m_coopInvitePopup = -1;
 };

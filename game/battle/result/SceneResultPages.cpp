@@ -105,6 +105,7 @@ void SceneResult::PollSocialEvents()
 
 void SceneResult::SendRankUpMessage()
 {
+    CloseBragPopup();
     m_rankUp.SendMessage();
 }
 
@@ -125,6 +126,7 @@ void SceneResult::ShowTopRankPopup(const SocialUser* overtaken)
 
 void SceneResult::SendOvertakeMessage()
 {
+    CloseCoopInvitePopup();
     m_social.SendOvertakeMessage();
 }
 
