@@ -45,9 +45,10 @@ LaunchedApp::~LaunchedApp()
         port::Clock::SetRealTimeSource({});
 }
 
-void LaunchedApp::Frame()
+int LaunchedApp::Frame()
 {
-    for (int dropped = (m_pacing ? m_pacing->NextFrameRefreshes() : m_refreshesPerFrame) - 1; dropped > 0; --dropped)
+    const int refreshes = m_pacing ? m_pacing->NextFrameRefreshes() : m_refreshesPerFrame;
+    for (int dropped = refreshes - 1; dropped > 0; --dropped)
         DropRefresh();
     if (m_asTheProgram) {
         host.RunPendingMainTasks();
@@ -59,6 +60,7 @@ void LaunchedApp::Frame()
     TestProgress::FrameRun();
     if (m_asTheProgram)
         m_now += kRefreshSeconds;
+    return refreshes;
 }
 
 void LaunchedApp::DropRefresh()

@@ -39,10 +39,9 @@ class LaunchedApp {
     LaunchedApp(const LaunchedApp&) = delete;
     LaunchedApp& operator=(const LaunchedApp&) = delete;
 
-    // One frame, then waits for it; the log's frame number advances.
-    void Frame();
-    // The refreshes a frame takes at this pace (at the window's, at least this many).
-    int RefreshesPerFrame() const { return m_refreshesPerFrame; }
+    // One frame, then waits for it; the log's frame number advances. Returns the display
+    // refreshes the frame took: at the window's pace, one to several.
+    int Frame();
 
     TestRoots roots;
     SceneEventLog log;

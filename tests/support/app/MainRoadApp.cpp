@@ -190,16 +190,21 @@ void MainRoadApp::WaitFrameIdle()
 
 void MainRoadApp::Frame()
 {
+    RunFrame();
+}
+
+int MainRoadApp::RunFrame()
+{
+    int refreshes = WindowedApp::kRefreshesPerFrame;
     if (m_windowed)
         m_windowed->Frame();
     else
-        m_app->Frame();
+        refreshes = m_app->Frame();
     TestProgress::GameSceneShown();
-    if (!RXProjectSceneMain::GetInstance()->GetGameScene())
-        return;
     const int index = SceneIndex();
-    if (m_shownScenes.empty() || m_shownScenes.back() != index)
+    if (RXProjectSceneMain::GetInstance()->GetGameScene() && (m_shownScenes.empty() || m_shownScenes.back() != index))
         m_shownScenes.push_back(index);
+    return refreshes;
 }
 
 void MainRoadApp::Frames(int count)
@@ -210,8 +215,8 @@ void MainRoadApp::Frames(int count)
 
 void MainRoadApp::Refreshes(int count)
 {
-    const int perFrame = m_window ? WindowedApp::kRefreshesPerFrame : m_app->RefreshesPerFrame();
-    Frames((count + perFrame - 1) / perFrame);
+    for (int passed = 0; passed < count;)
+        passed += RunFrame();
 }
 
 bool MainRoadApp::RunUntil(const std::function<bool()>& done, int maxFrames, const char* file, int line)

@@ -66,8 +66,8 @@ class MainRoadApp {
     // One frame; the host's scene index is recorded whenever it changes.
     void Frame();
     void Frames(int count);
-    // Frames for that many display refreshes: one frame each offscreen; fewer in a window,
-    // whose frames take several refreshes.
+    // Frames until that many display refreshes have passed: a frame takes several at a
+    // stepped pace and in a window, one to several at a window's pace.
     void Refreshes(int count);
     // Frames until `done` holds, at most `maxFrames`; a frame with nothing for the main
     // thread first waits a millisecond for transfers. Returns whether it held. The wait is
@@ -122,6 +122,8 @@ class MainRoadApp {
     bool WriteBundleAndSettings(std::string* error) const;
     void LaunchApplication();
     void WaitFrameIdle();
+    // One frame; returns the display refreshes it took.
+    int RunFrame();
     // The view's pixel point of a logical point.
     static port::TouchPoint ViewPoint(double x, double y);
     static port::TouchPoint PixelPoint(double x, double y);
