@@ -6,15 +6,16 @@
 // The road runs at one and at two pixels per point: the picture and the touches must not
 // depend on the scale. It also runs at a window's pace on a busy machine (frames of one to
 // several refreshes, dropped refreshes, stalls, the real clock moving with them): the
-// battle must still reach its result. And once in a real window on a private X display,
-// played with the mouse and read back from the display. A new player's taps on the hand the
-// tutorial draws over the first army slot fight the stage, with its enemies, to its result at
-// a window's pace. The first battle waits, without enemies, until the hero walks where its
-// hand points, and then ends in its result and the lobby. A quit from the battle's pause
-// menu leaves a lobby that answers, and a restart from a battle, paused or running, keeps
-// the first launch's language choice. An army unit levelled up on the deck screen rises in
-// the world's database. Once the world records the stages before the co-op stage as cleared,
-// the next launch's stage selection opens the co-op stage's panel.
+// battle, at the double speed a player may choose, must still reach its result. And once in
+// a real window on a private X display, played with the mouse and read back from the
+// display. A new player's taps on the hand the tutorial draws over the first army slot fight
+// the stage, with its enemies, to its result at a window's pace. The first battle waits,
+// without enemies, until the hero walks where its hand points, and then ends in its result
+// and the lobby. A quit from the battle's pause menu leaves a lobby that answers, and a
+// restart from a battle, paused or running, keeps the first launch's language choice. An
+// army unit levelled up on the deck screen rises in the world's database. Once the world
+// records the stages before the co-op stage as cleared, the next launch's stage selection
+// opens the co-op stage's panel.
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
@@ -137,6 +138,7 @@ constexpr double kSecondLaunchSeconds = 90;
 constexpr double kAdventureX = 400 + 107;
 constexpr double kAdventureY = 240 - 201;
 constexpr int kStage = 1;
+constexpr float kNormalSpeed = 1.0f;
 constexpr float kDoubleSpeed = 2.0f;
 
 // The road into the lobby, shared with the lobby walk.
@@ -334,6 +336,12 @@ void StartTheStage(MainRoadApp& road, int stage = kStage)
         << "the battle";
 }
 
+// A player who chose the double speed in an earlier battle: a battle takes half the frames.
+void ChooseTheDoubleSpeed()
+{
+    UserDataManager::GetInstance()->SetGameSpeed(kDoubleSpeed);
+}
+
 // Summons whenever an army slot is ready, until the battle hands over to its result.
 void FightWithSummons(MainRoadApp& road)
 {
@@ -434,6 +442,8 @@ struct RoadRun {
     const char* name;
     double scale;
     testsupport::LaunchedApp::Pace pace;
+    // The battle's speed, as the player chose it in an earlier battle.
+    float gameSpeed;
 };
 
 class MainRoad : public ::testing::TestWithParam<RoadRun> {};
@@ -452,6 +462,7 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "02-lobby.png"));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "03-stage-select.png"));
+    UserDataManager::GetInstance()->SetGameSpeed(GetParam().gameSpeed);
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
     ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "05-result.png"));
@@ -1302,14 +1313,15 @@ bool TapTheHandUntilTheResult(MainRoadApp& road, BattleSeen* seen)
 }
 
 // A new player at a window's pace (frames of one to several refreshes, dropped refreshes,
-// stalls) taps the hand the tutorial shows over the first army slot: the taps summon, the
-// stage's enemies come, and the battle ends in its result, reported to the world, without
-// the start screen coming back.
+// stalls), at the double speed, taps the hand the tutorial shows over the first army slot:
+// the taps summon, the stage's enemies come, and the battle ends in its result, reported to
+// the world, without the start screen coming back.
 TEST(MainRoadBattle, TapsOnTheTutorialsHandAtAWindowsPaceFightTheStageToItsResult)
 {
     MainRoadApp road(
         GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale, testsupport::LaunchedApp::Pace::Window);
     ASSERT_NO_FATAL_FAILURE(LaunchIntoTheStageSelection(road));
+    ChooseTheDoubleSpeed();
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
     BattleSeen seen;
     ASSERT_TRUE(TapTheHandUntilTheResult(road, &seen))
@@ -1601,9 +1613,9 @@ TEST(MainRoadLobby, TheNoticeEntryShowsTheWorldsNoticeBoardAndItsLinkLoadsTheNot
 using Pace = testsupport::LaunchedApp::Pace;
 
 INSTANTIATE_TEST_SUITE_P(AtScale, MainRoad,
-                         ::testing::Values(RoadRun{"OnePixelPerPoint", 1.0, Pace::Stepped},
-                                           RoadRun{"TwoPixelsPerPoint", 2.0, Pace::Stepped},
-                                           RoadRun{"TwoPixelsPerPointAtAWindowsPace", 2.0, Pace::Window}),
+                         ::testing::Values(RoadRun{"OnePixelPerPoint", 1.0, Pace::Stepped, kNormalSpeed},
+                                           RoadRun{"TwoPixelsPerPoint", 2.0, Pace::Stepped, kNormalSpeed},
+                                           RoadRun{"TwoPixelsPerPointAtAWindowsPace", 2.0, Pace::Window, kDoubleSpeed}),
                          [](const ::testing::TestParamInfo<RoadRun>& info) { return std::string(info.param.name); });
 
 // The ground band of the battle, where summoned units walk: below the status texts, above the deck bar.
@@ -1682,8 +1694,7 @@ TEST(MainRoadInAWindow, APersonPlaysFromTheStartScreenToABattleResultWithTheMous
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
-    // A player who chose the double speed in an earlier battle: the battle takes half the frames.
-    UserDataManager::GetInstance()->SetGameSpeed(kDoubleSpeed);
+    ChooseTheDoubleSpeed();
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
     ASSERT_NO_FATAL_FAILURE(ExpectNoTrailBehindASummon(road));
     ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
