@@ -967,10 +967,26 @@ struct LobbyScreen {
     void (*visit)(MainRoadApp&);
 };
 
+// A request the world logs, and how often a visit of a group of screens sends it.
+struct LoggedRequest {
+    const char* line;
+    size_t times;
+};
+
+// Screens visited in one road, in their order (a screen may use what one before it bought),
+// and the requests of every screen of the lobby that the visit sends.
+struct LobbyScreens {
+    const char* name;
+    std::vector<LobbyScreen> screens;
+    std::vector<LoggedRequest> requests;
+};
+
+class MainRoadLobbyScreens : public ::testing::TestWithParam<LobbyScreens> {};
+
 // From the lobby, at a window's size, each screen shows what the world answers, with no text
 // missing from the table and none laid out in a box of no size; none of the game's requests
 // on the way is refused or unknown to the world.
-TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
+TEST_P(MainRoadLobbyScreens, ShowWhatTheWorldAnswers)
 {
     testsupport::LogCapture programLog;
     WindowSizedRoad road;
@@ -978,23 +994,9 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
     ASSERT_TRUE(road.Launch(&error)) << error;
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
-    const LobbyScreen screens[] = {
-        {"item shop", BuyInTheItemShop},
-        {"equipment", EquipFromTheInventory},
-        {"options", ShowTheOptions},
-        {"achievements", ShowTheAchievements},
-        {"currency shop, blue", BuyBlueWithLeaf},
-        {"currency shop, leaf", BuyLeafInTheSandboxStore},
-        {"pet collection", ShowThePetCollection},
-        {"post box", ReceiveThePosts},
-        {"daily missions", ShowTheDailyMissions},
-        {"friend ranking", ShowTheRanking},
-        {"sign-up for a guest", ShowTheSignUpToAGuest},
-        {"game service", ShowTheGameCenterPanel},
-    };
     RawKeyWatch rawKeys;
     rawKeys.ExpectNoNewRawKey("the lobby");
-    for (const LobbyScreen& screen : screens) {
+    for (const LobbyScreen& screen : GetParam().screens) {
         SCOPED_TRACE(screen.name);
         const std::vector<PopupHandle> openBefore = PopupManager::GetInstance()->GetHandles();
         ASSERT_NO_FATAL_FAILURE(screen.visit(road));
@@ -1004,14 +1006,53 @@ TEST(MainRoadLobby, ScreensShowWhatTheWorldAnswers)
     EXPECT_EQ(0u, programLog.Count("initWithString Error")) << "a text laid out in a box of no size";
 
     const std::vector<std::string> log = road.WorldLog();
-    for (const char* line : {"POST /gs/item_shop_contents_buy.php 200", "POST /gs/pet_dogam.php 200",
-                             "POST /gs/social_soul_post.php 200", "POST /gs/social_soul_post_recv.php 200",
-                             "POST /gs/oneday_mission.php 200", "POST /gs/social_soul_present_usable.php 200"})
-        ExpectLogged(log, line, 1);
-    ExpectLogged(log, "POST /gs/salesbuyresult.php 200", 2);
+    for (const LoggedRequest& request : GetParam().requests)
+        ExpectLogged(log, request.line, request.times);
     for (const std::string& line : log)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }
+
+constexpr const char* kItemPurchase = "POST /gs/item_shop_contents_buy.php 200";
+constexpr const char* kSalesPurchase = "POST /gs/salesbuyresult.php 200";
+constexpr const char* kPetBook = "POST /gs/pet_dogam.php 200";
+constexpr const char* kPostBox = "POST /gs/social_soul_post.php 200";
+constexpr const char* kPostsReceived = "POST /gs/social_soul_post_recv.php 200";
+constexpr const char* kDailyMissions = "POST /gs/oneday_mission.php 200";
+constexpr const char* kUsablePresents = "POST /gs/social_soul_present_usable.php 200";
+
+// Two roads, so that neither plays for long: the shops, and the lobby's other screens.
+INSTANTIATE_TEST_SUITE_P(TwoRoads, MainRoadLobbyScreens,
+                         ::testing::Values(LobbyScreens{"Shops",
+                                                        {{"item shop", BuyInTheItemShop},
+                                                         {"equipment", EquipFromTheInventory},
+                                                         {"currency shop, blue", BuyBlueWithLeaf},
+                                                         {"currency shop, leaf", BuyLeafInTheSandboxStore}},
+                                                        {{kItemPurchase, 1},
+                                                         {kSalesPurchase, 2},
+                                                         {kPetBook, 0},
+                                                         {kPostBox, 0},
+                                                         {kPostsReceived, 0},
+                                                         {kDailyMissions, 0},
+                                                         {kUsablePresents, 0}}},
+                                           LobbyScreens{"OtherScreens",
+                                                        {{"options", ShowTheOptions},
+                                                         {"achievements", ShowTheAchievements},
+                                                         {"pet collection", ShowThePetCollection},
+                                                         {"post box", ReceiveThePosts},
+                                                         {"daily missions", ShowTheDailyMissions},
+                                                         {"friend ranking", ShowTheRanking},
+                                                         {"sign-up for a guest", ShowTheSignUpToAGuest},
+                                                         {"game service", ShowTheGameCenterPanel}},
+                                                        {{kItemPurchase, 0},
+                                                         {kSalesPurchase, 0},
+                                                         {kPetBook, 1},
+                                                         {kPostBox, 1},
+                                                         {kPostsReceived, 1},
+                                                         {kDailyMissions, 1},
+                                                         {kUsablePresents, 1}}}),
+                         [](const ::testing::TestParamInfo<LobbyScreens>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The army page's level-up button, from the page's top left corner.
 constexpr double kLevelUpButtonX = 165;
