@@ -1785,11 +1785,10 @@ void ScriptThePlayersFacebook(testsupport::FacebookScript* facebook)
     facebook->DialogCompleted("apprequests", "fbconnect://success?request=1");
 }
 
-// The player signs in on the publisher's sign-in page, whose form carries the device key
-// the SDK gives it: the world ties this device to the account.
+// The player signs in to its publisher account on the publisher's sign-in page, whose form
+// carries the device key the SDK gives it: the world ties this device to the account.
 void SignInOnThePublishersPage(MainRoadApp& road)
 {
-    road.World().Publisher().Accounts().Add(kPublisherEmail, localworld::PasswordHash::Make(kPublisherPassword));
     const std::shared_ptr<CVSign>& sign = CVManager::sharedInstance().sign();
     ASSERT_TRUE(sign && sign->cryptoDeviceKey()) << "the SDK's device key";
     httplib::Client browser("127.0.0.1", road.World().Port());
@@ -1926,11 +1925,15 @@ void InviteTheFriendWhoDoesNotPlay(MainRoadApp& road)
     EXPECT_FALSE(InvitedFriendRow(DockedSocialPanel())->buttonA) << "no second invitation";
 }
 
-// The world's account of the signed-in player, made before its first log-in: the world's
-// first account, so the sample friend comes with it; it has played the first lesson.
-void CreateThePlayersAccount(const MainRoadApp& road)
+// The publisher account of the signed-in player, and the world's account it makes before its
+// first log-in: the world's first account, so the sample friend comes with it; it has played
+// the first lesson.
+void CreateThePlayersAccount(MainRoadApp& road)
 {
-    road.AccountHasPlayedTheFirstLesson(kPlayerUid, kPlayerName);
+    const std::string userNumber =
+        road.World().Publisher().Accounts().Add(kPublisherEmail, localworld::PasswordHash::Make(kPublisherPassword));
+    ASSERT_FALSE(userNumber.empty());
+    road.AccountHasPlayedTheFirstLesson(kPlayerUid, kPlayerName, std::stoi(userNumber));
 }
 
 // The army unit the home screen's versus entry asks for.
@@ -2042,7 +2045,7 @@ SNGAttackObject* SampleFriendsAttackRow()
 // The world's account of the signed-in player, made before its first log-in (the world's
 // first account, so the sample friend comes with it) with the stages before the co-op stage
 // cleared.
-void PrepareThePlayersAccount(const MainRoadApp& road)
+void PrepareThePlayersAccount(MainRoadApp& road)
 {
     ASSERT_NO_FATAL_FAILURE(CreateThePlayersAccount(road));
     ClearUpToTheCoopStage(road);

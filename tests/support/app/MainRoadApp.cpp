@@ -13,7 +13,7 @@
 #include "tests/support/app/SampleBundle.h"
 #include "tests/support/app/TestProgress.h"
 #include "tests/support/app/recorders/PopupInspector.h"
-#include "tools/local_world/store/SampleAccounts.h"
+#include "tools/local_world/scripts/LoginScripts.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +147,8 @@ bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
     return true;
 }
 
-void MainRoadApp::AccountHasPlayedTheFirstLesson(const std::string& email, const std::string& nickname) const
+void MainRoadApp::AccountHasPlayedTheFirstLesson(const std::string& email, const std::string& nickname,
+                                                 std::optional<int> publisher) const
 {
     localworld::WorldStore store;
     std::string error;
@@ -155,7 +156,7 @@ void MainRoadApp::AccountHasPlayedTheFirstLesson(const std::string& email, const
     store.InTransaction([&] {
         std::optional<localworld::AccountRecord> account = store.FindAccount(email);
         if (!account)
-            account = localworld::SampleAccounts(store).CreatePlayer(email, nickname);
+            account = localworld::LoginScripts::Make(store, email, nickname, publisher);
         store.PutStage(account->seq, kFirstLessonCleared);
     });
 }
@@ -165,7 +166,7 @@ void MainRoadApp::GuestHasPlayedTheFirstLesson() const
     TestRoots::WriteFile(std::string(UserDataManager::GetInstance()->GetSaveFolderPath()) + "/" +
                              SocialCorvaneS::kOldGuestFile,
                          kReturningGuest);
-    AccountHasPlayedTheFirstLesson(kReturningGuest, kGuestNickname);
+    AccountHasPlayedTheFirstLesson(kReturningGuest, kGuestNickname, std::nullopt);
 }
 
 void MainRoadApp::LaunchApplication()

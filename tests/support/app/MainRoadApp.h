@@ -98,10 +98,12 @@ class MainRoadApp {
     bool Screenshot(const std::string& name);
     std::string ScreenshotPath(const std::string& name) const;
 
-    // The world's account of `email` (made as its first log-in makes it, when there is none)
-    // has played the first lesson, so start-up hands it over to the lobby, not the opening.
-    // After Launch; a second call changes nothing.
-    void AccountHasPlayedTheFirstLesson(const std::string& email, const std::string& nickname) const;
+    // The world's account of `email` (made as its first log-in makes it, when there is none:
+    // a guest's, or with `publisher` that publisher account's) has played the first lesson,
+    // so start-up hands it over to the lobby, not the opening. After Launch; a second call
+    // changes nothing.
+    void AccountHasPlayedTheFirstLesson(const std::string& email, const std::string& nickname,
+                                        std::optional<int> publisher) const;
     // The guest this home signs in as (kReturningGuest, kept in the game's file of the guest
     // id a device used) has played the first lesson. Before the guest button.
     void GuestHasPlayedTheFirstLesson() const;

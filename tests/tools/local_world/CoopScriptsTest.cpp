@@ -47,7 +47,8 @@ class CoopScripts : public SignedInWorld {
         ASSERT_FALSE(m_stage.empty()) << "the sample tables have a co-op stage";
         m_friend = SampleFriendSeq();
         m_stranger = Login(kCoopStranger).Int("nSeq");
-        ASSERT_EQ(m_friend, Login(SampleAccounts::kFriendEmail, "Friend", false).Int("nSeq"));
+        ASSERT_GT(m_friend, 0);
+        OpenLoginInTheStore(m_friend, SampleAccounts::kFriendEmail);
         ASSERT_GT(m_stranger, 0);
         m_attack = QueryInt(Database(), "SELECT game_index FROM coop_attacks");
         ASSERT_GT(m_attack, 0);

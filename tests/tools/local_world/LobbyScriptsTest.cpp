@@ -119,7 +119,8 @@ TEST(RevivalPrice, LeafAtThePriceIsEnoughAndOneShortIsNot)
 // level, or one the player cannot pay, is not bought, and one not on offer is refused.
 TEST_F(LobbyScripts, DefenceStepsAboveTheLevelAreBoughtAtTheirPrice)
 {
-    ASSERT_EQ(SampleFriendSeq(), Login(SampleAccounts::kFriendEmail, "Friend", false).Int("nSeq"));
+    ASSERT_GT(SampleFriendSeq(), 0);
+    OpenLoginInTheStore(SampleFriendSeq(), SampleAccounts::kFriendEmail);
     const std::string sampleFriend =
         "?seq=" + std::to_string(SampleFriendSeq()) + "&email=" + SampleAccounts::kFriendEmail;
     const struct {

@@ -5,8 +5,11 @@
 #include "game/foundation/requests/RequestParams.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/WaitLimit.h"
+#include "tools/local_world/publisher/PasswordHash.h"
 #include "tools/local_world/server/LoginCookie.h"
+#include "tools/local_world/store/LoginSessions.h"
 #include "tools/local_world/store/SampleAccounts.h"
+#include "tools/local_world/store/WorldStore.h"
 
 #include <json/json.h>
 
@@ -109,10 +112,17 @@ ScriptReply ReadScriptReply(const httplib::Result& result)
     if (!result)
         return ScriptReply();
     ScriptReply reply = ReadScriptReply(result->status, result->body);
-    const std::string cookie = result->get_header_value("Set-Cookie");
-    const std::string prefix = std::string(localworld::LoginCookie::kName) + "=";
-    if (cookie.compare(0, prefix.size(), prefix) == 0)
-        reply.login = cookie.substr(prefix.size(), cookie.find(';') - prefix.size());
+    const std::pair<const char*, std::string*> tokens[] = {
+        {localworld::LoginCookie::kName, &reply.login},
+        {localworld::LoginCookie::kPublisherName, &reply.publisherLogin}};
+    for (size_t header = 0; header < result->get_header_value_count("Set-Cookie"); ++header) {
+        const std::string cookie = result->get_header_value("Set-Cookie", header);
+        for (const auto& [name, token] : tokens) {
+            const std::string prefix = std::string(name) + "=";
+            if (cookie.compare(0, prefix.size(), prefix) == 0)
+                *token = cookie.substr(prefix.size(), cookie.find(';') - prefix.size());
+        }
+    }
     return reply;
 }
 
@@ -235,28 +245,67 @@ ScriptReply LocalWorld::Call(const std::string& script, const std::string& query
     return CallWithLogin(script, query, m_latestLogin);
 }
 
-ScriptReply LocalWorld::CallWithLogin(const std::string& script, const std::string& query,
-                                      const std::string& login) const
+ScriptReply LocalWorld::CallWithLogin(const std::string& script, const std::string& query, const std::string& login,
+                                      const std::string& publisherLogin) const
 {
     httplib::Client client("127.0.0.1", m_world->Port());
     httplib::Headers headers;
     if (!login.empty())
         headers.emplace("Cookie", std::string(localworld::LoginCookie::kName) + "=" + login);
+    if (!publisherLogin.empty())
+        headers.emplace("Cookie", std::string(localworld::LoginCookie::kPublisherName) + "=" + publisherLogin);
     return ReadScriptReply(
         client.Post(("/gs/" + script).c_str(), headers, RequestBody(query), "application/x-www-form-urlencoded"));
 }
 
 ScriptReply LocalWorld::Login(const std::string& email, const std::string& nickname, bool guest) const
 {
-    ScriptReply reply = Call("login_kakao.php", "?szEmail=" + email + "&szUID=&szNickname=" + nickname +
-                                                    "&byCarrierID=30&byPlatformID=70&szAppVersion=v1.0.6&byGuest=" +
-                                                    (guest ? "1" : "2") + "&language=0");
+    ScriptReply reply = CallWithLogin("login_kakao.php", LoginQuery(email, nickname, guest), m_latestLogin,
+                                      guest ? std::string() : PublisherLogin(email));
     if (!reply.login.empty()) {
         m_logins[reply.Int("nSeq")] = reply.login;
         m_loginsByEmail[email] = reply.login;
         m_latestLogin = reply.login;
     }
     return reply;
+}
+
+std::string LocalWorld::LoginQuery(const std::string& email, const std::string& nickname, bool guest)
+{
+    return "?szEmail=" + email + "&szUID=&szNickname=" + nickname +
+           "&byCarrierID=30&byPlatformID=70&szAppVersion=v1.0.6&byGuest=" + (guest ? "1" : "2") + "&language=0";
+}
+
+std::string LocalWorld::PublisherLogin(const std::string& emailId) const
+{
+    static const char* const kPassword = "publisher password";
+    static const std::string kHash = localworld::PasswordHash::Make(kPassword);
+    const auto known = m_publisherLogins.find(emailId);
+    if (known != m_publisherLogins.end())
+        return known->second;
+    localworld::PublisherAccounts& accounts = m_world->Publisher().Accounts();
+    accounts.Add(emailId, kHash);
+    const std::optional<localworld::AccountSession> session =
+        accounts.SignInWithPassword(emailId, kPassword, std::string()).session;
+    if (!session) {
+        ADD_FAILURE() << "the publisher account " << emailId << " does not sign in";
+        return std::string();
+    }
+    const ScriptReply certified =
+        CallWithLogin("cs_login.php", "?UserToken=" + session->userToken + "&CN=" + session->userNumber, std::string());
+    EXPECT_EQ(1, certified.Int("ret")) << "the sign-in of " << emailId << " is certified";
+    return m_publisherLogins[emailId] = certified.publisherLogin;
+}
+
+void LocalWorld::OpenLoginInTheStore(int seq, const std::string& email) const
+{
+    localworld::WorldStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(Database(), &error)) << error;
+    std::string token;
+    store.InTransaction([&] { token = localworld::LoginSessions(store, localworld::LoginKind::Game).Open(seq); });
+    m_logins[seq] = token;
+    m_loginsByEmail[email] = token;
 }
 
 ScriptReply LocalWorld::PlayerData(int seq) const

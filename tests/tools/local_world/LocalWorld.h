@@ -52,8 +52,10 @@ struct Reply {
 struct ScriptReply {
     int status = 0;
     std::string body;
-    // The token of the log-in cookie the reply set; empty when it set none.
+    // The tokens of the game log-in cookie and the publisher log-in cookie the reply set;
+    // empty when it set none.
     std::string login;
+    std::string publisherLogin;
     std::unique_ptr<TiXmlDocument> document = std::make_unique<TiXmlDocument>();
 
     const TiXmlElement* Server() const { return document->FirstChildElement("server"); }
@@ -65,7 +67,7 @@ struct ScriptReply {
 
 // A script's reply as the world sent it, deciphered when it is a 200.
 ScriptReply ReadScriptReply(int status, std::string body);
-// The same for a client's result, with the log-in cookie it set.
+// The same for a client's result, with the log-in cookies it set.
 ScriptReply ReadScriptReply(const httplib::Result& result);
 
 class LocalWorld : public testsupport::TempHomeTest {
@@ -95,11 +97,23 @@ class LocalWorld : public testsupport::TempHomeTest {
     // account its "seq" names, else of the e-mail its "useremail" names, else the latest
     // log-in of all; its reply deciphered when it is a 200.
     ScriptReply Call(const std::string& script, const std::string& query) const;
-    // The same with the cookie of this log-in token; none when it is empty.
-    ScriptReply CallWithLogin(const std::string& script, const std::string& query, const std::string& login) const;
-    // A guest's log-in, or a social network account's; its cookie goes with the later calls
-    // that name its account.
+    // The same with the cookie of this log-in token, and of this publisher log-in token; none
+    // for an empty token.
+    ScriptReply CallWithLogin(const std::string& script, const std::string& query, const std::string& login,
+                              const std::string& publisherLogin = std::string()) const;
+    // A guest's log-in, or a social network account's, which carries the certified sign-in of
+    // a publisher account of the same e-mail id (PublisherLogin); its cookie goes with the
+    // later calls that name its account.
     ScriptReply Login(const std::string& email, const std::string& nickname = "Guest", bool guest = true) const;
+    // The "login_kakao.php" query of a guest ("byGuest" 1) or a social network account's.
+    static std::string LoginQuery(const std::string& email, const std::string& nickname, bool guest);
+    // The token of a certified sign-in of the publisher account of this e-mail id, made and
+    // signed in at its first use: "cs_login.php" certifies its session's user token.
+    std::string PublisherLogin(const std::string& emailId) const;
+    // A log-in of the account opened in the world's database, as no client can, for the
+    // account nobody logs in to (the sample friend); its cookie goes with the later calls
+    // that name the account.
+    void OpenLoginInTheStore(int seq, const std::string& email) const;
     ScriptReply PlayerData(int seq) const;
     // The number of the sample friend the world made with its first account; -1 before.
     int SampleFriendSeq() const;
@@ -134,6 +148,8 @@ class LocalWorld : public testsupport::TempHomeTest {
     mutable std::map<int, std::string> m_logins;
     mutable std::map<std::string, std::string> m_loginsByEmail;
     mutable std::string m_latestLogin;
+    // The certified publisher sign-in of each e-mail id.
+    mutable std::map<std::string, std::string> m_publisherLogins;
 
   protected:
     // After the log, so a world still logging while it stops finds it alive.

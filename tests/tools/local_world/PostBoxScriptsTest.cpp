@@ -30,9 +30,9 @@ class PostBoxScripts : public LocalWorld {
         m_sender = sender.Int("nSeq");
         m_senderLogin = sender.login;
         m_friend = SampleFriendSeq();
-        ASSERT_EQ(m_friend, Login(kFriend, "Friend", false).Int("nSeq"));
-        ASSERT_GT(m_sender, 0);
         ASSERT_GT(m_friend, 0);
+        OpenLoginInTheStore(m_friend, kFriend);
+        ASSERT_GT(m_sender, 0);
     }
 
     static std::string Credentials(int seq, const std::string& email)

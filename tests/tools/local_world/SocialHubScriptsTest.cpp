@@ -32,7 +32,7 @@ class SocialHubScripts : public SignedInWorld {
         SignedInWorld::SetUp();
         m_friend = SampleFriendSeq();
         ASSERT_GT(m_friend, 0);
-        ASSERT_EQ(m_friend, Login(SampleAccounts::kFriendEmail, "Friend", false).Int("nSeq"));
+        OpenLoginInTheStore(m_friend, SampleAccounts::kFriendEmail);
         m_stranger = Login(kHubStranger).Int("nSeq");
         ASSERT_GT(m_stranger, 0);
     }

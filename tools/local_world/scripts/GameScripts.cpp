@@ -1,15 +1,12 @@
 #include "tools/local_world/scripts/GameScripts.h"
 
 #include "tests/support/net/XmlReply.h"
-#include "tools/local_world/publisher/PublisherAccounts.h"
 #include "tools/local_world/publisher/PublisherAddresses.h"
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/scripts/PlayerDataReply.h"
 #include "tools/local_world/scripts/SaveDataUpload.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
-#include "tools/local_world/scripts/social/RankingWeek.h"
-#include "tools/local_world/store/SampleAccounts.h"
 #include "tools/local_world/store/WorldContent.h"
 #include "tools/local_world/store/WorldStore.h"
 
@@ -19,25 +16,22 @@ namespace {
 
 using testsupport::XmlReply;
 
-constexpr int kWithdrawing = 2;
-constexpr int kRankRefreshSeconds = 3600;
-
 } // namespace
 
 GameScripts::GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing,
                          const PublisherAccounts& publisherAccounts, std::string baseUrl)
-    : m_store(store), m_content(content), m_publisherAccounts(publisherAccounts), m_baseUrl(std::move(baseUrl)),
-      m_battle(store, m_rules), m_items(store), m_itemShop(store), m_currencyShop(store, billing), m_friends(store),
-      m_posts(store), m_pets(store), m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store),
-      m_lastWeekRank(store), m_defenceReward(store), m_versus(store), m_versusPlay(store), m_stageRank(store, m_rules),
+    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
+      m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store), m_pets(store),
+      m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_lastWeekRank(store),
+      m_defenceReward(store), m_versus(store), m_versusPlay(store), m_stageRank(store, m_rules),
       m_revival(store, m_rules), m_appReview(store), m_creditMiniGame(store), m_withdrawCancel(store),
-      m_defenceStep(store, m_rules), m_rankDetail(store), m_invite(store), m_soulReceive(store)
+      m_defenceStep(store, m_rules), m_rankDetail(store), m_invite(store), m_soulReceive(store),
+      m_logins(store, publisherAccounts, m_sessions)
 {
     using namespace std::placeholders;
     m_scripts = {
         {"patch_information_real.php",
          {[this](const ScriptParams&, XmlReply* reply) { PatchInformation(reply); }, Failure::Ret}},
-        {"cs_login.php", {std::bind(&GameScripts::CertifyPublisherLogin, this, _1, _2), Failure::Ret}},
         {"random_friends.php",
          {[](const ScriptParams&, XmlReply* reply) { reply->Int("ret", 1).Rows("randomfriends", "data", {}); },
           Failure::Ret}},
@@ -127,23 +121,26 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
 GameScripts::ScriptAnswer GameScripts::Answer(const std::string& script, const ScriptParams& params)
 {
     if (script == kLoginScript)
-        return Run(Failure::Success, [&](XmlReply* reply) { return Login(params, reply); });
+        return Run(Failure::Success,
+                   [&](XmlReply* reply, ScriptAnswer* answer) { answer->login = m_logins.Login(params, reply); });
+    if (script == kCertifyScript)
+        return Run(Failure::Ret, [&](XmlReply* reply, ScriptAnswer* answer) {
+            answer->publisherLogin = m_logins.Certify(params, reply);
+        });
     const Script& found = m_scripts.at(script);
-    return Run(found.failure, [&](XmlReply* reply) {
-        found.handler(params, reply);
-        return std::string();
-    });
+    return Run(found.failure, [&](XmlReply* reply, ScriptAnswer*) { found.handler(params, reply); });
 }
 
-GameScripts::ScriptAnswer GameScripts::Run(Failure failure, const std::function<std::string(XmlReply*)>& work)
+GameScripts::ScriptAnswer GameScripts::Run(Failure failure, const std::function<void(XmlReply*, ScriptAnswer*)>& work)
 {
     ScriptAnswer answer;
     XmlReply reply;
     try {
-        m_store.InTransaction([&] { answer.login = work(&reply); });
+        m_store.InTransaction([&] { work(&reply, &answer); });
     } catch (const ScriptRefusal& refusal) {
         reply = XmlReply();
         AddFailure(failure, refusal.Message(), &reply);
+        answer = ScriptAnswer();
         answer.refusal = refusal.what();
     }
     answer.document = reply.Document();
@@ -186,35 +183,6 @@ GameScripts::Handler GameScripts::WithAccount(Scripts* scripts, void (Scripts::*
 void GameScripts::PatchInformation(XmlReply* reply) const
 {
     m_content.AddPatchInformation(m_baseUrl, reply);
-}
-
-void GameScripts::CertifyPublisherLogin(const ScriptParams& params, XmlReply* reply)
-{
-    if (!m_publisherAccounts.IsCurrentUserToken(params.Text("CN"), params.Text("UserToken")))
-        throw ScriptRefusal("the user token is not the account's current one");
-    reply->Int("ret", 1);
-}
-
-std::string GameScripts::Login(const ScriptParams& params, XmlReply* reply)
-{
-    const std::string email = params.Text("szEmail");
-    if (email.empty())
-        throw ScriptRefusal("no account id");
-    std::optional<AccountRecord> account = m_store.FindAccount(email);
-    if (!account)
-        account = SampleAccounts(m_store).CreatePlayer(email, params.Text("szNickname"));
-    const bool guest = params.Text("byGuest") == "1";
-    if (guest)
-        m_store.MarkGuest(account->seq);
-    if (m_store.IsWithdrawing(account->seq)) {
-        reply->Int("bySuccess", kWithdrawing).Text("szMessage", ScriptRefusal::kRequestFailed);
-        return std::string();
-    }
-    reply->Int("bySuccess", 1).Text("szMessage", "").Int("nSeq", account->seq);
-    reply->Text("szEmail", account->email).Text("szNickname", account->nickname);
-    reply->Int("bGuest", guest ? 1 : 0);
-    reply->Int("nWeekNum", RankingWeek::Current()).Int("nRankRefreshSec", kRankRefreshSeconds);
-    return m_sessions.Open(account->seq);
 }
 
 void GameScripts::PlayerData(const ScriptParams& params, XmlReply* reply)

@@ -1,15 +1,17 @@
 #pragma once
 // The game server's scripts as the world answers them, by file name ("login_kakao.php").
-// Each runs in one store transaction. "login_kakao.php" opens a log-in, whose token the
-// game then carries as its log-in cookie. A request that names no account of the world,
-// does not prove that it comes from the account it names (NamedAccount), or lacks a value
-// the script reads, gets the script's own failure element with the refusal's message key.
+// Each runs in one store transaction. "cs_login.php" and "login_kakao.php" open log-ins
+// (LoginScripts), whose tokens the game then carries as cookies. A request that names no
+// account of the world, does not prove that it comes from the account it names
+// (NamedAccount), or lacks a value the script reads, gets the script's own failure element
+// with the refusal's message key.
 
 #include "tools/local_world/scripts/AchievementRewardScript.h"
 #include "tools/local_world/scripts/AppReviewScript.h"
 #include "tools/local_world/scripts/BattleScripts.h"
 #include "tools/local_world/scripts/CreditMiniGameScript.h"
 #include "tools/local_world/scripts/DailyMissionScripts.h"
+#include "tools/local_world/scripts/LoginScripts.h"
 #include "tools/local_world/scripts/RevivalScript.h"
 #include "tools/local_world/scripts/StageRankScript.h"
 #include "tools/local_world/scripts/StageRules.h"
@@ -67,17 +69,22 @@ class GameScripts {
                 const PublisherAccounts& publisherAccounts, std::string baseUrl);
 
     static constexpr const char* kLoginScript = "login_kakao.php";
+    static constexpr const char* kCertifyScript = "cs_login.php";
 
     // A script's answer: its reply document; when that is the script's failure element, why
-    // the script refused (empty otherwise); the token of the log-in it opened (empty but for
-    // a successful log-in).
+    // the script refused (empty otherwise); the token of the game log-in or of the publisher
+    // log-in it opened (empty but for a successful log-in or certification).
     struct ScriptAnswer {
         std::string document;
         std::string refusal;
         std::string login;
+        std::string publisherLogin;
     };
 
-    bool Knows(const std::string& script) const { return script == kLoginScript || m_scripts.count(script) > 0; }
+    bool Knows(const std::string& script) const
+    {
+        return script == kLoginScript || script == kCertifyScript || m_scripts.count(script) > 0;
+    }
     // The answer of a known script. Throws StorageError when the store fails; the
     // transaction is then rolled back.
     ScriptAnswer Answer(const std::string& script, const ScriptParams& params);
@@ -93,21 +100,15 @@ class GameScripts {
         Failure failure;
     };
 
-    // Runs `work` in one transaction; its result is the answer's log-in token. A refusal
-    // rolls it back and answers with the failure element.
-    ScriptAnswer Run(Failure failure, const std::function<std::string(testsupport::XmlReply*)>& work);
+    // Runs `work` in one transaction; it may set the answer's log-in tokens. A refusal rolls
+    // it back and answers with the failure element alone.
+    ScriptAnswer Run(Failure failure, const std::function<void(testsupport::XmlReply*, ScriptAnswer*)>& work);
     static void AddFailure(Failure failure, const char* message, testsupport::XmlReply* reply);
     // A handler that first finds the account the request names and proves.
     template <class Scripts>
     Handler WithAccount(Scripts* scripts,
                         void (Scripts::*script)(const AccountRecord&, const ScriptParams&, testsupport::XmlReply*));
     void PatchInformation(testsupport::XmlReply* reply) const;
-    // "cs_login.php": "ret" 1 when "UserToken" is the current user token of the publisher
-    // account "CN" names.
-    void CertifyPublisherLogin(const ScriptParams& params, testsupport::XmlReply* reply);
-    // Logs the account "szEmail" names in (making it at its first log-in) and returns the
-    // new log-in's token; empty when the account is being withdrawn.
-    std::string Login(const ScriptParams& params, testsupport::XmlReply* reply);
     void PlayerData(const ScriptParams& params, testsupport::XmlReply* reply);
     void SaveData(const ScriptParams& params, testsupport::XmlReply* reply);
     // The stage result, with the damage of a battle on a co-op attack.
@@ -117,7 +118,6 @@ class GameScripts {
 
     WorldStore& m_store;
     const WorldContent& m_content;
-    const PublisherAccounts& m_publisherAccounts;
     std::string m_baseUrl;
     StageRules m_rules;
     BattleScripts m_battle;
@@ -153,8 +153,9 @@ class GameScripts {
     CoopAttackScripts m_coopAttacks{m_store, m_rules};
     CoopFriendScripts m_coopFriends{m_store};
     CoopSearchScripts m_coopSearch{m_store};
-    LoginSessions m_sessions{m_store};
+    LoginSessions m_sessions{m_store, LoginKind::Game};
     NamedAccount m_accounts{m_store, m_sessions};
+    LoginScripts m_logins;
     std::map<std::string, Script> m_scripts;
 };
 

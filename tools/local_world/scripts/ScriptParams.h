@@ -1,7 +1,7 @@
 #pragma once
 // One game-script request as the scripts read it: its deciphered parameters, as decimal
-// integers, texts and lists of integers joined by ".", and the token of the log-in cookie it
-// carried. A number that is missing or does not read throws ScriptRefusal, so the script
+// integers, texts and lists of integers joined by ".", and the tokens of the log-in cookies
+// it carried (LoginCookie). A number that is missing or does not read throws ScriptRefusal, so the script
 // answers with its failure element.
 
 #include <cstdint>
@@ -13,8 +13,9 @@ namespace localworld {
 
 class ScriptParams {
   public:
-    explicit ScriptParams(std::map<std::string, std::string> values, std::string loginToken = std::string())
-        : m_values(std::move(values)), m_loginToken(std::move(loginToken))
+    explicit ScriptParams(std::map<std::string, std::string> values, std::string loginToken = std::string(),
+                          std::string publisherToken = std::string())
+        : m_values(std::move(values)), m_loginToken(std::move(loginToken)), m_publisherToken(std::move(publisherToken))
     {
     }
 
@@ -28,10 +29,13 @@ class ScriptParams {
     std::vector<int64_t> IntList(const std::string& name, size_t count) const;
     // Empty when the request carried no log-in cookie.
     const std::string& LoginToken() const { return m_loginToken; }
+    // Empty when the request carried no certified publisher sign-in.
+    const std::string& PublisherToken() const { return m_publisherToken; }
 
   private:
     std::map<std::string, std::string> m_values;
     std::string m_loginToken;
+    std::string m_publisherToken;
 };
 
 } // namespace localworld

@@ -159,12 +159,16 @@ void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Re
     }
     try {
         const GameScripts::ScriptAnswer answer =
-            m_scripts->Answer(script, ScriptParams(std::move(params), LoginCookie::TokenOf(request)));
+            m_scripts->Answer(script, ScriptParams(std::move(params), LoginCookie::TokenOf(request, LoginCookie::kName),
+                                                   LoginCookie::TokenOf(request, LoginCookie::kPublisherName)));
         response.set_content(testsupport::FakeCipher::Encipher(answer.document, m_def.cipherKey), "text/plain");
         if (!answer.refusal.empty())
             response.set_header(kRefusedHeader, answer.refusal);
         if (!answer.login.empty())
-            response.set_header("Set-Cookie", LoginCookie::SetCookie(answer.login));
+            response.set_header("Set-Cookie", LoginCookie::SetCookie(LoginCookie::kName, answer.login));
+        if (!answer.publisherLogin.empty())
+            response.set_header("Set-Cookie",
+                                LoginCookie::SetCookie(LoginCookie::kPublisherName, answer.publisherLogin));
     } catch (const StorageError&) {
         Answer(response, 500, kStorageFailure);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The local world: on 127.0.0.1 only, the content server (server list, notices, patch
 // archives), the game server's scripts ("/gs/<script>.php", enciphered with the request
-// cipher's key; a log-in hands the game its LoginCookie, which every later script reads)
+// cipher's key; a log-in or certified publisher sign-in hands the game a LoginCookie, which
+// later scripts read)
 // and the publisher's services the SDK's start-up needs (PublisherWorld, with its own TLS
 // listener), with the player state, the log-ins and the billing ledger in
 // "<data folder>/world.sqlite". Anything else gets a one-line plain error: an unknown path

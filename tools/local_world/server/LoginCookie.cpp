@@ -18,9 +18,9 @@ std::string Trimmed(const std::string& text)
 
 } // namespace
 
-std::string LoginCookie::TokenOf(const httplib::Request& request)
+std::string LoginCookie::TokenOf(const httplib::Request& request, const char* name)
 {
-    const std::string prefix = std::string(kName) + "=";
+    const std::string prefix = std::string(name) + "=";
     const size_t headers = request.get_header_value_count("Cookie");
     for (size_t header = 0; header < headers; ++header) {
         const std::string cookies = request.get_header_value("Cookie", header);
@@ -35,9 +35,9 @@ std::string LoginCookie::TokenOf(const httplib::Request& request)
     return std::string();
 }
 
-std::string LoginCookie::SetCookie(const std::string& token)
+std::string LoginCookie::SetCookie(const char* name, const std::string& token)
 {
-    return std::string(kName) + "=" + token + "; Path=" + kPath + "; HttpOnly";
+    return std::string(name) + "=" + token + "; Path=" + kPath + "; HttpOnly";
 }
 
 } // namespace localworld

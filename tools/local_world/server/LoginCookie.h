@@ -1,7 +1,7 @@
 #pragma once
-// The cookie that carries a game log-in's token: "gs_login" on the game scripts' path. It
-// is a session cookie (the game keeps it while it runs); the world decides when the log-in
-// ends.
+// The cookies on the game scripts' path that carry log-in tokens: "gs_login" a game
+// log-in's, "gs_publisher" a publisher sign-in's that "cs_login.php" certified. Both are
+// session cookies (the game keeps them while it runs); the world decides when a log-in ends.
 
 #include <string>
 
@@ -14,11 +14,12 @@ namespace localworld {
 class LoginCookie {
   public:
     static constexpr const char* kName = "gs_login";
+    static constexpr const char* kPublisherName = "gs_publisher";
 
-    // The token of the request's first log-in cookie; empty when it carries none.
-    static std::string TokenOf(const httplib::Request& request);
-    // The Set-Cookie value that hands the game `token`.
-    static std::string SetCookie(const std::string& token);
+    // The token of the request's first cookie of that name; empty when it carries none.
+    static std::string TokenOf(const httplib::Request& request, const char* name);
+    // The Set-Cookie value that hands the game `token` in the cookie of that name.
+    static std::string SetCookie(const char* name, const std::string& token);
 };
 
 } // namespace localworld

@@ -16,14 +16,14 @@ constexpr int kTokenBytes = 32;
 
 } // namespace
 
-std::string LoginSessions::Open(int seq)
+std::string LoginSessions::Open(int account)
 {
     const std::string token = PasswordHash::RandomHex(kTokenBytes);
     if (token.empty())
         throw StorageError("no random log-in token could be had");
     const int64_t now = Now();
-    m_store.RemoveLoginsEndedBy(now);
-    m_store.PutLogin(port::Sha256::LowerHex(token), LoginRecord{seq, now + kLifetimeSeconds});
+    m_store.RemoveLoginsEndedBy(m_kind, now);
+    m_store.PutLogin(m_kind, port::Sha256::LowerHex(token), LoginRecord{account, now + kLifetimeSeconds});
     return token;
 }
 
@@ -32,12 +32,12 @@ std::optional<int> LoginSessions::AccountOf(const std::string& token)
     if (token.empty())
         return std::nullopt;
     const std::string hash = port::Sha256::LowerHex(token);
-    std::optional<LoginRecord> login = m_store.FindLogin(hash);
+    std::optional<LoginRecord> login = m_store.FindLogin(m_kind, hash);
     const int64_t now = Now();
     if (!login || login->ends <= now)
         return std::nullopt;
     login->ends = now + kLifetimeSeconds;
-    m_store.PutLogin(hash, *login);
+    m_store.PutLogin(m_kind, hash, *login);
     return login->seq;
 }
 

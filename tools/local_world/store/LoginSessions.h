@@ -1,8 +1,11 @@
 #pragma once
-// The game's log-ins, kept in the world's database so that a restart keeps them. Each
-// log-in gets a new random token, which the game carries as its log-in cookie and the world
-// keeps only as its SHA-256. A log-in ends kLifetimeSeconds after its last use, on the real
-// clock (port::Clock::RealTime). Called inside the store's transactions.
+// Log-ins of one kind (LoginKind): the game's log-ins to world accounts, or the publisher
+// sign-ins certified to the game server, kept in the world's database so that a restart
+// keeps them. Each log-in gets a new random token, which the game carries as a cookie and
+// the world keeps only as its SHA-256. A log-in ends kLifetimeSeconds after its last use, on
+// the real clock (port::Clock::RealTime). Called inside the store's transactions.
+
+#include "tools/local_world/store/WorldRecords.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,11 +19,11 @@ class LoginSessions {
   public:
     static constexpr int64_t kLifetimeSeconds = 24 * 3600;
 
-    explicit LoginSessions(WorldStore& store) : m_store(store) {}
+    LoginSessions(WorldStore& store, LoginKind kind) : m_store(store), m_kind(kind) {}
 
     // A new log-in of the account: its token. Forgets the log-ins that have ended. Throws
     // StorageError when no random token can be had.
-    std::string Open(int seq);
+    std::string Open(int account);
     // The account of the running log-in the token belongs to, whose end then moves to
     // kLifetimeSeconds from now; none for an empty, unknown or ended token.
     std::optional<int> AccountOf(const std::string& token);
@@ -29,6 +32,7 @@ class LoginSessions {
     static int64_t Now();
 
     WorldStore& m_store;
+    LoginKind m_kind;
 };
 
 } // namespace localworld

@@ -15,7 +15,12 @@ struct AccountRecord {
     std::string nickname;
 };
 
-// A log-in of an account: when it ends, in seconds since 1970.
+// What a log-in proves: the game's log-in to a world account, or a publisher account's
+// sign-in certified to the game server.
+enum class LoginKind { Game, Publisher };
+
+// A log-in of an account (a world account's seq, or a publisher account's user number):
+// when it ends, in seconds since 1970.
 struct LoginRecord {
     int seq = 0;
     int64_t ends = 0;

@@ -127,7 +127,10 @@ constexpr const char* kAddedTables =
     " user_seq INTEGER NOT NULL, collected INTEGER NOT NULL, UNIQUE (transaction_id, market_transaction_id));"
     "CREATE TABLE IF NOT EXISTS billing_consumed (transaction_id TEXT PRIMARY KEY);"
     "CREATE TABLE IF NOT EXISTS logins (token_hash TEXT PRIMARY KEY, seq INTEGER NOT NULL, ends INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS guests (seq INTEGER PRIMARY KEY);";
+    "CREATE TABLE IF NOT EXISTS guests (seq INTEGER PRIMARY KEY);"
+    "CREATE TABLE IF NOT EXISTS publisher_logins (token_hash TEXT PRIMARY KEY, seq INTEGER NOT NULL,"
+    " ends INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS publisher_players (seq INTEGER PRIMARY KEY, user_number INTEGER NOT NULL);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)

@@ -4,11 +4,11 @@
 // invitations and soul-present switches, the lottery's draws, the achievement rewards, the VS
 // battles, the best stage scores, the review rewards, the defence levels bought, the
 // withdrawals asked for, the co-op attacks with their members, the friend requests, the
-// billing ledger (BillingLedger's tables), the log-ins and which accounts are guests'. The
-// schema carries its version in PRAGMA user_version; a file of a newer version is refused
-// and left untouched. Tables added since a version are made when a file lacks them. One
-// connection serves every request thread: transactions run one at a time, and work that
-// throws StorageError is rolled back.
+// billing ledger (BillingLedger's tables), the log-ins, which accounts are guests' and which
+// publisher account owns an account. The schema carries its version in PRAGMA user_version;
+// a file of a newer version is refused and left untouched. Tables added since a version are
+// made when a file lacks them. One connection serves every request thread: transactions run
+// one at a time, and work that throws StorageError is rolled back.
 
 #include "tools/local_world/store/WorldRecords.h"
 
@@ -156,15 +156,19 @@ class WorldStore {
     // Adds the member to the attack, or replaces its record there.
     void PutCoopMember(int64_t gameIndex, const CoopMemberRecord& member);
 
-    // Log-ins by the SHA-256 of their token (lower-case hex). Put adds one or moves its end.
-    void PutLogin(const std::string& tokenHash, const LoginRecord& login);
-    std::optional<LoginRecord> FindLogin(const std::string& tokenHash);
-    // Forgets every log-in that ended at or before `now`.
-    void RemoveLoginsEndedBy(int64_t now);
-    // Whether the account was ever logged in as a guest: its e-mail is then the guest's id,
-    // which logs in as it.
+    // Log-ins of each kind by the SHA-256 of their token (lower-case hex). Put adds one or
+    // moves its end.
+    void PutLogin(LoginKind kind, const std::string& tokenHash, const LoginRecord& login);
+    std::optional<LoginRecord> FindLogin(LoginKind kind, const std::string& tokenHash);
+    // Forgets every log-in of the kind that ended at or before `now`.
+    void RemoveLoginsEndedBy(LoginKind kind, int64_t now);
+    // Whether the account is a guest's: its e-mail is then the guest's id, which logs in as it.
     bool IsGuest(int seq);
     void MarkGuest(int seq);
+    // The publisher account (its user number) whose sign-ins alone log in to the account;
+    // none for an account no publisher account owns.
+    std::optional<int> PublisherOwnerOf(int seq);
+    void SetPublisherOwner(int seq, int userNumber);
 
     // Whether the account asked to be withdrawn and did not cancel it since.
     bool IsWithdrawing(int seq);

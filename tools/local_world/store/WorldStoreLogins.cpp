@@ -1,28 +1,40 @@
-// The store's log-ins and the marks of the accounts guests logged in to.
+// The store's log-ins, the marks of the accounts guests logged in to and the publisher
+// accounts that own accounts.
 
 #include "tools/local_world/store/SqliteStatement.h"
 #include "tools/local_world/store/WorldStore.h"
 
 namespace localworld {
 
-void WorldStore::PutLogin(const std::string& tokenHash, const LoginRecord& login)
+namespace {
+
+// The table of a kind's log-ins; a fixed name, never outside input.
+std::string LoginTable(LoginKind kind)
 {
-    SqliteStatement statement(m_database, "INSERT OR REPLACE INTO logins (token_hash, seq, ends) VALUES (?, ?, ?)");
+    return kind == LoginKind::Game ? "logins" : "publisher_logins";
+}
+
+} // namespace
+
+void WorldStore::PutLogin(LoginKind kind, const std::string& tokenHash, const LoginRecord& login)
+{
+    SqliteStatement statement(m_database, "INSERT OR REPLACE INTO " + LoginTable(kind) +
+                                              " (token_hash, seq, ends) VALUES (?, ?, ?)");
     statement.Bind(1, tokenHash).Bind(2, login.seq).Bind(3, login.ends).Run();
 }
 
-std::optional<LoginRecord> WorldStore::FindLogin(const std::string& tokenHash)
+std::optional<LoginRecord> WorldStore::FindLogin(LoginKind kind, const std::string& tokenHash)
 {
-    SqliteStatement statement(m_database, "SELECT seq, ends FROM logins WHERE token_hash = ?");
+    SqliteStatement statement(m_database, "SELECT seq, ends FROM " + LoginTable(kind) + " WHERE token_hash = ?");
     statement.Bind(1, tokenHash);
     if (!statement.Step())
         return std::nullopt;
     return LoginRecord{static_cast<int>(statement.Int(0)), statement.Int(1)};
 }
 
-void WorldStore::RemoveLoginsEndedBy(int64_t now)
+void WorldStore::RemoveLoginsEndedBy(LoginKind kind, int64_t now)
 {
-    SqliteStatement(m_database, "DELETE FROM logins WHERE ends <= ?").Bind(1, now).Run();
+    SqliteStatement(m_database, "DELETE FROM " + LoginTable(kind) + " WHERE ends <= ?").Bind(1, now).Run();
 }
 
 bool WorldStore::IsGuest(int seq)
@@ -35,6 +47,23 @@ bool WorldStore::IsGuest(int seq)
 void WorldStore::MarkGuest(int seq)
 {
     SqliteStatement(m_database, "INSERT OR IGNORE INTO guests (seq) VALUES (?)").Bind(1, seq).Run();
+}
+
+std::optional<int> WorldStore::PublisherOwnerOf(int seq)
+{
+    SqliteStatement statement(m_database, "SELECT user_number FROM publisher_players WHERE seq = ?");
+    statement.Bind(1, seq);
+    if (!statement.Step())
+        return std::nullopt;
+    return static_cast<int>(statement.Int(0));
+}
+
+void WorldStore::SetPublisherOwner(int seq, int userNumber)
+{
+    SqliteStatement(m_database, "INSERT OR REPLACE INTO publisher_players (seq, user_number) VALUES (?, ?)")
+        .Bind(1, seq)
+        .Bind(2, userNumber)
+        .Run();
 }
 
 } // namespace localworld

@@ -169,8 +169,9 @@ TEST_F(ResultWorldRestartTest, AfterAWorldRestartMidBattleNextReachesTheLobby)
 
 TEST_F(ResultWorldRestartTest, AWorldThatLostTheLogInHasTheResultSettledOnTheDeviceAndTheScreenLeavesToLogInAgain)
 {
-    SceneResult* result = FightThroughARestart(
-        [](localworld::WorldStore& store) { store.RemoveLoginsEndedBy(std::numeric_limits<int64_t>::max()); });
+    SceneResult* result = FightThroughARestart([](localworld::WorldStore& store) {
+        store.RemoveLoginsEndedBy(localworld::LoginKind::Game, std::numeric_limits<int64_t>::max());
+    });
     ASSERT_NE(nullptr, result);
     EXPECT_TRUE(result->IsSettledLocally());
     EXPECT_EQ(1, UserDataManager::GetInstance()->GetPendingBattleResultCount());
