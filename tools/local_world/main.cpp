@@ -55,21 +55,22 @@ sigset_t StopSignals()
     return signals;
 }
 
-// The publisher account of the settings, if any; false, with the reason, when it cannot be
-// made. The password leaves the environment once hashed.
+// The publisher account of the settings, if any, unless the world's database keeps it from an
+// earlier start, with its password; false, with the reason, when it cannot be made. The
+// password leaves the environment, once hashed when it is needed.
 bool AddPublisherAccount(localworld::PublisherWorld& publisher, std::string* error)
 {
     const std::string emailId = port::Settings::GetString("local_world_publisher_account", "");
-    if (emailId.empty())
+    const char* variable = std::getenv(kPasswordVariable);
+    const std::string password = variable ? variable : "";
+    unsetenv(kPasswordVariable);
+    if (emailId.empty() || publisher.Accounts().Knows(emailId))
         return true;
-    const char* password = std::getenv(kPasswordVariable);
-    if (!password || *password == '\0') {
+    if (password.empty()) {
         *error = std::string("the publisher account needs its password in ") + kPasswordVariable;
         return false;
     }
-    const std::string hash = localworld::PasswordHash::Make(password);
-    unsetenv(kPasswordVariable);
-    if (publisher.Accounts().Add(emailId, hash).empty()) {
+    if (publisher.Accounts().Add(emailId, localworld::PasswordHash::Make(password)).empty()) {
         *error = "the publisher account " + emailId + " cannot be made";
         return false;
     }
@@ -100,13 +101,13 @@ int main(int argc, char** argv)
 
     const sigset_t signals = StopSignals();
     localworld::LocalWorldServer world(def);
+    if (!world.Start()) {
+        std::fprintf(stderr, "local_world : %s\n", world.Error().c_str());
+        return 1;
+    }
     std::string accountError;
     if (!AddPublisherAccount(world.Publisher(), &accountError)) {
         std::fprintf(stderr, "local_world : %s\n", accountError.c_str());
-        return 1;
-    }
-    if (!world.Start()) {
-        std::fprintf(stderr, "local_world : %s\n", world.Error().c_str());
         return 1;
     }
     std::printf("local_world listening on %s\n", world.BaseUrl().c_str());

@@ -14,6 +14,7 @@
 #include "tools/local_world/publisher/PasswordHash.h"
 #include "tools/local_world/publisher/PublisherAccounts.h"
 #include "tools/local_world/publisher/SignInThrottle.h"
+#include "tools/local_world/store/WorldStore.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -325,6 +326,39 @@ TEST_F(PublisherSignIn, EachAccountKeepsItsOwnDevicesAndSessions)
     EXPECT_EQ(m_userNumber, ElementText(persisted->body, "cn")) << "the first account's session stays its own";
 }
 
+// The accounts outlive a restart of the world: the device the page tied signs in to its
+// account again, the password still signs in and a wrong one still does not, the user
+// numbers go on from the last one given, and the database keeps the password only in its
+// stored form and the device only as a hash.
+TEST_F(PublisherSignIn, AccountsAndTheirDevicesOutliveARestart)
+{
+    httplib::Result tied = Submit(LoginForm(kAccountEmail, kAccountPassword, kSignInDevice));
+    ASSERT_TRUE(tied);
+    ASSERT_EQ(302, tied->status);
+    m_world.reset();
+    m_world = Start(Folder());
+    ASSERT_NE(nullptr, m_world) << m_error;
+
+    EXPECT_EQ(m_userNumber, ElementText(SignInByDevice(kSignInDevice), "cn"));
+    EXPECT_EQ(kAccountEmail,
+              PublisherCipher::DecipherHex(DeviceUser(kSignInDevice)["encryptedEmailId"].asString(), kKeyHex, kIvHex));
+    httplib::Result wrong = Submit(LoginForm(kAccountEmail, kSecondPassword, "device-key-0002"));
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(200, wrong->status) << "the page again";
+    httplib::Result right = Submit(LoginForm(kSecondEmail, kSecondPassword, "device-key-0002"));
+    ASSERT_TRUE(right);
+    EXPECT_EQ(302, right->status);
+    EXPECT_EQ(std::to_string(std::stoi(m_userNumber) + 2),
+              m_world->Publisher().Accounts().Add("third@example.test", PasswordHash::Make("third")));
+
+    EXPECT_EQ(0, localworldtest::QueryInt(Database(), std::string("SELECT COUNT(*) FROM publisher_accounts WHERE "
+                                                                  "instr(password_hash, 'horse') > 0")));
+    EXPECT_EQ(0, localworldtest::QueryInt(Database(), std::string("SELECT COUNT(*) FROM publisher_devices WHERE "
+                                                                  "device_hash = '") +
+                                                          kSignInDevice + "'"));
+    EXPECT_EQ(2, localworldtest::QueryInt(Database(), "SELECT COUNT(*) FROM publisher_devices"));
+}
+
 // The game server's check of the publisher sign-in ("cs_login.php") takes the user token of
 // the account's latest sign-in alone; any other token gets "ret" 0, on which the game asks
 // again.
@@ -365,12 +399,14 @@ TEST_F(PublisherSignIn, TheGameServerTakesOnlyTheAccountsCurrentUserToken)
     }
 }
 
-// The sign-in page over accounts whose clock stands still: what it answers a form, as
-// "signed in", "too many" or "not right".
-class SignInPage : public ::testing::Test {
+// The sign-in page over accounts, kept in a store of their own, whose clock stands still:
+// what it answers a form, as "signed in", "too many" or "not right".
+class SignInPage : public testsupport::TempHomeTest {
   protected:
     void SetUp() override
     {
+        std::string error;
+        ASSERT_TRUE(m_store.Open(m_roots.Base() + "/world.sqlite", &error)) << error;
         ASSERT_FALSE(m_accounts.Add(kAccountEmail, PasswordHash::Make(kAccountPassword)).empty());
         ASSERT_FALSE(m_accounts.Add(kSecondEmail, PasswordHash::Make(kSecondPassword)).empty());
     }
@@ -389,7 +425,8 @@ class SignInPage : public ::testing::Test {
     }
 
     localworld::PublisherAccounts::Clock::time_point m_now{};
-    localworld::PublisherAccounts m_accounts{[this] { return m_now; }};
+    localworld::WorldStore m_store;
+    localworld::PublisherAccounts m_accounts{m_store, [this] { return m_now; }};
     AccountService m_service{m_accounts, kKeyHex, kIvHex};
 };
 
@@ -455,17 +492,17 @@ TEST(SignInThrottleTest, TheWaitDoublesUpToItsLongestAndEndsOnSuccessOrAfterAnHo
 
 // A session's public, secure and user tokens are honoured for a day after its sign-in, its
 // persistent token for a month; on the second each ends, it no longer counts.
-TEST(PublisherAccountsTest, SessionTokensExpire)
+TEST_F(SignInPage, SessionTokensExpire)
 {
     using localworld::PublisherAccounts;
     using std::chrono::seconds;
-    PublisherAccounts::Clock::time_point now{};
-    PublisherAccounts accounts([&now] { return now; });
+    PublisherAccounts::Clock::time_point& now = m_now;
+    PublisherAccounts& accounts = m_accounts;
     const PublisherAccounts::Clock::time_point start = now;
-    const std::string number = accounts.Add(kAccountEmail, PasswordHash::Make(kAccountPassword));
     const std::optional<localworld::AccountSession> session =
         accounts.SignInWithPassword(kAccountEmail, kAccountPassword, kSignInDevice).session;
     ASSERT_TRUE(session);
+    const std::string number = session->userNumber;
 
     now = start + PublisherAccounts::kSessionLifetime - seconds(1);
     EXPECT_TRUE(accounts.IsCurrentUserToken(number, session->userToken));
@@ -518,6 +555,7 @@ std::vector<char*> Pointers(std::vector<std::string>& entries)
 
 // The program makes the publisher account its settings name, with the password of its
 // environment, which it will not start without; the password shows in none of its output.
+// Once made, the account is kept across starts, and needs the password no more.
 TEST_F(LocalWorld, TheProgramMakesThePublisherAccountOfItsSettings)
 {
     const std::string home = m_roots.Base() + "/program-home";
@@ -548,6 +586,19 @@ TEST_F(LocalWorld, TheProgramMakesThePublisherAccountOfItsSettings)
     EXPECT_EQ(0u, wrong->get_header_value_count("Set-Cookie"));
     EXPECT_EQ(302, right->status);
     EXPECT_EQ(std::string::npos, (ReadAll(ProgramOut()) + ReadAll(ProgramErr())).find("horse"));
+
+    // Started again, the program keeps the account its database holds, with its password.
+    pid = SpawnProgram(home, Pointers(without).data());
+    ASSERT_NE(0, pid);
+    const int againPort = ProgramPort();
+    ASSERT_NE(0, againPort) << ReadAll(ProgramErr());
+    httplib::Client again("127.0.0.1", againPort);
+    httplib::Result kept = again.Post(submit.c_str(), LoginForm(kAccountEmail, kAccountPassword, kSignInDevice),
+                                      "application/x-www-form-urlencoded");
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(302, kept->status);
 }
 
 // The stored form holds no password, differs for each salt, and only the password it was

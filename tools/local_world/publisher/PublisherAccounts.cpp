@@ -1,6 +1,7 @@
 #include "tools/local_world/publisher/PublisherAccounts.h"
 
 #include "tools/local_world/publisher/PasswordHash.h"
+#include "tools/local_world/store/WorldStore.h"
 
 namespace localworld {
 namespace {
@@ -14,16 +15,20 @@ constexpr const char* kDeviceKey = "device:";
 
 std::string PublisherAccounts::Add(const std::string& emailId, const std::string& passwordHash)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (emailId.empty() || passwordHash.empty() || IndexOfEmail(emailId))
-        return std::string();
-    Entry entry;
-    entry.account.cn = std::to_string(kFirstUserNumber + static_cast<int>(m_entries.size()));
-    entry.account.emailId = emailId;
-    entry.account.emailIdSetting = true;
-    entry.passwordHash = passwordHash;
-    m_entries.push_back(entry);
-    return entry.account.cn;
+    std::string userNumber;
+    if (emailId.empty() || passwordHash.empty())
+        return userNumber;
+    m_store.InTransaction([&] {
+        PublisherAccountTable table(m_store);
+        if (!table.OfEmail(emailId))
+            userNumber = table.Add(emailId, passwordHash);
+    });
+    return userNumber;
+}
+
+bool PublisherAccounts::Knows(const std::string& emailId) const
+{
+    return Stored([&](PublisherAccountTable& table) { return table.OfEmail(emailId); }).has_value();
 }
 
 PasswordSignIn PublisherAccounts::SignInWithPassword(const std::string& emailId, const std::string& password,
@@ -32,39 +37,35 @@ PasswordSignIn PublisherAccounts::SignInWithPassword(const std::string& emailId,
     std::vector<std::string> keys{kEmailKey + emailId};
     if (!deviceKey.empty())
         keys.push_back(kDeviceKey + deviceKey);
-    std::optional<size_t> index;
-    std::string passwordHash;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const std::chrono::seconds wait = m_throttle.Admit(keys, m_now());
         if (wait.count() > 0)
             return PasswordSignIn{std::nullopt, wait};
-        index = IndexOfEmail(emailId);
-        if (index)
-            passwordHash = m_entries[*index].passwordHash;
     }
+    const std::optional<PublisherAccountRecord> record =
+        Stored([&](PublisherAccountTable& table) { return table.OfEmail(emailId); });
     // The hash takes its time outside the lock, so other sign-ins go on meanwhile.
-    if (!index) {
+    if (!record) {
         PasswordHash::MatchNothing(password);
         return PasswordSignIn();
     }
-    if (!PasswordHash::Matches(passwordHash, password))
+    if (!PasswordHash::Matches(record->passwordHash, password))
         return PasswordSignIn();
+    if (!deviceKey.empty())
+        m_store.InTransaction([&] { PublisherAccountTable(m_store).TieDevice(deviceKey, record->account.cn); });
     std::lock_guard<std::mutex> lock(m_mutex);
     m_throttle.Succeeded(keys);
-    if (!deviceKey.empty()) {
-        if (const std::optional<size_t> previous = IndexOfDevice(deviceKey))
-            m_entries[*previous].devices.erase(deviceKey);
-        m_entries[*index].devices.insert(deviceKey);
-    }
-    return PasswordSignIn{Open(*index), std::chrono::seconds(0)};
+    return PasswordSignIn{Open(record->account.cn), std::chrono::seconds(0)};
 }
 
 std::optional<AccountSession> PublisherAccounts::SignInByDevice(const std::string& deviceKey)
 {
+    const std::optional<PublisherAccount> account = OfDevice(deviceKey);
+    if (!account)
+        return std::nullopt;
     std::lock_guard<std::mutex> lock(m_mutex);
-    const std::optional<size_t> index = IndexOfDevice(deviceKey);
-    return index ? Open(*index) : std::nullopt;
+    return Open(account->cn);
 }
 
 std::optional<AccountSession> PublisherAccounts::SignInByPersistentToken(const std::string& persistentToken)
@@ -73,7 +74,7 @@ std::optional<AccountSession> PublisherAccounts::SignInByPersistentToken(const s
     const auto found = m_sessions.find(persistentToken);
     if (found == m_sessions.end() || persistentToken.empty() || m_now() - found->second.opened >= kPersistentLifetime)
         return std::nullopt;
-    return Open(found->second.index);
+    return Open(found->second.values.userNumber);
 }
 
 std::optional<std::string> PublisherAccounts::Refresh(const std::string& publicToken, const std::string& secureToken)
@@ -96,36 +97,55 @@ std::optional<std::string> PublisherAccounts::Refresh(const std::string& publicT
 bool PublisherAccounts::IsCurrentUserToken(const std::string& userNumber, const std::string& userToken) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const Entry& entry : m_entries)
-        if (entry.account.cn == userNumber)
-            return !userToken.empty() && entry.userToken == userToken && m_now() < entry.userTokenEnd;
-    return false;
+    const auto found = m_userTokens.find(userNumber);
+    return found != m_userTokens.end() && !userToken.empty() && found->second.token == userToken &&
+           m_now() < found->second.end;
 }
 
 std::optional<PublisherAccount> PublisherAccounts::OfDevice(const std::string& deviceKey) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const std::optional<size_t> index = IndexOfDevice(deviceKey);
-    return index ? std::optional<PublisherAccount>(m_entries[*index].account) : std::nullopt;
+    if (deviceKey.empty())
+        return std::nullopt;
+    const std::optional<PublisherAccountRecord> record =
+        Stored([&](PublisherAccountTable& table) { return table.OfDevice(deviceKey); });
+    return record ? std::optional<PublisherAccount>(record->account) : std::nullopt;
 }
 
 std::optional<PublisherAccount> PublisherAccounts::OfUserNumber(const std::string& userNumber) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const Entry& entry : m_entries)
-        if (entry.account.cn == userNumber)
-            return entry.account;
-    return std::nullopt;
+    const std::optional<PublisherAccountRecord> record =
+        Stored([&](PublisherAccountTable& table) { return table.OfUserNumber(userNumber); });
+    return record ? std::optional<PublisherAccount>(record->account) : std::nullopt;
 }
 
 std::optional<int> PublisherAccounts::DeviceCount(const std::string& publicToken) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const std::optional<size_t> index = IndexOfPublicToken(publicToken);
-    return index ? std::optional<int>(static_cast<int>(m_entries[*index].devices.size())) : std::nullopt;
+    std::string userNumber;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& entry : m_sessions)
+            if (!publicToken.empty() && entry.second.values.publicToken == publicToken && IsLive(entry.second))
+                userNumber = entry.second.values.userNumber;
+    }
+    if (userNumber.empty())
+        return std::nullopt;
+    int count = 0;
+    m_store.InTransaction([&] { count = PublisherAccountTable(m_store).DeviceCount(userNumber); });
+    return count;
 }
 
-std::optional<AccountSession> PublisherAccounts::Open(size_t index)
+std::optional<PublisherAccountRecord> PublisherAccounts::Stored(
+    const std::function<std::optional<PublisherAccountRecord>(PublisherAccountTable&)>& find) const
+{
+    std::optional<PublisherAccountRecord> record;
+    m_store.InTransaction([&] {
+        PublisherAccountTable table(m_store);
+        record = find(table);
+    });
+    return record;
+}
+
+std::optional<AccountSession> PublisherAccounts::Open(const std::string& userNumber)
 {
     const Clock::time_point now = m_now();
     for (auto entry = m_sessions.begin(); entry != m_sessions.end();) {
@@ -135,7 +155,7 @@ std::optional<AccountSession> PublisherAccounts::Open(size_t index)
             ++entry;
     }
     AccountSession session;
-    session.userNumber = m_entries[index].account.cn;
+    session.userNumber = userNumber;
     session.displayCn = "P-" + session.userNumber;
     for (std::string* token :
          {&session.publicToken, &session.secureToken, &session.persistentToken, &session.userToken}) {
@@ -143,39 +163,14 @@ std::optional<AccountSession> PublisherAccounts::Open(size_t index)
         if (token->empty())
             return std::nullopt;
     }
-    m_sessions[session.persistentToken] = Session{index, session, now};
-    m_entries[index].userToken = session.userToken;
-    m_entries[index].userTokenEnd = now + kSessionLifetime;
+    m_sessions[session.persistentToken] = Session{session, now};
+    m_userTokens[userNumber] = UserToken{session.userToken, now + kSessionLifetime};
     return session;
 }
 
 bool PublisherAccounts::IsLive(const Session& session) const
 {
     return m_now() - session.opened < kSessionLifetime;
-}
-
-std::optional<size_t> PublisherAccounts::IndexOfDevice(const std::string& deviceKey) const
-{
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (!deviceKey.empty() && m_entries[i].devices.count(deviceKey) > 0)
-            return i;
-    return std::nullopt;
-}
-
-std::optional<size_t> PublisherAccounts::IndexOfEmail(const std::string& emailId) const
-{
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].account.emailId == emailId)
-            return i;
-    return std::nullopt;
-}
-
-std::optional<size_t> PublisherAccounts::IndexOfPublicToken(const std::string& publicToken) const
-{
-    for (const auto& entry : m_sessions)
-        if (!publicToken.empty() && entry.second.values.publicToken == publicToken && IsLive(entry.second))
-            return entry.second.index;
-    return std::nullopt;
 }
 
 } // namespace localworld

@@ -1,15 +1,19 @@
 #pragma once
-// The publisher accounts the world knows, in memory: each has an e-mail id, its password
-// in PasswordHash's form, the device keys that signed in to it and the sessions its
-// sign-ins opened. Every sign-in opens a session of new random tokens for its own account
-// alone; the user token the game hands its game server is the latest session's. A session's
-// public, secure and user tokens are honoured kSessionLifetime after its sign-in, its
-// persistent token kPersistentLifetime (the SDK keeps its cookies about a month). Password
-// sign-ins are slowed down after failures (SignInThrottle) and take as long for an e-mail id
-// no account has as for one. Thread-safe.
+// The publisher accounts the world knows, kept in its store (PublisherAccountTable) so a
+// restart keeps them: each has an e-mail id, its password in PasswordHash's form and the
+// device keys that signed in to it. The sessions its sign-ins opened live in memory: after a
+// restart the SDK signs in again by its device. Every sign-in opens a session of new random
+// tokens for its own account alone; the user token the game hands its game server is the
+// latest session's. A session's public, secure and user tokens are honoured
+// kSessionLifetime after its sign-in, its persistent token kPersistentLifetime (the SDK
+// keeps its cookies about a month). Password sign-ins are slowed down after failures
+// (SignInThrottle) and take as long for an e-mail id no account has as for one. Thread-safe:
+// the store is never asked while the sessions are held, so a game script running in a store
+// transaction may ask for a user token.
 
 #include "tools/local_world/publisher/AccountSession.h"
 #include "tools/local_world/publisher/PublisherAccount.h"
+#include "tools/local_world/publisher/PublisherAccountTable.h"
 #include "tools/local_world/publisher/SignInThrottle.h"
 
 #include <chrono>
@@ -17,11 +21,12 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace localworld {
+
+class WorldStore;
 
 // A password sign-in's outcome: the session it opened, or none; when the attempt was not
 // taken because of earlier failures, how long until the next one is.
@@ -34,16 +39,18 @@ class PublisherAccounts {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // User numbers are given from here on.
-    static constexpr int kFirstUserNumber = 10001;
     static constexpr std::chrono::hours kSessionLifetime{24};
     static constexpr std::chrono::seconds kPersistentLifetime{2629743};
 
-    explicit PublisherAccounts(std::function<Clock::time_point()> now = &Clock::now) : m_now(std::move(now)) {}
+    explicit PublisherAccounts(WorldStore& store, std::function<Clock::time_point()> now = &Clock::now)
+        : m_store(store), m_now(std::move(now))
+    {
+    }
 
     // A new account; its user number, or empty when the e-mail id is empty or taken or
     // the hash is empty.
     std::string Add(const std::string& emailId, const std::string& passwordHash);
+    bool Knows(const std::string& emailId) const;
 
     // A session of the account of this e-mail id when the password is its own; the
     // device key (plain), when there is one, is tied to the account.
@@ -66,32 +73,32 @@ class PublisherAccounts {
     std::optional<int> DeviceCount(const std::string& publicToken) const;
 
   private:
-    struct Entry {
-        PublisherAccount account;
-        std::string passwordHash;
-        std::set<std::string> devices;
-        std::string userToken;
-        Clock::time_point userTokenEnd;
-    };
     struct Session {
-        size_t index = 0;
         AccountSession values;
         Clock::time_point opened;
     };
+    struct UserToken {
+        std::string token;
+        Clock::time_point end;
+    };
 
-    // Opens a session for the entry at `index`; none when no random tokens can be had.
-    std::optional<AccountSession> Open(size_t index);
+    // The stored account `find` picks from the table, found in one store transaction.
+    std::optional<PublisherAccountRecord>
+    Stored(const std::function<std::optional<PublisherAccountRecord>(PublisherAccountTable&)>& find) const;
+    // Opens a session for the account of this user number; none when no random tokens can be
+    // had.
+    std::optional<AccountSession> Open(const std::string& userNumber);
     // Whether the session's public, secure and user tokens are still honoured.
     bool IsLive(const Session& session) const;
-    std::optional<size_t> IndexOfDevice(const std::string& deviceKey) const;
-    std::optional<size_t> IndexOfEmail(const std::string& emailId) const;
-    std::optional<size_t> IndexOfPublicToken(const std::string& publicToken) const;
 
+    WorldStore& m_store;
     std::function<Clock::time_point()> m_now;
+    // Guards what follows; never held while the store is asked.
     mutable std::mutex m_mutex;
-    std::vector<Entry> m_entries;
     // Every session whose persistent token is honoured, by that token.
     std::map<std::string, Session> m_sessions;
+    // The latest sign-in's user token of each account, by user number.
+    std::map<std::string, UserToken> m_userTokens;
     SignInThrottle m_throttle;
 };
 

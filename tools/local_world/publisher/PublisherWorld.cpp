@@ -6,6 +6,7 @@
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/server/TlsContext.h"
 #include "tools/local_world/server/WorldHttpServer.h"
+#include "tools/local_world/store/SqliteStatement.h"
 
 #include <httplib.h>
 #include <json/json.h>
@@ -67,8 +68,8 @@ void AcceptGameLog(const httplib::Request& request, httplib::Response& response)
 
 namespace localworld {
 
-PublisherWorld::PublisherWorld(Options options, WorldListener::LogLine log)
-    : m_options(std::move(options)), m_certificate(m_options.tlsFolder), m_log(std::move(log)),
+PublisherWorld::PublisherWorld(Options options, WorldStore& store, WorldListener::LogLine log)
+    : m_options(std::move(options)), m_certificate(m_options.tlsFolder), m_log(std::move(log)), m_accounts(store),
       m_accountService(m_accounts, m_options.securityKeyHex, m_options.securityIvHex)
 {
 }
@@ -193,7 +194,13 @@ void PublisherWorld::AnswerAccounts(const httplib::Request& request, httplib::Re
         asked.query = request.target.substr(query + 1);
     asked.body = request.body;
     asked.cookieHeader = request.get_header_value("Cookie");
-    const AccountAnswer answer = m_accountService.Answer(asked);
+    AccountAnswer answer;
+    try {
+        answer = m_accountService.Answer(asked);
+    } catch (const StorageError&) {
+        WorldListener::AnswerStorageFailure(response);
+        return;
+    }
     if (!answer.found) {
         WorldListener::Answer(response, kNotFound, "not found");
         return;

@@ -25,6 +25,8 @@ struct Response;
 
 namespace localworld {
 
+class WorldStore;
+
 class PublisherWorld {
   public:
     static constexpr int kDefaultTlsPort = 47018;
@@ -44,8 +46,8 @@ class PublisherWorld {
         std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
     };
 
-    // Its TLS listener logs each request through `log`.
-    PublisherWorld(Options options, WorldListener::LogLine log);
+    // Its accounts are kept in `store`; its TLS listener logs each request through `log`.
+    PublisherWorld(Options options, WorldStore& store, WorldListener::LogLine log);
     ~PublisherWorld();
     PublisherWorld(const PublisherWorld&) = delete;
     PublisherWorld& operator=(const PublisherWorld&) = delete;

@@ -19,7 +19,6 @@ namespace localworld {
 namespace {
 
 constexpr const char* kHost = WorldListener::kHost;
-constexpr const char* kStorageFailure = "storage error; nothing was changed";
 // Carries why a script refused the request, for the log line.
 constexpr const char* kRefusedHeader = "X-Script-Refused";
 constexpr size_t kLongestLoggedReason = 200;
@@ -50,9 +49,8 @@ std::string RefusalReason(const httplib::Response& response)
 } // namespace
 
 LocalWorldServer::LocalWorldServer(LocalWorldDef def)
-    : m_def(std::move(def)), m_publisher(PublisherOptions(m_def), RequestLog()),
-      m_content(std::make_unique<WorldContent>()), m_store(std::make_unique<WorldStore>()),
-      m_billing(*m_store, m_def.strictBilling)
+    : m_def(std::move(def)), m_content(std::make_unique<WorldContent>()), m_store(std::make_unique<WorldStore>()),
+      m_publisher(PublisherOptions(m_def), *m_store, RequestLog()), m_billing(*m_store, m_def.strictBilling)
 {
 }
 
@@ -170,7 +168,7 @@ void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Re
             response.set_header("Set-Cookie",
                                 LoginCookie::SetCookie(LoginCookie::kPublisherName, answer.publisherLogin));
     } catch (const StorageError&) {
-        Answer(response, 500, kStorageFailure);
+        WorldListener::AnswerStorageFailure(response);
     }
 }
 
@@ -187,7 +185,7 @@ void LocalWorldServer::AnswerBilling(const std::string& script, const httplib::R
         const std::string reply = m_billing.Answer(script, body);
         response.set_content(testsupport::FakeCipher::Encipher(reply, m_def.cipherKey), "text/plain");
     } catch (const StorageError&) {
-        Answer(response, 500, kStorageFailure);
+        WorldListener::AnswerStorageFailure(response);
     }
 }
 

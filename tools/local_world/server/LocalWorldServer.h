@@ -4,8 +4,8 @@
 // cipher's key; a log-in or certified publisher sign-in hands the game a LoginCookie, which
 // later scripts read)
 // and the publisher's services the SDK's start-up needs (PublisherWorld, with its own TLS
-// listener), with the player state, the log-ins and the billing ledger in
-// "<data folder>/world.sqlite". Anything else gets a one-line plain error: an unknown path
+// listener), with the player state, the log-ins, the billing ledger and the publisher
+// accounts in "<data folder>/world.sqlite". Anything else gets a one-line plain error: an unknown path
 // 404, a body it cannot read (bad escape, Base64, key or JSON, over 1 MiB, a bad
 // Content-Length) 400, a storage failure 500 after the transaction rolled back. Writes one
 // log line per request: method, path and status, then why it was not served: "refused: "
@@ -91,9 +91,10 @@ class LocalWorldServer {
 
     LocalWorldDef m_def;
     std::unique_ptr<WorldListener> m_http;
-    PublisherWorld m_publisher;
     std::unique_ptr<WorldContent> m_content;
+    // Before the publisher's services, which keep their accounts in it.
     std::unique_ptr<WorldStore> m_store;
+    PublisherWorld m_publisher;
     std::unique_ptr<GameScripts> m_scripts;
     BillingService m_billing;
     std::string m_error;

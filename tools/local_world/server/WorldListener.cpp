@@ -117,4 +117,9 @@ void WorldListener::Answer(httplib::Response& response, int status, std::string 
     response.set_content(line + "\n", "text/plain");
 }
 
+void WorldListener::AnswerStorageFailure(httplib::Response& response)
+{
+    Answer(response, 500, "storage error; nothing was changed");
+}
+
 } // namespace localworld

@@ -48,6 +48,8 @@ class WorldListener {
 
     // A one-line plain body: control characters become spaces.
     static void Answer(httplib::Response& response, int status, std::string line);
+    // The 500 of a request whose store transaction failed and was rolled back.
+    static void AnswerStorageFailure(httplib::Response& response);
 
   private:
     std::unique_ptr<WorldHttpServer> m_server;

@@ -130,7 +130,10 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS guests (seq INTEGER PRIMARY KEY);"
     "CREATE TABLE IF NOT EXISTS publisher_logins (token_hash TEXT PRIMARY KEY, seq INTEGER NOT NULL,"
     " ends INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS publisher_players (seq INTEGER PRIMARY KEY, user_number INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS publisher_players (seq INTEGER PRIMARY KEY, user_number INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS publisher_accounts (user_number INTEGER PRIMARY KEY, email_id TEXT NOT NULL UNIQUE,"
+    " password_hash TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS publisher_devices (device_hash TEXT PRIMARY KEY, user_number INTEGER NOT NULL);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)

@@ -5,10 +5,11 @@
 // battles, the best stage scores, the review rewards, the defence levels bought, the
 // withdrawals asked for, the co-op attacks with their members, the friend requests, the
 // billing ledger (BillingLedger's tables), the log-ins, which accounts are guests' and which
-// publisher account owns an account. The schema carries its version in PRAGMA user_version;
-// a file of a newer version is refused and left untouched. Tables added since a version are
-// made when a file lacks them. One connection serves every request thread: transactions run
-// one at a time, and work that throws StorageError is rolled back.
+// publisher account owns an account, and the publisher accounts (PublisherAccountTable's).
+// The schema carries its version in PRAGMA user_version; a file of a newer version is
+// refused and left untouched. Tables added since a version are made when a file lacks them.
+// One connection serves every request thread: transactions run one at a time, and work that
+// throws StorageError is rolled back.
 
 #include "tools/local_world/store/WorldRecords.h"
 
