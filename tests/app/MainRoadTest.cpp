@@ -973,8 +973,8 @@ struct LoggedRequest {
     size_t times;
 };
 
-// Screens visited in one road, in their order (a screen may use what one before it bought),
-// and the requests of every screen of the lobby that the visit sends.
+// Screens visited in one road, in their order (a screen may use what one before it bought or
+// pictured), and the requests of every screen of the lobby that the visit sends.
 struct LobbyScreens {
     const char* name;
     std::vector<LobbyScreen> screens;
@@ -1020,11 +1020,15 @@ constexpr const char* kPostsReceived = "POST /gs/social_soul_post_recv.php 200";
 constexpr const char* kDailyMissions = "POST /gs/oneday_mission.php 200";
 constexpr const char* kUsablePresents = "POST /gs/social_soul_present_usable.php 200";
 
-// Two roads, so that neither plays for long: the shops, and the lobby's other screens.
+// Two roads, so that neither plays for long: the item screens, the settings and the currency
+// shop, each screen pictured against the one before it; then the pets, the posts and the
+// social screens.
 INSTANTIATE_TEST_SUITE_P(TwoRoads, MainRoadLobbyScreens,
-                         ::testing::Values(LobbyScreens{"Shops",
+                         ::testing::Values(LobbyScreens{"ItemsSettingsAndCurrency",
                                                         {{"item shop", BuyInTheItemShop},
                                                          {"equipment", EquipFromTheInventory},
+                                                         {"options", ShowTheOptions},
+                                                         {"achievements", ShowTheAchievements},
                                                          {"currency shop, blue", BuyBlueWithLeaf},
                                                          {"currency shop, leaf", BuyLeafInTheSandboxStore}},
                                                         {{kItemPurchase, 1},
@@ -1034,10 +1038,8 @@ INSTANTIATE_TEST_SUITE_P(TwoRoads, MainRoadLobbyScreens,
                                                          {kPostsReceived, 0},
                                                          {kDailyMissions, 0},
                                                          {kUsablePresents, 0}}},
-                                           LobbyScreens{"OtherScreens",
-                                                        {{"options", ShowTheOptions},
-                                                         {"achievements", ShowTheAchievements},
-                                                         {"pet collection", ShowThePetCollection},
+                                           LobbyScreens{"PetsPostsAndSocial",
+                                                        {{"pet collection", ShowThePetCollection},
                                                          {"post box", ReceiveThePosts},
                                                          {"daily missions", ShowTheDailyMissions},
                                                          {"friend ranking", ShowTheRanking},
