@@ -91,6 +91,9 @@ LabelBox SheetLabeller::LabelArea(const std::string& setFile, int index, const S
         return LabelBox{symbol.x, symbol.y, symbol.width, symbol.height / 2};
     case SymbolNames::kTopLeft:
         return LabelBox{symbol.x, symbol.y, symbol.width / kEndParts, symbol.height / kCornerRows};
+    case SymbolNames::kBottomLeft:
+        return LabelBox{symbol.x, symbol.y + symbol.height - symbol.height / kCornerRows, symbol.width / kEndParts,
+                        symbol.height / kCornerRows};
     case SymbolNames::kUnlabelled:
         return LabelBox{symbol.x, symbol.y, 0, 0};
     default:

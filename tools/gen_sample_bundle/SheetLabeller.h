@@ -3,7 +3,7 @@
 // names, so a person can tell what a box on a screen is or does; a box without a name (one
 // that carries no action) keeps none. Only symbols that are mostly one opaque colour
 // get a label; pictures (the logo, gradients) stay as they are. A few labels keep to the left
-// end or the top left corner of their box, where the screen draws nothing over it; a few panels
+// end or a corner of their box, where the screen draws nothing over it; a few panels
 // also carry captions beside the numbers drawn over them (SymbolCaptions). The labels
 // cover a small part of each box, so the box's colour stays the most of it. The characters'
 // boxes become figures (FigureShape) instead, and the frames drawn over the battle's slots, the

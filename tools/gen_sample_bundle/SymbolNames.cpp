@@ -597,9 +597,9 @@ const SymbolPlace kPlaces[] = {
     // The toasts' backdrop, under their text, and the start screen's progress fill.
     {"ui2.vt", 57, SymbolNames::kUnlabelled},
     {"ui2.vt", 70, SymbolNames::kUnlabelled},
-    // The deck's army and pet pages and its slot strip, under their cards.
+    // The deck's army and pet pages, under their cards, and its slot strip, below its slots.
     {"ui1.vt", 202, SymbolNames::kTopLeft},
-    {"ui1.vt", 206, SymbolNames::kTopLeft},
+    {"ui1.vt", 206, SymbolNames::kBottomLeft},
     {"ui1.vt", 226, SymbolNames::kTopLeft},
     // The achievement banner, whose title, description and reward are drawn over its middle.
     {"achievement.vt", 7, SymbolNames::kTopLeft},

@@ -20,8 +20,9 @@ class SymbolNames {
     // the home screen's game service entry, whose left part lies under the notice entry), the top half (of
     // the buttons whose price or value is drawn over their lower half) or the top left
     // corner (of the daily-mission board, under its cells and line rewards, and of the panels
-    // and rows whose texts the screens write over their middle); or none, for a backdrop that
+    // and rows whose texts the screens write over their middle), the bottom left corner (of the
+    // deck's slot strip, whose slots and their badges fill the rest); or none, for a backdrop that
     // only ever shows under a text filling it.
-    enum Place { kCentre, kLeftEnd, kRightEnd, kTopHalf, kTopLeft, kUnlabelled };
+    enum Place { kCentre, kLeftEnd, kRightEnd, kTopHalf, kTopLeft, kBottomLeft, kUnlabelled };
     static Place PlaceOf(const std::string& setFile, int index);
 };

@@ -192,8 +192,8 @@ TEST_F(EquipmentPageBase, InventoryTabHasNoSlotCardsNoPreviewAndItsGridStartsBel
     EXPECT_EQ(nullptr, m_page->GetPreview());
     const EquipmentTabButton& bag = *m_page->GetSubTab(0);
     EXPECT_EQ(0, bag.GetRect().height);
-    // Cards of 60 x (60 + 16), five to a row, 5 apart, from (6, 10).
-    const VtPoint expected[] = {{6, 10}, {71, 10}, {266, 10}, {6, 91}, {71, 172}};
+    // Cards of 60 x (60 + 24), five to a row, 5 apart, from (6, 10).
+    const VtPoint expected[] = {{6, 10}, {71, 10}, {266, 10}, {6, 99}, {71, 188}};
     const int cards[] = {0, 1, 4, 5, 11};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(expected[i].x, bag.GetCard(cards[i])->GetRect().x) << cards[i];

@@ -372,7 +372,7 @@ TEST_F(InventoryPage, AScrollGestureEndingOnACellOpensNothing)
     EXPECT_EQ(0, PopupManager::GetInstance()->GetCount()) << "a popup opened under the gesture";
     EXPECT_EQ(-1, page->GetItemPopup());
     // A plain tap still opens its item.
-    EXPECT_TRUE(TapItem(page->GetSubTab(0)->GetCard(CardIndexOf(5))->GetSeq())) << start.y;
+    EXPECT_TRUE(TapItem(page->GetSubTab(0)->GetCard(10)->GetSeq())) << start.y;
 }
 
 TEST_F(InventoryPage, TheKnobPutsTheListAtItsEndsAndAListThatFitsStaysStill)

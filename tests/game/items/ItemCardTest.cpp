@@ -154,7 +154,7 @@ TEST_F(ItemCard, SeqNamesTheItemTheEntryAnEmptyPlaceOrTheExpansionCard)
         EXPECT_EQ(100, card.GetRect().x);
         EXPECT_EQ(100, card.GetRect().y);
         EXPECT_EQ(60, card.GetRect().width);
-        EXPECT_EQ(76, card.GetRect().height);
+        EXPECT_EQ(84, card.GetRect().height);
     }
 }
 
@@ -238,8 +238,8 @@ TEST_F(ItemCard, IconKeepsItsSizeUnlessItPassesTheCard)
     } cases[] = {
         {"smaller than the card", SpriteFixtureBundle::kSmallIcon, false, 30, 20},
         {"wider: 90 % of 60 / 80", SpriteFixtureBundle::kWideIcon, false, 54, 27},
-        // Against the 76 high touch rectangle; the compact card has no name plate over it.
-        {"taller: 90 % of 76 / 100", SpriteFixtureBundle::kTallIcon, true, 20, 68},
+        // Against the 84 high touch rectangle; the compact card has no name plate over it.
+        {"taller: 90 % of 84 / 100", SpriteFixtureBundle::kTallIcon, true, 22, 75},
         {"square, fits", SpriteFixtureBundle::kSquareIcon, true, 40, 40},
     };
     int index = 40;

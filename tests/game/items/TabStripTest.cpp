@@ -274,7 +274,7 @@ TEST_F(TabStrip, CardsFarAboveOrBelowTheListAreNotDrawn)
     const double tops[] = {10, 20, 150, 200, 201};
     for (int i = 0; i < 5; ++i)
         AddCard(tab, 10 + 70 * i, tops[i], ("card " + std::to_string(i)).c_str(), i);
-    EXPECT_EQ(static_cast<int>((76 + 5) * 1), tab.GetContentHeight());
+    EXPECT_EQ(static_cast<int>((84 + 5) * 1), tab.GetContentHeight());
 
     const size_t before = StringManager::GetInstance()->GetCount();
     m_scene.draw = [&tab] {
@@ -330,8 +330,8 @@ TEST_F(TabStrip, TabButtonRectanglesAndContentHeight)
 
     for (int i = 0; i < 6; ++i)
         AddCard(kind, 0, 0, "card", i);
-    // Six cards make two rows of 76 + 5.
-    EXPECT_EQ(162, kind.GetContentHeight());
+    // Six cards make two rows of 84 + 5.
+    EXPECT_EQ(178, kind.GetContentHeight());
     kind.AddCard(nullptr);
     EXPECT_EQ(6, kind.GetCardCount());
 }

@@ -275,7 +275,7 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ShopBox(int symbol)
         {19, 19, 60, 60, false}, {20, 20, 70, 70, false}, {21, 21, 12, 30, true},   {22, 22, 30, 30, false},
         {56, 56, 20, 20, false}, {57, 57, 24, 24, false}, {58, 58, 30, 14, false},  {59, 60, 10, 10, false},
         {61, 61, 24, 14, false}, {62, 62, 20, 14, false}, {66, 66, 14, 10, false},  {67, 67, 18, 18, false},
-        {68, 77, 22, 12, false}, {78, 78, 60, 16, false}, {100, 100, 14, 14, true}, {101, 101, 64, 64, true},
+        {68, 77, 22, 12, false}, {78, 78, 60, 24, false}, {100, 100, 14, 14, true}, {101, 101, 64, 64, true},
     };
     if (symbol >= 26 && symbol <= 55)
         return Box{50, 40, 0, 10};

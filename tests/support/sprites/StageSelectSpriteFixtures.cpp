@@ -119,9 +119,11 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
     }
     switch (index - kFirstDeckAnimationBox) {
     case 2:
-        return TopLeft(700, 300, color); // page background, also the army page's tutorial anchor
+        // Page background, also the army page's tutorial anchor: tall enough for the army grid's third row,
+        // and with the strip no taller than a 1136 x 640 window's 450 logical rows.
+        return TopLeft(700, 344, color);
     case 6:
-        return SheetBox{560, 100, color, 0, 100}; // deck strip, drawn from its bottom-left corner
+        return SheetBox{560, 104, color, 0, 104}; // deck strip, drawn from its bottom-left corner
     case 24:
         return SheetBox::Centred(14, 10, color); // NEW badge
     case 25:
