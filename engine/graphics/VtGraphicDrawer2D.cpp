@@ -99,6 +99,7 @@ void VtGraphicDrawer2D::Points_Draw(unsigned mode, int count, double offsetX, do
     for (int i = 0; i < count; ++i)
         toClip.TransformPoint(m_points[i * 2], m_points[i * 2 + 1], 0, clip + i * kClipFloats);
     m_batch.Flush();
+    m_glState.Scissor_Sync();
     Primitive_Begin();
     glVertexPointer(kClipFloats, GL_FLOAT, 0, clip);
     glDrawArrays(mode, 0, count);
@@ -169,6 +170,7 @@ void VtGraphicDrawer2D::Clear(double r, double g, double b)
 void VtGraphicDrawer2D::ClearAlpha(double r, double g, double b, double a)
 {
     m_batch.Flush();
+    m_glState.Scissor_Sync();
     glClearColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -209,6 +211,7 @@ void VtGraphicDrawer2D::Triangles_Draw(VtGraphicTexture2D* texture, const VtGrap
         toClip.TransformPoint(vertices[i].x, vertices[i].y, vertices[i].z, clip + i * kClipFloats);
     if (m_glState.IsOffscreen(clip, count, kClipFloats))
         return;
+    m_glState.Scissor_SyncFor(clip, count, kClipFloats);
     Texture_Bind(texture);
     VtGraphicSpriteBatch2D::Key key;
     key.blendSource = blend.source;

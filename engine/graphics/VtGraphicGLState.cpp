@@ -6,12 +6,24 @@
 #include <GLES/gl.h>
 #include <algorithm>
 
+#include <cmath>
 #include <utility>
 
 namespace {
 
 // Pieces closer than this to the visible area are drawn anyway.
 constexpr float kCullMarginPixels = 1.0f;
+// How far GL's own vertex positions may stray from the ones computed here.
+constexpr float kEdgeSlackPixels = 1.0f / 16;
+
+// Whether the scissor box (x, y, width, height) holds every pixel of the inclusive range
+// (left, bottom, right, top); an empty range fits in any box.
+bool BoxHolds(const int box[4], const int range[4])
+{
+    if (range[0] > range[2] || range[1] > range[3])
+        return true;
+    return range[0] >= box[0] && range[2] < box[0] + box[2] && range[1] >= box[1] && range[3] < box[1] + box[3];
+}
 
 } // namespace
 
@@ -72,15 +84,42 @@ void VtGraphicGLState::Viewport_Apply() const
 void VtGraphicGLState::Scissor_Set(int x, int y, int width, int height)
 {
     const int box[4] = {x, y, width, height};
-    if (!Changes(kScissor, !std::equal(box, box + 4, m_scissor)))
-        return;
     std::copy(box, box + 4, m_scissor);
+    const bool batchWaits = m_batch && !m_batch->IsEmpty();
+    if (!batchWaits || !(m_known & kScissor))
+        Scissor_Sync();
+}
+
+void VtGraphicGLState::Scissor_Sync()
+{
+    if (!Changes(kScissor, !std::equal(m_scissor, m_scissor + 4, m_heldScissor)))
+        return;
+    std::copy(m_scissor, m_scissor + 4, m_heldScissor);
     Scissor_Apply();
+}
+
+void VtGraphicGLState::Scissor_SyncFor(const float* clip, int count, int stride)
+{
+    float bounds[4];
+    if (!(m_known & kScissor) || !WindowBounds(clip, count, stride, bounds)) {
+        Scissor_Sync();
+        return;
+    }
+    // The pixels whose centres the triangles may cover, within the viewport; a centre on an
+    // edge counts as covered.
+    const int covered[4] = {
+        std::max(m_viewport[0], static_cast<int>(std::ceil(bounds[0] - 0.5f - kEdgeSlackPixels))),
+        std::max(m_viewport[1], static_cast<int>(std::ceil(bounds[1] - 0.5f - kEdgeSlackPixels))),
+        std::min(m_viewport[0] + m_viewport[2] - 1, static_cast<int>(std::floor(bounds[2] - 0.5f + kEdgeSlackPixels))),
+        std::min(m_viewport[1] + m_viewport[3] - 1, static_cast<int>(std::floor(bounds[3] - 0.5f + kEdgeSlackPixels))),
+    };
+    if (!(BoxHolds(m_heldScissor, covered) && BoxHolds(m_scissor, covered)))
+        Scissor_Sync();
 }
 
 void VtGraphicGLState::Scissor_Apply() const
 {
-    glScissor(m_scissor[0], m_scissor[1], m_scissor[2], m_scissor[3]);
+    glScissor(m_heldScissor[0], m_heldScissor[1], m_heldScissor[2], m_heldScissor[3]);
 }
 
 void VtGraphicGLState::Lighting_Set(bool on)
@@ -141,11 +180,8 @@ void VtGraphicGLState::FrameBuffer_Bind(unsigned frameBuffer)
     port::GlFramebufferOES::Bind(frameBuffer);
 }
 
-bool VtGraphicGLState::IsOffscreen(const float* clip, int count, int stride) const
+bool VtGraphicGLState::WindowBounds(const float* clip, int count, int stride, float bounds[4]) const
 {
-    if (count <= 0)
-        return true;
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (int i = 0; i < count; ++i, clip += stride) {
         const float w = clip[3];
         if (!(w > 0.0f))
@@ -154,11 +190,22 @@ bool VtGraphicGLState::IsOffscreen(const float* clip, int count, int stride) con
             (clip[0] / w + 1.0f) * 0.5f * static_cast<float>(m_viewport[2]) + static_cast<float>(m_viewport[0]);
         const float y =
             (clip[1] / w + 1.0f) * 0.5f * static_cast<float>(m_viewport[3]) + static_cast<float>(m_viewport[1]);
-        minX = i == 0 ? x : std::min(minX, x);
-        maxX = i == 0 ? x : std::max(maxX, x);
-        minY = i == 0 ? y : std::min(minY, y);
-        maxY = i == 0 ? y : std::max(maxY, y);
+        bounds[0] = i == 0 ? x : std::min(bounds[0], x);
+        bounds[1] = i == 0 ? y : std::min(bounds[1], y);
+        bounds[2] = i == 0 ? x : std::max(bounds[2], x);
+        bounds[3] = i == 0 ? y : std::max(bounds[3], y);
     }
+    return true;
+}
+
+bool VtGraphicGLState::IsOffscreen(const float* clip, int count, int stride) const
+{
+    if (count <= 0)
+        return true;
+    float bounds[4];
+    if (!WindowBounds(clip, count, stride, bounds))
+        return false;
+    const float minX = bounds[0], minY = bounds[1], maxX = bounds[2], maxY = bounds[3];
     const int left = std::max(m_viewport[0], m_scissor[0]);
     const int right = std::min(m_viewport[0] + m_viewport[2], m_scissor[0] + m_scissor[2]);
     const int bottom = std::max(m_viewport[1], m_scissor[1]);

@@ -6,7 +6,8 @@
 // draws the sprite batch waiting under the old state. Forget() on a context GL has not been
 // set up on (the next change of each value then reaches GL whatever it is); Restore() where GL
 // may have been changed behind the renderer's back (a new frame): the values held go to GL
-// again.
+// again. A scissor box asked for while the batch waits reaches GL only when a draw needs it:
+// a piece whose pixels both boxes leave alone joins the batch under the box GL holds.
 
 #include "engine/graphics/VtGraphicMatrix.h"
 #include "engine/platform/system/VtRect.h"
@@ -27,6 +28,11 @@ class VtGraphicGLState {
     // In pixels.
     void Viewport_Set(const VtRect& viewport);
     void Scissor_Set(int x, int y, int width, int height);
+    // Sends the scissor box asked for to GL (drawing the batch first) unless GL holds it.
+    void Scissor_Sync();
+    // The same, unless triangles with these clip-space vertices (as IsOffscreen takes them)
+    // cover only pixels inside both the box GL holds and the box asked for.
+    void Scissor_SyncFor(const float* clip, int count, int stride);
     void Lighting_Set(bool on);
     void LightColor_Set(float r, float g, float b);
     void LogicOpXor_Set(bool on);
@@ -42,6 +48,8 @@ class VtGraphicGLState {
 
     void Viewport_Apply() const;
     void Scissor_Apply() const;
+    // The window-space bounds of clip-space vertices; false when one lies behind the eye.
+    bool WindowBounds(const float* clip, int count, int stride, float bounds[4]) const;
     void Lighting_Apply() const;
     void LightColor_Apply() const;
     void LogicOp_Apply() const;
@@ -55,7 +63,9 @@ class VtGraphicGLState {
     int m_known = 0;
     VtGraphicMatrix m_projection;
     int m_viewport[4] = {0, 0, 0, 0};
+    // The box asked for (what culling sees) and the box GL holds.
     int m_scissor[4] = {0, 0, 0, 0};
+    int m_heldScissor[4] = {0, 0, 0, 0};
     bool m_lighting = false;
     float m_lightColor[3] = {1, 1, 1};
     bool m_logicOpXor = false;

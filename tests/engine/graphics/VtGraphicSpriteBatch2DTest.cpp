@@ -191,7 +191,8 @@ TEST(SpriteBatch, AStateChangeBetweenTwoPiecesEndsTheBatchOnlyWhenGlMustChange)
          },
          1},
         {"the same clip rectangle", [] { Vtgraphic_ClipRect_Set(0, 0, 800, 480); }, 1},
-        {"another clip rectangle", [] { Vtgraphic_ClipRect_Set(0, 0, 400, 480); }, 2},
+        {"a clip rectangle that cuts nothing of the piece", [] { Vtgraphic_ClipRect_Set(0, 0, 400, 480); }, 1},
+        {"a clip rectangle that cuts the piece", [] { Vtgraphic_ClipRect_Set(0, 0, 144, 480); }, 2},
         {"additive blending", [&stack] { stack.AdditiveBlend_Set(1); }, 2},
         {"lighting", [&stack] { stack.Lighting_Set(1); }, 2},
         {"a filled rectangle", [] { Vtgraphic_Rect_Fill(300, 300, 10, 10); }, 3},
@@ -295,6 +296,52 @@ TEST(SpriteBatch, APieceOutsideTheClipRectangleIsNotSent)
         Vtgraphic_State_Pop();
         GlTestContext::Finish();
         EXPECT_EQ(drawn, GlCallCounter::Read().drawCalls) << "at x " << x;
+    }
+}
+
+// A white piece waits in the batch at (100, 100) when the clip rectangle (0, 0, 144, 480)
+// comes: what is drawn next is still cut by it, and a piece it does not cut joins the batch.
+TEST(SpriteBatch, AClipRectangleThatComesWhileTheBatchWaitsStillCuts)
+{
+    GlTestContext gl;
+    std::unique_ptr<VtGraphicTexture2D> white = NewPlainTexture(255, 255, 255);
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+        long drawCalls;
+        double insideX, outsideX;
+        uint8_t insideGreen;
+    } cases[] = {
+        {"a piece inside the clip", [&white] { white->Draw(120, 100); }, 1, 122, 0, 255},
+        {"a piece across the clip's edge", [&white] { white->Draw(140, 100); }, 2, 142, 146, 255},
+        {"a filled rectangle across the clip's edge",
+         [] {
+             Vtgraphic_Color_Set(1, 0, 0);
+             Vtgraphic_Rect_Fill(140, 100, 8, 8);
+         },
+         2, 142, 146, 0},
+        {"a clear", [] { Vtgraphic_Clear(0, 0, 0); }, 1, 142, 146, 0},
+        {"a piece after the clip is widened again",
+         [&white] {
+             Vtgraphic_ClipRect_Set(0, 0, 800, 480);
+             white->Draw(140, 100);
+         },
+         1, 146, 0, 255},
+    };
+    for (const auto& c : cases) {
+        ClearGrey();
+        GlTestContext::Finish();
+        GlCallCounter::Reset();
+        Vtgraphic_State_Push();
+        white->Draw(100, 100);
+        Vtgraphic_ClipRect_Set(0, 0, 144, 480);
+        c.draw();
+        Vtgraphic_State_Pop();
+        GlTestContext::Finish();
+        EXPECT_EQ(c.drawCalls, GlCallCounter::Read().drawCalls) << c.what;
+        EXPECT_EQ(c.insideGreen, gl.LogicalPixelAt(c.insideX, 104).g) << c.what << ": inside the clip";
+        if (c.outsideX > 0)
+            EXPECT_EQ(64, gl.LogicalPixelAt(c.outsideX, 104).g) << c.what << ": outside the clip";
     }
 }
 
