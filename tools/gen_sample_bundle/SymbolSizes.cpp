@@ -77,6 +77,10 @@ const SymbolSize kSizes[] = {
     {"in_tutorial.vt", 8, 8, 240, 60},
     // The co-op panel's frame, drawn from its top left corner where the panel is laid out.
     {"ui_sng.vt", 0, 0, 700, 300, 0, 0},
+    // The inventory page's panel, as tall as the hero's, so it stands below the menu bar with
+    // room above it for the tab strip, whose cells rise from their drawing point on its top edge.
+    {"itemshop.vt", 2, 2, 700, 330, 0, 0},
+    {"itemshop.vt", 26, 55, 50, 40, 25, 40},
 };
 
 } // namespace

@@ -275,7 +275,7 @@ TEST_F(CoopMainPanel, TheChosenAttackIsHandedOutOnce)
     EXPECT_EQ(nullptr, panel->TakeSelectedAttack());
 }
 
-// The interface set's back-button picture (animation 7) is centred on the screen's origin.
+// The interface set's back-button picture (animation 7) hangs whole from the screen's origin.
 TEST_F(CoopMainPanel, TheBackPictureSitsOnTheScreenOrigin)
 {
     ASSERT_TRUE(testsupport::LobbySpriteFixtures::Write(env.Bundle()));
@@ -286,11 +286,11 @@ TEST_F(CoopMainPanel, TheBackPictureSitsOnTheScreenOrigin)
     panel->Draw();
     const testsupport::InkBounds back =
         testsupport::FindColour(env.Gl(), 0, 0, 200, 200, testsupport::LobbySpriteFixtures::BackColor()).bounds;
-    const int half = testsupport::LobbySpriteFixtures::kBackSize / 2;
+    const int side = testsupport::LobbySpriteFixtures::kBackSize;
     EXPECT_EQ(0, back.left);
     EXPECT_EQ(0, back.top);
-    EXPECT_NEAR(half - 1, back.right, 1);
-    EXPECT_NEAR(half - 1, back.bottom, 1);
+    EXPECT_NEAR(side - 1, back.right, 1);
+    EXPECT_NEAR(side - 1, back.bottom, 1);
 }
 
 TEST_F(CoopMainPanel, TheCloseButtonTakesItsTouchFirst)

@@ -60,7 +60,7 @@ std::vector<SheetBox> InterfaceBoxes()
             boxes.push_back(*deck);
         } else if (animation == LobbySpriteFixtures::kBackAnimation) {
             const int side = LobbySpriteFixtures::kBackSize;
-            boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::BackColor(), side / 2, side / 2});
+            boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::BackColor()});
         } else if (star) {
             const int side = LobbySpriteFixtures::kStarSide;
             boxes.push_back(SheetBox{side, side, LobbySpriteFixtures::StarColor(animation)});

@@ -6,9 +6,10 @@
 //   the two sets differ in colour.
 // - 203 "lobby_button1.vt" (the home screen's menu sheet): symbols 0-21 of distinct sizes
 //   with their hot spot at the top-left corner, and frames 0-3 of one size.
-// - 160 "ui1.vt": animation 7, the lobby screens' back button, hot spot at its centre;
-//   animations 40-43 the rating stars (filled, empty, filled in styles 4 and 5), hot spot
-//   at the top-left corner; the deck page's cards, buttons and marks as
+// - 160 "ui1.vt": animation 7, the lobby screens' back button, hot spot at the top-left
+//   corner (drawn at the screen's origin, it fills the back button's square); animations
+//   40-43 the rating stars (filled, empty, filled in styles 4 and 5), hot spot at the
+//   top-left corner; the deck page's cards, buttons and marks as
 //   StageSelectSpriteFixtures::DeckBox gives them.
 // - 161 "itemshop.vt" (the equipment pages): symbols 0-101, each with a frame and an
 //   animation of the same number showing it (ShopBox): the panels 0-2 (hot spot top-left; the

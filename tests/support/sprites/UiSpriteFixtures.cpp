@@ -32,8 +32,9 @@ std::vector<SheetBox> BarBoxes()
     std::vector<SheetBox> boxes;
     for (int index = 0; index < UiSpriteFixtures::kBarAnimations; ++index) {
         const int height = UiSpriteFixtures::FrameHeight(index);
-        // The mode tabs hang from their top-left corner.
-        const int hotY = index >= UiSpriteFixtures::kFirstModeTab ? 0 : height / 2;
+        // The shop's back button and the mode tabs hang from their top-left corner.
+        const bool hanging = index == UiSpriteFixtures::kShopBackAnimation || index >= UiSpriteFixtures::kFirstModeTab;
+        const int hotY = hanging ? 0 : height / 2;
         boxes.push_back({UiSpriteFixtures::FrameWidth(index), height, UiSpriteFixtures::FrameColor(index), 0, hotY});
     }
     return boxes;

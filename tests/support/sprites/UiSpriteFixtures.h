@@ -5,8 +5,8 @@
 // - "number.vt" (id 162): 14 fonts of 18 symbols; digit d is 10 + d units wide, every
 //   glyph has its own width and height (GlyphWidth/GlyphHeight) and colour (GlyphColor),
 //   inked but for 2 transparent columns at each side, so glyphs that overlap by 4 touch.
-// - "blueleaf.vt" (id 185): animations 0-17, one frame of one symbol each (FrameSize; 3 is
-//   the lobby shop's back button, 70 x 70), hot spot at the middle of the left edge; 12-17 are
+// - "blueleaf.vt" (id 185): animations 0-17, one frame of one symbol each (FrameSize), hot
+//   spot at the middle of the left edge; 3, the lobby shop's back button (70 x 70), and 12-17,
 //   the stage map's mode tabs, hot spot at the top-left corner (11 is a spare).
 // - "stageselect.vt" (id 159): animations 0-3; animation 3 is the flash; 0, 1 and 4 on are
 //   the stage information panel's (StageSelectSpriteFixtures::PanelBox).
@@ -35,6 +35,7 @@ class UiSpriteFixtures {
     static constexpr int kGlyphsPerFont = 18;
     static constexpr int kGlyphMargin = 2;
     static constexpr int kBarAnimations = 18;
+    static constexpr int kShopBackAnimation = 3;
     static constexpr int kFirstModeTab = 12;
     static constexpr int kStageSelectAnimations = 4;
     static constexpr int kStartSymbols = 18;
