@@ -51,6 +51,8 @@ class SceneLobbyLayerCredit : public SceneLayer {
     bool IsEnding() const { return m_ending; }
     bool IsFinished() const { return m_finished; }
     const Tween& GetTarget() const { return m_targetPath; }
+    // The frame's fade: in while opening, out while closing.
+    const Tween& GetFade() const { return m_fade; }
     ButtonObject* GetBack() const { return m_back.get(); }
     PopupHandle GetWaitPopup() const { return m_waitPopup; }
 

@@ -8,6 +8,7 @@
 
 #include "game/foundation/popups/PopupWindow.h"
 
+class ButtonObject;
 class SpriteDataManager;
 class StringUnit;
 struct OnedayMissionDef;
@@ -39,6 +40,7 @@ class PopupDailyMission : public PopupWindow {
     void OnClose() override {}
 
     Step GetStep() const { return m_step; }
+    const ButtonObject* GetCloseButton() const { return m_closeButton; }
 
   private:
     static constexpr int kCentred = 2;

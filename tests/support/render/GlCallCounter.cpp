@@ -1,9 +1,10 @@
 #include "tests/support/render/GlCallCounter.h"
 
+#include "tests/support/render/GlNext.h"
+
 #include <GLES/gl.h>
 
 #include <atomic>
-#include <dlfcn.h>
 
 namespace testsupport {
 namespace {
@@ -14,12 +15,6 @@ std::atomic<long> g_drawCalls{0};
 std::atomic<long> g_textureRuns{0};
 std::atomic<long> g_boundTexture{0};
 std::atomic<long> g_lastDrawnTexture{kNoTexture};
-
-// GL's own entry point of that name: the one after this program's.
-template <typename Function> Function Next(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
 
 void CountDraw()
 {
@@ -54,21 +49,21 @@ extern "C" {
 
 GL_API void GL_APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
-    static const auto next = testsupport::Next<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
+    static const auto next = testsupport::GlNext<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
     testsupport::CountDraw();
     next(mode, first, count);
 }
 
 GL_API void GL_APIENTRY glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
 {
-    static const auto next = testsupport::Next<void (*)(GLenum, GLsizei, GLenum, const void*)>("glDrawElements");
+    static const auto next = testsupport::GlNext<void (*)(GLenum, GLsizei, GLenum, const void*)>("glDrawElements");
     testsupport::CountDraw();
     next(mode, count, type, indices);
 }
 
 GL_API void GL_APIENTRY glBindTexture(GLenum target, GLuint texture)
 {
-    static const auto next = testsupport::Next<void (*)(GLenum, GLuint)>("glBindTexture");
+    static const auto next = testsupport::GlNext<void (*)(GLenum, GLuint)>("glBindTexture");
     if (target == GL_TEXTURE_2D)
         testsupport::g_boundTexture.store(static_cast<long>(texture), std::memory_order_relaxed);
     next(target, texture);

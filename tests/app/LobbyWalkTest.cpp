@@ -1,0 +1,414 @@
+// The whole lobby, walked as a new guest at the window's size and scale: every screen and
+// popup the lobby offers a new guest opens by a person's taps, is read back from the frame it
+// draws, pictured, and left by its own control back to the screen it was opened from. On each
+// frame no text shows a missing table text, no sheet symbol shows a sheet's name and number,
+// and the control that leaves it and every button of its popups show a label.
+
+#include "engine/graphics/StringManager.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/scene/RXProjectSceneMain.h"
+#include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/CornerCloseSquare.h"
+#include "game/items/SceneLobbyEquipment.h"
+#include "game/items/shop/EquipmentShop.h"
+#include "game/items/shop/SceneLobbyEquipmentShop.h"
+#include "game/lobby/LobbyMenuEntry.h"
+#include "game/lobby/SceneLeafBlueShop.h"
+#include "game/lobby/SceneLobby.h"
+#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
+#include "game/lobby/SceneLobbyLayerShop.h"
+#include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
+#include "game/lobby/screens/SceneLobbyLayerAchievement.h"
+#include "game/lobby/screens/SceneLobbyLayerCredit.h"
+#include "game/lobby/screens/SceneLobbyLayerOption.h"
+#include "game/popups/account/PopupAccountNew.h"
+#include "game/popups/missions/PopupDailyMission.h"
+#include "game/popups/web/PopupWebView.h"
+#include "game/social/hub/PopupSocial.h"
+#include "game/store/CurrencyShop.h"
+#include "game/store/SpecialOfferShop.h"
+#include "port/core/Paths.h"
+#include "tests/support/app/LobbyRoad.h"
+#include "tests/support/app/MainRoadApp.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/render/DrawnSymbols.h"
+#include "tests/support/render/GlDrawTap.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::DrawnSymbol;
+using testsupport::LobbyRoad;
+using testsupport::MainRoadApp;
+using Home = SceneLobbyLayerInfiniteMode;
+
+constexpr int kScreenFrames = LobbyRoad::kSceneFrames;
+// Refreshes for a screen's or popup's opening movement to end before it is read or tapped.
+constexpr int kOpeningRefreshes = 16;
+
+template <typename Layer> Layer* LobbyLayer()
+{
+    SceneLobby* lobby = LobbyRoad::Lobby();
+    return lobby ? dynamic_cast<Layer*>(lobby->GetLayer()) : nullptr;
+}
+
+PopupSocial* SocialPanel()
+{
+    return LobbyRoad::HomeScreen() ? LobbyRoad::HomeScreen()->GetSocialPanel() : nullptr;
+}
+
+bool SocialPanelIn(int mode)
+{
+    return SocialPanel() && SocialPanel()->GetMode() == mode && SocialPanel()->GetPendingRequestCount() == 0;
+}
+
+// No lobby screen fading in or out (the lobby takes no touch then).
+bool LobbyStill()
+{
+    return !LobbyRoad::Lobby() || LobbyRoad::Lobby()->GetFadeAmount() == 0.0f;
+}
+
+// The home screen with nothing over it.
+bool HomeShown()
+{
+    return LobbyRoad::HomeScreen() && PopupManager::GetInstance()->GetCount() == 0 &&
+           SocialPanelIn(PopupSocial::kClosed) && !LobbyRoad::HomeScreen()->GetEntry(Home::kGameCenterView).visible;
+}
+
+template <typename Popup> Popup* NewestPopupOf(int type)
+{
+    return PopupManager::GetInstance()->FindPopupAs<Popup>(MainRoadApp::NewestPopup(type), type);
+}
+
+VtRect RectOf(const ButtonObject* button)
+{
+    return button ? button->HitRect() : VtRect();
+}
+
+VtRect PopupButton(int type, int id)
+{
+    const std::optional<testsupport::PopupListing> popup =
+        testsupport::PopupInspector::Find(MainRoadApp::NewestPopup(type));
+    return popup ? popup->ButtonRect(id) : VtRect();
+}
+
+SceneLobbyLayerShop* ShopScreen()
+{
+    return LobbyLayer<SceneLobbyLayerShop>();
+}
+
+EquipmentShop* ItemShopPage()
+{
+    SceneLobbyLayerShop* shop = ShopScreen();
+    return shop && shop->GetItemShop() ? shop->GetItemShop()->GetPage() : nullptr;
+}
+
+CurrencyShop* CurrencyShopShown()
+{
+    auto* scene = dynamic_cast<SceneLeafBlueShop*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+    CurrencyShop* shop = scene ? scene->GetShop() : nullptr;
+    return shop && shop->GetState() == CurrencyShop::kShown ? shop : nullptr;
+}
+
+// A screen or popup of the lobby: how a person opens it from the screen named `from`, how the
+// test knows it shows, and the control a person leaves it by (none: a tap beside it).
+struct WalkedScreen {
+    const char* name;
+    const char* from;
+    std::function<void(MainRoadApp&)> open;
+    std::function<bool()> shown;
+    std::function<VtRect()> wayBack;
+};
+
+// The shop's categories past the item shop.
+constexpr int kSpecialOffers = 1;
+constexpr int kLottery = 2;
+constexpr int kBlueShop = 3;
+constexpr int kLeafShop = 4;
+constexpr int kSoulShop = 5;
+
+// The shop's category grid, with no category page open over it, its opening run (its back
+// button answers only then).
+bool ShopGridShown()
+{
+    SceneLobbyLayerShop* shop = ShopScreen();
+    return shop && shop->GetState() == SceneLobbyLayerShop::kIdle && shop->GetIntro().GetX() > 0.0f &&
+           !shop->GetIntro().IsActive() && !shop->GetItemShop() && !shop->GetSpecialOffers() && !shop->GetLottery() &&
+           PopupManager::GetInstance()->GetCount() == 0;
+}
+
+VtRect CornerClose()
+{
+    return VtRect::Make(0, 0, CornerCloseSquare::kSize, CornerCloseSquare::kSize);
+}
+
+void TapCategory(MainRoadApp& road, int category)
+{
+    road.TapCentre(ShopScreen()->GetCategoryButton(category)->GetRect());
+}
+
+void TapEntry(MainRoadApp& road, int entry, double across = 0.5)
+{
+    const LobbyMenuEntry& e = LobbyRoad::HomeScreen()->GetEntry(entry);
+    road.Tap(e.x + e.width * across, e.y + e.height / 2);
+}
+
+void TapButton(MainRoadApp& road, const ButtonObject* button)
+{
+    road.TapCentre(RectOf(button));
+}
+
+// The screens a new guest reaches from the home screen, each after the screen it opens from.
+std::vector<WalkedScreen> LobbyScreens()
+{
+    constexpr double kGameServiceOwnPart = 0.9;
+    return {
+        {"notice board", "home", [](MainRoadApp& road) { TapEntry(road, Home::kNotice); },
+         [] {
+             auto* page = NewestPopupOf<PopupWebView>(kPopupWebView);
+             return page && page->GetWebView();
+         },
+         [] { return RectOf(NewestPopupOf<PopupWebView>(kPopupWebView)->GetCloseButton()); }},
+        {"daily missions", "home", [](MainRoadApp& road) { TapEntry(road, Home::kDailyMissions); },
+         [] {
+             return MainRoadApp::NewestPopup(kPopupDailyMission) != -1 &&
+                    OnedayMissionProcess::GetInstance()->IsInitialized();
+         },
+         [] { return RectOf(NewestPopupOf<PopupDailyMission>(kPopupDailyMission)->GetCloseButton()); }},
+        {"friend ranking", "home", [](MainRoadApp& road) { TapEntry(road, Home::kFriends); },
+         [] { return SocialPanelIn(PopupSocial::kFriends) && !SocialPanel()->GetRows().empty(); },
+         [] { return RectOf(SocialPanel()->GetCloseButton()); }},
+        {"posts", "home", [](MainRoadApp& road) { TapEntry(road, Home::kPosts); },
+         [] { return SocialPanelIn(PopupSocial::kPosts) && SocialPanel()->IsPostListLoaded(); },
+         [] { return RectOf(SocialPanel()->GetCloseButton()); }},
+        {"sign-up", "home", [](MainRoadApp& road) { TapEntry(road, Home::kSocialTab2); },
+         [] { return MainRoadApp::NewestPopup(kPopupAccountNew) != -1; },
+         [] {
+             return NewestPopupOf<PopupAccountNew>(kPopupAccountNew)->GetChoiceRect(PopupAccountNew::kSecondChoice);
+         }},
+        {"options", "home", [](MainRoadApp& road) { TapEntry(road, Home::kOptions); },
+         [] { return LobbyLayer<SceneLobbyLayerOption>() != nullptr; },
+         [] { return RectOf(LobbyLayer<SceneLobbyLayerOption>()->GetBack()); }},
+        {"help pages", "options",
+         [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetHelpButton()); },
+         [] { return LobbyLayer<SceneLobbyLayerOption>()->IsHelpOpen(); },
+         [] { return RectOf(LobbyLayer<SceneLobbyLayerOption>()->GetHelpCloseButton()); }},
+        {"language", "options",
+         [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetLanguageButton()); },
+         [] { return MainRoadApp::NewestPopup(kPopupLanguage) != -1; },
+         [] { return PopupButton(kPopupLanguage, 104); }},
+        {"log-in question", "options",
+         [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetLoginButton()); },
+         [] { return MainRoadApp::NewestPopup(kPopupMessageBox) != -1; },
+         [] { return PopupButton(kPopupMessageBox, 104); }},
+        {"credits", "options",
+         [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetCreditsButton()); },
+         [] {
+             auto* credits = LobbyLayer<SceneLobbyLayerCredit>();
+             return credits && credits->GetFade().current.x == 1.0f && !credits->GetFade().IsActive();
+         },
+         [] { return RectOf(LobbyLayer<SceneLobbyLayerCredit>()->GetBack()); }},
+        {"achievements", "home", [](MainRoadApp& road) { TapEntry(road, Home::kAchievements); },
+         [] { return LobbyLayer<SceneLobbyLayerAchievement>() != nullptr; },
+         [] { return RectOf(LobbyLayer<SceneLobbyLayerAchievement>()->GetBack()); }},
+        {"shop", "home", [](MainRoadApp& road) { TapEntry(road, Home::kShop); }, ShopGridShown,
+         [] { return RectOf(ShopScreen()->GetBackButton()); }},
+        {"item shop", "shop", [](MainRoadApp& road) { TapCategory(road, SceneLobbyLayerShop::kItemShop); },
+         [] {
+             return ItemShopPage() && ItemShopPage()->IsReady() && !ShopScreen()->GetItemShop()->GetFade().IsActive();
+         },
+         [] { return RectOf(ShopScreen()->GetItemShop()->GetBackButton()); }},
+        {"special offers", "shop", [](MainRoadApp& road) { TapCategory(road, kSpecialOffers); },
+         [] {
+             return ShopScreen() && ShopScreen()->GetSpecialOffers() &&
+                    ShopScreen()->GetSpecialOffers()->GetState() == SpecialOfferShop::kShown;
+         },
+         CornerClose},
+        {"lottery, still locked", "shop", [](MainRoadApp& road) { TapCategory(road, kLottery); },
+         [] { return MainRoadApp::NewestPopup(kPopupAutoText) != -1; }, [] { return VtRect(); }},
+        {"blue shop", "shop", [](MainRoadApp& road) { TapCategory(road, kBlueShop); },
+         [] { return CurrencyShopShown() != nullptr; }, CornerClose},
+        {"leaf shop", "shop", [](MainRoadApp& road) { TapCategory(road, kLeafShop); },
+         [] { return CurrencyShopShown() != nullptr; }, CornerClose},
+        {"soul shop", "shop", [](MainRoadApp& road) { TapCategory(road, kSoulShop); },
+         [] { return CurrencyShopShown() != nullptr; }, CornerClose},
+        {"equipment", "home", [](MainRoadApp& road) { TapEntry(road, Home::kEquipment); },
+         [] { return LobbyLayer<SceneLobbyEquipment>() != nullptr; },
+         [] { return RectOf(LobbyLayer<SceneLobbyEquipment>()->GetBackButton()); }},
+        {"pet collection", "home", [](MainRoadApp& road) { TapEntry(road, Home::kPetCollection); },
+         [] {
+             auto* pets = LobbyLayer<SceneLobbyLayerPetCollection>();
+             return pets && pets->IsReplyReceived();
+         },
+         [] { return RectOf(LobbyLayer<SceneLobbyLayerPetCollection>()->GetBackButton()); }},
+        {"game service", "home", [](MainRoadApp& road) { TapEntry(road, Home::kGameCenter, kGameServiceOwnPart); },
+         [] { return LobbyRoad::HomeScreen() && LobbyRoad::HomeScreen()->GetEntry(Home::kGameCenterView).visible; },
+         [] { return VtRect(); }},
+    };
+}
+
+// A sheet's name and a symbol's number, as the sample sheets once labelled boxes they had no
+// name for ("KO ITEM POPUP 63", "UI2 148").
+bool IsSheetSymbolName(const std::string& text, const std::set<std::string>& sheetNames)
+{
+    const size_t space = text.rfind(' ');
+    if (space == std::string::npos || space + 1 == text.size() ||
+        !std::all_of(text.begin() + static_cast<long>(space) + 1, text.end(), ::isdigit))
+        return false;
+    std::string stem = text.substr(0, space);
+    std::transform(stem.begin(), stem.end(), stem.begin(), ::tolower);
+    for (const std::string& sheet : sheetNames)
+        if (!stem.empty() && sheet.rfind(stem, 0) == 0)
+            return true;
+    return false;
+}
+
+// The sets' names, lower case with spaces for underscores.
+std::set<std::string> SheetNames()
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(port::Paths::Bundle(), error)) {
+        if (entry.path().extension() != ".vt")
+            continue;
+        std::string name = entry.path().stem().string();
+        std::replace(name.begin(), name.end(), '_', ' ');
+        names.insert(name);
+    }
+    return names;
+}
+
+// What the newest frame drew, read back.
+class FrameReading {
+  public:
+    explicit FrameReading(MainRoadApp& road)
+    {
+        testsupport::GlDrawTap::Start();
+        road.Frame();
+        testsupport::GlDrawTap::Stop();
+        const VtRect screen = VtDevice_GetScreenRect();
+        m_drawn = testsupport::DrawnSymbols::Resolve(testsupport::GlDrawTap::Draws(), port::Paths::Bundle(),
+                                                     MainRoadApp::kWindowWidth / screen.width,
+                                                     MainRoadApp::kWindowHeight / screen.height);
+    }
+
+    // The texts and labels shown read: none is a missing table text or a sheet's symbol name.
+    void ExpectReadable(const std::set<std::string>& sheetNames) const
+    {
+        for (const DrawnSymbol& symbol : m_drawn)
+            EXPECT_FALSE(IsSheetSymbolName(symbol.label, sheetNames)) << symbol.setFile << " " << symbol.index;
+        for (const std::string& text : StringManager::GetInstance()->GetTexts()) {
+            EXPECT_EQ(std::string::npos, text.find("error text!!!")) << text;
+            EXPECT_FALSE(IsSheetSymbolName(text, sheetNames)) << text;
+        }
+    }
+
+    // What is drawn on top at the centre of the rectangle says something: a sheet symbol with
+    // its label, or a text.
+    void ExpectLabelled(const VtRect& control, const std::string& what) const
+    {
+        const VtPoint centre = VtPoint::Make(control.x + control.width / 2, control.y + control.height / 2);
+        const VtRect screen = VtDevice_GetScreenRect();
+        EXPECT_TRUE(control.width > 0 && control.height > 0 && VtRect::IsPointInside(screen, centre))
+            << what << " is not on the screen";
+        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it) {
+            if (!VtRect::IsPointInside(it->rect, centre))
+                continue;
+            EXPECT_TRUE(it->setFile.empty() || !it->label.empty())
+                << what << " shows symbol " << it->index << " of " << it->setFile << " without a label";
+            return;
+        }
+        ADD_FAILURE() << what << " shows nothing";
+    }
+
+  private:
+    std::vector<DrawnSymbol> m_drawn;
+};
+
+// Every button of the open window and item popups reads.
+void ExpectPopupButtonsLabelled(const FrameReading& frame)
+{
+    for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
+        for (const testsupport::PopupListing::Button& button : popup.buttons)
+            frame.ExpectLabelled(button.rect, "button " + std::to_string(button.id) + " of popup type " +
+                                                  std::to_string(popup.type));
+}
+
+class Walk {
+  public:
+    explicit Walk(MainRoadApp& road) : m_road(road), m_sheetNames(SheetNames()) {}
+
+    void Visit(const WalkedScreen& screen)
+    {
+        SCOPED_TRACE(screen.name);
+        ASSERT_NO_FATAL_FAILURE(LeaveUpTo(screen.from));
+        screen.open(m_road);
+        ASSERT_TRUE(m_road.RunUntil(screen.shown, kScreenFrames)) << screen.name << " did not open";
+        m_road.Refreshes(kOpeningRefreshes);
+        const FrameReading frame(m_road);
+        frame.ExpectReadable(m_sheetNames);
+        ExpectPopupButtonsLabelled(frame);
+        const VtRect back = screen.wayBack();
+        if (back.width > 0)
+            frame.ExpectLabelled(back, std::string("the way back from ") + screen.name);
+        ++m_count;
+        char picture[64];
+        std::snprintf(picture, sizeof picture, "LobbyWalk/%02d-%s.png", m_count, screen.name);
+        EXPECT_TRUE(m_road.Screenshot(picture)) << picture;
+        m_open.push_back(screen);
+    }
+
+    // Leaves every screen opened over the one named, each by its own way back.
+    void LeaveUpTo(const std::string& name)
+    {
+        while (!m_open.empty() && m_open.back().name != name) {
+            const WalkedScreen screen = m_open.back();
+            m_open.pop_back();
+            SCOPED_TRACE(std::string("leaving ") + screen.name);
+            const VtRect back = screen.wayBack();
+            // A panel without a control of its own closes on a tap beside it.
+            m_road.TapCentre(back.width > 0 ? back : VtRect::Make(700, 200, 10, 10));
+            const std::function<bool()> returned =
+                m_open.empty() ? std::function<bool()>(HomeShown) : m_open.back().shown;
+            ASSERT_TRUE(m_road.RunUntil([&returned] { return returned() && LobbyStill(); }, kScreenFrames))
+                << screen.name << " was not left by its way back";
+            m_road.Refreshes(kOpeningRefreshes);
+        }
+    }
+
+  private:
+    MainRoadApp& m_road;
+    std::set<std::string> m_sheetNames;
+    std::vector<WalkedScreen> m_open;
+    int m_count = 0;
+};
+
+TEST(LobbyWalk, EveryLobbyScreenReadsAndIsLeftByItsOwnControl)
+{
+    MainRoadApp road(
+        GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale, testsupport::LaunchedApp::Pace::Stepped,
+        MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::EnterAsNewGuest(road));
+    ASSERT_TRUE(road.RunUntil(HomeShown, kScreenFrames)) << "the home screen";
+    Walk walk(road);
+    walk.Visit({"home", "", [](MainRoadApp&) {}, HomeShown, [] { return VtRect(); }});
+    for (const WalkedScreen& screen : LobbyScreens())
+        ASSERT_NO_FATAL_FAILURE(walk.Visit(screen));
+    ASSERT_NO_FATAL_FAILURE(walk.LeaveUpTo("home"));
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// What a frame drew, read back from the draws GlDrawTap saw: every textured draw, where it
+// landed in logical points and, when it shows a whole symbol of a set the sprite cache holds
+// (same texture, same rectangle of it), that symbol and the label the sample bundle's sheet
+// shows on it. Texts, pictures of other sources and parts of a symbol name no set.
+// Frame thread's data: read between frames.
+
+#include "engine/platform/system/VtRect.h"
+#include "tests/support/render/GlDrawTap.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct DrawnSymbol {
+    // The set's file name ("ui2.vt"); "" for a draw that is no symbol of a set.
+    std::string setFile;
+    int index = -1;
+    // Logical points.
+    VtRect rect;
+    // "" for a symbol that carries none.
+    std::string label;
+};
+
+class DrawnSymbols {
+  public:
+    // `bundle` is the folder of the sets; `pixelsPerPoint` turns surface pixels into logical points.
+    static std::vector<DrawnSymbol> Resolve(const std::vector<TexturedDraw>& draws, const std::string& bundle,
+                                            double pixelsPerPointX, double pixelsPerPointY);
+};
+
+} // namespace testsupport
