@@ -211,6 +211,10 @@ TEST_F(PatchInfo, FirstLaunchAsksWithoutACloseButtonAndTheCurrentLanguageGoesOn)
     EXPECT_EQ(kPopupLanguage, popup->type);
     EXPECT_EQ((std::vector<int>{52, 127, 129, 131}), popup->ButtonIds());
     EXPECT_EQ(SceneUpdate::kStepPatchInfoWait, driver.Step()) << "patching waits for the choice";
+    // Two seconds of waiting at 60 frames a second fetch nothing again.
+    driver.Frames(120);
+    EXPECT_EQ(1, servers.CountRequests(StartupServers::kServerListPath)) << "the server list once per start-up";
+    EXPECT_EQ(1, servers.CountRequests(StartupServers::kNoticesPath));
 
     ASSERT_TRUE(driver.ClickPopupButton(popup->handle, 52));
     driver.Frame();
