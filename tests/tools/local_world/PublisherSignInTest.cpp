@@ -1,4 +1,6 @@
+#include "port/core/Clock.h"
 #include "port/core/Settings.h"
+#include "port/crypto/Sha256.h"
 #include "sdk/account/CVSign.h"
 #include "sdk/core/MobilePlatform.h"
 #include "sdk/core/net/CVResult.h"
@@ -20,6 +22,7 @@
 #include <httplib.h>
 #include <json/json.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstring>
@@ -359,6 +362,50 @@ TEST_F(PublisherSignIn, AccountsAndTheirDevicesOutliveARestart)
     EXPECT_EQ(2, localworldtest::QueryInt(Database(), "SELECT COUNT(*) FROM publisher_devices"));
 }
 
+// A session the page opened outlives a restart of the world: the game server's check of
+// its user token, the device count and the refresh of its public token still take it, and
+// so does the SDK's stored sign-in by its persistent token; the database keeps each token
+// only as its SHA-256.
+TEST_F(PublisherSignIn, SessionsOutliveARestartKeptOnlyAsHashes)
+{
+    httplib::Result page = Submit(LoginForm(kAccountEmail, kAccountPassword, kSignInDevice));
+    ASSERT_TRUE(page);
+    const std::map<std::string, std::string> cookies = SetCookies(*page);
+    m_world.reset();
+    m_world = Start(Folder());
+    ASSERT_NE(nullptr, m_world) << m_error;
+
+    for (const auto& token :
+         {std::make_pair("PublicToken", "public_hash"), std::make_pair("SecureToken", "secure_hash"),
+          std::make_pair("PersistentToken", "persistent_hash"), std::make_pair("userToken", "user_hash")}) {
+        const std::string plain = cookies.at(token.first);
+        EXPECT_EQ(0, localworldtest::QueryInt(Database(), "SELECT COUNT(*) FROM publisher_sessions WHERE '" + plain +
+                                                              "' IN (public_hash, secure_hash, persistent_hash,"
+                                                              " user_hash)"))
+            << token.first;
+        EXPECT_EQ(1,
+                  localworldtest::QueryInt(Database(), std::string("SELECT COUNT(*) FROM publisher_sessions WHERE ") +
+                                                           token.second + " = '" + port::Sha256::LowerHex(plain) + "'"))
+            << token.first;
+    }
+
+    EXPECT_EQ(1, Call("cs_login.php", "?UserToken=" + cookies.at("userToken") + "&CN=" + m_userNumber).Int("ret"));
+    httplib::Client client("127.0.0.1", m_world->Port());
+    httplib::Result count = client.Get(Path(AccountService::kDeviceCountPath).c_str(),
+                                       {{"Cookie", "PublicToken=" + cookies.at("PublicToken")}});
+    ASSERT_TRUE(count);
+    EXPECT_EQ(1, ParseJson(count->body)["deviceCount"].asInt());
+    httplib::Result refreshed = Get(Path(AccountService::kRefreshPath) + "?publicToken=" + cookies.at("PublicToken") +
+                                    "&secureToken=" + cookies.at("SecureToken"));
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(32u, ElementText(refreshed->body, "publicToken").size());
+    httplib::Result persisted = Post(Path(AccountService::kSignInPath),
+                                     "persistentSignToken=" + cookies.at("PersistentToken") + "&gameCode=CVTEST01");
+    ASSERT_TRUE(persisted);
+    EXPECT_EQ("0", ElementText(persisted->body, "errorCode"));
+    EXPECT_EQ(m_userNumber, ElementText(persisted->body, "cn"));
+}
+
 // The game server's check of the publisher sign-in ("cs_login.php") takes the user token of
 // the account's latest sign-in alone; any other token gets "ret" 0, on which the game asks
 // again.
@@ -405,6 +452,7 @@ class SignInPage : public testsupport::TempHomeTest {
   protected:
     void SetUp() override
     {
+        ClockAt(0);
         std::string error;
         ASSERT_TRUE(m_store.Open(m_roots.Base() + "/world.sqlite", &error)) << error;
         ASSERT_FALSE(m_accounts.Add(kAccountEmail, PasswordHash::Make(kAccountPassword)).empty());
@@ -424,6 +472,25 @@ class SignInPage : public testsupport::TempHomeTest {
         return answer.body.find("not right") != std::string::npos ? "not right" : answer.body;
     }
 
+    void TearDown() override { port::Clock::SetRealTimeSource({}); }
+
+    // The real clock, which sessions are kept on, stands at `seconds` after the fixture's
+    // start.
+    void ClockAt(int64_t seconds)
+    {
+        m_realNow = kStart + static_cast<double>(seconds);
+        port::Clock::SetRealTimeSource([this] { return m_realNow.load(); });
+    }
+
+    bool IsCurrentUserToken(const std::string& userNumber, const std::string& userToken)
+    {
+        bool current = false;
+        m_store.InTransaction([&] { current = m_accounts.IsCurrentUserToken(userNumber, userToken); });
+        return current;
+    }
+
+    static constexpr double kStart = 1700000000.0;
+    std::atomic<double> m_realNow{kStart};
     localworld::PublisherAccounts::Clock::time_point m_now{};
     localworld::WorldStore m_store;
     localworld::PublisherAccounts m_accounts{m_store, [this] { return m_now; }};
@@ -491,33 +558,35 @@ TEST(SignInThrottleTest, TheWaitDoublesUpToItsLongestAndEndsOnSuccessOrAfterAnHo
 }
 
 // A session's public, secure and user tokens are honoured for a day after its sign-in, its
-// persistent token for a month; on the second each ends, it no longer counts.
+// persistent token for a month, on the real clock and across a reopening of the store; on
+// the second each ends, it no longer counts.
 TEST_F(SignInPage, SessionTokensExpire)
 {
     using localworld::PublisherAccounts;
-    using std::chrono::seconds;
-    PublisherAccounts::Clock::time_point& now = m_now;
+    constexpr int64_t kDay = std::chrono::seconds(PublisherAccounts::kSessionLifetime).count();
+    constexpr int64_t kMonth = PublisherAccounts::kPersistentLifetime.count();
     PublisherAccounts& accounts = m_accounts;
-    const PublisherAccounts::Clock::time_point start = now;
     const std::optional<localworld::AccountSession> session =
         accounts.SignInWithPassword(kAccountEmail, kAccountPassword, kSignInDevice).session;
     ASSERT_TRUE(session);
     const std::string number = session->userNumber;
+    std::string error;
+    ASSERT_TRUE(m_store.Open(m_roots.Base() + "/world.sqlite", &error)) << error;
 
-    now = start + PublisherAccounts::kSessionLifetime - seconds(1);
-    EXPECT_TRUE(accounts.IsCurrentUserToken(number, session->userToken));
+    ClockAt(kDay - 1);
+    EXPECT_TRUE(IsCurrentUserToken(number, session->userToken));
     EXPECT_EQ(1, accounts.DeviceCount(session->publicToken).value_or(0));
     const std::optional<std::string> refreshed = accounts.Refresh(session->publicToken, session->secureToken);
     ASSERT_TRUE(refreshed);
 
-    now = start + PublisherAccounts::kSessionLifetime;
-    EXPECT_FALSE(accounts.IsCurrentUserToken(number, session->userToken));
+    ClockAt(kDay);
+    EXPECT_FALSE(IsCurrentUserToken(number, session->userToken));
     EXPECT_FALSE(accounts.DeviceCount(*refreshed).has_value());
     EXPECT_FALSE(accounts.Refresh(*refreshed, session->secureToken).has_value());
 
-    now = start + PublisherAccounts::kPersistentLifetime - seconds(1);
+    ClockAt(kMonth - 1);
     EXPECT_TRUE(accounts.SignInByPersistentToken(session->persistentToken).has_value());
-    now = start + PublisherAccounts::kPersistentLifetime;
+    ClockAt(kMonth);
     EXPECT_FALSE(accounts.SignInByPersistentToken(session->persistentToken).has_value());
 }
 

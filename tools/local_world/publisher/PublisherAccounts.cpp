@@ -1,7 +1,11 @@
 #include "tools/local_world/publisher/PublisherAccounts.h"
 
+#include "port/crypto/Sha256.h"
 #include "tools/local_world/publisher/PasswordHash.h"
+#include "tools/local_world/store/LoginSessions.h"
 #include "tools/local_world/store/WorldStore.h"
+
+#include <vector>
 
 namespace localworld {
 namespace {
@@ -10,6 +14,12 @@ constexpr int kTokenBytes = 16;
 // The throttle's keys: an e-mail id's and a device's never meet.
 constexpr const char* kEmailKey = "email:";
 constexpr const char* kDeviceKey = "device:";
+
+// Whether a session opened at `opened` is younger than `lifetime` now.
+bool OpenedWithin(int64_t opened, std::chrono::seconds lifetime)
+{
+    return LoginSessions::Now() - opened < lifetime.count();
+}
 
 } // namespace
 
@@ -52,54 +62,64 @@ PasswordSignIn PublisherAccounts::SignInWithPassword(const std::string& emailId,
     }
     if (!PasswordHash::Matches(record->passwordHash, password))
         return PasswordSignIn();
-    if (!deviceKey.empty())
-        m_store.InTransaction([&] { PublisherAccountTable(m_store).TieDevice(deviceKey, record->account.cn); });
+    std::optional<AccountSession> session;
+    m_store.InTransaction([&] {
+        if (!deviceKey.empty())
+            PublisherAccountTable(m_store).TieDevice(deviceKey, record->account.cn);
+        session = Open(record->account.cn);
+    });
     std::lock_guard<std::mutex> lock(m_mutex);
     m_throttle.Succeeded(keys);
-    return PasswordSignIn{Open(record->account.cn), std::chrono::seconds(0)};
+    return PasswordSignIn{session, std::chrono::seconds(0)};
 }
 
 std::optional<AccountSession> PublisherAccounts::SignInByDevice(const std::string& deviceKey)
 {
-    const std::optional<PublisherAccount> account = OfDevice(deviceKey);
-    if (!account)
-        return std::nullopt;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return Open(account->cn);
+    std::optional<AccountSession> session;
+    if (deviceKey.empty())
+        return session;
+    m_store.InTransaction([&] {
+        const std::optional<PublisherAccountRecord> record = PublisherAccountTable(m_store).OfDevice(deviceKey);
+        if (record)
+            session = Open(record->account.cn);
+    });
+    return session;
 }
 
 std::optional<AccountSession> PublisherAccounts::SignInByPersistentToken(const std::string& persistentToken)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_sessions.find(persistentToken);
-    if (found == m_sessions.end() || persistentToken.empty() || m_now() - found->second.opened >= kPersistentLifetime)
-        return std::nullopt;
-    return Open(found->second.values.userNumber);
+    std::optional<AccountSession> session;
+    if (persistentToken.empty())
+        return session;
+    m_store.InTransaction([&] {
+        const std::optional<StoredSession> stored = PublisherSessionTable(m_store).OfPersistentToken(persistentToken);
+        if (stored && OpenedWithin(stored->opened, kPersistentLifetime))
+            session = Open(stored->userNumber);
+    });
+    return session;
 }
 
 std::optional<std::string> PublisherAccounts::Refresh(const std::string& publicToken, const std::string& secureToken)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& entry : m_sessions) {
-        Session& session = entry.second;
-        if (publicToken.empty() || session.values.publicToken != publicToken ||
-            session.values.secureToken != secureToken || !IsLive(session))
-            continue;
+    std::optional<std::string> refreshed;
+    m_store.InTransaction([&] {
+        const std::optional<StoredSession> stored = LiveOfPublicToken(publicToken);
+        if (!stored || stored->secureHash != port::Sha256::LowerHex(secureToken))
+            return;
         const std::string token = PasswordHash::RandomHex(kTokenBytes);
         if (token.empty())
-            return std::nullopt;
-        session.values.publicToken = token;
-        return token;
-    }
-    return std::nullopt;
+            return;
+        PublisherSessionTable(m_store).SetPublicToken(stored->number, token);
+        refreshed = token;
+    });
+    return refreshed;
 }
 
 bool PublisherAccounts::IsCurrentUserToken(const std::string& userNumber, const std::string& userToken) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_userTokens.find(userNumber);
-    return found != m_userTokens.end() && !userToken.empty() && found->second.token == userToken &&
-           m_now() < found->second.end;
+    const std::optional<StoredSession> latest = PublisherSessionTable(m_store).LatestOf(userNumber);
+    return latest && !userToken.empty() && latest->userHash == port::Sha256::LowerHex(userToken) &&
+           OpenedWithin(latest->opened, kSessionLifetime);
 }
 
 std::optional<PublisherAccount> PublisherAccounts::OfDevice(const std::string& deviceKey) const
@@ -120,17 +140,12 @@ std::optional<PublisherAccount> PublisherAccounts::OfUserNumber(const std::strin
 
 std::optional<int> PublisherAccounts::DeviceCount(const std::string& publicToken) const
 {
-    std::string userNumber;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto& entry : m_sessions)
-            if (!publicToken.empty() && entry.second.values.publicToken == publicToken && IsLive(entry.second))
-                userNumber = entry.second.values.userNumber;
-    }
-    if (userNumber.empty())
-        return std::nullopt;
-    int count = 0;
-    m_store.InTransaction([&] { count = PublisherAccountTable(m_store).DeviceCount(userNumber); });
+    std::optional<int> count;
+    m_store.InTransaction([&] {
+        const std::optional<StoredSession> stored = LiveOfPublicToken(publicToken);
+        if (stored)
+            count = PublisherAccountTable(m_store).DeviceCount(stored->userNumber);
+    });
     return count;
 }
 
@@ -147,13 +162,6 @@ std::optional<PublisherAccountRecord> PublisherAccounts::Stored(
 
 std::optional<AccountSession> PublisherAccounts::Open(const std::string& userNumber)
 {
-    const Clock::time_point now = m_now();
-    for (auto entry = m_sessions.begin(); entry != m_sessions.end();) {
-        if (now - entry->second.opened >= kPersistentLifetime)
-            entry = m_sessions.erase(entry);
-        else
-            ++entry;
-    }
     AccountSession session;
     session.userNumber = userNumber;
     session.displayCn = "P-" + session.userNumber;
@@ -163,14 +171,19 @@ std::optional<AccountSession> PublisherAccounts::Open(const std::string& userNum
         if (token->empty())
             return std::nullopt;
     }
-    m_sessions[session.persistentToken] = Session{session, now};
-    m_userTokens[userNumber] = UserToken{session.userToken, now + kSessionLifetime};
+    const int64_t now = LoginSessions::Now();
+    PublisherSessionTable table(m_store);
+    table.ForgetOpenedBy(now - std::chrono::seconds(kPersistentLifetime).count());
+    table.Add(session, now);
     return session;
 }
 
-bool PublisherAccounts::IsLive(const Session& session) const
+std::optional<StoredSession> PublisherAccounts::LiveOfPublicToken(const std::string& publicToken) const
 {
-    return m_now() - session.opened < kSessionLifetime;
+    if (publicToken.empty())
+        return std::nullopt;
+    const std::optional<StoredSession> stored = PublisherSessionTable(m_store).OfPublicToken(publicToken);
+    return stored && OpenedWithin(stored->opened, kSessionLifetime) ? stored : std::nullopt;
 }
 
 } // namespace localworld

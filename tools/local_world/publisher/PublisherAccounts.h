@@ -1,28 +1,27 @@
 #pragma once
 // The publisher accounts the world knows, kept in its store (PublisherAccountTable) so a
 // restart keeps them: each has an e-mail id, its password in PasswordHash's form and the
-// device keys that signed in to it. The sessions its sign-ins opened live in memory: after a
-// restart the SDK signs in again by its device. Every sign-in opens a session of new random
-// tokens for its own account alone; the user token the game hands its game server is the
-// latest session's. A session's public, secure and user tokens are honoured
-// kSessionLifetime after its sign-in, its persistent token kPersistentLifetime (the SDK
-// keeps its cookies about a month). Password sign-ins are slowed down after failures
-// (SignInThrottle) and take as long for an e-mail id no account has as for one. Thread-safe:
-// the store is never asked while the sessions are held, so a game script running in a store
-// transaction may ask for a user token.
+// device keys that signed in to it. The sessions its sign-ins open are kept there too
+// (PublisherSessionTable), so the SDK's sign-in by persistent token still works after a
+// restart. Every sign-in opens a session of new random tokens for its own account alone; the
+// user token the game hands its game server is the latest session's. A session's public,
+// secure and user tokens are honoured kSessionLifetime after its sign-in, its persistent
+// token kPersistentLifetime (the SDK keeps its cookies about a month), both on the real
+// clock (LoginSessions::Now). Password sign-ins are slowed down after failures
+// (SignInThrottle, in memory, on the clock given) and take as long for an e-mail id no
+// account has as for one. Thread-safe.
 
 #include "tools/local_world/publisher/AccountSession.h"
 #include "tools/local_world/publisher/PublisherAccount.h"
 #include "tools/local_world/publisher/PublisherAccountTable.h"
+#include "tools/local_world/publisher/PublisherSessionTable.h"
 #include "tools/local_world/publisher/SignInThrottle.h"
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace localworld {
 
@@ -64,7 +63,8 @@ class PublisherAccounts {
     std::optional<std::string> Refresh(const std::string& publicToken, const std::string& secureToken);
 
     // Whether the user token is the one the latest sign-in of the account of this user
-    // number gave; each sign-in of an account replaces the token of the one before.
+    // number gave; each sign-in of an account replaces the token of the one before. Called
+    // inside the store's InTransaction, as a game script is.
     bool IsCurrentUserToken(const std::string& userNumber, const std::string& userToken) const;
 
     std::optional<PublisherAccount> OfDevice(const std::string& deviceKey) const;
@@ -73,32 +73,19 @@ class PublisherAccounts {
     std::optional<int> DeviceCount(const std::string& publicToken) const;
 
   private:
-    struct Session {
-        AccountSession values;
-        Clock::time_point opened;
-    };
-    struct UserToken {
-        std::string token;
-        Clock::time_point end;
-    };
-
     // The stored account `find` picks from the table, found in one store transaction.
     std::optional<PublisherAccountRecord>
     Stored(const std::function<std::optional<PublisherAccountRecord>(PublisherAccountTable&)>& find) const;
-    // Opens a session for the account of this user number; none when no random tokens can be
-    // had.
+    // Opens and stores a session for the account of this user number, inside the store's
+    // InTransaction; none when no random tokens can be had.
     std::optional<AccountSession> Open(const std::string& userNumber);
-    // Whether the session's public, secure and user tokens are still honoured.
-    bool IsLive(const Session& session) const;
+    // The stored live session with this public token, inside the store's InTransaction.
+    std::optional<StoredSession> LiveOfPublicToken(const std::string& publicToken) const;
 
     WorldStore& m_store;
     std::function<Clock::time_point()> m_now;
-    // Guards what follows; never held while the store is asked.
+    // Guards the throttle; never held while the store is asked.
     mutable std::mutex m_mutex;
-    // Every session whose persistent token is honoured, by that token.
-    std::map<std::string, Session> m_sessions;
-    // The latest sign-in's user token of each account, by user number.
-    std::map<std::string, UserToken> m_userTokens;
     SignInThrottle m_throttle;
 };
 

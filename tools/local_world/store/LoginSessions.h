@@ -28,9 +28,10 @@ class LoginSessions {
     // kLifetimeSeconds from now; none for an empty, unknown or ended token.
     std::optional<int> AccountOf(const std::string& token);
 
-  private:
+    // The real clock's time in whole seconds since 1970, the time log-ins are kept in.
     static int64_t Now();
 
+  private:
     WorldStore& m_store;
     LoginKind m_kind;
 };

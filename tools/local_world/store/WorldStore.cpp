@@ -133,7 +133,11 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS publisher_players (seq INTEGER PRIMARY KEY, user_number INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS publisher_accounts (user_number INTEGER PRIMARY KEY, email_id TEXT NOT NULL UNIQUE,"
     " password_hash TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS publisher_devices (device_hash TEXT PRIMARY KEY, user_number INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS publisher_devices (device_hash TEXT PRIMARY KEY, user_number INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS publisher_sessions (number INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " user_number INTEGER NOT NULL, opened INTEGER NOT NULL, public_hash TEXT NOT NULL, secure_hash TEXT NOT NULL,"
+    " persistent_hash TEXT NOT NULL UNIQUE, user_hash TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS publisher_sessions_public ON publisher_sessions (public_hash);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
