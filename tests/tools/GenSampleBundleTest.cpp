@@ -532,20 +532,31 @@ TEST_F(GeneratedSampleBundle, DrawsTheLanguageButtonsWithTheirLabels)
     }
 }
 
-// The result panel and its reward row carry a caption beside each number the result screen draws
-// over them, where the screen puts them: strokes on the frame's colour, inside the frame.
-TEST_F(GeneratedSampleBundle, DrawsTheResultFramesCaptionsWhereTheirNumbersStand)
+// The result panel, its reward row and the equipment pages' hero and army panels carry a caption
+// beside each number their screens draw over them, where the screens put them: strokes on the
+// frame's colour, inside the frame.
+TEST_F(GeneratedSampleBundle, DrawsTheCaptionsOfFramesWhereTheirNumbersStand)
 {
-    SpriteDataManager* result = SpriteDataManagerAtlas::GetInstance()->Get(BattleSprites::kResultSet);
-    ASSERT_NE(nullptr, result);
-    const VtPoint origin = VtPoint::Make(400, 240);
-    // The panel and the reward row, each drawn by the animation of its own number.
-    for (int frame : {0, 4}) {
-        SCOPED_TRACE(frame);
-        const VtRect box = result->GetAnimationFrameRect(frame, 0, 0);
+    const struct {
+        int sprite;
+        const char* setFile;
+        // Drawn by the animation of its own number, at this point of the screen.
+        int frame;
+        VtPoint origin;
+    } frames[] = {
+        {BattleSprites::kResultSet, "result_board.vt", 0, VtPoint::Make(400, 240)},
+        {BattleSprites::kResultSet, "result_board.vt", 4, VtPoint::Make(400, 240)},
+        {testsupport::LobbySpriteFixtures::kItemShopSet, "itemshop.vt", 0, VtPoint::Make(50, 100)},
+        {testsupport::LobbySpriteFixtures::kItemShopSet, "itemshop.vt", 1, VtPoint::Make(50, 100)},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(std::string(f.setFile) + " " + std::to_string(f.frame));
+        SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(f.sprite);
+        ASSERT_NE(nullptr, sheet);
+        const VtRect box = sheet->GetAnimationFrameRect(f.frame, 0, 0);
         Vtgraphic_Clear(0, 0, 0);
-        result->DrawAnimation(frame, 0, 0, origin.x, origin.y, 0, 0, 0, 1, 1, 1, 0);
-        const std::vector<SymbolCaptions::Caption> captions = SymbolCaptions::Of("result_board.vt", frame);
+        sheet->DrawAnimation(f.frame, 0, 0, f.origin.x, f.origin.y, 0, 0, 0, 1, 1, 1, 0);
+        const std::vector<SymbolCaptions::Caption> captions = SymbolCaptions::Of(f.setFile, f.frame);
         ASSERT_FALSE(captions.empty());
         for (const SymbolCaptions::Caption& caption : captions) {
             SCOPED_TRACE(caption.text);
@@ -557,7 +568,7 @@ TEST_F(GeneratedSampleBundle, DrawsTheResultFramesCaptionsWhereTheirNumbersStand
             for (int y = caption.y; y < caption.y + caption.height; ++y) {
                 for (int x = caption.x; x < caption.x + caption.width; ++x) {
                     const testsupport::Rgba pixel =
-                        m_env.Gl().LogicalPixelAt(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
+                        m_env.Gl().LogicalPixelAt(static_cast<int>(f.origin.x) + x, static_cast<int>(f.origin.y) + y);
                     colours.insert(static_cast<uint32_t>(pixel.r) << 16 | pixel.g << 8 | pixel.b);
                 }
             }

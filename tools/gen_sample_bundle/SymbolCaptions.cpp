@@ -10,6 +10,11 @@ struct SymbolCaptionList {
     std::vector<SymbolCaptions::Caption> captions;
 };
 
+// The equipment pages' hero and army panels from their top left corner: the hit points, attack,
+// defence and attack interval the comparison rows write beside these.
+const std::vector<SymbolCaptions::Caption> kComparisonRows = {
+    {"HP", 106, 228, 38, 18}, {"Atk", 104, 257, 38, 18}, {"Def", 203, 227, 38, 18}, {"Interval", 190, 258, 52, 18}};
+
 // The result panel (cleared) around its origin: world and stage above the numbers at the top, the
 // hero's and the pet's experience bars with their levels, the blue gained, the clear times
 // within which the time score counts three and two times, the score parts and the total.
@@ -31,6 +36,8 @@ const SymbolCaptionList kCaptions[] = {
       {"Total", 175, 80, 100, 9}}},
     // The reward row: the bag's free slots and its capacity, drawn side by side at its left end.
     {"result_board.vt", 4, {{"Bag slots", -280, -10, 100, 10}, {"/", -236, 4, 12, 16}}},
+    {"itemshop.vt", 0, kComparisonRows},
+    {"itemshop.vt", 1, kComparisonRows},
 };
 
 } // namespace
