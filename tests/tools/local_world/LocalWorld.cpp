@@ -146,10 +146,10 @@ void LocalWorld::SetUp()
 }
 
 std::unique_ptr<localworld::LocalWorldServer> LocalWorld::Start(const std::string& folder, int tlsPort,
-                                                                std::chrono::milliseconds requestDeadline)
+                                                                std::chrono::milliseconds requestDeadline, int port)
 {
     localworld::LocalWorldDef def;
-    def.port = 0;
+    def.port = port;
     def.tlsPort = tlsPort;
     def.requestDeadline = requestDeadline;
     def.dataFolder = folder;

@@ -79,11 +79,11 @@ class LocalWorld : public testsupport::TempHomeTest {
     std::string TlsFolder() const { return Folder() + "/tls"; }
     const localworld::PublisherWorld& Publisher() const { return m_world->Publisher(); }
 
-    // A world on `folder`; 0 picks a free TLS port. Null, with the reason in m_error,
-    // when it does not start.
+    // A world on `folder`; 0 picks a free TLS port, or plain port. Null, with the reason in
+    // m_error, when it does not start.
     std::unique_ptr<localworld::LocalWorldServer>
     Start(const std::string& folder, int tlsPort = 0,
-          std::chrono::milliseconds requestDeadline = localworld::LocalWorldDef().requestDeadline);
+          std::chrono::milliseconds requestDeadline = localworld::LocalWorldDef().requestDeadline, int port = 0);
 
     httplib::Result Get(const std::string& path) const;
     httplib::Result Post(const std::string& path, const std::string& body) const;

@@ -272,6 +272,38 @@ TEST_F(PublisherSignIn, SdkSignsInWithTheDeviceThePageTied)
     EXPECT_EQ(m_userNumber, stored.text);
 }
 
+// The SDK's stored sign-in by the persistent token a sign-in gave it still signs the
+// account in after the world restarted on the same address.
+TEST_F(PublisherSignIn, SdkSignsInByItsPersistentTokenAfterARestart)
+{
+    ASSERT_TRUE(StartSdk());
+    const std::shared_ptr<CVSign> sign = CVManager::sharedInstance().sign();
+    ASSERT_TRUE(sign && sign->cryptoDeviceKey());
+    httplib::Result page =
+        Submit("encryptedDeviceKey=" + *sign->cryptoDeviceKey() + "&email=" + FormEncoded(kAccountEmail) +
+               "&password=" + FormEncoded(kAccountPassword));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(Await(&MobilePlatform::signIn).result->isSuccess());
+    const std::string persistentToken = sign->persistentToken();
+    ASSERT_FALSE(persistentToken.empty());
+
+    const int port = m_world->Port();
+    m_world.reset();
+    m_world = Start(Folder(), 0, localworld::LocalWorldDef().requestDeadline, port);
+    ASSERT_NE(nullptr, m_world) << m_error;
+    std::shared_ptr<CVResult> result;
+    CVSign::Text number;
+    sign->persistedSignInNoDevice(
+        [&](const std::shared_ptr<CVResult>& answer, const CVSign::Text& cn, const Json::Value&, const Json::Value&) {
+            result = answer;
+            number = cn;
+        });
+    ASSERT_TRUE(testsupport::ReplyPump::Until([&result] { return result != nullptr; }, [] {}));
+    EXPECT_TRUE(result->isSuccess()) << result->description();
+    EXPECT_EQ(m_userNumber, number);
+    EXPECT_NE(persistentToken, sign->persistentToken()) << "the sign-in gave a new session";
+}
+
 // A wrong password, an unknown e-mail id and a token of no session get nothing, and the
 // password never reaches the request log.
 TEST_F(PublisherSignIn, WrongCredentialsAndUnknownTokensAreRefused)
