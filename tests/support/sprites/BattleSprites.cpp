@@ -38,6 +38,7 @@ constexpr int kCharacterLooks = 8;
 // Boxes of the base set: 40 parts, the shell, 6 effects.
 constexpr int kBaseBoxes = 47;
 constexpr int kBaseAnimations = 40;
+constexpr int kFirstEnemyBaseAnimation = 20;
 // Animations from here on play once.
 constexpr int kFirstOnceBaseAnimation = 43;
 constexpr int kShellWidth = 64;
@@ -162,6 +163,18 @@ int SymbolCount(const SetLayout& layout)
     return count;
 }
 
+// The player base's shell; the enemy base's shell and parts with their point
+// kEnemyBaseDrawShift right of their centre, so that the base drawn that far right of its
+// body covers the body.
+void LayBaseBoxes(int spriteId, std::vector<SheetBox>* boxes)
+{
+    (*boxes)[BattleSprites::kBaseShellSymbol] =
+        SheetBox::Centred(kShellWidth, kShellHeight, BattleSprites::Color(spriteId, BattleSprites::kBaseShellSymbol));
+    (*boxes)[BattleSprites::kEnemyBaseShellSymbol].hotX += BattleSprites::kEnemyBaseDrawShift;
+    for (int part = kFirstEnemyBaseAnimation; part < kBaseAnimations; ++part)
+        (*boxes)[static_cast<size_t>(part)].hotX += BattleSprites::kEnemyBaseDrawShift;
+}
+
 std::vector<SheetBox> BoxesOf(const SetLayout& layout)
 {
     std::vector<SheetBox> boxes;
@@ -176,16 +189,13 @@ std::vector<SheetBox> BoxesOf(const SetLayout& layout)
                          extra.width / 2, extra.height / 2};
     }
     if (layout.kind == SetLayout::kBase)
-        boxes[BattleSprites::kBaseShellSymbol] =
-            SheetBox{kShellWidth, kShellHeight, BattleSprites::Color(layout.spriteId, BattleSprites::kBaseShellSymbol),
-                     kShellWidth / 2, kShellHeight / 2};
+        LayBaseBoxes(layout.spriteId, &boxes);
     return boxes;
 }
 
 // Base animation a: its base's shell with part a on it.
 int AddBaseFrame(int animation, SpriteFixtureSet* set)
 {
-    constexpr int kFirstEnemyBaseAnimation = 20;
     SpriteFixtureSet::Frame frame;
     SpriteFixtureSet::Layer shell;
     shell.symbol =

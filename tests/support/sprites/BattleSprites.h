@@ -5,10 +5,11 @@
 // themselves by them:
 // - 0 "base1.vt": the bases and what falls off them. Boxes 0-39 are base parts of 12
 //   pixels, box 40 the player base's shell (64 x 24) and box 47 the enemy base's, boxes 41-46
-//   effects. Base animations 0-39 (pairs 2s, 2s + 1 of damage stage s: the player's 0-19, the
-//   enemy's 20-39) show one frame of two layers: its base's shell at the point and part a at BasePartOffset (a), so
-//   every stage differs from every other in its parts. Animation 40 shows the shell; 41 and 42 the fires, 43 the
-//   captive's flash, 44 and 45 the dust of debris, 46 a breaking object, each a box of its own, played once from 43 on.
+//   effects; the enemy base's shell and parts (boxes 20-39) are kEnemyBaseDrawShift left of their point. Base
+//   animations 0-39 (pairs 2s, 2s + 1 of damage stage s: the player's 0-19, the enemy's 20-39) show one frame of two
+//   layers: its base's shell at the point and part a at BasePartOffset (a), so every stage differs from every other in
+//   its parts. Animation 40 shows the shell; 41 and 42 the fires, 43 the captive's flash, 44 and 45 the dust of debris,
+//   46 a breaking object, each a box of its own, played once from 43 on.
 // - 1-4 "background0.vt" to "background3.vt": scenery, animations 0-7 of boxes of 32
 //   pixels, looping (animation 0 serves as the backdrop).
 // - 121 "animal.vt" (also sets 122 and 123, the awakened looks): the characters, six rows
@@ -61,6 +62,8 @@ class BattleSprites {
     // The enemy base's shell, the player's own in the enemy's colour.
     static constexpr int kEnemyBaseShellSymbol = 47;
     static constexpr int kBasePartSide = 12;
+    // The terrain draws the enemy base this far right of its body.
+    static constexpr int kEnemyBaseDrawShift = 50;
     static constexpr int kFirstBackgroundSet = 1;
     static constexpr int kCharacterSet = 121;
     static constexpr int kCharacterSide = 24;

@@ -37,6 +37,17 @@ class TerrainObjects : public testing::Test {
         base->SetHp(base->GetMaxHp(), base->GetMaxHp() * (95 - 10 * stage) / 100);
     }
 
+    // Flat ground at y 400, the enemy base at x 400 and the player's at `playerBaseX`, both at y 380.
+    bool LoadBasesMap(int32_t playerBaseX)
+    {
+        MapFileWriter writer;
+        writer.SetSize(1200, 480);
+        writer.Add(MapFileWriter::GroundPiece(0, 400, 1200, 0))
+            .Add(MapFileWriter::PlayerBase(playerBaseX, 380))
+            .Add(MapFileWriter::EnemyBase(400, 380));
+        return m_bed.LoadMap(writer);
+    }
+
     static std::set<int> DebrisSymbols(const Terrain& terrain, size_t from)
     {
         std::set<int> symbols;
@@ -264,15 +275,40 @@ TEST_F(TerrainObjects, CaptiveArmyOnlyWhenTheStageRewardsAnArmyUnitNotOwned)
     }
 }
 
+// Each base's shell is drawn over its body (63 pixels wide), though the enemy base is drawn
+// 50 pixels right of its body: units stop where they touch the body, so they stop at the shell.
+TEST_F(TerrainObjects, EachBaseIsDrawnOverItsBody)
+{
+    ASSERT_TRUE(LoadBasesMap(150));
+    Terrain& terrain = m_bed.BuildTerrain();
+    Vtgraphic_Clear(0, 0, 0);
+    terrain.DrawBasesBack();
+    const struct {
+        const char* name;
+        UnitBox2dObject* base;
+        int shell;
+    } bases[] = {{"player base", terrain.GetPlayerBaseUnit(), BattleSprites::kBaseShellSymbol},
+                 {"enemy base", terrain.GetEnemyBaseUnit(), BattleSprites::kEnemyBaseShellSymbol}};
+    // Below the parts; inside the body's edges, then past them.
+    const struct {
+        double dx;
+        bool shell;
+    } points[] = {{-29, true}, {29, true}, {-40, false}, {40, false}};
+    for (const auto& base : bases) {
+        const testsupport::BoxColor colour = BattleSprites::Color(BattleSprites::kBaseSet, base.shell);
+        const VtPoint centre = base.base->GetPosition();
+        for (const auto& point : points) {
+            const testsupport::Rgba drawn = m_bed.Env().Gl().LogicalPixelAt(centre.x + point.dx, centre.y + 8);
+            EXPECT_EQ(point.shell, testsupport::InkRow::Near(drawn, {colour.r, colour.g, colour.b, 255}))
+                << base.name << " at " << point.dx;
+        }
+    }
+}
+
 // The enemy base stands at x 400 (drawn at 450), y 380; fires burn at fixed places on it.
 TEST_F(TerrainObjects, FiresBurnByDamageStageAlternatingTheirAnimations)
 {
-    MapFileWriter writer;
-    writer.SetSize(1200, 480);
-    writer.Add(MapFileWriter::GroundPiece(0, 400, 1200, 0))
-        .Add(MapFileWriter::PlayerBase(1000, 380))
-        .Add(MapFileWriter::EnemyBase(400, 380));
-    ASSERT_TRUE(m_bed.LoadMap(writer));
+    ASSERT_TRUE(LoadBasesMap(1000));
     Terrain& terrain = m_bed.BuildTerrain();
     const VtPoint fires[] = {{-24, -136}, {63, -87}, {-109, -150}, {-188, -194}, {-16, -16}};
     const struct {
