@@ -59,6 +59,10 @@ const SymbolSize kSizes[] = {
     {"ingameui.vt", 164, 166, 54, 54},
     // The blue counter's currency icon, wide enough for its name.
     {"ingameui.vt", 22, 22, 24, 20},
+    // The top bar's frame, 64 high so that the HUD's top row (hero panel, level, gauges), half its height less 5
+    // below the screen's top edge, stays clear of that edge; 48 wide around the two 20-wide gauges, its hot spot
+    // 52 below its top so that it ends where the target clock, which that height puts 39 below the top, begins.
+    {"ingameui.vt", 6, 6, 48, 64, SymbolSizes::kScaledHotSpot, 52},
     // The result screen's picture of its next button, drawn over the button's 80 x 90 area.
     {"result_board.vt", 2, 2, 80, 90},
     // The target clock's base and overlay (of the first stages; the sample set has no later ones), 56 x 30 from
