@@ -63,6 +63,9 @@ const SymbolSize kSizes[] = {
     // below the screen's top edge, stays clear of that edge; 48 wide around the two 20-wide gauges, its hot spot
     // 52 below its top so that it ends where the target clock, which that height puts 39 below the top, begins.
     {"ingameui.vt", 6, 6, 48, 64, SymbolSizes::kScaledHotSpot, 52},
+    // The result panel, tall enough that its origin, placed from its height and the reward row's, keeps the world
+    // and stage numbers above it clear of the currency bar on a 450-high screen; the reward row fits below it.
+    {"result_board.vt", 0, 0, 560, 320},
     // The result screen's picture of its next button, drawn over the button's 80 x 90 area.
     {"result_board.vt", 2, 2, 80, 90},
     // The target clock's base and overlay (of the first stages; the sample set has no later ones), 56 x 30 from
