@@ -88,6 +88,9 @@ const SymbolSize kSizes[] = {
     // room above it for the tab strip, whose cells rise from their drawing point on its top edge.
     {"itemshop.vt", 2, 2, 700, 330, 0, 0},
     {"itemshop.vt", 26, 55, 50, 40, 25, 40},
+    // The item card, wide enough that five to a row leave the shop grid a margin small enough for its last
+    // sub-tab, which stands past five sixths of the list area, to end inside the grid.
+    {"itemshop.vt", 19, 19, 70, 60},
     // The inventory page's auto-equip and auto-sell buttons (both looks), placed by their frames: in
     // the panel's free left part, one above the other.
     {"itemshop.vt", 3, 4, 180, 44, -110, -330},
