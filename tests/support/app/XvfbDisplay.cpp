@@ -27,6 +27,12 @@ constexpr size_t kBitsPerPixelField = 11;
 constexpr size_t kBytesPerLineField = 12;
 constexpr size_t kColourCountField = 19;
 constexpr size_t kColourEntryBytes = 12;
+// The server takes each frame as one request of a few megabytes into a buffer it grows for
+// it and shrinks after; glibc's malloc maps that buffer afresh each time, so every frame
+// faults in new pages, which costs many times the copy. Served from a heap that keeps its
+// pages, the buffer is reused.
+constexpr const char* kKeepBufferPages =
+    "GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824";
 
 std::string SocketPath(int number)
 {
@@ -93,13 +99,13 @@ bool XvfbDisplay::Start(int width, int height, std::string* error)
         if (IsTaken(number))
             continue;
         m_name = ":" + std::to_string(number);
-        const char* argv[] = {"Xvfb",   m_name.c_str(),   "-screen",   "0",   size.c_str(),
-                              "-fbdir", m_folder.c_str(), "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"env",        kKeepBufferPages, "Xvfb",           m_name.c_str(), "-screen", "0",
+                              size.c_str(), "-fbdir",         m_folder.c_str(), "-nolisten",    "tcp",     nullptr};
         m_pid = ::fork();
         if (m_pid == 0) {
             // Ends with the test's process, whatever ends it.
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::execvp("Xvfb", const_cast<char**>(argv));
+            ::execvp("env", const_cast<char**>(argv));
             ::_exit(127);
         }
         if (m_pid < 0) {
