@@ -56,6 +56,10 @@ class StageMapPanel {
     void SetLeaving(bool leaving);
     VtPoint GetMapCentre() const;
     bool IsBackPressed() const { return m_backPressed; }
+    // Where the back button answers, as last drawn.
+    VtRect GetBackRect() const { return m_backRect; }
+    // The back button and the mode tab rest slid in.
+    bool IsSlidIn() const { return !m_show.IsActive() && m_show.GetX() == 1.0f; }
     WorldMapView* GetCurrentView() const { return m_current.get(); }
     double GetSlideOffset() const { return m_slide.GetX(); }
     // Positive while pulled past the first world, negative past the last.

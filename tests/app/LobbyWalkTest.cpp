@@ -28,6 +28,8 @@
 #include "game/popups/missions/PopupDailyMission.h"
 #include "game/popups/web/PopupWebView.h"
 #include "game/social/hub/PopupSocial.h"
+#include "game/stageselect/SceneStageSelect.h"
+#include "game/stageselect/StageMapPanel.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/SpecialOfferShop.h"
 #include "port/core/Paths.h"
@@ -122,6 +124,20 @@ CurrencyShop* CurrencyShopShown()
     return shop && shop->GetState() == CurrencyShop::kShown ? shop : nullptr;
 }
 
+SceneStageSelect* StageSelection()
+{
+    return dynamic_cast<SceneStageSelect*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+// The world map with its back button slid in.
+bool WorldMapShown()
+{
+    SceneStageSelect* scene = StageSelection();
+    StageMapPanel* map = scene ? scene->GetStageMapPanel() : nullptr;
+    return map && scene->GetMode() == SceneStageSelect::WorldMap && map->GetCurrentView() && map->IsSlidIn() &&
+           PopupManager::GetInstance()->GetCount() == 0;
+}
+
 // A screen or popup of the lobby: how a person opens it from the screen named `from`, how the
 // test knows it shows, and the control a person leaves it by (none: a tap beside it).
 struct WalkedScreen {
@@ -175,6 +191,8 @@ std::vector<WalkedScreen> LobbyScreens()
 {
     constexpr double kGameServiceOwnPart = 0.9;
     return {
+        {"world map", "home", [](MainRoadApp& road) { TapEntry(road, Home::kAdventure); }, WorldMapShown,
+         [] { return StageSelection()->GetStageMapPanel()->GetBackRect(); }},
         {"notice board", "home", [](MainRoadApp& road) { TapEntry(road, Home::kNotice); },
          [] {
              auto* page = NewestPopupOf<PopupWebView>(kPopupWebView);

@@ -177,8 +177,8 @@ const SymbolName kNames[] = {
     {"blueleaf.vt", 7, "Soul"},
     {"blueleaf.vt", 10, "Level"},
     // The stage map: the worlds, the mode tab, the back button, the stage markers.
-    {"worldmap_0.vt", 0, "World 1"},
-    {"worldmap_1.vt", 0, "World 2"},
+    {"worldmap_0.vt", 0, "First world"},
+    {"worldmap_1.vt", 0, "Second world"},
     {"blueleaf.vt", 12, "Hard mode"},
     {"blueleaf.vt", 13, "Normal mode"},
     {"blueleaf.vt", 15, "Chaos mode"},
