@@ -12,6 +12,8 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/CornerCloseSquare.h"
+#include "game/items/EquipmentTabButton.h"
+#include "game/items/Item.h"
 #include "game/items/SceneLobbyEquipment.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
@@ -129,6 +131,16 @@ SceneStageSelect* StageSelection()
     return dynamic_cast<SceneStageSelect*>(RXProjectSceneMain::GetInstance()->GetGameScene());
 }
 
+// A person's tap on the first entry of the item shop's shown kind.
+void TapFirstShopEntry(MainRoadApp& road)
+{
+    EquipmentShop* page = ItemShopPage();
+    const VtRect card = page->GetSubTab(page->GetSelectedSubTab())->GetCard(0)->GetRect();
+    const VtRect view = page->GetGridView();
+    road.Tap(view.x + page->GetGridMargin() + card.x + card.width / 2,
+             view.y + page->GetScrollPosition().y + card.y + card.height / 2);
+}
+
 // The world map with its back button slid in.
 bool WorldMapShown()
 {
@@ -147,6 +159,9 @@ struct WalkedScreen {
     std::function<bool()> shown;
     std::function<VtRect()> wayBack;
 };
+
+// The close button of the window and item popups.
+constexpr int kPopupClose = 104;
 
 // The shop's categories past the item shop.
 constexpr int kSpecialOffers = 1;
@@ -226,11 +241,11 @@ std::vector<WalkedScreen> LobbyScreens()
         {"language", "options",
          [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetLanguageButton()); },
          [] { return MainRoadApp::NewestPopup(kPopupLanguage) != -1; },
-         [] { return PopupButton(kPopupLanguage, 104); }},
+         [] { return PopupButton(kPopupLanguage, kPopupClose); }},
         {"log-in question", "options",
          [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetLoginButton()); },
          [] { return MainRoadApp::NewestPopup(kPopupMessageBox) != -1; },
-         [] { return PopupButton(kPopupMessageBox, 104); }},
+         [] { return PopupButton(kPopupMessageBox, kPopupClose); }},
         {"credits", "options",
          [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetCreditsButton()); },
          [] {
@@ -248,6 +263,9 @@ std::vector<WalkedScreen> LobbyScreens()
              return ItemShopPage() && ItemShopPage()->IsReady() && !ShopScreen()->GetItemShop()->GetFade().IsActive();
          },
          [] { return RectOf(ShopScreen()->GetItemShop()->GetBackButton()); }},
+        {"item card", "item shop", TapFirstShopEntry,
+         [] { return MainRoadApp::NewestPopup(kPopupItemBuy) != -1 && ItemShopPage()->GetPurchasePopup() != -1; },
+         [] { return PopupButton(kPopupItemBuy, kPopupClose); }},
         {"special offers", "shop", [](MainRoadApp& road) { TapCategory(road, kSpecialOffers); },
          [] {
              return ShopScreen() && ShopScreen()->GetSpecialOffers() &&
