@@ -40,6 +40,7 @@ class StageInformation {
     // The confirm button; completes the stage-choice step of the running tutorial.
     bool IsConfirmClicked();
     bool IsBackClicked();
+    const ButtonObject* GetBackButton() const { return m_backButton.get(); }
     int GetWorld() const { return m_world; }
     // The panel's frame on the screen, raised to leave room for the reward row below it.
     static VtRect PanelFrame();

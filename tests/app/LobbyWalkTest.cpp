@@ -8,6 +8,7 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/maps/MapObject.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -31,7 +32,10 @@
 #include "game/popups/web/PopupWebView.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/stageselect/SceneStageSelect.h"
+#include "game/stageselect/StageInformation.h"
 #include "game/stageselect/StageMapPanel.h"
+#include "game/stageselect/WorldMapMarker.h"
+#include "game/stageselect/WorldMapView.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/SpecialOfferShop.h"
 #include "port/core/Paths.h"
@@ -126,9 +130,129 @@ CurrencyShop* CurrencyShopShown()
     return shop && shop->GetState() == CurrencyShop::kShown ? shop : nullptr;
 }
 
+// A sheet's name and a symbol's number, as the sample sheets once labelled boxes they had no
+// name for ("KO ITEM POPUP 63", "UI2 148").
+bool IsSheetSymbolName(const std::string& text, const std::set<std::string>& sheetNames)
+{
+    const size_t space = text.rfind(' ');
+    if (space == std::string::npos || space + 1 == text.size() ||
+        !std::all_of(text.begin() + static_cast<long>(space) + 1, text.end(), ::isdigit))
+        return false;
+    std::string stem = text.substr(0, space);
+    std::transform(stem.begin(), stem.end(), stem.begin(), ::tolower);
+    for (const std::string& sheet : sheetNames)
+        if (!stem.empty() && sheet.rfind(stem, 0) == 0)
+            return true;
+    return false;
+}
+
+// The sets' names, lower case with spaces for underscores.
+std::set<std::string> SheetNames()
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(port::Paths::Bundle(), error)) {
+        if (entry.path().extension() != ".vt")
+            continue;
+        std::string name = entry.path().stem().string();
+        std::replace(name.begin(), name.end(), '_', ' ');
+        names.insert(name);
+    }
+    return names;
+}
+
+// What the newest frame drew, read back.
+class FrameReading {
+  public:
+    explicit FrameReading(MainRoadApp& road)
+    {
+        testsupport::GlDrawTap::Start();
+        road.Frame();
+        testsupport::GlDrawTap::Stop();
+        const VtRect screen = VtDevice_GetScreenRect();
+        m_drawn = testsupport::DrawnSymbols::Resolve(testsupport::GlDrawTap::Draws(), port::Paths::Bundle(),
+                                                     MainRoadApp::kWindowWidth / screen.width,
+                                                     MainRoadApp::kWindowHeight / screen.height);
+    }
+
+    // The texts and labels shown read: none is a missing table text or a sheet's symbol name.
+    void ExpectReadable(const std::set<std::string>& sheetNames) const
+    {
+        for (const DrawnSymbol& symbol : m_drawn)
+            EXPECT_FALSE(IsSheetSymbolName(symbol.label, sheetNames)) << symbol.setFile << " " << symbol.index;
+        for (const std::string& text : StringManager::GetInstance()->GetTexts()) {
+            EXPECT_EQ(std::string::npos, text.find("error text!!!")) << text;
+            EXPECT_FALSE(IsSheetSymbolName(text, sheetNames)) << text;
+        }
+    }
+
+    // What is drawn on top at the centre of the rectangle says something: a sheet symbol with
+    // its label, or a text.
+    void ExpectLabelled(const VtRect& control, const std::string& what) const
+    {
+        const VtPoint centre = VtPoint::Make(control.x + control.width / 2, control.y + control.height / 2);
+        const VtRect screen = VtDevice_GetScreenRect();
+        EXPECT_TRUE(control.width > 0 && control.height > 0 && VtRect::IsPointInside(screen, centre))
+            << what << " is not on the screen";
+        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it) {
+            if (!VtRect::IsPointInside(it->rect, centre))
+                continue;
+            EXPECT_TRUE(it->setFile.empty() || !it->label.empty())
+                << what << " shows symbol " << it->index << " of " << it->setFile << " without a label";
+            return;
+        }
+        ADD_FAILURE() << what << " shows nothing";
+    }
+
+    // Where the symbol of the set shows on top, or an empty rectangle.
+    VtRect Shown(const std::string& setFile, int index) const
+    {
+        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it)
+            if (it->setFile == setFile && it->index == index)
+                return it->rect;
+        return VtRect();
+    }
+
+  private:
+    std::vector<DrawnSymbol> m_drawn;
+};
+
 SceneStageSelect* StageSelection()
 {
     return dynamic_cast<SceneStageSelect*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+// The stages of one mode of a world.
+constexpr int kStagesPerMode = 20;
+
+// The marker of the stage to play next on the world map's current view.
+const WorldMapMarker* NextStageMarker()
+{
+    const WorldMapView* view = StageSelection()->GetStageMapPanel()->GetCurrentView();
+    for (int stage = 0; stage < kStagesPerMode; ++stage) {
+        const WorldMapMarker* marker = view->FindMarker(stage);
+        if (marker && marker->current)
+            return marker;
+    }
+    return nullptr;
+}
+
+// A person's tap on the mark drawn beside the stage to play next: at the marker's place on the
+// map, whose corner is the world's background as drawn.
+void TapNextStageMark(MainRoadApp& road)
+{
+    const WorldMapMarker* marker = NextStageMarker();
+    ASSERT_NE(nullptr, marker) << "no stage to play next";
+    ASSERT_NE(-1, marker->badge) << "the stage to play next shows no mark";
+    const int world = StageSelection()->GetStageMapPanel()->GetWorld();
+    const VtRect map = FrameReading(road).Shown("worldmap_" + std::to_string(world) + ".vt", 0);
+    road.Tap(map.x + marker->object->x, map.y + marker->object->y);
+}
+
+bool StageInformationShown()
+{
+    return StageSelection() && StageSelection()->GetMode() == SceneStageSelect::StageInfo &&
+           StageSelection()->GetStageInformation();
 }
 
 // A person's tap on the first entry of the item shop's shown kind.
@@ -208,6 +332,8 @@ std::vector<WalkedScreen> LobbyScreens()
     return {
         {"world map", "home", [](MainRoadApp& road) { TapEntry(road, Home::kAdventure); }, WorldMapShown,
          [] { return StageSelection()->GetStageMapPanel()->GetBackRect(); }},
+        {"stage information", "world map", TapNextStageMark, StageInformationShown,
+         [] { return RectOf(StageSelection()->GetStageInformation()->GetBackButton()); }},
         {"notice board", "home", [](MainRoadApp& road) { TapEntry(road, Home::kNotice); },
          [] {
              auto* page = NewestPopupOf<PopupWebView>(kPopupWebView);
@@ -294,84 +420,6 @@ std::vector<WalkedScreen> LobbyScreens()
          [] { return VtRect(); }},
     };
 }
-
-// A sheet's name and a symbol's number, as the sample sheets once labelled boxes they had no
-// name for ("KO ITEM POPUP 63", "UI2 148").
-bool IsSheetSymbolName(const std::string& text, const std::set<std::string>& sheetNames)
-{
-    const size_t space = text.rfind(' ');
-    if (space == std::string::npos || space + 1 == text.size() ||
-        !std::all_of(text.begin() + static_cast<long>(space) + 1, text.end(), ::isdigit))
-        return false;
-    std::string stem = text.substr(0, space);
-    std::transform(stem.begin(), stem.end(), stem.begin(), ::tolower);
-    for (const std::string& sheet : sheetNames)
-        if (!stem.empty() && sheet.rfind(stem, 0) == 0)
-            return true;
-    return false;
-}
-
-// The sets' names, lower case with spaces for underscores.
-std::set<std::string> SheetNames()
-{
-    std::set<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(port::Paths::Bundle(), error)) {
-        if (entry.path().extension() != ".vt")
-            continue;
-        std::string name = entry.path().stem().string();
-        std::replace(name.begin(), name.end(), '_', ' ');
-        names.insert(name);
-    }
-    return names;
-}
-
-// What the newest frame drew, read back.
-class FrameReading {
-  public:
-    explicit FrameReading(MainRoadApp& road)
-    {
-        testsupport::GlDrawTap::Start();
-        road.Frame();
-        testsupport::GlDrawTap::Stop();
-        const VtRect screen = VtDevice_GetScreenRect();
-        m_drawn = testsupport::DrawnSymbols::Resolve(testsupport::GlDrawTap::Draws(), port::Paths::Bundle(),
-                                                     MainRoadApp::kWindowWidth / screen.width,
-                                                     MainRoadApp::kWindowHeight / screen.height);
-    }
-
-    // The texts and labels shown read: none is a missing table text or a sheet's symbol name.
-    void ExpectReadable(const std::set<std::string>& sheetNames) const
-    {
-        for (const DrawnSymbol& symbol : m_drawn)
-            EXPECT_FALSE(IsSheetSymbolName(symbol.label, sheetNames)) << symbol.setFile << " " << symbol.index;
-        for (const std::string& text : StringManager::GetInstance()->GetTexts()) {
-            EXPECT_EQ(std::string::npos, text.find("error text!!!")) << text;
-            EXPECT_FALSE(IsSheetSymbolName(text, sheetNames)) << text;
-        }
-    }
-
-    // What is drawn on top at the centre of the rectangle says something: a sheet symbol with
-    // its label, or a text.
-    void ExpectLabelled(const VtRect& control, const std::string& what) const
-    {
-        const VtPoint centre = VtPoint::Make(control.x + control.width / 2, control.y + control.height / 2);
-        const VtRect screen = VtDevice_GetScreenRect();
-        EXPECT_TRUE(control.width > 0 && control.height > 0 && VtRect::IsPointInside(screen, centre))
-            << what << " is not on the screen";
-        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it) {
-            if (!VtRect::IsPointInside(it->rect, centre))
-                continue;
-            EXPECT_TRUE(it->setFile.empty() || !it->label.empty())
-                << what << " shows symbol " << it->index << " of " << it->setFile << " without a label";
-            return;
-        }
-        ADD_FAILURE() << what << " shows nothing";
-    }
-
-  private:
-    std::vector<DrawnSymbol> m_drawn;
-};
 
 // Every button of the open window and item popups reads.
 void ExpectPopupButtonsLabelled(const FrameReading& frame)
