@@ -1,13 +1,12 @@
 #include "tests/support/app/XvfbDisplay.h"
 
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/app/WaitLimit.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -142,9 +141,9 @@ bool XvfbDisplay::WaitUntilServing(int number)
 
 bool XvfbDisplay::ReadScreen(std::vector<uint8_t>* rgba, int* width, int* height) const
 {
-    std::ifstream file(m_folder + "/Xvfb_screen0", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 100 || Field(bytes, kBitsPerPixelField) != 32)
+    std::string bytes;
+    if (!TestRoots::ReadFile(m_folder + "/Xvfb_screen0", &bytes) || bytes.size() < 100 ||
+        Field(bytes, kBitsPerPixelField) != 32)
         return false;
     const size_t pixels = Field(bytes, kHeaderSize) + Field(bytes, kColourCountField) * kColourEntryBytes;
     const uint32_t w = Field(bytes, kWidthField);
