@@ -36,6 +36,7 @@
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/ShopSpriteFixtures.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
+#include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
@@ -56,6 +57,7 @@
 namespace {
 
 using testsupport::BattleSprites;
+using testsupport::StageSelectSpriteFixtures;
 using testsupport::TerrainImageFixtures;
 
 // `options` go before the folder, as given (the tests' own words, no quoting needed).
@@ -769,6 +771,27 @@ TEST_F(GeneratedSampleBundle, DrawsEnemiesAsFiguresUnlikeThePlayersOwn)
     for (size_t i = 0; i < heroShape.size(); ++i)
         differing += heroShape[i] != enemyShape[i];
     EXPECT_GT(differing * 5, heroShape.size()) << "a fifth of the box at least tells them apart";
+}
+
+// The world map's arrow to the next world only hints at a swipe and answers no tap: it is drawn
+// as an arrow head, its tip's corners clear, never as a box like the buttons.
+TEST_F(GeneratedSampleBundle, DrawsTheWorldMapArrowAsAnArrowHeadNotABox)
+{
+    constexpr int kArrowSymbol = 31;
+    SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(StageSelectSpriteFixtures::kIconSet);
+    ASSERT_NE(nullptr, icons);
+    const VtSpriteNSymbol* arrow = icons->GetSymbol(kArrowSymbol);
+    ASSERT_NE(nullptr, arrow);
+    port::DecodedImage picture;
+    ASSERT_TRUE(DecodePicture(m_env.Bundle() + "/worldmapicon.png", &picture));
+    const std::vector<bool> shape = OpaqueMask(picture, arrow->sourceRect);
+    const size_t width = static_cast<size_t>(arrow->sourceRect.width);
+    const size_t height = static_cast<size_t>(arrow->sourceRect.height);
+    ASSERT_EQ(width * height, shape.size());
+    EXPECT_FALSE(shape[0]) << "the tip's upper corner";
+    EXPECT_FALSE(shape[(height - 1) * width]) << "the tip's lower corner";
+    EXPECT_TRUE(shape[(height / 2) * width + width / 2]) << "the head's middle";
+    EXPECT_TRUE(shape[(height / 2) * width + width - 1]) << "the base's middle";
 }
 
 } // namespace

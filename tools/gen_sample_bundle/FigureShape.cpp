@@ -12,6 +12,9 @@ constexpr uint8_t kOutline = 20;
 
 bool FigureShape::Inside(double u, double v, Kind kind)
 {
+    // The tip at the left end's middle, the base along the right end.
+    if (kind == kArrowHead)
+        return std::fabs(v - 0.5) < 0.5 * u;
     if (kind == kBeast) {
         const double bodyU = (u - 0.5) / 0.44, bodyV = (v - 0.6) / 0.3;
         const bool body = bodyU * bodyU + bodyV * bodyV < 1.0;

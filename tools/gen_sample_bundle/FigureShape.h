@@ -2,8 +2,9 @@
 // A standing figure in place of a plain box, in the box's colour with a dark outline, on a
 // transparent ground, so units and the hero read as characters: a person (a head, a body,
 // arms and legs) for the player's side, a horned beast (a round body, horns and stubby legs)
-// for the enemies, so the two sides never look alike. Scales with the box; boxes under 8
-// pixels or far from square (bars, shadows) stay as they are.
+// for the enemies, so the two sides never look alike; and an arrow head pointing left for the
+// marks that only hint at a swipe, so they do not read as buttons. Scales with the box; boxes
+// under 8 pixels or far from square (bars, shadows) stay as they are.
 
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tools/gen_sample_bundle/LabelFont.h"
@@ -12,7 +13,7 @@
 
 class FigureShape {
   public:
-    enum Kind { kPerson, kBeast };
+    enum Kind { kPerson, kBeast, kArrowHead };
 
     // False when the box stays as it was.
     static bool Paint(testsupport::SpriteSheet& sheet, const LabelBox& box, uint32_t colour, Kind kind);

@@ -42,6 +42,12 @@ constexpr SymbolRange kEnemyFigures[] = {
     {"animal2.vt", 0, kAllSymbols},
 };
 
+// The world map's arrows to the worlds either side, which only hint at a swipe (the right one
+// is the left one mirrored).
+constexpr SymbolRange kSwipeHints[] = {
+    {"worldmapicon.vt", 31, 31},
+};
+
 // The frames the screen draws over what it puts inside them, the battle's top bar, its unit and skill
 // slots, the friends' portraits and the rival's picture, and those it draws under texts, the
 // social hub's row without a user and its invitation cell, and the co-op result's item row (the
@@ -116,6 +122,9 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
         return false;
     if (InRanges(kFrames, setFile, index))
         return Hollow(sheet, symbol);
+    if (InRanges(kSwipeHints, setFile, index))
+        return FigureShape::Paint(sheet, LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
+                                  FigureShape::kArrowHead);
     if (InRanges(kFigures, setFile, index))
         return FigureShape::Paint(sheet, LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
                                   InRanges(kEnemyFigures, setFile, index) ? FigureShape::kBeast : FigureShape::kPerson);
