@@ -1,6 +1,8 @@
 #include "tools/local_world/publisher/PublisherPages.h"
 
 #include "port/graphics/PngReader.h"
+#include "port/ui/web/WebPage.h"
+#include "port/ui/web/WebPagePainter.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/publisher/PublisherAddresses.h"
@@ -9,7 +11,9 @@
 #include <httplib.h>
 #include <json/json.h>
 
+#include <cmath>
 #include <deque>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -63,6 +67,42 @@ class PublisherPagesWorld : public LocalWorld {
         return address.rfind(base + "/", 0) == 0 ? address.substr(base.size()) : std::string();
     }
 
+    // Every page reachable from the lobby's event page and the notice board's list, by address, and the
+    // images they show.
+    void Crawl(std::map<std::string, std::string>* pages, std::set<std::string>* images) const
+    {
+        const std::string query = "?osType=ios&market=ios&gameCode=" + std::string(SdkConfigurationList::kGameCode) +
+                                  "&version=1.0&clientId=&platform=corvanes";
+        httplib::Result list = GetWith(PathOf("corvapop_url", query), {{kVersionHeader, "1.6.3_r2"}});
+        ASSERT_TRUE(list);
+        ASSERT_EQ(200, list->status);
+        const Json::Value events = ParseJson(list->body)["webView"]["webViews"];
+        ASSERT_EQ(1u, events.size());
+        EXPECT_EQ(PublisherPages::kLobbyLocation, events[0]["webViewLoc"].asInt());
+        EXPECT_EQ("0", events[0]["webViewTypeCd"].asString());
+
+        std::deque<std::string> toVisit = {events[0]["fileUrl"].asString(), m_addresses.at("notice_url") + "/" +
+                                                                                SdkConfigurationList::kGameCode +
+                                                                                "/list"};
+        while (!toVisit.empty()) {
+            const std::string address = toVisit.front();
+            toVisit.pop_front();
+            if (pages->count(address))
+                continue;
+            const std::string path = OwnPath(address);
+            ASSERT_FALSE(path.empty()) << address << " is not on the world";
+            httplib::Result page = Get(path);
+            ASSERT_TRUE(page) << address;
+            ASSERT_EQ(200, page->status) << address;
+            EXPECT_EQ(0u, page->get_header_value("Content-Type").rfind("text/html", 0)) << address;
+            (*pages)[address] = page->body;
+            for (const std::string& link : Matches(page->body, "<a href=\"([^\"]*)\""))
+                toVisit.push_back(link);
+            for (const std::string& image : Matches(page->body, "<img src=\"([^\"]*)\""))
+                images->insert(image);
+        }
+    }
+
     std::map<std::string, std::string> m_addresses;
 };
 
@@ -71,36 +111,9 @@ class PublisherPagesWorld : public LocalWorld {
 // pages as HTML, images as PNG banners.
 TEST_F(PublisherPagesWorld, EveryPageImageAndLinkIsServed)
 {
-    const std::string query = "?osType=ios&market=ios&gameCode=" + std::string(SdkConfigurationList::kGameCode) +
-                              "&version=1.0&clientId=&platform=corvanes";
-    httplib::Result list = GetWith(PathOf("corvapop_url", query), {{kVersionHeader, "1.6.3_r2"}});
-    ASSERT_TRUE(list);
-    ASSERT_EQ(200, list->status);
-    const Json::Value events = ParseJson(list->body)["webView"]["webViews"];
-    ASSERT_EQ(1u, events.size());
-    EXPECT_EQ(PublisherPages::kLobbyLocation, events[0]["webViewLoc"].asInt());
-    EXPECT_EQ("0", events[0]["webViewTypeCd"].asString());
-
-    std::deque<std::string> toVisit = {events[0]["fileUrl"].asString(),
-                                       m_addresses.at("notice_url") + "/" + SdkConfigurationList::kGameCode + "/list"};
-    std::set<std::string> pages;
+    std::map<std::string, std::string> pages;
     std::set<std::string> images;
-    while (!toVisit.empty()) {
-        const std::string address = toVisit.front();
-        toVisit.pop_front();
-        if (!pages.insert(address).second)
-            continue;
-        const std::string path = OwnPath(address);
-        ASSERT_FALSE(path.empty()) << address << " is not on the world";
-        httplib::Result page = Get(path);
-        ASSERT_TRUE(page) << address;
-        ASSERT_EQ(200, page->status) << address;
-        EXPECT_EQ(0u, page->get_header_value("Content-Type").rfind("text/html", 0)) << address;
-        for (const std::string& link : Matches(page->body, "<a href=\"([^\"]*)\""))
-            toVisit.push_back(link);
-        for (const std::string& image : Matches(page->body, "<img src=\"([^\"]*)\""))
-            images.insert(image);
-    }
+    ASSERT_NO_FATAL_FAILURE(Crawl(&pages, &images));
     EXPECT_EQ(4u, pages.size()) << "two event pages, the notice list and its article";
     EXPECT_EQ(4u, images.size()) << "each page its own";
     for (const std::string& address : images) {
@@ -111,6 +124,25 @@ TEST_F(PublisherPagesWorld, EveryPageImageAndLinkIsServed)
         ASSERT_TRUE(port::PngReader::Decode(image->body.data(), image->body.size(), &decoded)) << address;
         EXPECT_EQ(PublisherPages::kBannerWidth, decoded.width) << address;
         EXPECT_EQ(PublisherPages::kBannerHeight, decoded.height) << address;
+    }
+}
+
+// Each page shows whole, its last link included, in the game's web page popup as a 1136 x 640 window shows it: 729 x
+// 317 of the 800 x 450 screen, on 568 x 320 points.
+TEST_F(PublisherPagesWorld, EveryPageFitsTheWebPagePopupsFrame)
+{
+    std::map<std::string, std::string> pages;
+    std::set<std::string> images;
+    ASSERT_NO_FATAL_FAILURE(Crawl(&pages, &images));
+    const port::ui::Size frame{std::round(729.0 * 568 / 800), std::round(317.0 * 320 / 450)};
+    for (const auto& [address, body] : pages) {
+        port::ui::WebPagePainter painter(nullptr);
+        port::ui::WebPage page;
+        page.url = address;
+        page.status = 200;
+        page.content = body;
+        painter.SetPage(page);
+        EXPECT_LE(painter.Layout(frame).height, frame.height) << address;
     }
 }
 

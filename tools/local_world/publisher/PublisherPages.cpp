@@ -22,11 +22,11 @@ std::string Page(const std::string& heading, const std::string& imageUrl, const 
                  const std::string& linkText)
 {
     return "<html>\n<head><title>" + heading +
-           "</title></head>\n<body style=\"margin:0;background:#ffffff;color:#202020\">\n<h1>" + heading +
-           "</h1>\n<a href=\"" + linkUrl + "\"><img src=\"" + imageUrl + "\" width=\"" +
+           "</title></head>\n<body style=\"margin:0;background:#ffffff;color:#202020\">\n<h1 style=\"margin:8px 0\">" +
+           heading + "</h1>\n<a href=\"" + linkUrl + "\"><img src=\"" + imageUrl + "\" width=\"" +
            std::to_string(PublisherPages::kBannerWidth) + "\" height=\"" +
-           std::to_string(PublisherPages::kBannerHeight) + "\"></a>\n<p><a href=\"" + linkUrl + "\">" + linkText +
-           "</a></p>\n</body>\n</html>\n";
+           std::to_string(PublisherPages::kBannerHeight) + "\"></a>\n<p style=\"margin:8px 0\"><a href=\"" + linkUrl +
+           "\">" + linkText + "</a></p>\n</body>\n</html>\n";
 }
 
 // Each page's banner image; false when one cannot be made.

@@ -5,7 +5,8 @@
 // list is also the service notice the game server's player data names. Static HTML on a
 // white page; every address is absolute (the client caches event pages with their images
 // and follows their links from the cache), built from the services' root. Each banner is
-// a PNG of one colour framed in white, so the pages can be told apart on screen.
+// a PNG of one colour framed in white, so the pages can be told apart on screen. Each page is short enough to show
+// whole, its link included, in the game's web page popup of a 1136 x 640 window.
 
 #include <cstdint>
 #include <string>
