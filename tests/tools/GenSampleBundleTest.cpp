@@ -16,6 +16,7 @@
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
+#include "game/foundation/ui/MoneyManager.h"
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/popups/web/PopupWebView.h"
 #include "game/social/hub/PopupSocial.h"
@@ -30,6 +31,7 @@
 #include "tests/support/app/SampleBundle.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
+#include "tests/support/render/InkRow.h"
 #include "tests/support/sdk/SdkBundleFixture.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
@@ -39,6 +41,7 @@
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
+#include "tools/gen_sample_bundle/SheetLabeller.h"
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
 
 #include <algorithm>
@@ -57,6 +60,7 @@
 namespace {
 
 using testsupport::BattleSprites;
+using testsupport::InkRow;
 using testsupport::StageSelectSpriteFixtures;
 using testsupport::TerrainImageFixtures;
 
@@ -670,6 +674,40 @@ TEST_F(GeneratedSampleBundle, DrawsTheTargetClockFromTheLeftEndWhereItsOverlayIs
         EXPECT_EQ(0, box.x) << symbol;
         EXPECT_EQ(-box.height / 2, box.y) << symbol;
         EXPECT_GE(box.width, 2 * TargetClock::kOverlayUnit) << symbol;
+    }
+}
+
+// The currency bar stands whole on the screen: its level plate, drawn 5 above the top edge for either hero, from that
+// edge down; the currency icons, which it draws on its counters and the result screen and the pause menu beside a
+// retry's soul cost, show their currency's name.
+TEST_F(GeneratedSampleBundle, DrawsTheCurrencyBarOnTheScreenWithItsCurrenciesNamed)
+{
+    using testsupport::UiSpriteFixtures;
+    MoneyManager* bar = MoneyManager::GetInstance();
+    bar->BuildButtons();
+    bar->SetDisplayMask(15);
+    for (int sex : {0, 1}) {
+        SCOPED_TRACE(sex);
+        UserDataManager::GetInstance()->GetPlayerValues()->heroSex = sex;
+        const int plate = sex == 1 ? 10 : 4;
+        const testsupport::BoxColor colour = UiSpriteFixtures::FrameColor(plate);
+        const double plateX =
+            bar->GetCounterRect(2).x - UiSpriteFixtures::FrameWidth(5) - UiSpriteFixtures::FrameWidth(plate);
+        Vtgraphic_Clear(0, 0, 0);
+        bar->Draw();
+        int rows = 0;
+        for (int y = 0; y < 2 * UiSpriteFixtures::FrameHeight(plate); ++y)
+            rows += InkRow::Near(m_env.Gl().LogicalPixelAt(plateX + 1, y), {colour.r, colour.g, colour.b, 255});
+        EXPECT_EQ(UiSpriteFixtures::FrameHeight(plate), rows);
+        EXPECT_TRUE(InkRow::Near(m_env.Gl().LogicalPixelAt(plateX + 1, 0), {colour.r, colour.g, colour.b, 255}));
+    }
+    SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
+    ASSERT_NE(nullptr, icons);
+    const char* names[] = {"Blue", "Leaf", "Soul"};
+    for (int icon = 0; icon < 3; ++icon) {
+        const VtRect box = icons->GetAnimationFrameRect(icon, 0, 0);
+        EXPECT_EQ(names[icon], SheetLabeller::LabelOf("blueleaf.vt", icon, static_cast<int>(box.width),
+                                                      static_cast<int>(box.height)));
     }
 }
 

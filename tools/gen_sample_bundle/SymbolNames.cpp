@@ -165,16 +165,14 @@ const SymbolName kNames[] = {
     {"lobby_button.vt", 13, "Stages"},
     // The camp behind the lobby's home entries (its fire, a decoration, carries no name).
     {"lobby.vt", 0, "Camp"},
-    // The currency bar: each counter's frame and its "+" button, the hero's level.
-    {"blueleaf.vt", 0, "+"},
-    {"blueleaf.vt", 1, "+"},
-    {"blueleaf.vt", 2, "+"},
+    // The currency bar: each counter's currency icon (also beside costs and flying to the counter), the hero's
+    // level.
+    {"blueleaf.vt", 0, "Blue"},
+    {"blueleaf.vt", 1, "Leaf"},
+    {"blueleaf.vt", 2, "Soul"},
     // The shop screen's button back from a category's page to the categories.
     {"blueleaf.vt", 3, "Back"},
     {"blueleaf.vt", 4, "Level"},
-    {"blueleaf.vt", 5, "Blue"},
-    {"blueleaf.vt", 6, "Leaf"},
-    {"blueleaf.vt", 7, "Soul"},
     {"blueleaf.vt", 10, "Level"},
     // The stage map: the worlds, the mode tab, the back button, the stage markers.
     {"worldmap_0.vt", 0, "First world"},
@@ -562,10 +560,6 @@ struct SymbolPlace {
 const SymbolPlace kPlaces[] = {
     // The home screen's game service entry, whose left part lies under the notice entry.
     {"lobby_button1.vt", 20, SymbolNames::kRightEnd},
-    // The currency bar's counters, whose amounts are drawn over their right.
-    {"blueleaf.vt", 5, SymbolNames::kLeftEnd},
-    {"blueleaf.vt", 6, SymbolNames::kLeftEnd},
-    {"blueleaf.vt", 7, SymbolNames::kLeftEnd},
     // The daily-mission board, the message frames (the hero's level-up panel among them), the title's notice
     // panel and the result screen's panel and reward row, whose texts and entries are drawn over their middle.
     {"event2.vt", 41, SymbolNames::kTopLeft},

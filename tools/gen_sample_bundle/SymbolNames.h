@@ -16,7 +16,7 @@ class SymbolNames {
     // The name of symbol `index` of the set file, or "" when the table has none.
     static std::string Of(const std::string& setFile, int index);
     // Where in its box a symbol's label goes: the centre, or out of the way of what the screen
-    // draws over the box: the left end (beside the currency bar's amounts), the right end (of
+    // draws over the box: the left end (beside the achievement rows' reward amounts), the right end (of
     // the home screen's game service entry, whose left part lies under the notice entry), the top half (of
     // the buttons whose price or value is drawn over their lower half) or the top left
     // corner (of the daily-mission board, under its cells and line rewards, and of the panels

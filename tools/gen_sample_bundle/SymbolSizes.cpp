@@ -3,10 +3,13 @@
 #include "game/social/hub/PopupSocial.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
+#include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <algorithm>
 
 namespace {
+
+using testsupport::UiSpriteFixtures;
 
 struct SymbolSize {
     const char* setFile;
@@ -63,6 +66,13 @@ const SymbolSize kSizes[] = {
     // below the screen's top edge, stays clear of that edge; 48 wide around the two 20-wide gauges, its hot spot
     // 52 below its top so that it ends where the target clock, which that height puts 39 below the top, begins.
     {"ingameui.vt", 6, 6, 48, 64, SymbolSizes::kScaledHotSpot, 52},
+    // The currency icons (blue, leaf, soul), wide enough for their names, centred where the currency bar draws them
+    // and the result screen and pause menu put one beside a cost.
+    {"blueleaf.vt", 0, 2, 26, 20, 13, 10},
+    // The hero's level plates, drawn 5 above the screen's top edge: they hang 5 below that point, so their top meets
+    // the edge.
+    {"blueleaf.vt", 4, 4, UiSpriteFixtures::FrameWidth(4), UiSpriteFixtures::FrameHeight(4), 0, -5},
+    {"blueleaf.vt", 10, 10, UiSpriteFixtures::FrameWidth(10), UiSpriteFixtures::FrameHeight(10), 0, -5},
     // The result panel, tall enough that its origin, placed from its height and the reward row's, keeps the world
     // and stage numbers above it clear of the currency bar on a 450-high screen; the reward row fits below it.
     {"result_board.vt", 0, 0, 560, 320},
