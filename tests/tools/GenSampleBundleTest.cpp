@@ -677,6 +677,29 @@ TEST_F(GeneratedSampleBundle, DrawsTheTargetClockFromTheLeftEndWhereItsOverlayIs
     }
 }
 
+// The battle interface draws a bar's amount leftwards from 10 right of the bar's middle, a "/" at 20 and the maximum
+// rightwards from 30, four digits at most, each glyph 4 over the one before: the three stand apart, and the amount
+// stays over its bar (the hero panel or the mana bar), clear of the hero's level, which stands left of the bars.
+TEST_F(GeneratedSampleBundle, DrawsTheHudBarsWithTheirAmountsApart)
+{
+    SpriteDataManager* hud = SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameUi);
+    ASSERT_NE(nullptr, hud);
+    constexpr int kFirstAmountDigit = 34, kSeparator = 44, kDigitOverlap = 4, kLongestAmount = 4;
+    constexpr double kAmountEnd = 10, kSeparatorAt = 20, kMaximumStart = 30;
+    double widest = 0;
+    for (int digit = kFirstAmountDigit; digit < kFirstAmountDigit + 10; ++digit)
+        widest = std::max(widest, hud->GetSymbolRect(digit).width);
+    const VtRect separator = hud->GetSymbolRect(kSeparator);
+    EXPECT_LE(kAmountEnd + widest / 2, kSeparatorAt + separator.x);
+    EXPECT_GE(kMaximumStart - widest / 2, kSeparatorAt + separator.x + separator.width);
+    const double amountLeft = kAmountEnd - (kLongestAmount - 1) * (widest - kDigitOverlap) - widest / 2;
+    for (int frame : {0, 3}) {
+        const VtRect box = hud->GetSymbolRect(frame);
+        EXPECT_LE(box.x, amountLeft) << frame;
+        EXPECT_GE(box.x + box.width, kAmountEnd + widest / 2) << frame;
+    }
+}
+
 // The currency bar stands whole on the screen: its level plate, drawn 5 above the top edge for either hero, from that
 // edge down; the currency icons, which it draws on its counters and the result screen and the pause menu beside a
 // retry's soul cost, show their currency's name.

@@ -62,6 +62,15 @@ const SymbolSize kSizes[] = {
     {"ingameui.vt", 164, 166, 54, 54},
     // The blue counter's currency icon, wide enough for its name.
     {"ingameui.vt", 22, 22, 24, 20},
+    // The hero panel's and the mana bar's frames, as wide as bars: each bar stands half its frame's width right of a
+    // fixed point, its amounts 10 to 30 right of its middle, so the amounts of a narrower bar run into the hero's
+    // level, which stays left of the bars. (Their backs and fills keep their boxes: dropped blue and items show them.)
+    {"ingameui.vt", 0, 0, 120, 20},
+    {"ingameui.vt", 3, 3, 120, 20},
+    // The interface's digits, narrow enough that the "/" between a bar's amount and its maximum, 10 from the last digit
+    // of one and the first of the other, shows between them.
+    {"ingameui.vt", 24, 43, 14, 20},
+    {"ingameui.vt", 44, 44, 6, 20},
     // The top bar's frame, 64 high so that the HUD's top row (hero panel, level, gauges), half its height less 5
     // below the screen's top edge, stays clear of that edge; 48 wide around the two 20-wide gauges, its hot spot
     // 52 below its top so that it ends where the target clock, which that height puts 39 below the top, begins.
