@@ -222,7 +222,7 @@ class StartScreen : public ::testing::Test {
         EXPECT_FALSE(IndicatorShown());
     }
 
-    StartupDriver driver;
+    StartupDriver driver{StartupDriver::PlatformStart::Answered, StartupDriver::Pixels::Read};
     StartupServers servers{driver.Roots().Base() + "/content", MinimumGameData()};
 };
 

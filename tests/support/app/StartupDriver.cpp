@@ -55,15 +55,20 @@ void WaitForTasks()
 
 } // namespace
 
-StartupDriver::StartupDriver(PlatformStart start) : StartupDriver(start, std::make_unique<TestRoots>(), true) {}
-
-StartupDriver::StartupDriver(const TestRoots& earlier)
-    : StartupDriver(PlatformStart::Answered, std::make_unique<TestRoots>(earlier.Bundle(), earlier.Home()), false)
+StartupDriver::StartupDriver(PlatformStart start, Pixels pixels)
+    : StartupDriver(start, pixels, std::make_unique<TestRoots>(), true)
 {
 }
 
-StartupDriver::StartupDriver(PlatformStart start, std::unique_ptr<TestRoots> roots, bool freshHome)
-    : m_roots(std::move(roots))
+StartupDriver::StartupDriver(const TestRoots& earlier)
+    : StartupDriver(PlatformStart::Answered, Pixels::Unread,
+                    std::make_unique<TestRoots>(earlier.Bundle(), earlier.Home()), false)
+{
+}
+
+StartupDriver::StartupDriver(PlatformStart start, Pixels pixels, std::unique_ptr<TestRoots> roots, bool freshHome)
+    : m_roots(std::move(roots)), m_gl(GlTestContext::kScreenWidth, GlTestContext::kScreenHeight,
+                                      pixels == Pixels::Read ? 1.0 : GlTestContext::kUnreadScale)
 {
     if (start == PlatformStart::Refused)
         m_publisher.RefuseNextStart();

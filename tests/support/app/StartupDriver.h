@@ -27,8 +27,10 @@ namespace testsupport {
 class StartupDriver {
   public:
     enum class PlatformStart { Answered, Refused };
+    // Whether the test reads the drawn pixels back; unread frames draw on a smaller surface.
+    enum class Pixels { Unread, Read };
 
-    explicit StartupDriver(PlatformStart start = PlatformStart::Answered);
+    explicit StartupDriver(PlatformStart start = PlatformStart::Answered, Pixels pixels = Pixels::Unread);
     // A later start on the folders of `earlier` (kept by their owner), as the program starts
     // again: the player record starts from what the home holds.
     explicit StartupDriver(const TestRoots& earlier);
@@ -88,7 +90,7 @@ class StartupDriver {
     std::string SaveFolder() const;
 
   private:
-    StartupDriver(PlatformStart start, std::unique_ptr<TestRoots> roots, bool freshHome);
+    StartupDriver(PlatformStart start, Pixels pixels, std::unique_ptr<TestRoots> roots, bool freshHome);
     static ::Scene* Build(int index);
     bool LaunchAsGuest(int maxFrames, bool languagePopupRequired);
     bool LoginButtonsShown() const;

@@ -28,7 +28,13 @@ class GlTestContext {
         double scale = 1.0;
     };
 
-    explicit GlTestContext(int logicalWidth = 800, int logicalHeight = 480, double scale = 1.0);
+    static constexpr int kScreenWidth = 800;
+    static constexpr int kScreenHeight = 480;
+    // Pixels per point for a test that reads no pixels back: its frames still draw, on a
+    // sixteenth of the pixels, which is what the software rasteriser's time grows with.
+    static constexpr double kUnreadScale = 0.25;
+
+    explicit GlTestContext(int logicalWidth = kScreenWidth, int logicalHeight = kScreenHeight, double scale = 1.0);
     explicit GlTestContext(const Window& window);
     ~GlTestContext();
     GlTestContext(const GlTestContext&) = delete;
