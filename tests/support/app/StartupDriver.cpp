@@ -67,8 +67,7 @@ StartupDriver::StartupDriver(const TestRoots& earlier)
 }
 
 StartupDriver::StartupDriver(PlatformStart start, Pixels pixels, std::unique_ptr<TestRoots> roots, bool freshHome)
-    : m_roots(std::move(roots)), m_gl(GlTestContext::kScreenWidth, GlTestContext::kScreenHeight,
-                                      pixels == Pixels::Read ? 1.0 : GlTestContext::kUnreadScale)
+    : m_roots(std::move(roots)), m_gl(pixels)
 {
     if (start == PlatformStart::Refused)
         m_publisher.RefuseNextStart();

@@ -27,8 +27,7 @@ namespace testsupport {
 class StartupDriver {
   public:
     enum class PlatformStart { Answered, Refused };
-    // Whether the test reads the drawn pixels back; unread frames draw on a smaller surface.
-    enum class Pixels { Unread, Read };
+    using Pixels = GlTestContext::Pixels;
 
     explicit StartupDriver(PlatformStart start = PlatformStart::Answered, Pixels pixels = Pixels::Unread);
     // A later start on the folders of `earlier` (kept by their owner), as the program starts

@@ -70,7 +70,7 @@ void WriteBattleTexts(const std::string& bundle, const std::map<std::string, std
 
 } // namespace
 
-BattleWorld::BattleWorld()
+BattleWorld::BattleWorld(Pixels pixels) : m_gl(pixels)
 {
     m_host.WaitForTransfers(true);
     m_host.InjectRealTime(kRealTimeStart);

@@ -39,8 +39,10 @@ class BattleWorld {
     // The real clock starts here (2023-11-14 22:13:20 UTC) and moves with the frames.
     static constexpr double kRealTimeStart = 1700000000.0;
 
+    using Pixels = GlTestContext::Pixels;
+
     // In fresh temporary folders.
-    BattleWorld();
+    explicit BattleWorld(Pixels pixels = Pixels::Read);
     // In the given bundle and home folders, which are kept.
     BattleWorld(const std::string& bundle, const std::string& home);
     ~BattleWorld();

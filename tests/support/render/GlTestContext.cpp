@@ -13,11 +13,18 @@ namespace testsupport {
 namespace {
 
 constexpr int kLogicalWidth = 800;
+constexpr int kLogicalHeight = 480;
+constexpr double kUnreadScale = 0.25;
 
 } // namespace
 
 GlTestContext::GlTestContext(int logicalWidth, int logicalHeight, double scale)
     : GlTestContext(logicalWidth, logicalHeight, scale, logicalWidth, logicalHeight)
+{
+}
+
+GlTestContext::GlTestContext(Pixels pixels)
+    : GlTestContext(kLogicalWidth, kLogicalHeight, pixels == Pixels::Read ? 1.0 : kUnreadScale)
 {
 }
 

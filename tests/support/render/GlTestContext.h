@@ -28,13 +28,13 @@ class GlTestContext {
         double scale = 1.0;
     };
 
-    static constexpr int kScreenWidth = 800;
-    static constexpr int kScreenHeight = 480;
-    // Pixels per point for a test that reads no pixels back: its frames still draw, on a
-    // sixteenth of the pixels, which is what the software rasteriser's time grows with.
-    static constexpr double kUnreadScale = 0.25;
+    // Whether the test reads the drawn pixels back. Unread frames still draw, on a quarter-scale
+    // surface: the software rasteriser's time grows with the pixels it fills.
+    enum class Pixels { Unread, Read };
 
-    explicit GlTestContext(int logicalWidth = kScreenWidth, int logicalHeight = kScreenHeight, double scale = 1.0);
+    explicit GlTestContext(int logicalWidth = 800, int logicalHeight = 480, double scale = 1.0);
+    // The 800 x 480 screen, at full or quarter scale.
+    explicit GlTestContext(Pixels pixels);
     explicit GlTestContext(const Window& window);
     ~GlTestContext();
     GlTestContext(const GlTestContext&) = delete;

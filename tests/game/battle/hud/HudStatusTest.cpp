@@ -41,6 +41,8 @@ Rgba ColourOf(int symbol)
 
 class HudStatusTest : public BattleSceneTest {
   protected:
+    HudStatusTest() : BattleSceneTest(Pixels::Read) {}
+
     void SetUp() override
     {
         BattleSceneTest::SetUp();

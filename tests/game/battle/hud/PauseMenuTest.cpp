@@ -48,6 +48,8 @@ bool ClockRunning()
 
 class PauseMenuTest : public BattleSceneTest {
   protected:
+    PauseMenuTest() : BattleSceneTest(Pixels::Read) {}
+
     void SetUp() override
     {
         BattleSceneTest::SetUp();

@@ -28,6 +28,8 @@ using testsupport::InkBounds;
 
 class ResultDrawTest : public ResultTestBed {
   protected:
+    ResultDrawTest() : ResultTestBed(Pixels::Read) {}
+
     // Pixels of the whole surface showing the result set's box `box`.
     int CountBox(int box)
     {

@@ -22,6 +22,9 @@ class ResultTestBed : public ::testing::Test {
     static constexpr int kResultScene = 6;
     static constexpr int kTargetSeconds = 60;
     static constexpr const char* kNoServer = "http://127.0.0.1:9/gs/";
+    using Pixels = testsupport::BattleWorld::Pixels;
+
+    explicit ResultTestBed(Pixels pixels = Pixels::Unread) : m_world(pixels) {}
 
     void SetUp() override
     {

@@ -147,7 +147,7 @@ class ResultWorldRestartTest : public ::testing::Test {
     // Before the world, which logs until it has stopped.
     std::mutex m_logMutex;
     std::vector<std::string> m_log;
-    BattleWorld m_world;
+    BattleWorld m_world{BattleWorld::Pixels::Unread};
     std::string m_folder;
     std::unique_ptr<localworld::LocalWorldServer> m_localWorld;
     int m_seq = 0;

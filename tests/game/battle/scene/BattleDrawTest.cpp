@@ -27,6 +27,8 @@ constexpr int kBarBandTop = kHeight - 64;
 
 class BattleDrawTest : public BattleSceneTest {
   protected:
+    BattleDrawTest() : BattleSceneTest(Pixels::Read) {}
+
     ColourArea Find(int spriteId, int symbol, int x = 0, int y = 0, int width = kWidth, int height = kHeight)
     {
         return testsupport::FindColour(m_world.Gl(), x, y, width, height, BattleSprites::Color(spriteId, symbol));

@@ -23,6 +23,8 @@ constexpr int kOfferFrames = 40 * 60;
 
 class BattleRevivalTest : public BattleSceneTest {
   protected:
+    BattleRevivalTest() : BattleSceneTest(Pixels::Read) {}
+
     // Plays the time-limit stage at this revival price and lets the hero fall; the battle has
     // seen the loss in the frame after.
     SceneGame* FallOnStageWithPrice(int price)

@@ -22,6 +22,9 @@ class BattleSceneTest : public ::testing::Test {
     // Enough frames for the loading, the soul payment and the marker's last walk.
     static constexpr int kStartFrames = 300;
     static constexpr const char* kNoServer = "http://127.0.0.1:9/gs/";
+    using Pixels = testsupport::BattleWorld::Pixels;
+
+    explicit BattleSceneTest(Pixels pixels = Pixels::Unread) : m_world(pixels) {}
 
     void SetUp() override
     {

@@ -37,7 +37,7 @@ class SceneGameTest : public ::testing::Test {
         return BattleWorld::Battle();
     }
 
-    BattleWorld m_world;
+    BattleWorld m_world{BattleWorld::Pixels::Unread};
 };
 
 TEST_F(SceneGameTest, WalkoverStagePaysOfflineAndReachesTheResultScene)

@@ -66,6 +66,8 @@ double Now()
 
 class IngameTutorialTest : public BattleSceneTest {
   protected:
+    IngameTutorialTest() : BattleSceneTest(Pixels::Read) {}
+
     void SetUp() override
     {
         BattleSceneTest::SetUp();
