@@ -13,6 +13,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/CornerCloseSquare.h"
+#include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
 #include "game/items/SceneLobbyEquipment.h"
@@ -265,6 +266,51 @@ void TapFirstShopEntry(MainRoadApp& road)
              view.y + page->GetScrollPosition().y + card.y + card.height / 2);
 }
 
+EquipmentItemPage* BagPage()
+{
+    auto* equipment = LobbyLayer<SceneLobbyEquipment>();
+    return equipment ? equipment->GetPage() : nullptr;
+}
+
+// Where the bag's card of the sequence number shows now, or an empty rectangle.
+VtRect BagCardOnScreen(int32_t seq)
+{
+    const EquipmentItemPage* page = BagPage();
+    const EquipmentTabButton* subTab = page->GetSubTab(page->GetSelectedSubTab());
+    for (int i = 0; i < subTab->GetCardCount(); ++i) {
+        if (subTab->GetCard(i)->GetSeq() != seq)
+            continue;
+        const VtRect card = subTab->GetCard(i)->GetRect();
+        const VtRect view = page->GetListView();
+        return VtRect::Make(view.x + page->GetListMargin() + page->GetScrollOffset().x + card.x,
+                            view.y + page->GetScrollOffset().y + card.y, card.width, card.height);
+    }
+    return VtRect();
+}
+
+bool BagCardWhollyInView(int32_t seq)
+{
+    const VtRect card = BagCardOnScreen(seq);
+    const VtRect view = BagPage()->GetListView();
+    return card.width > 0 && card.y >= view.y && card.y + card.height <= view.y + view.height;
+}
+
+// A person's drags up the bag's list until its last card, the bag's expansion, shows whole,
+// then a tap on it.
+void TapBagExpansionCard(MainRoadApp& road)
+{
+    constexpr int kMostDrags = 8;
+    constexpr int kDragSteps = 6;
+    const VtRect view = BagPage()->GetListView();
+    const double x = view.x + view.width / 2;
+    for (int drag = 0; drag < kMostDrags && !BagCardWhollyInView(Item::kExpansionSeq); ++drag) {
+        road.Drag(x, view.y + view.height * 0.8, x, view.y + view.height * 0.2, kDragSteps);
+        road.Refreshes(kOpeningRefreshes);
+    }
+    ASSERT_TRUE(BagCardWhollyInView(Item::kExpansionSeq)) << "the bag's expansion card never showed whole";
+    road.TapCentre(BagCardOnScreen(Item::kExpansionSeq));
+}
+
 // The world map with its back button slid in.
 bool WorldMapShown()
 {
@@ -409,6 +455,9 @@ std::vector<WalkedScreen> LobbyScreens()
         {"equipment", "home", [](MainRoadApp& road) { TapEntry(road, Home::kEquipment); },
          [] { return LobbyLayer<SceneLobbyEquipment>() != nullptr; },
          [] { return RectOf(LobbyLayer<SceneLobbyEquipment>()->GetBackButton()); }},
+        {"bag expansion", "equipment", TapBagExpansionCard,
+         [] { return MainRoadApp::NewestPopup(kPopupSlotBuy) != -1 && BagPage()->GetSlotBuyPopup() != -1; },
+         [] { return PopupButton(kPopupSlotBuy, kPopupClose); }},
         {"pet collection", "home", [](MainRoadApp& road) { TapEntry(road, Home::kPetCollection); },
          [] {
              auto* pets = LobbyLayer<SceneLobbyLayerPetCollection>();

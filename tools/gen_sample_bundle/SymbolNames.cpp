@@ -68,7 +68,8 @@ const SymbolName kNames[] = {
     {"ui2.vt", 139, "Language"},
     {"ui2.vt", 140, "Choose language"},
     // The popups: message frames, their buttons (pressed one after), the close box and the
-    // wait indicators; the title's notice, the service menu and the account forms.
+    // wait indicators; the title's notice, the service menu's buttons and the account forms.
+    // The frame the service menu shares with the slot purchase card (142) carries no label.
     {"ui2.vt", 0, "Message"},
     {"ui2.vt", 1, "Message"},
     {"ui2.vt", 2, "OK"},
@@ -84,7 +85,6 @@ const SymbolName kNames[] = {
     {"ui2.vt", 109, "Notice"},
     {"ui2.vt", 110, "X"},
     {"ui2.vt", 141, "Notice"},
-    {"ui2.vt", 142, "Service menu"},
     {"ui2.vt", 143, "Service"},
     {"ui2.vt", 144, "Text field"},
     {"ui2.vt", 145, "Log in"},
