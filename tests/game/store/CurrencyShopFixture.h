@@ -76,6 +76,8 @@ inline void UsePaymentMethod(int method)
 
 class CurrencyShopFixture : public ::testing::Test {
   protected:
+    explicit CurrencyShopFixture(OfferTestBed::Pixels pixels = OfferTestBed::Pixels::Unread) : bed({}, pixels) {}
+
     void SetUp() override
     {
         CurrencyShop::SetTab(1);

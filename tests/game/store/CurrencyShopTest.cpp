@@ -17,6 +17,11 @@ using testsupport::ShopSpriteFixtures;
 
 class CurrencyShop : public CurrencyShopFixture {};
 
+class CurrencyShopDrawing : public CurrencyShopFixture {
+  protected:
+    CurrencyShopDrawing() : CurrencyShopFixture(OfferTestBed::Pixels::Read) {}
+};
+
 // Leaf is always bought in the store, blue only with the gold flag, soul always with leaf.
 TEST_F(CurrencyShop, TheGoldFlagDecidesWhetherBlueIsPaidInTheStore)
 {
@@ -253,7 +258,7 @@ TEST_F(CurrencyShop, NotEnoughLeafOffersTheLeafTab)
 
 // Read back: the background, whole rows inside the list, the row beyond the edge faded and
 // cut at the list's edge, and the top bar at the corner.
-TEST_F(CurrencyShop, TheShopDrawsItsRowsClippedToTheList)
+TEST_F(CurrencyShopDrawing, TheShopDrawsItsRowsClippedToTheList)
 {
     ShowWith(1, {Make(1, 0), Make(2, 0), Make(3, 0)});
     const testsupport::BoxColor back = ShopSpriteFixtures::BoxOf(ShopSpriteFixtures::kBackground).color;

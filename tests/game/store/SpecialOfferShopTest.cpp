@@ -99,6 +99,8 @@ std::string NoServerRoot()
 
 class ShopFixture : public ::testing::Test {
   protected:
+    explicit ShopFixture(LobbyTestEnvironment::Pixels pixels = LobbyTestEnvironment::Pixels::Unread) : env(pixels) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::PetSpriteFixtures::Write(env.Bundle()));
@@ -265,10 +267,15 @@ class ShopFixture : public ::testing::Test {
 
 class SpecialOfferShop : public ShopFixture {};
 
+class SpecialOfferShopDrawing : public ShopFixture {
+  protected:
+    SpecialOfferShopDrawing() : ShopFixture(LobbyTestEnvironment::Pixels::Read) {}
+};
+
 // ---------------------------------------------------------------------------------------
 // The offer file
 
-TEST_F(SpecialOfferShop, AnEmptyListHasNothingToPick)
+TEST_F(SpecialOfferShopDrawing, AnEmptyListHasNothingToPick)
 {
     SpecialOfferTableFile none;
     SpecialOfferTableFile levelTwo;
@@ -358,7 +365,7 @@ TEST_F(SpecialOfferShop, ADamagedFileGivesTheRecordsThatAreThere)
 // ---------------------------------------------------------------------------------------
 // Touches
 
-TEST_F(SpecialOfferShop, ADiscountShowsThePriceMinusTheCutAndChargesTheTruncatedRest)
+TEST_F(SpecialOfferShopDrawing, ADiscountShowsThePriceMinusTheCutAndChargesTheTruncatedRest)
 {
     const struct {
         int price;
@@ -485,7 +492,7 @@ TEST_F(SpecialOfferShop, AnOwnedPetIsOfferedForEquippingAtNoPrice)
 // ---------------------------------------------------------------------------------------
 // The purchase
 
-TEST_F(SpecialOfferShop, ASuccessfulPurchaseStoresEquipsSetsTheAmountsAndLogs)
+TEST_F(SpecialOfferShopDrawing, ASuccessfulPurchaseStoresEquipsSetsTheAmountsAndLogs)
 {
     GameLogManager::GetInstance()->SetEnabled(true);
     testsupport::GameLogRecords gameLogs;
@@ -685,7 +692,7 @@ TEST_F(SpecialOfferShop, TheFirstShopRunsTheGuideThroughTouchesThePickThePurchas
 // ---------------------------------------------------------------------------------------
 // Drawing
 
-TEST_F(SpecialOfferShop, RowsShowTheirPicturesMarksAndPrices)
+TEST_F(SpecialOfferShopDrawing, RowsShowTheirPicturesMarksAndPrices)
 {
     GivePet(1, 3, true);
     SpecialOfferTableFile file;

@@ -12,7 +12,10 @@ namespace {
 using namespace store_test;
 using testsupport::BillingServer;
 
-class StorePurchaseRoad : public CurrencyShopFixture {};
+class StorePurchaseRoad : public CurrencyShopFixture {
+  protected:
+    StorePurchaseRoad() : CurrencyShopFixture(OfferTestBed::Pixels::Read) {}
+};
 
 // A tap on a blue product of the store: the shop, the reporter, the publisher network and
 // bridge, the billing flow against the game server's billing scripts, the billing library

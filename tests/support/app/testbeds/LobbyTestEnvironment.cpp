@@ -19,7 +19,7 @@
 
 namespace testsupport {
 
-LobbyTestEnvironment::LobbyTestEnvironment()
+LobbyTestEnvironment::LobbyTestEnvironment(Pixels pixels) : m_sprites(pixels)
 {
     PrepareGameFiles(Bundle());
     SetLocalTime(2024, 3, 5, 12, 0);

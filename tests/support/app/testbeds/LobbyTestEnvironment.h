@@ -24,7 +24,9 @@ class LobbyTestEnvironment {
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr int kBegan = 0, kMoved = 1, kEnded = 3, kCancelled = 4;
 
-    LobbyTestEnvironment();
+    using Pixels = GlTestContext::Pixels;
+
+    explicit LobbyTestEnvironment(Pixels pixels = Pixels::Read);
     ~LobbyTestEnvironment();
     LobbyTestEnvironment(const LobbyTestEnvironment&) = delete;
     LobbyTestEnvironment& operator=(const LobbyTestEnvironment&) = delete;

@@ -16,7 +16,7 @@
 
 namespace testsupport {
 
-OfferTestBed::OfferTestBed(std::initializer_list<int> storeIndexes)
+OfferTestBed::OfferTestBed(std::initializer_list<int> storeIndexes, Pixels pixels) : m_env(pixels)
 {
     // The scene manager switches the debug log off when it starts; the tests read the log.
     VantrelSceneManager::GetInstance();

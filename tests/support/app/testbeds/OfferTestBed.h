@@ -30,7 +30,10 @@ class OfferTestBed {
     // Purchases a test may start; their billing register steps are held unanswered.
     static constexpr int kHeldBillingRegisters = 8;
 
-    explicit OfferTestBed(std::initializer_list<int> storeIndexes = {});
+    using Pixels = LobbyTestEnvironment::Pixels;
+
+    // A test that reads the drawn pixels back asks for them.
+    explicit OfferTestBed(std::initializer_list<int> storeIndexes = {}, Pixels pixels = Pixels::Unread);
 
     LobbyTestEnvironment& Env() { return m_env; }
     FakeServer& Server() { return m_server; }

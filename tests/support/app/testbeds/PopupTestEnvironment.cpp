@@ -16,7 +16,7 @@ constexpr double kOpeningSeconds = 0.25;
 
 } // namespace
 
-PopupTestEnvironment::PopupTestEnvironment()
+PopupTestEnvironment::PopupTestEnvironment(Pixels pixels) : m_sprites(pixels)
 {
     EXPECT_TRUE(PopupSheet::Write(m_sprites.Bundle()));
     GameDataTable::GetInstance()->RegisterSpriteFiles();

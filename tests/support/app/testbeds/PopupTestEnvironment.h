@@ -17,7 +17,9 @@ class PopupTestEnvironment {
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr int kBegan = 0, kMoved = 1, kEnded = 3;
 
-    PopupTestEnvironment();
+    using Pixels = GlTestContext::Pixels;
+
+    explicit PopupTestEnvironment(Pixels pixels = Pixels::Read);
 
     // Steps the game clock, then updates the popups.
     void Frame(double seconds = kFrameSeconds);

@@ -4,7 +4,7 @@
 
 namespace testsupport {
 
-SpriteTestEnvironment::SpriteTestEnvironment()
+SpriteTestEnvironment::SpriteTestEnvironment(Pixels pixels) : m_gl(pixels)
 {
     UserDataManager::Initialize();
     // Without a soft-data file the speed of an earlier test in the process would stay.

@@ -14,7 +14,9 @@ struct SpriteSheet;
 
 class SpriteTestEnvironment {
   public:
-    SpriteTestEnvironment();
+    using Pixels = GlTestContext::Pixels;
+
+    explicit SpriteTestEnvironment(Pixels pixels = Pixels::Read);
 
     std::string Bundle() const { return m_roots.Bundle(); }
     std::string SaveFolder() const;
