@@ -103,7 +103,7 @@ class AppReview : public ::testing::Test {
         return found;
     }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     testsupport::FakeServer server;
     testsupport::UiScript ui;
     PopupHandle handle = -1;

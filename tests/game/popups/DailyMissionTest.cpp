@@ -100,7 +100,7 @@ class DailyMission : public ::testing::Test {
 
     std::string StoredFile() const { return DailyMissionFiles::ReadProgressBytes(env.SaveFolder()); }
 
-    testsupport::LobbyTestEnvironment env;
+    testsupport::LobbyTestEnvironment env{testsupport::LobbyTestEnvironment::Pixels::Unread};
 };
 
 // ---------------------------------------------------------------------------------------

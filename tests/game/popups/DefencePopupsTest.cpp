@@ -87,7 +87,7 @@ class DefencePopups : public ::testing::Test {
             env.Frame();
     }
 
-    PopupTestEnvironment env;
+    PopupTestEnvironment env{PopupTestEnvironment::Pixels::Unread};
 };
 
 TEST_F(DefencePopups, EnabledOptionsAreCountedAndButtonsMadeFromTheFirstOn)

@@ -185,7 +185,7 @@ class FriendBattleFixture : public ::testing::Test {
         return found;
     }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     testsupport::FakeServer server;
     testsupport::FacebookScript facebook;
     PopupHandle handle = -1;

@@ -28,7 +28,7 @@ PopupListing OpenLanguagePopup()
 // has been chosen.
 TEST(LanguagePopup, FourButtonsInARowAndCloseOnlyAfterAChoice)
 {
-    PopupTestEnvironment env;
+    PopupTestEnvironment env{PopupTestEnvironment::Pixels::Unread};
     for (bool chosen : {false, true}) {
         SCOPED_TRACE(chosen ? "chosen" : "first launch");
         UserDataManager::GetInstance()->SetLanguageChosen(chosen);

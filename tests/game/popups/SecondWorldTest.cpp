@@ -31,7 +31,7 @@ class SecondWorld : public ::testing::Test {
         env.Frames(*lobby, 20);
     }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     std::unique_ptr<SceneLobby> lobby;
     Event_LeadSecondWorld* invitation = nullptr;
 };

@@ -24,7 +24,7 @@ constexpr double kFrameTop = 240.0 - PopupSheet::kServiceHeight / 2;
 // terms, privacy; the close button sits over the frame's top-right corner.
 TEST(ServicePopup, SixButtonsInAColumnAroundTheCentreLine)
 {
-    PopupTestEnvironment env;
+    PopupTestEnvironment env{PopupTestEnvironment::Pixels::Unread};
     const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kPopupService, 24, "");
     const PopupListing popup = *PopupInspector::Find(handle);
     const int order[] = {62, 114, 116, 68, 66, 111};
@@ -65,7 +65,7 @@ TEST(ServicePopup, FrameIsDrawnOnItsRectangle)
 // A click is reported by id and consumed by its reader.
 TEST(ServicePopup, ClicksAreReportedById)
 {
-    PopupTestEnvironment env;
+    PopupTestEnvironment env{PopupTestEnvironment::Pixels::Unread};
     const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kPopupService, 24, "");
     env.PassOpening();
     const VtRect terms = PopupInspector::Find(handle)->ButtonRect(66);

@@ -59,7 +59,7 @@ class TextEntryPopup : public ::testing::Test {
     }
 
     testsupport::TextFieldScript fields;
-    PopupTestEnvironment env;
+    PopupTestEnvironment env{PopupTestEnvironment::Pixels::Unread};
 };
 
 // OK takes a first-field text of 4 to 41 bytes and the manager then closes the popup;

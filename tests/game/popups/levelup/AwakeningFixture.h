@@ -42,6 +42,10 @@ constexpr const char* kScript = "army_awake";
 
 class AwakeningFixture : public ::testing::Test {
   protected:
+    using Pixels = testsupport::LobbyTestEnvironment::Pixels;
+
+    explicit AwakeningFixture(Pixels pixels = Pixels::Unread) : env(pixels) {}
+
     void SetUp() override;
     void TearDown() override;
 

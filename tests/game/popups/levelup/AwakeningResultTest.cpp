@@ -15,6 +15,8 @@ namespace {
 
 class AwakeningResult : public AwakeningFixture {
   protected:
+    AwakeningResult() : AwakeningFixture(Pixels::Read) {}
+
     // Opens the result for army 0 as the awakening popup does; the army holds the new values.
     PopupEvolution_Result* Show(bool success, int army = kArmy)
     {

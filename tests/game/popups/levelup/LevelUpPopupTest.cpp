@@ -59,7 +59,7 @@ class LevelUpPopup : public ::testing::Test {
     }
     std::vector<int> Buttons() const { return testsupport::PopupInspector::Find(handle)->ButtonIds(); }
 
-    testsupport::LobbyTestEnvironment env;
+    testsupport::LobbyTestEnvironment env{testsupport::LobbyTestEnvironment::Pixels::Unread};
     int handle = -1;
 
   private:
