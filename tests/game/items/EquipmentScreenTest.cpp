@@ -58,7 +58,7 @@ class EquipmentScreen : public ::testing::Test {
         m_scene->Host(screen.get());
     }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     std::unique_ptr<SceneLobbyEquipment> screen;
 
     void Frame() { env.Frame(*m_scene); }

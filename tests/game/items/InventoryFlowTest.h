@@ -207,7 +207,7 @@ class InventoryFlowTest : public ::testing::Test {
         }
     }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     testsupport::FakeServer server;
     std::unique_ptr<EquipmentItemPage> page;
 

@@ -146,7 +146,7 @@ class PageTest : public ::testing::Test {
         ASSERT_EQ(-1, page->GetItemPopup());
     }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     std::unique_ptr<EquipmentItemPage> page;
 
   private:

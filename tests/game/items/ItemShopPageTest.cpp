@@ -107,7 +107,7 @@ class ItemShopPage : public ::testing::Test {
                              view.y + page->GetScrollPosition().y + rect.y + rect.height / 2);
     }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     std::unique_ptr<EquipmentShop> page;
 
   private:

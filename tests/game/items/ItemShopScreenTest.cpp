@@ -56,7 +56,7 @@ class ItemShopScreen : public ::testing::Test {
                              view.y + page->GetScrollPosition().y + rect.y + rect.height / 2);
     }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     std::unique_ptr<SceneLobbyEquipmentShop> screen;
 
   private:

@@ -236,7 +236,7 @@ class ItemShopTx : public ::testing::Test {
         return count + (Player()->FindIncomingItemBySeq(seq) ? 1 : 0);
     }
 
-    testsupport::LobbyTestEnvironment env;
+    testsupport::LobbyTestEnvironment env{testsupport::LobbyTestEnvironment::Pixels::Unread};
     testsupport::FakeServer server;
     std::unique_ptr<EquipmentShop> page;
 
