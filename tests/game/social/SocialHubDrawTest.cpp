@@ -13,6 +13,8 @@ using socialhub::SocialHubScreenFixture;
 
 class SocialHubDraw : public SocialHubScreenFixture {
   protected:
+    SocialHubDraw() : SocialHubScreenFixture(Pixels::Read) {}
+
     void ExpectRect(const VtRect& expected, const VtRect& actual)
     {
         EXPECT_DOUBLE_EQ(expected.x, actual.x);

@@ -42,6 +42,10 @@ constexpr int kWaitingType = 18;
 
 class SocialHubFixture : public ::testing::Test {
   protected:
+    using Pixels = testsupport::LobbyTestEnvironment::Pixels;
+
+    explicit SocialHubFixture(Pixels pixels = Pixels::Unread) : env(pixels) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::SocialSpriteFixtures::Write(env.Bundle()));

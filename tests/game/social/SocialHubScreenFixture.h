@@ -15,6 +15,8 @@ namespace socialhub {
 
 class SocialHubScreenFixture : public SocialHubFixture {
   protected:
+    explicit SocialHubScreenFixture(Pixels pixels = Pixels::Unread) : SocialHubFixture(pixels) {}
+
     static constexpr double kCx = 400.0;
     static constexpr double kCy = 275.0;
     // The first row's centre on the tall list (pages 1 to 4), the support page and page 5.

@@ -31,6 +31,8 @@ using Rank = RankingReplies::Rank;
 
 class FriendRanking : public SocialHubScreenFixture {
   protected:
+    FriendRanking() : SocialHubScreenFixture(Pixels::Read) {}
+
     static constexpr double RowPitch() { return testsupport::SocialSpriteFixtures::kRowHeight + 5; }
 
     void SetUp() override
