@@ -177,7 +177,7 @@ TEST_F(LobbyScene, ARequestedLayerFadesOutSwitchesInOneUpdateAndFadesIn)
 
 TEST_F(LobbyScene, ARequestMadeDuringAFadeIsHonouredAfterIt)
 {
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     auto lobby = Lobby(22);
     env.Frames(*lobby, 2);
     ASSERT_GT(lobby->GetFadeAmount(), 0.0f) << "the opening fade-in runs";
@@ -199,7 +199,7 @@ TEST_F(LobbyScene, ARequestMadeDuringAFadeIsHonouredAfterIt)
 
 TEST_F(LobbyScene, TheHostOpensTheStoredStartLayerAndTheShopLeadsHome)
 {
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     struct Case {
         int stored;
         bool shop;
@@ -249,7 +249,7 @@ TEST_F(LobbyScene, TheInvitationTakesEveryTouchWhileTheScreenBelowDraws)
 
 TEST_F(LobbyScene, AcceptingTheInvitationOverTheShopFillsTheDeckAndAsksForStageSelection)
 {
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     PlayerStateBuilder()
         .ClearMask(0, 31)
         .DeckCount(3)
@@ -273,7 +273,7 @@ TEST_F(LobbyScene, AcceptingTheInvitationOverTheShopFillsTheDeckAndAsksForStageS
 
 TEST_F(LobbyScene, AnUnknownLayerKeepsTheScreenWithOneLogLine)
 {
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     auto lobby = Lobby(22);
     ASSERT_TRUE(Settle(env, *lobby));
     SceneLayer* shop = lobby->GetLayer();

@@ -24,6 +24,8 @@ constexpr int kPetIcons = 207;
 
 class PetCollection : public pettest::PetScreenFixture {
   protected:
+    PetCollection() : PetScreenFixture(Pixels::Read) {}
+
     void OpenWithPets(int count)
     {
         std::vector<Fields> rows;

@@ -30,6 +30,8 @@ using testsupport::XmlReply;
 // Pet 8 combines from pets 1 and 3 for 15 blue with 10 % off; limit level 2.
 class PetCombine : public pettest::PetScreenFixture {
   protected:
+    PetCombine() : PetScreenFixture(Pixels::Read) {}
+
     void OpenCombine(const std::string& currency = "combinebluecost", int ownedMaterials = 2)
     {
         OpenScreen(

@@ -37,6 +37,10 @@ testsupport::XmlReply Collection(const std::vector<Fields>& rows);
 
 class PetScreenFixture : public ::testing::Test {
   protected:
+    using Pixels = testsupport::LobbyTestEnvironment::Pixels;
+
+    explicit PetScreenFixture(Pixels pixels = Pixels::Unread) : env(pixels) {}
+
     void SetUp() override;
     void TearDown() override;
 

@@ -149,7 +149,7 @@ class AchievementsScreen : public ::testing::Test {
         return lines;
     }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     FakeServer server;
     std::unique_ptr<SceneLobbyLayerAchievement> screen;
 

@@ -138,7 +138,7 @@ class CreditsScreen : public ::testing::Test {
         ASSERT_TRUE(screen->IsEnding());
     }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     FakeServer server;
     std::unique_ptr<Screen> screen;
 };

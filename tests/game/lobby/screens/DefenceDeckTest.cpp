@@ -103,7 +103,7 @@ class DefenceDeck : public ::testing::Test {
         return lines;
     }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     std::unique_ptr<SceneLobbyLayerManagement> screen;
 
   private:

@@ -54,7 +54,7 @@ class MainScreen : public ::testing::Test {
     }
     void Frames(int count) { env.Frames(*m_scene, count); }
 
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     std::unique_ptr<SceneLobbyLayerMain> screen;
 
   private:
@@ -131,7 +131,7 @@ TEST_F(MainScreen, TheOpeningMessageClosesOnItsCloseButton)
 // Only the hub's close request (1) leaves; the defence request (4) leaves the screen as it is.
 TEST(SocialScreen, OnlyTheCloseRequestLeaves)
 {
-    LobbyTestEnvironment env;
+    LobbyTestEnvironment env{LobbyTestEnvironment::Pixels::Unread};
     PlayerStateBuilder().ClearMask(0, 15);
     SceneLobbyLayerSocial screen(9, nullptr);
     ASSERT_TRUE(screen.Open());
