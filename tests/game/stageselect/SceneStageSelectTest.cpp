@@ -39,7 +39,10 @@ using testsupport::PopupListing;
 constexpr int kStage = 3;
 
 class SceneStageSelect : public StageSelectSceneTestBed {};
-class StageSelectRoad : public StageSelectSceneTestBed {};
+class StageSelectRoad : public StageSelectSceneTestBed {
+  protected:
+    StageSelectRoad() : StageSelectSceneTestBed(Pixels::Read) {}
+};
 
 // The map, then each panel: a tap starts a 0.25 s cross-fade (mode 5) that ends in the target.
 TEST_F(SceneStageSelect, ModesFollowTheStagePickedAndTheButtonsPressed)

@@ -95,7 +95,7 @@ class StageMapPanel : public ::testing::Test {
     }
     int ViewMode() const { return panel->GetCurrentView()->GetMode(); }
 
-    StageMapTestBed bed{kWorlds};
+    StageMapTestBed bed{kWorlds, StageMapTestBed::Pixels::Unread};
     SceneStageSelect scene{1, &RecordSceneChange, 0};
     std::unique_ptr<::StageMapPanel> panel;
 };

@@ -124,7 +124,7 @@ class StageRankCache : public ::testing::Test {
         return found;
     }
 
-    StageMapTestBed bed{2};
+    StageMapTestBed bed{2, StageMapTestBed::Pixels::Unread};
     std::unique_ptr<WorldMapView> view;
     SocialUser* me = nullptr;
     SocialUser* pal = nullptr;

@@ -61,6 +61,10 @@ inline VtPoint CentreOf(const VtRect& rect)
 
 class StageSelectSceneTestBed : public ::testing::Test {
   protected:
+    using Pixels = StageMapTestBed::Pixels;
+
+    explicit StageSelectSceneTestBed(Pixels pixels = Pixels::Unread) : bed(kWorlds, pixels) {}
+
     void SetUp() override
     {
         SceneChanges().clear();
@@ -135,7 +139,7 @@ class StageSelectSceneTestBed : public ::testing::Test {
         Frames(kTransitionFrames);
     }
 
-    StageMapTestBed bed{kWorlds};
+    StageMapTestBed bed;
     std::unique_ptr<SceneStageSelect> scene;
 };
 

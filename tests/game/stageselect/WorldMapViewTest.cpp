@@ -61,7 +61,7 @@ class WorldMapFile : public ::testing::Test {
     }
     size_t LoadLines() { return bed.Env().Log().Count("WorldMapView::Load"); }
 
-    StageMapTestBed bed{1};
+    StageMapTestBed bed{1, StageMapTestBed::Pixels::Unread};
 };
 
 TEST_F(WorldMapFile, EachSlotGetsOneMarkerAndTheLaterObjectOfASlotWins)
@@ -140,7 +140,7 @@ class WorldMapMarker : public ::testing::Test {
   protected:
     void SetUp() override { bed.WriteGridMaps(1); }
 
-    StageMapTestBed bed{1};
+    StageMapTestBed bed{1, StageMapTestBed::Pixels::Unread};
 };
 
 TEST_F(WorldMapMarker, LookFollowsProgressRecordAndMode)
@@ -287,7 +287,7 @@ class WorldMapLock : public ::testing::Test {
         }
     }
 
-    StageMapTestBed bed{3};
+    StageMapTestBed bed{3, StageMapTestBed::Pixels::Unread};
 };
 
 TEST_F(WorldMapLock, AWorldIsLockedWhileANormalStageOfThePreviousOneIsUncleared)

@@ -28,7 +28,7 @@ constexpr int kNormalStages = 20;
 
 } // namespace
 
-StageMapTestBed::StageMapTestBed(int worlds)
+StageMapTestBed::StageMapTestBed(int worlds, Pixels pixels) : m_env(pixels)
 {
     // The scene manager switches the debug log off when it starts; the tests read the log.
     VantrelSceneManager::GetInstance();

@@ -29,7 +29,9 @@ class StageMapTestBed {
     // A world's clear mask with its 20 normal stages cleared.
     static constexpr uint64_t kNormalStagesMask = 0xFFFFF;
 
-    explicit StageMapTestBed(int worlds = 3);
+    using Pixels = LobbyTestEnvironment::Pixels;
+
+    explicit StageMapTestBed(int worlds = 3, Pixels pixels = Pixels::Read);
 
     LobbyTestEnvironment& Env() { return m_env; }
     FakeServer& Server() { return m_server; }
