@@ -40,6 +40,7 @@
 #include "game/store/CurrencyShop.h"
 #include "game/store/SpecialOfferShop.h"
 #include "port/core/Paths.h"
+#include "tests/support/app/BagCards.h"
 #include "tests/support/app/LobbyRoad.h"
 #include "tests/support/app/MainRoadApp.h"
 #include "tests/support/app/recorders/PopupInspector.h"
@@ -272,20 +273,9 @@ EquipmentItemPage* BagPage()
     return equipment ? equipment->GetPage() : nullptr;
 }
 
-// Where the bag's card of the sequence number shows now, or an empty rectangle.
 VtRect BagCardOnScreen(int32_t seq)
 {
-    const EquipmentItemPage* page = BagPage();
-    const EquipmentTabButton* subTab = page->GetSubTab(page->GetSelectedSubTab());
-    for (int i = 0; i < subTab->GetCardCount(); ++i) {
-        if (subTab->GetCard(i)->GetSeq() != seq)
-            continue;
-        const VtRect card = subTab->GetCard(i)->GetRect();
-        const VtRect view = page->GetListView();
-        return VtRect::Make(view.x + page->GetListMargin() + page->GetScrollOffset().x + card.x,
-                            view.y + page->GetScrollOffset().y + card.y, card.width, card.height);
-    }
-    return VtRect();
+    return testsupport::BagCardOnScreen(*BagPage(), seq);
 }
 
 bool BagCardWhollyInView(int32_t seq)

@@ -17,6 +17,7 @@
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
 #include "port/core/Settings.h"
+#include "tests/support/app/BagCards.h"
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/recorders/SoundStateReader.h"
@@ -133,16 +134,10 @@ class InventoryFlowTest : public ::testing::Test {
     // Where the card of an owned item is on the screen now; nullopt when the list has none.
     std::optional<VtPoint> CardCentre(int32_t seq) const
     {
-        const EquipmentTabButton* subTab = page->GetSubTab(page->GetSelectedSubTab());
-        for (int i = 0; i < subTab->GetCardCount(); ++i) {
-            if (subTab->GetCard(i)->GetSeq() != seq)
-                continue;
-            const VtRect rect = subTab->GetCard(i)->GetRect();
-            const VtRect view = page->GetListView();
-            return VtPoint::Make(view.x + page->GetListMargin() + page->GetScrollOffset().x + rect.x + rect.width / 2,
-                                 view.y + page->GetScrollOffset().y + rect.y + rect.height / 2);
-        }
-        return std::nullopt;
+        const VtRect card = testsupport::BagCardOnScreen(*page, seq);
+        if (card.width <= 0)
+            return std::nullopt;
+        return VtPoint::Make(card.x + card.width / 2, card.y + card.height / 2);
     }
     // Taps the item's card and presses a button of the item popup that opens.
     void PressItemButton(int32_t seq, int button)
