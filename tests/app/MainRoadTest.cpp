@@ -456,7 +456,8 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
     ASSERT_TRUE(road.Launch(&error)) << error;
 
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
-    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
+    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames))
+        << "the log-in buttons; " << LobbyRoad::StartupState();
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "02-lobby.png"));
@@ -1733,7 +1734,8 @@ TEST(MainRoadInAWindow, APersonPlaysFromTheStartScreenToABattleResultWithTheMous
     ASSERT_TRUE(road.Launch(&error)) << error;
 
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
-    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
+    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames))
+        << "the log-in buttons; " << LobbyRoad::StartupState();
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "01-start.png"));
     ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
@@ -1807,7 +1809,8 @@ void SignInOnThePublishersPage(MainRoadApp& road)
 // the lobby.
 void SignInWithThePublisherAccount(MainRoadApp& road)
 {
-    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
+    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames))
+        << "the log-in buttons; " << LobbyRoad::StartupState();
     road.Refreshes(kPatchHoldRefreshes);
     ASSERT_NO_FATAL_FAILURE(SignInOnThePublishersPage(road));
     road.TapCentre(StartScreen()->GetLoginButtonRect(kLogInButton));

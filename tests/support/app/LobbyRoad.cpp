@@ -1,6 +1,7 @@
 #include "tests/support/app/LobbyRoad.h"
 
 #include "engine/scene/RXProjectSceneMain.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
@@ -32,6 +33,14 @@ bool LobbyRoad::LogInButtonsShown()
 {
     const SceneUpdate* start = StartScreen();
     return start && start->GetStep() == SceneUpdate::kStepLogin && start->AreLoginButtonsShown();
+}
+
+std::string LobbyRoad::StartupState()
+{
+    const SceneUpdate* start = StartScreen();
+    return "scene " + std::to_string(MainRoadApp::SceneIndex()) + ", start screen step " +
+           (start ? std::to_string(start->GetStep()) : std::string("-")) + ", " +
+           std::to_string(PopupManager::GetInstance()->GetCount()) + " popups open";
 }
 
 SceneUpdate* LobbyRoad::StartScreen()
@@ -76,7 +85,7 @@ void LobbyRoad::AnswerPopup(MainRoadApp& road, int type, int button)
 
 void LobbyRoad::TapTheGuestButton(MainRoadApp& road)
 {
-    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons";
+    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames)) << "the log-in buttons; " << StartupState();
     road.Refreshes(kPatchHoldRefreshes);
     road.TapCentre(StartScreen()->GetLoginButtonRect(kGuestButton));
     ASSERT_NO_FATAL_FAILURE(WaitForPopup(road, kPopupMessageBox));

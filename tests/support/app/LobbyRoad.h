@@ -5,6 +5,8 @@
 
 #include "tests/support/app/MainRoadApp.h"
 
+#include <string>
+
 class CVPopupView;
 class SceneLobby;
 class SceneLobbyLayerInfiniteMode;
@@ -32,6 +34,9 @@ class LobbyRoad {
 
     // The start screen shows its log-in buttons.
     static bool LogInButtonsShown();
+    // Where start-up stands, for a wait's failure: the scene shown, the start screen's step
+    // and the popups open.
+    static std::string StartupState();
     // Waits for a popup of that type and lets it open.
     static void WaitForPopup(MainRoadApp& road, int type);
     // Waits for a popup of that type, lets it open and taps one of its buttons.
