@@ -14,6 +14,7 @@
 #include "game/store/SpecialOffer.h"
 #include "game/store/SpecialOfferPurchase.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,8 @@ class SpecialOfferShop {
     // The offer picked last; null for none.
     const SpecialOffer* GetPickedOffer() const;
     VtRect GetListRect() const { return m_listRect; }
+    // Where the offer at `index` shows on the screen now (it may lie outside the list's view).
+    VtRect GetOfferRect(size_t index) const;
     VtPoint GetPanelCentre() const { return m_panelCentre; }
     double GetListOffset() const { return m_listOffset; }
     // The screen's alpha: 0 closed, 1 open.

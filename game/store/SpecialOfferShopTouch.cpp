@@ -90,11 +90,8 @@ void SpecialOfferShop::TouchEnded(VtPoint at)
 // The index of the offer under the touch, after opening its purchase popup; -1 for none.
 int SpecialOfferShop::PickOffer(VtPoint at)
 {
-    const VtRect row = RowSize();
     for (size_t i = 0; i < m_offers.size(); ++i) {
-        const VtRect cell = VtRect::Make(m_listRect.x + m_listOffset + static_cast<double>(i) * row.width,
-                                         m_panelCentre.y - row.height / 2, row.width, row.height);
-        if (!VtRect::IsPointStrictlyInside(cell, at))
+        if (!VtRect::IsPointStrictlyInside(GetOfferRect(i), at))
             continue;
         const SpecialOffer& offer = m_offers[i];
         if (offer.contentsId == SpecialOffer::kEmptySlot)
@@ -105,4 +102,11 @@ int SpecialOfferShop::PickOffer(VtPoint at)
         return static_cast<int>(i);
     }
     return -1;
+}
+
+VtRect SpecialOfferShop::GetOfferRect(size_t index) const
+{
+    const VtRect row = RowSize();
+    return VtRect::Make(m_listRect.x + m_listOffset + static_cast<double>(index) * row.width,
+                        m_panelCentre.y - row.height / 2, row.width, row.height);
 }

@@ -37,7 +37,9 @@
 #include "game/stageselect/StageMapPanel.h"
 #include "game/stageselect/WorldMapMarker.h"
 #include "game/stageselect/WorldMapView.h"
+#include "game/store/CurrencyProduct.h"
 #include "game/store/CurrencyShop.h"
+#include "game/store/SpecialOffer.h"
 #include "game/store/SpecialOfferShop.h"
 #include "port/core/Paths.h"
 #include "tests/support/app/BagCards.h"
@@ -130,6 +132,41 @@ CurrencyShop* CurrencyShopShown()
     auto* scene = dynamic_cast<SceneLeafBlueShop*>(RXProjectSceneMain::GetInstance()->GetGameScene());
     CurrencyShop* shop = scene ? scene->GetShop() : nullptr;
     return shop && shop->GetState() == CurrencyShop::kShown ? shop : nullptr;
+}
+
+// The leaf, blue or soul shop with nothing over it.
+bool CurrencyShopIdle()
+{
+    return CurrencyShopShown() && PopupManager::GetInstance()->GetCount() == 0;
+}
+
+// A person's tap on the middle of the shop's first product.
+void TapFirstProduct(MainRoadApp& road)
+{
+    const std::vector<CurrencyProduct*>& products = CurrencyShopShown()->GetVisibleList();
+    ASSERT_FALSE(products.empty()) << "the shop shows no product";
+    const double* row = products.front()->rowRect;
+    road.Tap(row[0] + row[2] / 2, row[1] + row[3] / 2);
+}
+
+SpecialOfferShop* SpecialOffersShown()
+{
+    SpecialOfferShop* offers = ShopScreen() ? ShopScreen()->GetSpecialOffers() : nullptr;
+    return offers && offers->GetState() == SpecialOfferShop::kShown ? offers : nullptr;
+}
+
+// A person's tap on the first offer for sale.
+void TapFirstOffer(MainRoadApp& road)
+{
+    const SpecialOfferShop* shop = SpecialOffersShown();
+    const std::vector<SpecialOffer>& offers = shop->GetOffers();
+    for (size_t i = 0; i < offers.size(); ++i) {
+        if (offers[i].contentsId != SpecialOffer::kEmptySlot) {
+            road.TapCentre(shop->GetOfferRect(i));
+            return;
+        }
+    }
+    FAIL() << "the special offers show nothing for sale";
 }
 
 // A sheet's name and a symbol's number, as the sample sheets once labelled boxes they had no
@@ -429,19 +466,18 @@ std::vector<WalkedScreen> LobbyScreens()
          [] { return MainRoadApp::NewestPopup(kPopupItemBuy) != -1 && ItemShopPage()->GetPurchasePopup() != -1; },
          [] { return PopupButton(kPopupItemBuy, kPopupClose); }},
         {"special offers", "shop", [](MainRoadApp& road) { TapCategory(road, kSpecialOffers); },
-         [] {
-             return ShopScreen() && ShopScreen()->GetSpecialOffers() &&
-                    ShopScreen()->GetSpecialOffers()->GetState() == SpecialOfferShop::kShown;
-         },
-         CornerClose},
+         [] { return SpecialOffersShown() && PopupManager::GetInstance()->GetCount() == 0; }, CornerClose},
+        {"offer card", "special offers", TapFirstOffer,
+         [] { return SpecialOffersShown() && SpecialOffersShown()->GetPurchasePopup() != -1; },
+         [] { return PopupButton(kPopupPetShopBuy, kPopupClose); }},
         {"lottery, still locked", "shop", [](MainRoadApp& road) { TapCategory(road, kLottery); },
          [] { return MainRoadApp::NewestPopup(kPopupAutoText) != -1; }, [] { return VtRect(); }},
-        {"blue shop", "shop", [](MainRoadApp& road) { TapCategory(road, kBlueShop); },
-         [] { return CurrencyShopShown() != nullptr; }, CornerClose},
-        {"leaf shop", "shop", [](MainRoadApp& road) { TapCategory(road, kLeafShop); },
-         [] { return CurrencyShopShown() != nullptr; }, CornerClose},
-        {"soul shop", "shop", [](MainRoadApp& road) { TapCategory(road, kSoulShop); },
-         [] { return CurrencyShopShown() != nullptr; }, CornerClose},
+        {"blue shop", "shop", [](MainRoadApp& road) { TapCategory(road, kBlueShop); }, CurrencyShopIdle, CornerClose},
+        {"purchase question", "blue shop", TapFirstProduct,
+         [] { return MainRoadApp::NewestPopup(kPopupMessageBox) != -1; },
+         [] { return PopupButton(kPopupMessageBox, kPopupClose); }},
+        {"leaf shop", "shop", [](MainRoadApp& road) { TapCategory(road, kLeafShop); }, CurrencyShopIdle, CornerClose},
+        {"soul shop", "shop", [](MainRoadApp& road) { TapCategory(road, kSoulShop); }, CurrencyShopIdle, CornerClose},
         {"equipment", "home", [](MainRoadApp& road) { TapEntry(road, Home::kEquipment); },
          [] { return LobbyLayer<SceneLobbyEquipment>() != nullptr; },
          [] { return RectOf(LobbyLayer<SceneLobbyEquipment>()->GetBackButton()); }},

@@ -55,8 +55,9 @@ std::string SkillName(int skill)
 }
 
 const SymbolName kNames[] = {
+    // The pet purchase popup's buy button.
+    {"ui2.vt", 50, "Buy"},
     // The language popup's buttons, each pressed picture one higher.
-    {"ui2.vt", 50, "Language"},
     {"ui2.vt", 52, "English"},
     {"ui2.vt", 53, "English"},
     {"ui2.vt", 127, "Italiano"},

@@ -6,6 +6,7 @@
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SampleTexts.h"
+#include "tests/support/tables/SpecialOfferTableFile.h"
 #include "tests/support/tables/TextTableDocument.h"
 #include "tests/support/tables/WaveFileRow.h"
 
@@ -101,6 +102,15 @@ std::vector<ItemUpgradeFileRow> SampleGameData::ItemUpgradeRows()
     return rows;
 }
 
+std::vector<SpecialOfferFileRow> SampleGameData::SpecialOfferRows()
+{
+    SpecialOfferFileRow pet = SpecialOfferTableFile::Offer(kSamplePetType, kSamplePetType, kSamplePetBluePrice, 0);
+    pet.characterIndex = MinimumGameData::kFirstPet;
+    pet.title = "Companion pet";
+    pet.text = "A pet that walks beside the hero in battle.";
+    return {pet};
+}
+
 std::vector<SampleDataFile> SampleGameData::Files()
 {
     std::vector<SampleDataFile> files;
@@ -118,6 +128,10 @@ std::vector<SampleDataFile> SampleGameData::Files()
     for (const ItemUpgradeFileRow& row : ItemUpgradeRows())
         upgrades.Add(row);
     files.push_back({upgrades.RelativePath(), upgrades.Bytes()});
+    SpecialOfferTableFile offers;
+    for (const SpecialOfferFileRow& row : SpecialOfferRows())
+        offers.Add(row);
+    files.push_back({offers.RelativePath(), offers.Bytes()});
     const std::string map = MapFileWriter::BattleMap().Bytes();
     for (const std::string& name : MinimumGameData::MapNames())
         files.push_back({"map/" + name, map});

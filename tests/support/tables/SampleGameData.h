@@ -1,12 +1,16 @@
 #pragma once
 // Every file the sample game data holds, as paths below a save folder and their bytes: the
-// minimum table set (with timed waves of enemies 12, 13 and 12 on stage (0, 1)), the daily missions' tables, the item
-// shop's contents, the item upgrade table, a battle map per stage record and the English text table with the texts of
-// every screen. gen_game_data writes them; the local world packs them into its patch archives. No GoogleTest here.
+// minimum table set (with timed waves of enemies 12, 13 and 12 on stage (0, 1)), the daily
+// missions' tables, the item shop's contents, the item upgrade table, the special offers, a
+// battle map per stage record and the English text table with the texts of every screen.
+// gen_game_data writes them; the local world packs them into its patch archives. No GoogleTest
+// here.
 
 #include "tests/support/tables/ItemShopFileRow.h"
 #include "tests/support/tables/ItemUpgradeFileRow.h"
+#include "tests/support/tables/SpecialOfferFileRow.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +27,9 @@ class SampleGameData {
     static constexpr const char* kTextTablePath = "bin/string_en.xml";
     // The startup texts' "server_conn_err_sceneresult".
     static constexpr const char* kConnectionError = "Cannot reach the server.";
+    // The one pet the pet shop and the special offers sell: its type and its price in blue.
+    static constexpr int32_t kSamplePetType = 1;
+    static constexpr int32_t kSamplePetBluePrice = 500;
 
     // The start-up scene's texts as (key, text), plain text without markup.
     static std::vector<std::pair<std::string, std::string>> StartupTexts();
@@ -35,6 +42,8 @@ class SampleGameData {
     // The item upgrade table's rows for levels 1 to 5: rate 900 - 100 level, blue base 10
     // level, leaf base 2 level, bonus base 1000.
     static std::vector<ItemUpgradeFileRow> ItemUpgradeRows();
+    // The special offers: the sample pet at its price.
+    static std::vector<SpecialOfferFileRow> SpecialOfferRows();
     static std::vector<SampleDataFile> Files();
 };
 

@@ -24,6 +24,7 @@ class SpecialOfferTableFile {
     SpecialOfferTableFile& TruncatedAfter(int records, int extra = 0);
 
     std::string Bytes() const { return m_file.Bytes(); }
+    std::string RelativePath() const { return m_file.RelativePath(); }
     // Writes save folder + "/bin/spcl.bin"; on failure `error` says why.
     bool WriteInto(const std::string& saveFolder, std::string* error) const;
 

@@ -17,7 +17,9 @@ namespace {
 // A pet type's level-1 record is character t * 5 + 45.
 constexpr int64_t kRecordsPerType = 5;
 constexpr int64_t kFirstRecordOffset = 45;
-constexpr int64_t kSamplePetType = (testsupport::MinimumGameData::kFirstPet - kFirstRecordOffset) / kRecordsPerType;
+constexpr int64_t kSamplePetType = testsupport::SampleGameData::kSamplePetType;
+static_assert(kSamplePetType * kRecordsPerType + kFirstRecordOffset == testsupport::MinimumGameData::kFirstPet,
+              "the sample pet's level-1 record is the first pet of the tables");
 
 std::string Number(int64_t value)
 {

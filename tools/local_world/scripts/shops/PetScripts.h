@@ -5,6 +5,8 @@
 // does not own yet at level 1; "pet_combine.php" names the materials of a combination by
 // their mask ("petdata") and is refused, as no pet of the collection is made by combining.
 
+#include "tests/support/tables/SampleGameData.h"
+
 #include <cstdint>
 
 namespace testsupport {
@@ -19,7 +21,7 @@ class WorldStore;
 
 class PetScripts {
   public:
-    static constexpr int64_t kBluePrice = 500;
+    static constexpr int64_t kBluePrice = testsupport::SampleGameData::kSamplePetBluePrice;
     static constexpr int64_t kMaximumLevel = 5;
 
     explicit PetScripts(WorldStore& store) : m_store(store) {}
