@@ -9,6 +9,7 @@
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/maps/MapObject.h"
+#include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -229,18 +230,25 @@ class FrameReading {
     // its label, or a text.
     void ExpectLabelled(const VtRect& control, const std::string& what) const
     {
-        const VtPoint centre = VtPoint::Make(control.x + control.width / 2, control.y + control.height / 2);
         const VtRect screen = VtDevice_GetScreenRect();
-        EXPECT_TRUE(control.width > 0 && control.height > 0 && VtRect::IsPointInside(screen, centre))
+        EXPECT_TRUE(control.width > 0 && control.height > 0 && VtRect::IsPointInside(screen, Centre(control)))
             << what << " is not on the screen";
-        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it) {
-            if (!VtRect::IsPointInside(it->rect, centre))
-                continue;
-            EXPECT_TRUE(it->setFile.empty() || !it->label.empty())
-                << what << " shows symbol " << it->index << " of " << it->setFile << " without a label";
+        const DrawnSymbol* shown = OnTop(control);
+        if (!shown) {
+            ADD_FAILURE() << what << " shows nothing";
             return;
         }
-        ADD_FAILURE() << what << " shows nothing";
+        EXPECT_TRUE(shown->setFile.empty() || !shown->label.empty())
+            << what << " shows symbol " << shown->index << " of " << shown->setFile << " without a label";
+    }
+
+    // What is drawn on top at the centre of the rectangle; null for nothing.
+    const DrawnSymbol* OnTop(const VtRect& control) const
+    {
+        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it)
+            if (VtRect::IsPointInside(it->rect, Centre(control)))
+                return &*it;
+        return nullptr;
     }
 
     // Where the symbol of the set shows on top, or an empty rectangle.
@@ -253,6 +261,11 @@ class FrameReading {
     }
 
   private:
+    static VtPoint Centre(const VtRect& rect)
+    {
+        return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    }
+
     std::vector<DrawnSymbol> m_drawn;
 };
 
@@ -505,6 +518,23 @@ void ExpectPopupButtonsLabelled(const FrameReading& frame)
                                                   std::to_string(popup.type));
 }
 
+// Every message box's text ends above the buttons drawn below it, so none is drawn over a
+// button.
+void ExpectMessageTextsAboveButtons(const FrameReading& frame)
+{
+    for (const testsupport::PopupListing& listing : testsupport::PopupInspector::OfType(kPopupMessageBox)) {
+        const PopupBase* popup = PopupManager::GetInstance()->FindPopup(listing.handle);
+        const VtRect box = popup->GetTextBox();
+        const double textBottom = box.y + popup->TextHeight();
+        for (const testsupport::PopupListing::Button& button : listing.buttons) {
+            const DrawnSymbol* drawn = frame.OnTop(button.rect);
+            if (drawn && drawn->rect.y > box.y)
+                EXPECT_LE(textBottom, drawn->rect.y)
+                    << "the text \"" << listing.text << "\" runs over button " << button.id;
+        }
+    }
+}
+
 class Walk {
   public:
     explicit Walk(MainRoadApp& road) : m_road(road), m_sheetNames(SheetNames()) {}
@@ -519,6 +549,7 @@ class Walk {
         const FrameReading frame(m_road);
         frame.ExpectReadable(m_sheetNames);
         ExpectPopupButtonsLabelled(frame);
+        ExpectMessageTextsAboveButtons(frame);
         const VtRect back = screen.wayBack();
         if (back.width > 0)
             frame.ExpectLabelled(back, std::string("the way back from ") + screen.name);

@@ -434,8 +434,8 @@ TEST(GenSampleBundle, FillsTheTextsTheScreensFormat)
     }
 }
 
-// The currency shop's purchase confirmation: its amounts, its question and the price line
-// below it each on a line of their own.
+// The currency shop's purchase confirmation: what is bought, its amounts, the question and the
+// price, in four lines that fit the message box above its buttons.
 TEST(GenSampleBundle, WritesThePurchaseConfirmationLineByLine)
 {
     testsupport::SpriteTestEnvironment env;
@@ -446,7 +446,7 @@ TEST(GenSampleBundle, WritesThePurchaseConfirmationLineByLine)
         TextFormat::Fill(texts->GetText("purchase_start"),
                          {"Buy leaves", "Leaves", 100, "Bonus leaves", 0, "Total", 100, "Buy now?"}) +
         TextFormat::Fill(texts->GetText("purchase_start_blue_leaf"), {"$", "0.99"});
-    EXPECT_EQ("Buy leaves\nLeaves: 100\nBonus leaves: 0\nTotal: 100\nBuy now?\nPay $ 0.99?", confirmation);
+    EXPECT_EQ("Buy leaves\nLeaves 100 + Bonus leaves 0\nTotal: 100. Buy now?\nPrice: $0.99", confirmation);
 }
 
 TEST(GenSampleBundle, EveryLanguageTableCarriesTheEnglishTexts)

@@ -59,6 +59,8 @@ class PopupBase {
     VtPoint GetScrollOffset() const { return m_scrollOffset; }
     // The text box, which drags scroll.
     VtRect GetTextBox() const;
+    // Height of the laid-out text; 0 without one.
+    double TextHeight() const;
     bool IsVisible() const { return m_visible; }
     // The screen behind is dimmed.
     bool IsDimmed() const { return m_background; }
@@ -79,8 +81,6 @@ class PopupBase {
     VtRect FrameBounds(int frame) const;
     // The frame's top-left corner and size on screen.
     VtRect FrameOnScreen() const;
-    // Height of the laid-out text; 0 without one.
-    double TextHeight() const;
     static double GameTime();
     // Dims the whole screen at `alpha`.
     static void DimScreen(double alpha);
