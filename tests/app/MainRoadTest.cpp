@@ -42,6 +42,7 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/records/SocialRow.h"
+#include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/items/EquipmentItem.h"
@@ -279,15 +280,25 @@ std::string LobbyHomeState()
     return state;
 }
 
+// A wait indicator takes every tap: a person waits for it to go.
+bool NoWaitIndicator()
+{
+    const PopupManager* popups = PopupManager::GetInstance();
+    return !popups->FindPopupByType(kPopupIndicator) && !popups->FindPopupByType(kPopupNetworkIndicator);
+}
+
+// A world's map asks for its stage ranks behind a wait indicator.
+void WaitForTheStageRanks(MainRoadApp& road)
+{
+    ASSERT_TRUE(
+        road.RunUntil([] { return NoWaitIndicator() && !RXHttp::GetInstance()->IsTransferRunning(); }, kSceneFrames))
+        << "the world map without a wait indicator";
+}
+
 void OpenTheStageSelection(MainRoadApp& road)
 {
-    // A person waits for the social panel's requests to end, as its wait indicator takes every tap.
-    ASSERT_TRUE(road.RunUntil(
-        [] {
-            const PopupManager* popups = PopupManager::GetInstance();
-            return !popups->FindPopupByType(kPopupIndicator) && !popups->FindPopupByType(kPopupNetworkIndicator);
-        },
-        kSceneFrames))
+    // The social panel's requests end first.
+    ASSERT_TRUE(road.RunUntil(NoWaitIndicator, kSceneFrames))
         << "the lobby's home screen without a wait indicator: " << LobbyHomeState();
     const std::string before = LobbyHomeState();
     road.Tap(kAdventureX + testsupport::LobbySpriteFixtures::SymbolWidth(0) / 2.0,
@@ -295,6 +306,7 @@ void OpenTheStageSelection(MainRoadApp& road)
     ASSERT_TRUE(road.RunUntil([] { return StageSelection() != nullptr; }, kSceneFrames))
         << "the stage selection; the lobby before the tap: " << before << "; after: " << LobbyHomeState();
     road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheStageRanks(road));
 }
 
 // A new player's launch: the first-run language, the guest's lobby, the stage selection.
@@ -812,12 +824,6 @@ void BuyLeafInTheSandboxStore(MainRoadApp& road)
     ASSERT_NO_FATAL_FAILURE(CloseTheCurrencyShop(road));
 }
 
-bool NoWaitIndicator()
-{
-    const PopupManager* popups = PopupManager::GetInstance();
-    return !popups->FindPopupByType(kPopupIndicator) && !popups->FindPopupByType(kPopupNetworkIndicator);
-}
-
 // Taps an entry of the lobby's home screen, `across` its width from its left edge, once its
 // requests have ended, and lets the screen it opens settle.
 void TapHomeEntry(MainRoadApp& road, int index, double across = 0.5)
@@ -1176,6 +1182,7 @@ void SwipeToTheNextWorld(MainRoadApp& road)
                               kSettleFrames))
         << "the next world: world " << map->GetWorld() << ", slide " << map->GetSlideOffset();
     road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheStageRanks(road));
 }
 
 // From the lobby of a player whose stages before the co-op stage are cleared: the stage

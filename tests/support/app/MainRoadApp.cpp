@@ -12,6 +12,7 @@
 #include "tests/support/app/ChildTestRun.h"
 #include "tests/support/app/SampleBundle.h"
 #include "tests/support/app/TestProgress.h"
+#include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tools/local_world/scripts/LoginScripts.h"
 #include "tools/local_world/store/WorldStore.h"
@@ -223,14 +224,21 @@ void MainRoadApp::Refreshes(int count)
 bool MainRoadApp::RunUntil(const std::function<bool()>& done, int maxFrames, const char* file, int line)
 {
     TestProgress::Wait wait("a condition, at most " + std::to_string(maxFrames) + " frames", file, line);
-    for (int frame = 0; frame < maxFrames; ++frame, wait.Frame()) {
+    const auto floor = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitLimitSeconds);
+    for (int frame = 0; frame < maxFrames || std::chrono::steady_clock::now() < floor; ++frame, wait.Frame()) {
         if (done())
             return true;
         if (!port::MainThreadQueue::HasPending())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Frame();
     }
-    return done();
+    if (done())
+        return true;
+    const std::vector<std::string> world = WorldLog();
+    std::fprintf(stderr, "%s:%d: the wait ran out; the local world's last lines:\n", file, line);
+    for (size_t i = world.size() > 8 ? world.size() - 8 : 0; i < world.size(); ++i)
+        std::fprintf(stderr, "  %s\n", world[i].c_str());
+    return false;
 }
 
 port::TouchPoint MainRoadApp::ViewPoint(double x, double y)

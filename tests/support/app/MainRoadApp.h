@@ -69,9 +69,11 @@ class MainRoadApp {
     // Frames until that many display refreshes have passed: a frame takes several at a
     // stepped pace and in a window, one to several at a window's pace.
     void Refreshes(int count);
-    // Frames until `done` holds, at most `maxFrames`; a frame with nothing for the main
-    // thread first waits a millisecond for transfers. Returns whether it held. The wait is
-    // named by the caller's line (see TestProgress).
+    // Frames until `done` holds, at most `maxFrames` unless the wait is younger than
+    // kWaitLimitSeconds: a busy machine's slow disk or server delays what the game waits for,
+    // not its frames. A frame with nothing for the main thread first waits a millisecond for
+    // transfers. Returns whether it held; when not, prints the local world's last lines. The
+    // wait is named by the caller's line (see TestProgress).
     bool RunUntil(const std::function<bool()>& done, int maxFrames, const char* file = __builtin_FILE(),
                   int line = __builtin_LINE());
     // A finger down and up at a logical point (turned into the view's points), a refresh apart.
