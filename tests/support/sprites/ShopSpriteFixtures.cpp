@@ -88,6 +88,8 @@ ShopSpriteFixtures::Box ShopSpriteFixtures::BoxOf(int frame)
         return {12, 20, BoxColor{20, 160, 20}};
     case kPrice:
         return {140, 30, BoxColor{120, 20, 200}};
+    case kOfferCard:
+        return {200, 240, BoxColor{60, 100, 140}};
     case kHelpPanel:
         return {kHelpPanelWidth, kHelpPanelHeight, kHelpPanelColor};
     default: {

@@ -6,6 +6,7 @@
 //   2 a row (280 x 260), 3 the bonus plate (60 x 24);
 // - the product icons 4-9 (blue), 10-15 (leaf) and 93-98 (soul), 48 x 48;
 // - 30 the dollar mark (12 x 20), 109 the price plate (140 x 30);
+// - 32 the special offers' card (200 x 240), one offer's place in their row;
 // - the indexes neither the shop nor the cinema list draws are the options screen's frames
 //   (LobbySpriteFixtures::OptionsFrame), and animation 2, the options rows' switch, shows
 //   frame 113, the options sheet's switch (the shop's frame 2 stays the row); so one file
@@ -27,6 +28,7 @@ class ShopSpriteFixtures {
     static constexpr int kFrames = 114;
     static constexpr const char* kFileName = "ui_leafshop.vt";
     static constexpr int kBackground = 0, kTopBar = 1, kRow = 2, kBonus = 3, kDollar = 30, kPrice = 109;
+    static constexpr int kOfferCard = 32;
     static constexpr int kSwitchAnimation = 2, kSwitchFrame = 113;
     static constexpr int kHelpPanel = 112, kFirstHelpPage = 114, kHelpClose = 119;
 
