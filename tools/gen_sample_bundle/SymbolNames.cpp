@@ -649,6 +649,9 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
                 return icons.name;
     }
     if (setFile == kItemPopupSet) {
+        // The pet purchase card's close, a symbol of no frame.
+        if (index == testsupport::LobbySpriteFixtures::kCardCloseSymbol)
+            return "X";
         const FrameName* face = ItemPopupFace(index);
         return face ? face->name : std::string();
     }

@@ -143,14 +143,26 @@ SheetBox ItemPopupBox(const LobbySpriteFixtures::Box& box, BoxColor color)
 }
 
 // The boxes of the item popup sheet's frames that show one, then the plate's two extra layers.
+// Symbol kCardCloseSymbol is the pet purchase card's close button: the frame whose box would
+// fall there has it after the other frames'.
 std::vector<SheetBox> ItemPopupBoxes(std::vector<int>* frameSymbols)
 {
     std::vector<SheetBox> boxes;
+    int displaced = -1;
     for (int frame = 0; frame < LobbySpriteFixtures::kItemPopupFrames; ++frame) {
         const LobbySpriteFixtures::Box box = LobbySpriteFixtures::ItemPopupFrame(frame);
-        frameSymbols->push_back(box.width > 0 ? static_cast<int>(boxes.size()) : -1);
-        if (box.width > 0)
+        if (box.width > 0 && boxes.size() == LobbySpriteFixtures::kCardCloseSymbol) {
+            boxes.push_back(ItemPopupBox(LobbySpriteFixtures::CardClose(), LobbySpriteFixtures::CardCloseColor()));
+            displaced = frame;
+        }
+        frameSymbols->push_back(box.width > 0 && frame != displaced ? static_cast<int>(boxes.size()) : -1);
+        if (box.width > 0 && frame != displaced)
             boxes.push_back(ItemPopupBox(box, LobbySpriteFixtures::ItemPopupColor(frame)));
+    }
+    if (displaced >= 0) {
+        (*frameSymbols)[static_cast<size_t>(displaced)] = static_cast<int>(boxes.size());
+        boxes.push_back(ItemPopupBox(LobbySpriteFixtures::ItemPopupFrame(displaced),
+                                     LobbySpriteFixtures::ItemPopupColor(displaced)));
     }
     boxes.push_back(ItemPopupBox(LobbySpriteFixtures::Box{10, 10, 180, 0}, BoxColor{250, 250, 60}));
     boxes.push_back(ItemPopupBox(LobbySpriteFixtures::IconSlot(), LobbySpriteFixtures::IconSlotColor()));
@@ -362,6 +374,16 @@ int LobbySpriteFixtures::ItemPopupSymbol(int frame)
     std::vector<int> frameSymbols;
     ItemPopupBoxes(&frameSymbols);
     return frame >= 0 && frame < static_cast<int>(frameSymbols.size()) ? frameSymbols[frame] : -1;
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::CardClose()
+{
+    return Box{40, 40, 0, 0};
+}
+
+BoxColor LobbySpriteFixtures::CardCloseColor()
+{
+    return BoxColor{200, 40, 160};
 }
 
 BoxColor LobbySpriteFixtures::ItemPopupColor(int frame)

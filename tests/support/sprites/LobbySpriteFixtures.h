@@ -22,7 +22,8 @@
 //   stat and option boxes, 47 and 48 the link between them, 49 and 50 the option marks. Frame 5,
 //   the title plate, has three layers, the third the icon slot (IconSlot); frame 247 and
 //   the wheel (animation 1) are a small box 100 above the drawing point, so their turn
-//   shows. Animations 0-7 of the wheel show frames 248-255.
+//   shows. Animations 0-7 of the wheel show frames 248-255. Symbol 9 is the pet purchase
+//   card's close button (CardClose), a symbol of no frame.
 //   Frames 189-199 are the awakening popups' (AwakeningFrame): 189 and 195 the panels, 190 and
 //   191 the banners, 196-199 the blue and leaf buttons, centred on their drawing point.
 // - 190 "shop_icon.vt" (the lobby shop screen): animations 0-11, one box each (ShopIconBox):
@@ -100,12 +101,16 @@ class LobbySpriteFixtures {
     static constexpr int kTitlePlate = 5;
     static constexpr int kWheelAnimations = 8;
     static constexpr int kFirstWheelFrame = 248;
+    // The pet purchase card's close button, a symbol of no frame.
+    static constexpr int kCardCloseSymbol = 9;
 
     // A frame of the item popup sheet; 0 x 0 for a frame the sheet leaves empty.
     static Box ItemPopupFrame(int frame);
     // The symbol that shows the item popup sheet's frame; -1 for an empty frame.
     static int ItemPopupSymbol(int frame);
     static BoxColor ItemPopupColor(int frame);
+    static Box CardClose();
+    static BoxColor CardCloseColor();
     // The title plate's third layer, relative to the plate's drawing point.
     static Box IconSlot();
     static BoxColor IconSlotColor();
