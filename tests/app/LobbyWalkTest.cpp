@@ -8,12 +8,15 @@
 #include "engine/platform/device/VtDevice.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/maps/MapObject.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/CornerCloseSquare.h"
+#include "game/foundation/ui/Scroll.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
@@ -361,13 +364,15 @@ bool WorldMapShown()
 }
 
 // A screen or popup of the lobby: how a person opens it from the screen named `from`, how the
-// test knows it shows, and the control a person leaves it by (none: a tap beside it).
+// test knows it shows, and the control a person leaves it by (none: a tap beside it, or
+// nothing for a banner that goes by itself).
 struct WalkedScreen {
     const char* name;
     const char* from;
     std::function<void(MainRoadApp&)> open;
     std::function<bool()> shown;
     std::function<VtRect()> wayBack;
+    bool goesByItself = false;
 };
 
 // The close button of the window and item popups.
@@ -411,6 +416,40 @@ void TapButton(MainRoadApp& road, const ButtonObject* button)
     road.TapCentre(RectOf(button));
 }
 
+// A short text banner, which takes no touch and goes by itself.
+bool BannerShown()
+{
+    return MainRoadApp::NewestPopup(kPopupAutoText) != -1;
+}
+
+// A person's tap on the rank, name and score of the player's own row of the friend ranking,
+// which asks for the best-score detail.
+void TapOwnRanking(MainRoadApp& road)
+{
+    const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
+    for (const SocialRow* row : SocialPanel()->GetRows()) {
+        if (row->visible && row->user == me) {
+            road.TapCentre(PopupSocial::GetRankArea(*row));
+            return;
+        }
+    }
+    FAIL() << "the friend ranking shows no row of the player's own";
+}
+
+// A person's tap on the collection's first pet, then on the button that shows how it is
+// combined.
+void OpenPetCombining(MainRoadApp& road)
+{
+    auto* pets = LobbyLayer<SceneLobbyLayerPetCollection>();
+    ASSERT_FALSE(pets->GetEntries().empty()) << "the collection shows no pet";
+    const VtRect cell = pets->GetEntries().front()->button->GetRect();
+    const VtRect view = pets->GetListScroll()->GetViewRect();
+    road.Tap(view.x + cell.x + cell.width / 2, view.y - pets->GetListScroll()->GetOffset().y + cell.y + cell.height / 2);
+    ASSERT_TRUE(road.RunUntil([pets] { return pets->GetSelected() != nullptr; }, kScreenFrames)) << "no pet selected";
+    road.Refreshes(kOpeningRefreshes);
+    TapButton(road, pets->GetActionButton());
+}
+
 // The screens a new guest reaches from the home screen, each after the screen it opens from.
 std::vector<WalkedScreen> LobbyScreens()
 {
@@ -435,6 +474,7 @@ std::vector<WalkedScreen> LobbyScreens()
         {"friend ranking", "home", [](MainRoadApp& road) { TapEntry(road, Home::kFriends); },
          [] { return SocialPanelIn(PopupSocial::kFriends) && !SocialPanel()->GetRows().empty(); },
          [] { return RectOf(SocialPanel()->GetCloseButton()); }},
+        {"own best score, none yet", "friend ranking", TapOwnRanking, BannerShown, [] { return VtRect(); }, true},
         {"posts", "home", [](MainRoadApp& road) { TapEntry(road, Home::kPosts); },
          [] { return SocialPanelIn(PopupSocial::kPosts) && SocialPanel()->IsPostListLoaded(); },
          [] { return RectOf(SocialPanel()->GetCloseButton()); }},
@@ -483,8 +523,8 @@ std::vector<WalkedScreen> LobbyScreens()
         {"offer card", "special offers", TapFirstOffer,
          [] { return SpecialOffersShown() && SpecialOffersShown()->GetPurchasePopup() != -1; },
          [] { return PopupButton(kPopupPetShopBuy, kPopupClose); }},
-        {"lottery, still locked", "shop", [](MainRoadApp& road) { TapCategory(road, kLottery); },
-         [] { return MainRoadApp::NewestPopup(kPopupAutoText) != -1; }, [] { return VtRect(); }},
+        {"lottery, still locked", "shop", [](MainRoadApp& road) { TapCategory(road, kLottery); }, BannerShown,
+         [] { return VtRect(); }, true},
         {"blue shop", "shop", [](MainRoadApp& road) { TapCategory(road, kBlueShop); }, CurrencyShopIdle, CornerClose},
         {"purchase question", "blue shop", TapFirstProduct,
          [] { return MainRoadApp::NewestPopup(kPopupMessageBox) != -1; },
@@ -502,6 +542,9 @@ std::vector<WalkedScreen> LobbyScreens()
              auto* pets = LobbyLayer<SceneLobbyLayerPetCollection>();
              return pets && pets->IsReplyReceived();
          },
+         [] { return RectOf(LobbyLayer<SceneLobbyLayerPetCollection>()->GetBackButton()); }},
+        {"pet combining", "pet collection", OpenPetCombining,
+         [] { return LobbyLayer<SceneLobbyLayerPetCollection>()->IsCombineView(); },
          [] { return RectOf(LobbyLayer<SceneLobbyLayerPetCollection>()->GetBackButton()); }},
         {"game service", "home", [](MainRoadApp& road) { TapEntry(road, Home::kGameCenter, kGameServiceOwnPart); },
          [] { return LobbyRoad::HomeScreen() && LobbyRoad::HomeScreen()->GetEntry(Home::kGameCenterView).visible; },
@@ -568,7 +611,8 @@ class Walk {
             SCOPED_TRACE(std::string("leaving ") + screen.name);
             const VtRect back = screen.wayBack();
             // A panel without a control of its own closes on a tap beside it.
-            m_road.TapCentre(back.width > 0 ? back : VtRect::Make(700, 200, 10, 10));
+            if (!screen.goesByItself)
+                m_road.TapCentre(back.width > 0 ? back : VtRect::Make(700, 200, 10, 10));
             const std::function<bool()> returned =
                 m_open.empty() ? std::function<bool()>(HomeShown) : m_open.back().shown;
             ASSERT_TRUE(m_road.RunUntil([&returned] { return returned() && LobbyStill(); }, kScreenFrames))

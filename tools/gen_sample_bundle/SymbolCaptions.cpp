@@ -36,6 +36,9 @@ const SymbolCaptionList kCaptions[] = {
       {"Total", 175, 80, 100, 9}}},
     // The reward row: the bag's free slots and its capacity, drawn side by side at its left end.
     {"result_board.vt", 4, {{"Bag slots", -280, -10, 100, 10}, {"/", -236, 4, 12, 16}}},
+    // The pet combination page's back button, whose touch area overhangs the panel's top right corner under the
+    // currency bar: its part below the bar.
+    {"ui_charactermix.vt", 0, {{"Back", 282, -178, 60, 28}}},
     {"itemshop.vt", 0, kComparisonRows},
     {"itemshop.vt", 1, kComparisonRows},
 };

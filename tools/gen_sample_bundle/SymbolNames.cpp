@@ -355,11 +355,20 @@ const SymbolName kNames[] = {
     {"ui_sng.vt", 17, "Join"},
     {"ui_sng.vt", 18, "Reward"},
     {"ui_sng.vt", 19, "Reward"},
-    // The pet collection and the pet combination pages.
+    // The pet collection and the pet combination pages, with their action button's faces: in the collection it
+    // opens the combination page (of a pet to combine or, otherwise, its details); there it combines, or, over
+    // the face, the mark for a pet not to combine here takes the player back.
     {"ui_characterlist.vt", 0, "Pets"},
+    {"ui_characterlist.vt", 5, "Combine"},
+    {"ui_characterlist.vt", 6, "Combine"},
+    {"ui_characterlist.vt", 7, "Details"},
+    {"ui_characterlist.vt", 8, "Details"},
     {"ui_characterlist.vt", 10, "Pet"},
     {"ui_charactermix.vt", 0, "Combine pets"},
     {"ui_charactermix.vt", 10, "Pet"},
+    {"ui_charactermix.vt", 13, "Combine"},
+    {"ui_charactermix.vt", 14, "Combine"},
+    {"ui_charactermix.vt", 16, "Back"},
     // The attendance board: its days and OK button.
     {"event_day.vt", 0, "Attendance"},
     {"event_day.vt", 1, "Day 1"},

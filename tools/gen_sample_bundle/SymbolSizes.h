@@ -4,7 +4,7 @@
 // row buttons and VS page's headers and win and loss labels, the co-op panel's frame, the equipment pages' inventory
 // panel, tab strip cells and auto buttons, the battle's pause button, slot
 // lock, currency icon, hero and mana bars, digits, target clock, speed icons, rival box and friends' portraits, the
-// currency bar's icons and level plates, and the result screen's next button. SymbolResizer gives the symbols these
+// currency bar's icons and level plates, the result screen's next button and the pet screens' action buttons. SymbolResizer gives the symbols these
 // sizes (and, where the screen draws a symbol from another point than its centre, that hot spot) before the labeller
 // names them.
 

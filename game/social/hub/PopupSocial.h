@@ -134,6 +134,8 @@ class PopupSocial : public PopupWindow {
     size_t GetPendingRequestCount() const { return m_pendingRequests.size(); }
     VtPoint GetCentre() const { return m_centre; }
     VtRect GetListRect() const { return m_listRect; }
+    // The part of a ranking row whose tap opens the best-score detail: its rank, name and score.
+    static VtRect GetRankArea(const SocialRow& row);
     VtRect GetBackRect() const { return m_backRect; }
     const ButtonObject* GetCloseButton() const { return m_closeButton; }
     Scroll* GetScroll() const { return m_scroll; }

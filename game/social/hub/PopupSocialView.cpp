@@ -478,10 +478,14 @@ int PopupSocial::HitRowButton(const SocialRow& row, const VtPoint& p) const
         return kHitA;
     if (row.buttonB && VtRect::IsPointOnOrInside(row.buttonBRect, p))
         return kHitB;
-    const VtRect rankArea = VtRect::Make(row.buttonBRect.x - 360, row.buttonBRect.y, 340, row.buttonBRect.height);
-    if (ranking && VtRect::IsPointOnOrInside(rankArea, p))
+    if (ranking && VtRect::IsPointOnOrInside(GetRankArea(row), p))
         return kHitRank;
     return 0;
+}
+
+VtRect PopupSocial::GetRankArea(const SocialRow& row)
+{
+    return VtRect::Make(row.buttonBRect.x - 360, row.buttonBRect.y, 340, row.buttonBRect.height);
 }
 
 void PopupSocial::PressRow(SocialRow* row, int hit)
