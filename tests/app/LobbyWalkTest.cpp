@@ -229,8 +229,8 @@ class FrameReading {
         }
     }
 
-    // What is drawn on top at the centre of the rectangle says something: a sheet symbol with
-    // its label, or a text.
+    // What shows on top over the middle of the control says something: a sheet symbol with its
+    // label (or a caption of one), or a text.
     void ExpectLabelled(const VtRect& control, const std::string& what) const
     {
         const VtRect screen = VtDevice_GetScreenRect();
@@ -245,12 +245,20 @@ class FrameReading {
             << what << " shows symbol " << shown->index << " of " << shown->setFile << " without a label";
     }
 
-    // What is drawn on top at the centre of the rectangle; null for nothing.
+    // The last draw over the middle half of the control, leaving out pictures many times its
+    // size (the panel or screen behind it); null for none.
     const DrawnSymbol* OnTop(const VtRect& control) const
     {
-        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it)
-            if (VtRect::IsPointInside(it->rect, Centre(control)))
+        constexpr double kBackgroundAreaRatio = 4.0;
+        const VtRect middle =
+            VtRect::Make(control.x + control.width / 4, control.y + control.height / 4, control.width / 2,
+                         control.height / 2);
+        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it) {
+            const bool background =
+                it->rect.width * it->rect.height > kBackgroundAreaRatio * control.width * control.height;
+            if (!background && Overlap(it->rect, middle))
                 return &*it;
+        }
         return nullptr;
     }
 
@@ -264,6 +272,11 @@ class FrameReading {
     }
 
   private:
+    static bool Overlap(const VtRect& a, const VtRect& b)
+    {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+
     static VtPoint Centre(const VtRect& rect)
     {
         return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);

@@ -512,7 +512,8 @@ const SymbolName kNames[] = {
 // The item popups' sheet is named by frame, each the face of a button by what the popups do
 // with it (the pressed face beside it): confirm, buy, sell, equip and take off, upgrade, roll new
 // options, close; and the titles of the upgrade popups. Faces whose price or value the popups
-// draw over their lower half keep their name in the upper half.
+// draw over their lower half keep their name in the upper half; the item card's buy faces, whose
+// price and currency stand in their middle, at their right end.
 constexpr const char* kItemPopupSet = "ko_item_popup.vt";
 struct FrameName {
     int frame;
@@ -543,10 +544,10 @@ const FrameName kItemPopupFaces[] = {
     {162, "New options", SymbolNames::kTopHalf},
     {163, "Upgrade", SymbolNames::kTopHalf},
     {164, "Upgrade", SymbolNames::kTopHalf},
-    {240, "Buy", SymbolNames::kTopHalf},
-    {241, "Buy", SymbolNames::kTopHalf},
-    {242, "Buy", SymbolNames::kTopHalf},
-    {243, "Buy", SymbolNames::kTopHalf},
+    {240, "Buy", SymbolNames::kRightEnd},
+    {241, "Buy", SymbolNames::kRightEnd},
+    {242, "Buy", SymbolNames::kRightEnd},
+    {243, "Buy", SymbolNames::kRightEnd},
 };
 
 // The item popups' face drawn by the symbol; null for none.
@@ -570,6 +571,8 @@ struct SymbolPlace {
 const SymbolPlace kPlaces[] = {
     // The home screen's game service entry, whose left part lies under the notice entry.
     {"lobby_button1.vt", 20, SymbolNames::kRightEnd},
+    // The pet purchase popup's buy button, whose right half shows the price.
+    {"ui2.vt", 50, SymbolNames::kLeftEnd},
     // The daily-mission board, the message frames (the hero's level-up panel among them), the title's notice
     // panel and the result screen's panel and reward row, whose texts and entries are drawn over their middle.
     {"event2.vt", 41, SymbolNames::kTopLeft},

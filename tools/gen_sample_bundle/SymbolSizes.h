@@ -1,12 +1,13 @@
 #pragma once
 // The sizes the screens lay out for symbols whose sample box is a small placeholder: the
 // daily-mission board's frame, cells and line rewards, the social hub's tabs, rows, avatars,
-// row buttons and VS page's headers and win and loss labels, the co-op panel's frame, the equipment pages' inventory
-// panel, tab strip cells and auto buttons, the battle's pause button, slot
-// lock, currency icon, hero and mana bars, digits, target clock, speed icons, rival box and friends' portraits, the
-// currency bar's icons and level plates, the result screen's next button and the pet screens' action buttons. SymbolResizer gives the symbols these
-// sizes (and, where the screen draws a symbol from another point than its centre, that hot spot) before the labeller
-// names them.
+// row buttons and VS page's headers and win and loss labels, the co-op panel's frame, the
+// equipment pages' inventory panel, tab strip cells and auto buttons, the battle's pause
+// button, slot lock, currency icon, hero and mana bars, digits, target clock, speed icons,
+// rival box and friends' portraits, the currency bar's icons and level plates, the result
+// screen's next button, the pet screens' action buttons and the pet purchase popup's buy
+// button. SymbolResizer gives the symbols these sizes (and, where the screen draws a symbol
+// from another point than its centre, that hot spot) before the labeller names them.
 
 #include <string>
 #include <vector>

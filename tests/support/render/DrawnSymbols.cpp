@@ -7,6 +7,7 @@
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "tools/gen_sample_bundle/SheetLabeller.h"
+#include "tools/gen_sample_bundle/SymbolCaptions.h"
 
 #include <algorithm>
 
@@ -28,6 +29,7 @@ struct KnownSymbol {
     std::string setFile;
     int index;
     VtRect source;
+    VtPoint hotSpot;
 };
 
 std::string BaseName(const std::string& path)
@@ -59,7 +61,7 @@ std::multimap<unsigned, KnownSymbol> SymbolsByTexture(const std::string& bundle)
             const VtSpriteNSymbol* symbol = set->GetSymbol(index);
             if (symbol && symbol->image && symbol->image->texture)
                 symbols.emplace(symbol->image->texture->GetTextureName(),
-                                KnownSymbol{BaseName(set->GetFileName()), index, symbol->sourceRect});
+                                KnownSymbol{BaseName(set->GetFileName()), index, symbol->sourceRect, symbol->hotSpot});
         }
     }
     return symbols;
@@ -71,6 +73,21 @@ bool SameRectangle(const TexturedDraw& draw, const VtRect& source)
            std::abs(draw.v0 * draw.textureHeight - source.y) < kTexelTolerance &&
            std::abs(draw.u1 * draw.textureWidth - (source.x + source.width)) < kTexelTolerance &&
            std::abs(draw.v1 * draw.textureHeight - (source.y + source.height)) < kTexelTolerance;
+}
+
+// The captions the sample sheet writes on the symbol, each where it landed with the symbol.
+void AddCaptions(const DrawnSymbol& symbol, const KnownSymbol& known, std::vector<DrawnSymbol>* drawn)
+{
+    const double scaleX = symbol.rect.width / known.source.width;
+    const double scaleY = symbol.rect.height / known.source.height;
+    for (const SymbolCaptions::Caption& caption : SymbolCaptions::Of(symbol.setFile, symbol.index)) {
+        DrawnSymbol shown = symbol;
+        shown.rect = VtRect::Make(symbol.rect.x + (known.hotSpot.x + caption.x) * scaleX,
+                                  symbol.rect.y + (known.hotSpot.y + caption.y) * scaleY, caption.width * scaleX,
+                                  caption.height * scaleY);
+        shown.label = caption.text;
+        drawn->push_back(shown);
+    }
 }
 
 } // namespace
@@ -88,14 +105,17 @@ std::vector<DrawnSymbol> DrawnSymbols::Resolve(const std::vector<TexturedDraw>& 
         const auto range = symbols.equal_range(draw.texture);
         const auto known = std::find_if(
             range.first, range.second, [&draw](const auto& entry) { return SameRectangle(draw, entry.second.source); });
-        if (known != range.second) {
-            symbol.setFile = known->second.setFile;
-            symbol.index = known->second.index;
-            symbol.label =
-                SheetLabeller::LabelOf(symbol.setFile, symbol.index, static_cast<int>(known->second.source.width),
-                                       static_cast<int>(known->second.source.height));
+        if (known == range.second) {
+            drawn.push_back(symbol);
+            continue;
         }
+        symbol.setFile = known->second.setFile;
+        symbol.index = known->second.index;
+        symbol.label = SheetLabeller::LabelOf(symbol.setFile, symbol.index,
+                                              static_cast<int>(known->second.source.width),
+                                              static_cast<int>(known->second.source.height));
         drawn.push_back(symbol);
+        AddCaptions(symbol, known->second, &drawn);
     }
     return drawn;
 }

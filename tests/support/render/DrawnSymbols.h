@@ -2,7 +2,9 @@
 // What a frame drew, read back from the draws GlDrawTap saw: every textured draw, where it
 // landed in logical points and, when it shows a whole symbol of a set the sprite cache holds
 // (same texture, same rectangle of it), that symbol and the label the sample bundle's sheet
-// shows on it. Texts, pictures of other sources and parts of a symbol name no set.
+// shows on it, followed by an entry for each caption the sample sheet writes on the symbol
+// (the caption's box and text). Texts, pictures of other sources and parts of a symbol name
+// no set.
 // Frame thread's data: read between frames.
 
 #include "engine/platform/system/VtRect.h"

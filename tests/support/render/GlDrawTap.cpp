@@ -98,6 +98,36 @@ void Record(Tap& tap, GLint first, GLsizei count)
     tap.draws.push_back(draw);
 }
 
+bool SamePosition(const ArrayPointer& vertices, GLint a, GLint b)
+{
+    return vertices.At(a, 0) == vertices.At(b, 0) && vertices.At(a, 1) == vertices.At(b, 1);
+}
+
+// Two triangles that share an edge: the halves of one rectangle.
+bool ShareAnEdge(const ArrayPointer& vertices, GLint first, GLint second)
+{
+    int shared = 0;
+    for (GLint a = first; a < first + 3; ++a)
+        for (GLint b = second; b < second + 3; ++b)
+            shared += SamePosition(vertices, a, b) ? 1 : 0;
+    return shared >= 2;
+}
+
+// A list of triangles holds many pieces drawn together: each rectangle (two triangles that
+// share an edge) is one draw, any other triangle one.
+void RecordPieces(Tap& tap, GLint first, GLsizei count)
+{
+    constexpr GLsizei kTriangle = 3;
+    const GLint end = first + count - count % kTriangle;
+    for (GLint i = first; i < end;) {
+        const bool rectangle =
+            i + 2 * kTriangle <= end && tap.vertices.IsFloat() && ShareAnEdge(tap.vertices, i, i + kTriangle);
+        const GLsizei piece = rectangle ? 2 * kTriangle : kTriangle;
+        Record(tap, i, piece);
+        i += piece;
+    }
+}
+
 } // namespace
 
 // The program's own definitions of the GL entries take the calls of the engine (in the program
@@ -152,7 +182,10 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count)
     Tap& tap = TheTap();
     if (tap.recording) {
         std::lock_guard<std::mutex> lock(tap.mutex);
-        Record(tap, first, count);
+        if (mode == GL_TRIANGLES)
+            RecordPieces(tap, first, count);
+        else
+            Record(tap, first, count);
     }
     static const auto real = testsupport::GlNext<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
     real(mode, first, count);

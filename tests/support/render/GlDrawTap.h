@@ -4,7 +4,8 @@
 // the surface, in pixels from the top left. A program that links it defines glBindTexture,
 // glTexImage2D, glVertexPointer, glTexCoordPointer and glDrawArrays itself, which take the
 // engine's calls and hand them on to GL ES; the engine's code is untouched. GlCallCounter
-// stands in front of some of the same entries: a program links one of the two.
+// stands in front of some of the same entries: a program links one of the two. A list of
+// triangles that draws many pieces at once is recorded as one draw per piece.
 // Draws come from the frame thread; read the tap between frames.
 
 #include <vector>
