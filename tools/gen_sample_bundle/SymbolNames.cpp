@@ -100,6 +100,14 @@ const SymbolName kNames[] = {
     {"ui2.vt", 154, "Log in"},
     {"ui2.vt", 155, "Log in"},
     {"ui2.vt", 157, "Top rank"},
+    // The leaf icon of a price line; the slot-purchase card's icons of the bag and the deck, the labels the count of
+    // slots added follows and its blue icon.
+    {"ui2.vt", 156, "Leaf"},
+    {"ui2.vt", 161, "Bag"},
+    {"ui2.vt", 162, "Deck"},
+    {"ui2.vt", 163, "Slots"},
+    {"ui2.vt", 164, "Slot"},
+    {"ui2.vt", 166, "Blue"},
     // The title screen.
     {"title.vt", 0, "Title"},
     {"title.vt", 4, "Glimmerfolk"},

@@ -114,8 +114,6 @@ const SymbolSize kSizes[] = {
     // the panel's free left part, one above the other.
     {"itemshop.vt", 3, 4, 180, 44, -110, -330},
     {"itemshop.vt", 5, 6, 180, 44, -110, -385},
-    // The pet purchase popup's buy button, centred on its 160 x 30 footer, whose right half shows the price.
-    {"ui2.vt", 50, 50, 160, 30, 80, 15},
     // The pet collection's action button faces, centred on its 189 x 50 button; the combination page's, and the
     // mark over them, from the top left corner of its 189 x 53 button.
     {"ui_characterlist.vt", 5, 8, 189, 50},

@@ -5,9 +5,9 @@
 // equipment pages' inventory panel, tab strip cells and auto buttons, the battle's pause
 // button, slot lock, currency icon, hero and mana bars, digits, target clock, speed icons,
 // rival box and friends' portraits, the currency bar's icons and level plates, the result
-// screen's next button, the pet screens' action buttons and the pet purchase popup's buy
-// button. SymbolResizer gives the symbols these sizes (and, where the screen draws a symbol
-// from another point than its centre, that hot spot) before the labeller names them.
+// screen's next button and the pet screens' action buttons. SymbolResizer gives the symbols
+// these sizes (and, where the screen draws a symbol from another point than its centre, that
+// hot spot) before the labeller names them.
 
 #include <string>
 #include <vector>

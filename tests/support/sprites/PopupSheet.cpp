@@ -73,7 +73,7 @@ const std::vector<Piece>& Pieces()
         // Language popup: frame, caption, the button box and the four buttons, pressed one higher.
         {360, 400, 400, 260, {60, 40, 120}, true, {139}, {}, 139},
         {760, 400, 200, 30, {240, 240, 240}, true, {140}, {}, 140},
-        {760, 440, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {100, 100, 100}, false, {50}, {}, 50},
+        {760, 440, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {100, 100, 100}, false, {50}, {}, 133},
         {840, 440, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {200, 60, 60}, false, {52}, {}, 52},
         {920, 440, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {140, 40, 40}, false, {53}, {}, 53},
         {760, 480, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {60, 200, 60}, false, {127}, {}, 127},
@@ -112,6 +112,16 @@ const std::vector<Piece>& Pieces()
         {0, 660, S::kWebFrameWidth, kWebFrameTop, S::kWebFrameColour, false, {}, {}, kWebFrameTopSymbol},
         {0, 680, S::kWebFrameWidth, kWebFrameBottom, S::kWebFrameColour, false, {}, {}, kWebFrameBottomSymbol},
         {780, 660, kWebFrameSide, kWebFrameSideHeight, S::kWebFrameColour, false, {}, {}, kWebFrameSideSymbol},
+        // The slot-purchase card: what it adds (the bag's or the deck's icon, and the label the count of slots
+        // follows), the box under the price and the blue icon after it.
+        {0, 760, S::kSlotIconWidth, S::kSlotIconHeight, {150, 90, 40}, true, {54}, {}, 161},
+        {60, 760, S::kSlotIconWidth, S::kSlotIconHeight, {40, 90, 150}, true, {108}, {}, 162},
+        {120, 760, S::kSlotLabelWidth, S::kSlotLabelHeight, {200, 170, 60}, false, {}, {107}, 163},
+        {190, 760, S::kSlotLabelWidth, S::kSlotLabelHeight, {60, 170, 200}, false, {}, {106}, 164},
+        {260, 760, S::kPriceBoxWidth, S::kSlotLabelHeight, {90, 50, 50}, false, {}, {109}, 165},
+        {430, 760, 26, 20, {40, 120, 220}, false, {}, {110}, 166},
+        // The pet purchase card's buy button, on its footer.
+        {0, 810, S::kPetBuyWidth, S::kPetBuyHeight, {110, 110, 110}, true, {}, {}, 50},
     };
     return pieces;
 }

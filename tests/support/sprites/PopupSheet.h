@@ -75,6 +75,19 @@ class PopupSheet {
     static constexpr int kWebFrameWidth = 760;
     static constexpr int kWebFrameHeight = 400;
 
+    // The slot-purchase card: animations 54 and 108 (the bag's and the deck's icons, centred),
+    // frames 107 and 106 (the labels before the count of slots added), 109 (the price box) and
+    // 110 (the blue icon after the price), each from its top left corner.
+    static constexpr int kSlotIconWidth = 50;
+    static constexpr int kSlotIconHeight = 40;
+    static constexpr int kSlotLabelWidth = 60;
+    static constexpr int kSlotLabelHeight = 30;
+    static constexpr int kPriceBoxWidth = 160;
+    // Symbol 50, the pet purchase card's buy button, centred (animation 50 shows another
+    // symbol, the language button box).
+    static constexpr int kPetBuyWidth = 160;
+    static constexpr int kPetBuyHeight = 30;
+
     struct Colour {
         uint8_t r, g, b;
     };
