@@ -243,7 +243,8 @@ const SymbolName kNames[] = {
     {"stageselect.vt", 55, "Ranking"},
     {"stageselect.vt", 56, "Ranking"},
     // The equipment screen and the equipment shop: the hero's, the army's and the bag's panels
-    // and the item kind tabs (each selected look one higher).
+    // and the item kind tabs (each selected look one higher). The card frame under every item,
+    // shop entry and empty bag slot keeps no label, so an empty slot reads empty.
     {"itemshop.vt", 0, "Hero"},
     {"itemshop.vt", 1, "Army"},
     {"itemshop.vt", 2, "Bag"},
@@ -259,7 +260,6 @@ const SymbolName kNames[] = {
     {"itemshop.vt", 16, "Boot"},
     {"itemshop.vt", 17, "Ring"},
     {"itemshop.vt", 18, "Ring"},
-    {"itemshop.vt", 19, "Item"},
     {"itemshop.vt", 20, "Chosen"},
     {"itemshop.vt", 22, "+"},
     // The strip of whose items the page shows, each selected look one higher; the army's
