@@ -49,12 +49,14 @@ constexpr SymbolRange kSwipeHints[] = {
 };
 
 // The frames the screen draws over what it puts inside them, the battle's top bar, its unit and skill
-// slots, the friends' portraits and the rival's picture, and those it draws under texts, the
-// social hub's row without a user and its invitation cell, and the co-op result's item row (the
-// attack row's soul box): only their border stays, so what is inside shows through.
+// slots, the friends' portraits, the rival's picture and the second lesson's ring around the
+// hero's bars, and those it draws under texts, the social hub's row without a user and its
+// invitation cell, and the co-op result's item row (the attack row's soul box): only their
+// border stays, so what is inside shows through.
 constexpr SymbolRange kFrames[] = {
     {"ui_kakao2.vt", 69, 69}, {"ui_kakao2.vt", 89, 89},  {"ingameui.vt", 6, 6},     {"ingameui.vt", 46, 46},
     {"ingameui.vt", 60, 60},  {"ingameui.vt", 133, 133}, {"ingameui.vt", 153, 153}, {"ui_sng.vt", 26, 26},
+    {"in_tutorial.vt", 11, 11},
 };
 constexpr int kFrameBorder = 1;
 

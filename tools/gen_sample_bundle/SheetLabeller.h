@@ -7,7 +7,7 @@
 // also carry captions beside the numbers drawn over them (SymbolCaptions). The labels
 // cover a small part of each box, so the box's colour stays the most of it. The characters'
 // boxes become figures (FigureShape) instead, and the frames drawn over the battle's slots, the
-// friends' portraits and the rival's picture keep only their border.
+// friends' portraits, the rival's picture and the lesson's ring keep only their border.
 
 #include "tools/gen_sample_bundle/LabelFont.h"
 #include "tools/gen_sample_bundle/SetFile.h"

@@ -506,7 +506,6 @@ const SymbolName kNames[] = {
     {"in_tutorial.vt", 8, "Summon units - break their base"},
     {"in_tutorial.vt", 9, "Enemy behind"},
     {"in_tutorial.vt", 10, "Base hit"},
-    {"in_tutorial.vt", 11, "Ring"},
     {"in_tutorial.vt", 12, "Tap to summon"},
     {"in_tutorial.vt", 13, "Use a skill"},
     {"in_tutorial.vt", 14, "Skills"},
