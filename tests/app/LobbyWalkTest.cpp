@@ -250,9 +250,8 @@ class FrameReading {
     const DrawnSymbol* OnTop(const VtRect& control) const
     {
         constexpr double kBackgroundAreaRatio = 4.0;
-        const VtRect middle =
-            VtRect::Make(control.x + control.width / 4, control.y + control.height / 4, control.width / 2,
-                         control.height / 2);
+        const VtRect middle = VtRect::Make(control.x + control.width / 4, control.y + control.height / 4,
+                                           control.width / 2, control.height / 2);
         for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it) {
             const bool background =
                 it->rect.width * it->rect.height > kBackgroundAreaRatio * control.width * control.height;
@@ -457,7 +456,8 @@ void OpenPetCombining(MainRoadApp& road)
     ASSERT_FALSE(pets->GetEntries().empty()) << "the collection shows no pet";
     const VtRect cell = pets->GetEntries().front()->button->GetRect();
     const VtRect view = pets->GetListScroll()->GetViewRect();
-    road.Tap(view.x + cell.x + cell.width / 2, view.y - pets->GetListScroll()->GetOffset().y + cell.y + cell.height / 2);
+    road.Tap(view.x + cell.x + cell.width / 2,
+             view.y - pets->GetListScroll()->GetOffset().y + cell.y + cell.height / 2);
     ASSERT_TRUE(road.RunUntil([pets] { return pets->GetSelected() != nullptr; }, kScreenFrames)) << "no pet selected";
     road.Refreshes(kOpeningRefreshes);
     TapButton(road, pets->GetActionButton());

@@ -54,9 +54,9 @@ constexpr SymbolRange kSwipeHints[] = {
 // invitation cell, and the co-op result's item row (the attack row's soul box): only their
 // border stays, so what is inside shows through.
 constexpr SymbolRange kFrames[] = {
-    {"ui_kakao2.vt", 69, 69}, {"ui_kakao2.vt", 89, 89},  {"ingameui.vt", 6, 6},     {"ingameui.vt", 46, 46},
-    {"ingameui.vt", 60, 60},  {"ingameui.vt", 133, 133}, {"ingameui.vt", 153, 153}, {"ui_sng.vt", 26, 26},
-    {"in_tutorial.vt", 11, 11},
+    {"ui_kakao2.vt", 69, 69},  {"ui_kakao2.vt", 89, 89}, {"ingameui.vt", 6, 6},
+    {"ingameui.vt", 46, 46},   {"ingameui.vt", 60, 60},  {"ingameui.vt", 133, 133},
+    {"ingameui.vt", 153, 153}, {"ui_sng.vt", 26, 26},    {"in_tutorial.vt", 11, 11},
 };
 constexpr int kFrameBorder = 1;
 

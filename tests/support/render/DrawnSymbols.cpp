@@ -111,9 +111,9 @@ std::vector<DrawnSymbol> DrawnSymbols::Resolve(const std::vector<TexturedDraw>& 
         }
         symbol.setFile = known->second.setFile;
         symbol.index = known->second.index;
-        symbol.label = SheetLabeller::LabelOf(symbol.setFile, symbol.index,
-                                              static_cast<int>(known->second.source.width),
-                                              static_cast<int>(known->second.source.height));
+        symbol.label =
+            SheetLabeller::LabelOf(symbol.setFile, symbol.index, static_cast<int>(known->second.source.width),
+                                   static_cast<int>(known->second.source.height));
         drawn.push_back(symbol);
         AddCaptions(symbol, known->second, &drawn);
     }
