@@ -103,6 +103,17 @@ bool HomeShown()
            SocialPanelIn(PopupSocial::kClosed) && !LobbyRoad::HomeScreen()->GetEntry(Home::kGameCenterView).visible;
 }
 
+// No popup in its opening bounce, which takes every touch.
+bool NoPopupOpening()
+{
+    for (const testsupport::PopupListing& listing : testsupport::PopupInspector::List()) {
+        const PopupBase* popup = PopupManager::GetInstance()->FindPopup(listing.handle);
+        if (popup && popup->IsOpening())
+            return false;
+    }
+    return true;
+}
+
 template <typename Popup> Popup* NewestPopupOf(int type)
 {
     return PopupManager::GetInstance()->FindPopupAs<Popup>(MainRoadApp::NewestPopup(type), type);
@@ -366,6 +377,40 @@ void TapBagExpansionCard(MainRoadApp& road)
     road.TapCentre(BagCardOnScreen(Item::kExpansionSeq));
 }
 
+// The seq of the first item of the bag's shown list; -1 for none.
+int32_t FirstBagItemSeq()
+{
+    const EquipmentTabButton* list = BagPage()->GetSubTab(BagPage()->GetSelectedSubTab());
+    for (int i = 0; i < list->GetCardCount(); ++i)
+        if (list->GetCard(i)->GetItem())
+            return list->GetCard(i)->GetSeq();
+    return -1;
+}
+
+// A person's tap on the first item of the bag.
+void TapFirstBagItem(MainRoadApp& road)
+{
+    const int32_t seq = FirstBagItemSeq();
+    ASSERT_NE(-1, seq) << "the bag holds no item";
+    road.TapCentre(BagCardOnScreen(seq));
+}
+
+bool BagItemCardShown()
+{
+    return MainRoadApp::NewestPopup(kPopupItemCard) != -1 && BagPage()->GetItemPopup() != -1;
+}
+
+// A person's tap on a button of the newest popup of the type, once it has opened.
+void TapPopupButton(MainRoadApp& road, int type, int id)
+{
+    ASSERT_TRUE(
+        road.RunUntil([type] { return MainRoadApp::NewestPopup(type) != -1 && NoPopupOpening(); }, kScreenFrames))
+        << "popup type " << type << " did not open";
+    const VtRect button = PopupButton(type, id);
+    ASSERT_GT(button.width, 0) << "popup type " << type << " shows no button " << id;
+    road.TapCentre(button);
+}
+
 // The world map with its back button slid in.
 bool WorldMapShown()
 {
@@ -387,8 +432,12 @@ struct WalkedScreen {
     bool goesByItself = false;
 };
 
-// The close button of the window and item popups.
+// The close button of the window and item popups; the OK of a result; the item cards' buy
+// (in blue) and upgrade.
 constexpr int kPopupClose = 104;
+constexpr int kPopupOk = 11;
+constexpr int kBuyInBlue = 117;
+constexpr int kUpgrade = 29;
 
 // The shop's categories past the item shop.
 constexpr int kSpecialOffers = 1;
@@ -531,6 +580,13 @@ std::vector<WalkedScreen> LobbyScreens()
         {"item card", "item shop", TapFirstShopEntry,
          [] { return MainRoadApp::NewestPopup(kPopupItemBuy) != -1 && ItemShopPage()->GetPurchasePopup() != -1; },
          [] { return PopupButton(kPopupItemBuy, kPopupClose); }},
+        {"bought item", "item shop",
+         [](MainRoadApp& road) {
+             TapFirstShopEntry(road);
+             TapPopupButton(road, kPopupItemBuy, kBuyInBlue);
+         },
+         [] { return ItemShopPage()->GetOptionPopup() != -1 && !ItemShopPage()->IsRouletteShowing(); },
+         [] { return PopupButton(kPopupItemOptionReload, kPopupOk); }},
         {"special offers", "shop", [](MainRoadApp& road) { TapCategory(road, kSpecialOffers); },
          [] { return SpecialOffersShown() && PopupManager::GetInstance()->GetCount() == 0; }, CornerClose},
         {"offer card", "special offers", TapFirstOffer,
@@ -547,6 +603,15 @@ std::vector<WalkedScreen> LobbyScreens()
         {"equipment", "home", [](MainRoadApp& road) { TapEntry(road, Home::kEquipment); },
          [] { return LobbyLayer<SceneLobbyEquipment>() != nullptr; },
          [] { return RectOf(LobbyLayer<SceneLobbyEquipment>()->GetBackButton()); }},
+        {"bag item card", "equipment", TapFirstBagItem, BagItemCardShown,
+         [] { return PopupButton(kPopupItemCard, kPopupClose); }},
+        {"item upgrade", "equipment",
+         [](MainRoadApp& road) {
+             TapFirstBagItem(road);
+             TapPopupButton(road, kPopupItemCard, kUpgrade);
+         },
+         [] { return MainRoadApp::NewestPopup(kPopupItemUpgrade) != -1 && BagPage()->GetUpgradePopup() != -1; },
+         [] { return PopupButton(kPopupItemUpgrade, kPopupClose); }},
         {"bag expansion", "equipment", TapBagExpansionCard,
          [] { return MainRoadApp::NewestPopup(kPopupSlotBuy) != -1 && BagPage()->GetSlotBuyPopup() != -1; },
          [] { return PopupButton(kPopupSlotBuy, kPopupClose); }},
@@ -600,6 +665,7 @@ class Walk {
         ASSERT_NO_FATAL_FAILURE(LeaveUpTo(screen.from));
         screen.open(m_road);
         ASSERT_TRUE(m_road.RunUntil(screen.shown, kScreenFrames)) << screen.name << " did not open";
+        ASSERT_TRUE(m_road.RunUntil(NoPopupOpening, kScreenFrames)) << screen.name << " kept opening";
         m_road.Refreshes(kOpeningRefreshes);
         const FrameReading frame(m_road);
         frame.ExpectReadable(m_sheetNames);
