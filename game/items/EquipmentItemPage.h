@@ -132,6 +132,8 @@ class EquipmentItemPage : public EquimentInterface {
     PopupHandle GetSlotBuyPopup() const { return m_bagExpansion.GetSlotBuyPopup(); }
     PopupHandle GetCurrencyPopup() const { return m_currencyPopup; }
     PopupHandle GetAutoEquipPopup() const { return m_equipping.GetAutoEquipPopup(); }
+    const ButtonObject* GetAutoEquipButton() const { return m_autoEquipButton.get(); }
+    const ButtonObject* GetAutoSellButton() const { return m_autoSellButton.get(); }
     bool HasAutoSellList() const { return m_sale.HasAutoSellList(); }
     bool IsUpgradeSucceeded() const { return m_upgrade.IsSucceeded(); }
 

@@ -411,6 +411,26 @@ void TapPopupButton(MainRoadApp& road, int type, int id)
     road.TapCentre(button);
 }
 
+// The auto-equip's wait indicator shows while it weighs the bag.
+bool AutoEquipRunning()
+{
+    return MainRoadApp::NewestPopup(kPopupIndicator) != -1;
+}
+
+// The type of the newest open popup among the types; -1 for none.
+int NewestOf(std::initializer_list<int> types)
+{
+    int newest = -1;
+    int handle = -1;
+    for (int type : types) {
+        if (MainRoadApp::NewestPopup(type) > handle) {
+            handle = MainRoadApp::NewestPopup(type);
+            newest = type;
+        }
+    }
+    return newest;
+}
+
 // The world map with its back button slid in.
 bool WorldMapShown()
 {
@@ -612,6 +632,16 @@ std::vector<WalkedScreen> LobbyScreens()
          },
          [] { return MainRoadApp::NewestPopup(kPopupItemUpgrade) != -1 && BagPage()->GetUpgradePopup() != -1; },
          [] { return PopupButton(kPopupItemUpgrade, kPopupClose); }},
+        {"auto equip", "equipment", [](MainRoadApp& road) { TapButton(road, BagPage()->GetAutoEquipButton()); },
+         [] { return BagPage()->GetAutoEquipPopup() != -1 && !AutoEquipRunning(); },
+         [] {
+             return PopupButton(NewestOf({kPopupAutoEquipResult, kPopupMessageBox}), kPopupOk);
+         }},
+        {"auto sell", "equipment", [](MainRoadApp& road) { TapButton(road, BagPage()->GetAutoSellButton()); },
+         [] { return BagPage()->GetSalePopup() != -1; },
+         [] {
+             return PopupButton(NewestOf({kPopupAutoSell, kPopupMessageBox}), kPopupClose);
+         }},
         {"bag expansion", "equipment", TapBagExpansionCard,
          [] { return MainRoadApp::NewestPopup(kPopupSlotBuy) != -1 && BagPage()->GetSlotBuyPopup() != -1; },
          [] { return PopupButton(kPopupSlotBuy, kPopupClose); }},
