@@ -44,19 +44,6 @@ const IconRange kMissionIcons[] = {{57, 68, "Beat"},   {69, 80, "Summon"}, {81, 
                                    {94, 94, "Friend"}, {95, 95, "Refine"}, {96, 96, "Draw"},  {97, 97, "Co-op"},
                                    {98, 98, "1 vs 1"}, {99, 99, "Time"}};
 
-// The currency shop's product icons by what they sell; the special offers' price shows the blue one. (The
-// soul shop's last, frame 98, is also the special offers' title and keeps no name.)
-const IconRange kProductIcons[] = {{4, 9, "Blue"}, {10, 15, "Leaf"}, {93, 97, "Soul"}};
-
-// The name of the range the index lies in; null for none.
-template <size_t N> const char* RangeName(const IconRange (&ranges)[N], int index)
-{
-    for (const IconRange& range : ranges)
-        if (index >= range.first && index <= range.last)
-            return range.name;
-    return nullptr;
-}
-
 // The battle slots' skill icons, by skill.
 constexpr int kSkillIcons[] = {62, 63, 64, 65, 66, 67, 68, 69, 164, 165, 166};
 
@@ -473,10 +460,14 @@ const SymbolName kNames[] = {
     {"result_board.vt", 73, "Take all"},
     {"result_board.vt", 74, "Take all"},
     // The options screen and the currency shop share one sheet.
-    {"ui_leafshop.vt", 0, "Shop"},
+    {"ui_leafshop.vt", 0, "Panel"},
     {"ui_leafshop.vt", 1, "Top bar"},
     {"ui_leafshop.vt", 2, "Shop row"},
     {"ui_leafshop.vt", 3, "Bonus"},
+    // The special offers' blue price mark (the currency shop's first blue product icon too). The frames beside it
+    // are also other screens' pictures (the pet card's portrait frame, the credits' target, the lottery's blue
+    // burst) and keep no name.
+    {"ui_leafshop.vt", 4, "Blue"},
     {"ui_leafshop.vt", 41, "Music"},
     {"ui_leafshop.vt", 42, "Sound"},
     {"ui_leafshop.vt", 43, "Vibration"},
@@ -675,10 +666,11 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
         const int glyph = index % kCreditGlyphs;
         return std::string(1, glyph < 26 ? static_cast<char>('A' + glyph) : kCreditMarks[glyph - 26]);
     }
-    if (setFile == "event2.vt" && RangeName(kMissionIcons, index))
-        return RangeName(kMissionIcons, index);
-    if (setFile == "ui_leafshop.vt" && RangeName(kProductIcons, index))
-        return RangeName(kProductIcons, index);
+    if (setFile == "event2.vt") {
+        for (const IconRange& icons : kMissionIcons)
+            if (index >= icons.first && index <= icons.last)
+                return icons.name;
+    }
     if (setFile == kItemPopupSet) {
         // The pet purchase card's close, a symbol of no frame.
         if (index == testsupport::LobbySpriteFixtures::kCardCloseSymbol)
