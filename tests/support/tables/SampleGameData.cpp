@@ -97,8 +97,9 @@ std::vector<ItemShopFileRow> SampleGameData::ItemShopRows()
 std::vector<ItemUpgradeFileRow> SampleGameData::ItemUpgradeRows()
 {
     std::vector<ItemUpgradeFileRow> rows;
+    // Priced in blue alone: the upgrade button shows one price, the leaf one when both are set.
     for (int level = 1; level <= kUpgradeLevels; ++level)
-        rows.push_back(ItemUpgradeTableFile::Row(level, 900 - 100 * level, 10 * level, 2 * level, 1000));
+        rows.push_back(ItemUpgradeTableFile::Row(level, 900 - 100 * level, 10 * level, 0, 1000));
     return rows;
 }
 

@@ -130,25 +130,26 @@ TEST_F(InventoryScripts, SalesPayTheTableValueByGradeAndRemoveTheItems)
 }
 
 // An upgrade costs the offer the game shows for the next level (the sample items' value of
-// 100 scales the table's prices to a tenth, rounded up) and stores the level and the bonus
-// the offer names; the reply carries the offer for the level after. An item at its
-// maximum level of 5, or a price the player cannot pay, is refused and changes nothing.
+// 100 scales the table's blue prices to a tenth, rounded up; the sample table asks no leaf)
+// and stores the level and the bonus the offer names; the reply carries the offer for the
+// level after. An item at its maximum level of 5, or a price the player cannot pay, is
+// refused and changes nothing.
 TEST_F(InventoryScripts, AnUpgradeRaisesTheLevelAtTheOffersPrices)
 {
+    constexpr int kLeaf = 100;
     const struct {
         int kind, level;
-        int leaf;
+        int blue;
         bool upgrades;
-        int blueSpent, leafSpent, bonus;
-        int nextRate, nextBlue, nextLeaf;
+        int blueSpent, bonus;
+        int nextRate, nextBlue;
     } cases[] = {
-        {0, 0, 100, true, 1, 1, 11, 700, 2, 1}, {4, 1, 100, true, 2, 1, 30, 600, 3, 1},
-        {0, 4, 100, true, 5, 1, 15, 0, 0, 0},   {0, 5, 100, false, 0, 0, 0, 0, 0, 0},
-        {0, 0, 0, false, 0, 0, 0, 0, 0, 0},
+        {0, 0, 1000, true, 1, 11, 700, 2}, {4, 1, 1000, true, 2, 30, 600, 3}, {0, 4, 1000, true, 5, 15, 0, 0},
+        {0, 5, 1000, false, 0, 0, 0, 0},   {0, 0, 0, false, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind) + " level " + std::to_string(c.level));
-        SetPlayer("blue = 1000, leaf = " + std::to_string(c.leaf));
+        SetPlayer("blue = " + std::to_string(c.blue) + ", leaf = " + std::to_string(kLeaf));
         const int64_t item = GiveItem(c.kind, 1);
         const std::string itemRow = " FROM items WHERE db_seq = " + std::to_string(item);
         RunSql(Database(), "UPDATE items SET upgrade_count = " + std::to_string(c.level) +
@@ -156,8 +157,8 @@ TEST_F(InventoryScripts, AnUpgradeRaisesTheLevelAtTheOffersPrices)
         const ScriptReply reply = Call("item_shop_contents_upgrade.php", Seq() + "&nItemDBSeq=" + std::to_string(item));
         ASSERT_NE(nullptr, reply.Server()) << reply.status;
         ASSERT_EQ(c.upgrades ? 1 : 0, reply.Int("bySuccess"));
-        EXPECT_EQ(1000 - c.blueSpent, PlayerValue("blue"));
-        EXPECT_EQ(c.leaf - c.leafSpent, PlayerValue("leaf"));
+        EXPECT_EQ(c.blue - c.blueSpent, PlayerValue("blue"));
+        EXPECT_EQ(kLeaf, PlayerValue("leaf"));
         if (!c.upgrades) {
             EXPECT_EQ(c.level, QueryInt(Database(), "SELECT upgrade_count" + itemRow));
             continue;
@@ -170,7 +171,7 @@ TEST_F(InventoryScripts, AnUpgradeRaisesTheLevelAtTheOffersPrices)
         EXPECT_EQ(c.bonus, reply.Int("shUpgradeValueNew"));
         EXPECT_EQ(c.nextRate, reply.Int("shUpgradeNextSuccessRate"));
         EXPECT_EQ(c.nextBlue, reply.Int("nUpgradeNextPriceBlue"));
-        EXPECT_EQ(c.nextLeaf, reply.Int("nUpgradeNextPriceLeaf"));
+        EXPECT_EQ(0, reply.Int("nUpgradeNextPriceLeaf"));
         EXPECT_EQ(PlayerValue("blue"), reply.Int("nMyBlue"));
         EXPECT_EQ(PlayerValue("leaf"), reply.Int("nMyLeaf"));
         EXPECT_EQ(c.level + 1, QueryInt(Database(), "SELECT upgrade_count" + itemRow));
