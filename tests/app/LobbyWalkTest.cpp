@@ -693,6 +693,7 @@ class Walk {
     {
         SCOPED_TRACE(screen.name);
         ASSERT_NO_FATAL_FAILURE(LeaveUpTo(screen.from));
+        ASSERT_TRUE(m_road.RunUntil(LobbyRoad::NothingInFlight, kScreenFrames)) << "requests before " << screen.name;
         screen.open(m_road);
         ASSERT_TRUE(m_road.RunUntil(screen.shown, kScreenFrames)) << screen.name << " did not open";
         ASSERT_TRUE(m_road.RunUntil(NoPopupOpening, kScreenFrames)) << screen.name << " kept opening";

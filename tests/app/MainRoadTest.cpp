@@ -42,7 +42,6 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/records/SocialRow.h"
-#include "game/foundation/requests/RXHttp.h"
 #include "game/foundation/requests/RequestCipher.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/items/EquipmentItem.h"
@@ -280,25 +279,16 @@ std::string LobbyHomeState()
     return state;
 }
 
-// A wait indicator takes every tap: a person waits for it to go.
-bool NoWaitIndicator()
-{
-    const PopupManager* popups = PopupManager::GetInstance();
-    return !popups->FindPopupByType(kPopupIndicator) && !popups->FindPopupByType(kPopupNetworkIndicator);
-}
-
 // A world's map asks for its stage ranks behind a wait indicator.
 void WaitForTheStageRanks(MainRoadApp& road)
 {
-    ASSERT_TRUE(
-        road.RunUntil([] { return NoWaitIndicator() && !RXHttp::GetInstance()->IsTransferRunning(); }, kSceneFrames))
-        << "the world map without a wait indicator";
+    ASSERT_TRUE(road.RunUntil(LobbyRoad::NothingInFlight, kSceneFrames)) << "the world map without a wait indicator";
 }
 
 void OpenTheStageSelection(MainRoadApp& road)
 {
     // The social panel's requests end first.
-    ASSERT_TRUE(road.RunUntil(NoWaitIndicator, kSceneFrames))
+    ASSERT_TRUE(road.RunUntil(LobbyRoad::NothingInFlight, kSceneFrames))
         << "the lobby's home screen without a wait indicator: " << LobbyHomeState();
     const std::string before = LobbyHomeState();
     road.Tap(kAdventureX + testsupport::LobbySpriteFixtures::SymbolWidth(0) / 2.0,
@@ -828,7 +818,7 @@ void BuyLeafInTheSandboxStore(MainRoadApp& road)
 // requests have ended, and lets the screen it opens settle.
 void TapHomeEntry(MainRoadApp& road, int index, double across = 0.5)
 {
-    ASSERT_TRUE(road.RunUntil([] { return HomeScreen() && NoWaitIndicator(); }, kSceneFrames))
+    ASSERT_TRUE(road.RunUntil([] { return HomeScreen() && LobbyRoad::NothingInFlight(); }, kSceneFrames))
         << "the home screen: " << LobbyHomeState();
     const LobbyMenuEntry& entry = HomeScreen()->GetEntry(index);
     ASSERT_TRUE(entry.visible) << "entry " << index;

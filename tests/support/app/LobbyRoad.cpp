@@ -3,6 +3,7 @@
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/requests/RXHttp.h"
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/startup/SceneUpdate.h"
@@ -28,6 +29,13 @@ bool LobbyNoticeCanClose()
 }
 
 } // namespace
+
+bool LobbyRoad::NothingInFlight()
+{
+    const PopupManager* popups = PopupManager::GetInstance();
+    return !popups->FindPopupByType(kPopupIndicator) && !popups->FindPopupByType(kPopupNetworkIndicator) &&
+           !RXHttp::GetInstance()->IsTransferRunning();
+}
 
 bool LobbyRoad::LogInButtonsShown()
 {

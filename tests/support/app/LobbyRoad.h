@@ -32,6 +32,10 @@ class LobbyRoad {
     // The SDK's event popup that the lobby opens, over the game; null when none is shown.
     static CVPopupView* LobbyNotice();
 
+    // No wait indicator shows and no game-server transfer runs. A wait indicator takes every
+    // tap, and a background chain (the social panel's friends, then its ranking behind an
+    // indicator) may open one between a tap's press and its release.
+    static bool NothingInFlight();
     // The start screen shows its log-in buttons.
     static bool LogInButtonsShown();
     // Where start-up stands, for a wait's failure: the scene shown, the start screen's step
