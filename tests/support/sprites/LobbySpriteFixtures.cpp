@@ -169,6 +169,25 @@ std::vector<SheetBox> ItemPopupBoxes(std::vector<int>* frameSymbols)
     return boxes;
 }
 
+// The upgrade question's stat panels (one per item kind) mark with empty layers where the
+// value stands now (layer 1) and after the upgrade (layer 3): side by side, low in the panel,
+// as each line's bonus stands above and right of its value.
+void AddUpgradePanelPoints(SpriteFixtureSet* set)
+{
+    constexpr int kUpgradePanels[] = {46, 169, 170};
+    constexpr int kPointX[] = {-70, 0, 70};
+    constexpr int kPointY = 10;
+    for (int panel : kUpgradePanels) {
+        for (int x : kPointX) {
+            SpriteFixtureSet::Layer point;
+            point.symbol = -1;
+            point.x = x;
+            point.y = kPointY;
+            set->frames[static_cast<size_t>(panel)].layers.push_back(point);
+        }
+    }
+}
+
 bool WriteSet(const std::string& folder, int spriteId, const SpriteFixtureSet& set, const SpriteSheet& sheet)
 {
     const bool written = VtFixtureWriter::Write(folder + "/" + LobbySpriteFixtures::FileName(spriteId), set);
@@ -424,6 +443,7 @@ SpriteFixtureSet LobbySpriteFixtures::ItemPopupSet()
         layer.symbol = static_cast<int>(boxes.size()) - extra;
         set.frames[kTitlePlate].layers.push_back(layer);
     }
+    AddUpgradePanelPoints(&set);
     for (int animation = 0; animation < kWheelAnimations; ++animation)
         set.AddAnimation({kFirstWheelFrame + animation}, {500}, true);
     return set;

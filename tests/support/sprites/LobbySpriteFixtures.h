@@ -20,7 +20,9 @@
 // - 174 "ko_item_popup.vt" (the item popups and the result wheel): frames 0-255 of which
 //   those the item screens use are boxes (ItemPopupFrame; the others are empty): 3 and 4 the
 //   stat and option boxes, 47 and 48 the link between them, 49 and 50 the option marks. Frame 5,
-//   the title plate, has three layers, the third the icon slot (IconSlot); frame 247 and
+//   the title plate, has three layers, the third the icon slot (IconSlot); the upgrade
+//   question's stat panels 46, 169 and 170 have three empty layers after their box, the first
+//   and third where the values stand now and after the upgrade; frame 247 and
 //   the wheel (animation 1) are a small box 100 above the drawing point, so their turn
 //   shows. Animations 0-7 of the wheel show frames 248-255. Symbol 9 is the pet purchase
 //   card's close button (CardClose), a symbol of no frame.
