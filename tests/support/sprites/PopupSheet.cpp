@@ -70,18 +70,20 @@ const std::vector<Piece>& Pieces()
         {0, 400, 360, 220, {200, 200, 230}, true, {}, {}, 109},
         {980, 320, 40, 40, {170, 30, 30}, true, {110}, {}, 110},
         {980, 300, 20, 20, {30, 170, 30}, false, {}, {}, 124},
-        // Language popup: frame, caption, the button box and the four buttons, pressed one higher.
-        {360, 400, 400, 260, {60, 40, 120}, true, {139}, {}, 139},
-        {760, 400, 200, 30, {240, 240, 240}, true, {140}, {}, 140},
-        {760, 440, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {100, 100, 100}, false, {50}, {}, 133},
-        {840, 440, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {200, 60, 60}, false, {52}, {}, 52},
-        {920, 440, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {140, 40, 40}, false, {53}, {}, 53},
-        {760, 480, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {60, 200, 60}, false, {127}, {}, 127},
-        {840, 480, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {40, 140, 40}, false, {128}, {}, 128},
-        {920, 480, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {60, 60, 200}, false, {129}, {}, 129},
-        {760, 520, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {40, 40, 140}, false, {130}, {}, 130},
-        {840, 520, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {200, 200, 60}, false, {131}, {}, 131},
-        {920, 520, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {140, 140, 40}, false, {132}, {}, 132},
+        // Language popup: frame, caption, the button box and the four buttons, pressed one higher. The
+        // popup starts its row of buttons a fifth of the screen from its left edge, 1.2 widths apart: buttons
+        // this wide centre the row on the screen, and the frame holds it.
+        {0, 840, 560, 170, {60, 40, 120}, true, {139}, {}, 139},
+        {570, 840, 200, 30, {240, 240, 240}, true, {140}, {}, 140},
+        {570, 880, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {100, 100, 100}, false, {50}, {}, 133},
+        {676, 880, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {200, 60, 60}, false, {52}, {}, 52},
+        {782, 880, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {140, 40, 40}, false, {53}, {}, 53},
+        {888, 880, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {60, 200, 60}, false, {127}, {}, 127},
+        {570, 920, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {40, 140, 40}, false, {128}, {}, 128},
+        {676, 920, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {60, 60, 200}, false, {129}, {}, 129},
+        {782, 920, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {40, 40, 140}, false, {130}, {}, 130},
+        {888, 920, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {200, 200, 60}, false, {131}, {}, 131},
+        {570, 960, S::kLanguageButtonWidth, S::kLanguageButtonHeight, {140, 140, 40}, false, {132}, {}, 132},
         // The title's notice panel, the service menu's frame and button box, a text field's backdrop.
         {0, 1024, S::kNoticeWidth, S::kNoticeHeight, S::kNoticeColour, true, {}, {79}},
         {480, 1024, S::kServiceWidth, S::kServiceHeight, S::kServiceColour, true, {3}, {}},

@@ -47,7 +47,7 @@ class PopupSheet {
     static constexpr int kBannerHeight = 50;
     // Animation 50 (the language button box) and the language buttons 52, 127, 129, 131
     // (pressed: one higher).
-    static constexpr int kLanguageButtonWidth = 80;
+    static constexpr int kLanguageButtonWidth = 106;
     static constexpr int kLanguageButtonHeight = 40;
 
     // Frame 79, the title's notice panel, and animation 3, the service menu's frame; animation
