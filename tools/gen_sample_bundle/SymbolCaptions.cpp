@@ -1,5 +1,6 @@
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
 
+#include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tools/gen_sample_bundle/LabelFont.h"
 
 namespace {
@@ -14,6 +15,16 @@ struct SymbolCaptionList {
 // defence and attack interval the comparison rows write beside these.
 const std::vector<SymbolCaptions::Caption> kComparisonRows = {
     {"HP", 106, 228, 38, 18}, {"Atk", 104, 257, 38, 18}, {"Def", 203, 227, 38, 18}, {"Interval", 190, 258, 52, 18}};
+
+// The automatic equipment result's stat column around its centre: the hero's hit points,
+// defence, mean attack and attack interval written from 25 left of the centre, 30 apart from
+// 60 above it, and the speed gauge 60 below it.
+const std::vector<SymbolCaptions::Caption> kEquipmentResultColumn = {{"HP", -49, -68, 22, 16},
+                                                                     {"Def", -49, -38, 22, 16},
+                                                                     {"Atk", -49, -8, 22, 16},
+                                                                     {"Int", -49, 22, 22, 16},
+                                                                     {"Spd", -49, 52, 22, 16}};
+constexpr int kEquipmentResultColumnFrame = 56;
 
 // The result panel (cleared) around its origin: world and stage above the numbers at the top, the
 // hero's and the pet's experience bars with their levels, the blue gained, the clear times
@@ -41,6 +52,8 @@ const SymbolCaptionList kCaptions[] = {
     {"ui_charactermix.vt", 0, {{"Back", 282, -178, 60, 28}}},
     {"itemshop.vt", 0, kComparisonRows},
     {"itemshop.vt", 1, kComparisonRows},
+    {"ko_item_popup.vt", testsupport::LobbySpriteFixtures::ItemPopupSymbol(kEquipmentResultColumnFrame),
+     kEquipmentResultColumn},
 };
 
 } // namespace

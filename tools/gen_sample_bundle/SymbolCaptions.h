@@ -1,9 +1,10 @@
 #pragma once
 // The captions a few sample panels carry beside the numbers their screens draw over them, so a
 // person can tell what each number is: the result panel's stage, experience, blue, clear times and
-// score parts, the reward row's bag slots, the equipment panels' comparison rows and the pet combination page's back
-// button. Each caption's box is given from the symbol's hot spot, the point the screen places the panel at, in the
-// panel's own units.
+// score parts, the reward row's bag slots, the equipment panels' comparison rows, the automatic
+// equipment result's stat column and the pet combination page's back button. Each caption's box is
+// given from the symbol's hot spot, the point the screen places the panel at, in the panel's own
+// units.
 
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tools/gen_sample_bundle/SetFile.h"

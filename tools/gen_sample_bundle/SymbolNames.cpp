@@ -522,7 +522,8 @@ const SymbolName kNames[] = {
 
 // The item popups' sheet is named by frame, each the face of a button by what the popups do
 // with it (the pressed face beside it): confirm, buy, sell, equip and take off, upgrade, roll new
-// options, close; and the titles of the upgrade popups. Faces whose price or value the popups
+// options, close; the titles of the upgrade popups and the automatic equipment result's header and
+// hero portraits. Faces whose price or value the popups
 // draw over their lower half keep their name in the upper half; the item card's buy faces, whose
 // price and currency stand in their middle, at their right end.
 constexpr const char* kItemPopupSet = "ko_item_popup.vt";
@@ -535,6 +536,8 @@ const FrameName kItemPopupFaces[] = {
     {1, "X", SymbolNames::kCentre},
     {42, "Upgrade", SymbolNames::kCentre},
     {43, "Upgraded", SymbolNames::kCentre},
+    {57, "Hero", SymbolNames::kCentre},
+    {58, "Hero", SymbolNames::kCentre},
     {78, "Upgrade", SymbolNames::kTopHalf},
     {79, "Upgrade", SymbolNames::kTopHalf},
     {80, "Sell", SymbolNames::kTopHalf},
@@ -555,6 +558,7 @@ const FrameName kItemPopupFaces[] = {
     {162, "New options", SymbolNames::kTopHalf},
     {163, "Upgrade", SymbolNames::kTopHalf},
     {164, "Upgrade", SymbolNames::kTopHalf},
+    {165, "Auto equip", SymbolNames::kCentre},
     {240, "Buy", SymbolNames::kRightEnd},
     {241, "Buy", SymbolNames::kRightEnd},
     {242, "Buy", SymbolNames::kRightEnd},
