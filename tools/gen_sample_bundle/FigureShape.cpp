@@ -34,7 +34,7 @@ bool FigureShape::Inside(double u, double v, Kind kind)
     return head || body || arms || legs;
 }
 
-bool FigureShape::Paint(testsupport::SpriteSheet& sheet, const LabelBox& box, uint32_t colour, Kind kind)
+bool FigureShape::Paint(testsupport::SpriteSheet& sheet, const testsupport::LabelBox& box, uint32_t colour, Kind kind)
 {
     if (box.width < kSmallest || box.height < kSmallest || box.width > 2 * box.height || box.height > 2 * box.width)
         return false;

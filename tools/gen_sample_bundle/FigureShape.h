@@ -6,8 +6,8 @@
 // marks that only hint at a swipe, so they do not read as buttons. Scales with the box; boxes
 // under 8 pixels or far from square (bars, shadows) stay as they are.
 
+#include "tests/support/sprites/LabelFont.h"
 #include "tests/support/sprites/SpriteSheet.h"
-#include "tools/gen_sample_bundle/LabelFont.h"
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ class FigureShape {
     enum Kind { kPerson, kBeast, kArrowHead };
 
     // False when the box stays as it was.
-    static bool Paint(testsupport::SpriteSheet& sheet, const LabelBox& box, uint32_t colour, Kind kind);
+    static bool Paint(testsupport::SpriteSheet& sheet, const testsupport::LabelBox& box, uint32_t colour, Kind kind);
 
   private:
     // Whether the point (in 0-1 units of the box) lies on the figure.

@@ -1,8 +1,8 @@
 #include "tools/gen_sample_bundle/SheetLabeller.h"
 
+#include "tests/support/sprites/LabelFont.h"
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tools/gen_sample_bundle/FigureShape.h"
-#include "tools/gen_sample_bundle/LabelFont.h"
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
 #include "tools/gen_sample_bundle/SymbolNames.h"
 
@@ -81,37 +81,37 @@ bool Hollow(testsupport::SpriteSheet& sheet, const SetFile::Symbol& symbol)
 
 bool Fits(const std::string& text, int width, int height)
 {
-    return !text.empty() && static_cast<int>(text.size()) * LabelFont::kCellWidth - 1 <= width &&
-           LabelFont::kCellHeight - 1 <= height;
+    return !text.empty() && static_cast<int>(text.size()) * testsupport::LabelFont::kCellWidth - 1 <= width &&
+           testsupport::LabelFont::kCellHeight - 1 <= height;
 }
 
 } // namespace
 
-LabelBox SheetLabeller::LabelArea(const std::string& setFile, int index, const SetFile::Symbol& symbol)
+testsupport::LabelBox SheetLabeller::LabelArea(const std::string& setFile, int index, const SetFile::Symbol& symbol)
 {
     switch (SymbolNames::PlaceOf(setFile, index)) {
     case SymbolNames::kLeftEnd:
-        return LabelBox{symbol.x, symbol.y, symbol.width / kEndParts, symbol.height};
+        return testsupport::LabelBox{symbol.x, symbol.y, symbol.width / kEndParts, symbol.height};
     case SymbolNames::kRightEnd:
-        return LabelBox{symbol.x + symbol.width - symbol.width / kEndParts, symbol.y, symbol.width / kEndParts,
-                        symbol.height};
+        return testsupport::LabelBox{symbol.x + symbol.width - symbol.width / kEndParts, symbol.y,
+                                     symbol.width / kEndParts, symbol.height};
     case SymbolNames::kTopHalf:
-        return LabelBox{symbol.x, symbol.y, symbol.width, symbol.height / 2};
+        return testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height / 2};
     case SymbolNames::kTopLeft:
-        return LabelBox{symbol.x, symbol.y, symbol.width / kEndParts, symbol.height / kCornerRows};
+        return testsupport::LabelBox{symbol.x, symbol.y, symbol.width / kEndParts, symbol.height / kCornerRows};
     case SymbolNames::kBottomLeft:
-        return LabelBox{symbol.x, symbol.y + symbol.height - symbol.height / kCornerRows, symbol.width / kEndParts,
-                        symbol.height / kCornerRows};
+        return testsupport::LabelBox{symbol.x, symbol.y + symbol.height - symbol.height / kCornerRows,
+                                     symbol.width / kEndParts, symbol.height / kCornerRows};
     case SymbolNames::kUnlabelled:
-        return LabelBox{symbol.x, symbol.y, 0, 0};
+        return testsupport::LabelBox{symbol.x, symbol.y, 0, 0};
     default:
-        return LabelBox{symbol.x, symbol.y, symbol.width, symbol.height};
+        return testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height};
     }
 }
 
 std::string SheetLabeller::LabelOf(const std::string& setFile, int index, int width, int height)
 {
-    const LabelBox area = LabelArea(setFile, index, SetFile::Symbol{0, 0, 0, width, height, 0, 0, 0});
+    const testsupport::LabelBox area = LabelArea(setFile, index, SetFile::Symbol{0, 0, 0, width, height, 0, 0, 0});
     const std::string name = SymbolNames::Of(setFile, index);
     return Fits(name, area.width, area.height) ? name : std::string();
 }
@@ -125,16 +125,16 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
     if (InRanges(kFrames, setFile, index))
         return Hollow(sheet, symbol);
     if (InRanges(kSwipeHints, setFile, index))
-        return FigureShape::Paint(sheet, LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
+        return FigureShape::Paint(sheet, testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
                                   FigureShape::kArrowHead);
     if (InRanges(kFigures, setFile, index))
-        return FigureShape::Paint(sheet, LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
+        return FigureShape::Paint(sheet, testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
                                   InRanges(kEnemyFigures, setFile, index) ? FigureShape::kBeast : FigureShape::kPerson);
     const int luminance = (30 * (colour >> 16 & 255) + 59 * (colour >> 8 & 255) + 11 * (colour & 255)) / 100;
     const uint8_t ink = luminance > kDarkInkAbove ? 0 : 255;
     const std::string label = LabelOf(setFile, index, symbol.width, symbol.height);
     const bool labelled =
-        !label.empty() && LabelFont::Draw(sheet, LabelArea(setFile, index, symbol), label, ink, ink, ink);
+        !label.empty() && testsupport::LabelFont::Draw(sheet, LabelArea(setFile, index, symbol), label, ink, ink, ink);
     return SymbolCaptions::Draw(sheet, setFile, index, symbol, ink) || labelled;
 }
 
@@ -143,7 +143,7 @@ bool SheetLabeller::NamesFit(const std::string& setFile, const SetFile& set)
     bool fit = true;
     for (size_t index = 0; index < set.Symbols().size(); ++index) {
         const std::string name = SymbolNames::Of(setFile, static_cast<int>(index));
-        const LabelBox area = LabelArea(setFile, static_cast<int>(index), set.Symbols()[index]);
+        const testsupport::LabelBox area = LabelArea(setFile, static_cast<int>(index), set.Symbols()[index]);
         if (!name.empty() && !Fits(name, area.width, area.height)) {
             std::fprintf(stderr, "gen_sample_bundle : \"%s\" does not fit symbol %zu of %s (%d x %d)\n", name.c_str(),
                          index, setFile.c_str(), area.width, area.height);

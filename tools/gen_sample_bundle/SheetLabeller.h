@@ -9,7 +9,7 @@
 // boxes become figures (FigureShape) instead, and the frames drawn over the battle's slots, the
 // friends' portraits, the rival's picture and the lesson's ring keep only their border.
 
-#include "tools/gen_sample_bundle/LabelFont.h"
+#include "tests/support/sprites/LabelFont.h"
 #include "tools/gen_sample_bundle/SetFile.h"
 
 #include <string>
@@ -27,7 +27,7 @@ class SheetLabeller {
 
   private:
     // Where the symbol's label goes: the whole box, or the part of it the screen leaves free.
-    static LabelBox LabelArea(const std::string& setFile, int index, const SetFile::Symbol& symbol);
+    static testsupport::LabelBox LabelArea(const std::string& setFile, int index, const SetFile::Symbol& symbol);
     // Labels the symbol, draws a figure for a character's symbol or hollows a frame; false when it stays as it was.
     static bool Mark(testsupport::SpriteSheet& sheet, const std::string& setFile, int index,
                      const SetFile::Symbol& symbol);

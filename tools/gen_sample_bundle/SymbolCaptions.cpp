@@ -1,7 +1,7 @@
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
 
+#include "tests/support/sprites/LabelFont.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
-#include "tools/gen_sample_bundle/LabelFont.h"
 
 namespace {
 
@@ -73,9 +73,9 @@ bool SymbolCaptions::Draw(testsupport::SpriteSheet& sheet, const std::string& se
     const std::vector<Caption> captions = Of(setFile, index);
     bool drawn = !captions.empty();
     for (const Caption& caption : captions) {
-        const LabelBox box{symbol.x + symbol.hotX + caption.x, symbol.y + symbol.hotY + caption.y, caption.width,
-                           caption.height};
-        drawn = LabelFont::Draw(sheet, box, caption.text, ink, ink, ink) && drawn;
+        const testsupport::LabelBox box{symbol.x + symbol.hotX + caption.x, symbol.y + symbol.hotY + caption.y,
+                                        caption.width, caption.height};
+        drawn = testsupport::LabelFont::Draw(sheet, box, caption.text, ink, ink, ink) && drawn;
     }
     return drawn;
 }

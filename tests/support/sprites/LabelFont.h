@@ -1,5 +1,5 @@
 #pragma once
-// A 5 x 7 pixel font for the sample sheets' labels: capital letters, digits and a few marks,
+// A 5 x 7 pixel font for the sample pictures' labels: capital letters, digits and a few marks,
 // arrows and the credit roll's "&" and "?" among them (lower case is drawn as upper case, anything else as a space).
 // Each glyph cell is 6 x 8 including its gap; a label is drawn at a whole scale that leaves most of its box free.
 
@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+
+namespace testsupport {
 
 struct LabelBox {
     int x, y, width, height;
@@ -20,11 +22,12 @@ class LabelFont {
 
     // Draws the text centred in the box in that colour; false (nothing drawn) when the box is
     // too small for the text at scale 1.
-    static bool Draw(testsupport::SpriteSheet& sheet, const LabelBox& box, const std::string& text, uint8_t r,
-                     uint8_t g, uint8_t b);
+    static bool Draw(SpriteSheet& sheet, const LabelBox& box, const std::string& text, uint8_t r, uint8_t g, uint8_t b);
 
   private:
     // The glyph's seven rows, five bits each (bit 4 the leftmost column).
     static const uint8_t* Glyph(char c);
-    static void DrawGlyph(testsupport::SpriteSheet& sheet, int x, int y, int scale, char c, const uint8_t* colour);
+    static void DrawGlyph(SpriteSheet& sheet, int x, int y, int scale, char c, const uint8_t* colour);
 };
+
+} // namespace testsupport

@@ -1,9 +1,11 @@
-#include "tools/gen_sample_bundle/LabelFont.h"
+#include "tests/support/sprites/LabelFont.h"
 
 #include <algorithm>
 
 #include <cctype>
 #include <cstring>
+
+namespace testsupport {
 
 namespace {
 
@@ -45,7 +47,7 @@ const uint8_t* LabelFont::Glyph(char c)
     return Glyph(' ');
 }
 
-void LabelFont::DrawGlyph(testsupport::SpriteSheet& sheet, int x, int y, int scale, char c, const uint8_t* colour)
+void LabelFont::DrawGlyph(SpriteSheet& sheet, int x, int y, int scale, char c, const uint8_t* colour)
 {
     const uint8_t* rows = Glyph(c);
     for (int row = 0; row < 7; ++row) {
@@ -66,8 +68,7 @@ void LabelFont::DrawGlyph(testsupport::SpriteSheet& sheet, int x, int y, int sca
     }
 }
 
-bool LabelFont::Draw(testsupport::SpriteSheet& sheet, const LabelBox& box, const std::string& text, uint8_t r,
-                     uint8_t g, uint8_t b)
+bool LabelFont::Draw(SpriteSheet& sheet, const LabelBox& box, const std::string& text, uint8_t r, uint8_t g, uint8_t b)
 {
     if (text.empty())
         return false;
@@ -84,3 +85,5 @@ bool LabelFont::Draw(testsupport::SpriteSheet& sheet, const LabelBox& box, const
         DrawGlyph(sheet, x + static_cast<int>(i) * kCellWidth * scale, y, scale, text[i], colour);
     return true;
 }
+
+} // namespace testsupport
