@@ -5,6 +5,7 @@
 #include "port/ui/web/WebPagePainter.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/publisher/PopupService.h"
 #include "tools/local_world/publisher/PublisherAddresses.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,8 @@ TEST_F(PublisherPagesWorld, EveryPageImageAndLinkIsServed)
     ASSERT_NO_FATAL_FAILURE(Crawl(&pages, &images));
     EXPECT_EQ(4u, pages.size()) << "two event pages, the notice list and its article";
     EXPECT_EQ(4u, images.size()) << "each page its own";
+    const std::string eventImages =
+        m_world->BaseUrl() + PublisherAddresses::kServiceRoot + localworld::PopupService::kImagePath + "event_";
     for (const std::string& address : images) {
         httplib::Result image = Get(OwnPath(address));
         ASSERT_TRUE(image) << address;
@@ -123,7 +126,9 @@ TEST_F(PublisherPagesWorld, EveryPageImageAndLinkIsServed)
         port::DecodedImage decoded;
         ASSERT_TRUE(port::PngReader::Decode(image->body.data(), image->body.size(), &decoded)) << address;
         EXPECT_EQ(PublisherPages::kBannerWidth, decoded.width) << address;
-        EXPECT_EQ(PublisherPages::kBannerHeight, decoded.height) << address;
+        const bool event = address.rfind(eventImages, 0) == 0;
+        EXPECT_EQ(event ? PublisherPages::kEventBannerHeight : PublisherPages::kBannerHeight, decoded.height)
+            << address << ": an event banner carries its heading";
     }
 }
 

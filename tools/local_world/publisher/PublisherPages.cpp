@@ -2,6 +2,8 @@
 
 #include "port/graphics/PngWriter.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
+#include "tests/support/sprites/LabelFont.h"
+#include "tests/support/sprites/SpriteSheet.h"
 #include "tools/local_world/publisher/PopupService.h"
 
 #include <vector>
@@ -10,37 +12,66 @@ namespace localworld {
 namespace {
 
 constexpr int kFrame = 8;
+constexpr uint8_t kCaptionInk = 32;
 constexpr const char* kFirstImage = "event_1.png";
 constexpr const char* kSecondImage = "event_2.png";
 constexpr const char* kNoticeImage = "notice_1.png";
 constexpr const char* kArticleImage = "notice_2.png";
+constexpr const char* kFirstHeading = "World event";
+constexpr const char* kSecondHeading = "Event details";
 constexpr const char* kListPage = "/list";
 // The notice board's article; the list links to it.
 constexpr const char* kArticle = "1";
 
-std::string Page(const std::string& heading, const std::string& imageUrl, const std::string& linkUrl,
-                 const std::string& linkText)
+std::string Document(const std::string& title, const std::string& body)
 {
-    return "<html>\n<head><title>" + heading +
-           "</title></head>\n<body style=\"margin:0;background:#ffffff;color:#202020\">\n<h1 style=\"margin:8px 0\">" +
-           heading + "</h1>\n<a href=\"" + linkUrl + "\"><img src=\"" + imageUrl + "\" width=\"" +
-           std::to_string(PublisherPages::kBannerWidth) + "\" height=\"" +
-           std::to_string(PublisherPages::kBannerHeight) + "\"></a>\n<p style=\"margin:8px 0\"><a href=\"" + linkUrl +
-           "\">" + linkText + "</a></p>\n</body>\n</html>\n";
+    return "<html>\n<head><title>" + title +
+           "</title></head>\n<body style=\"margin:0;background:#ffffff;color:#202020\">\n" + body +
+           "</body>\n</html>\n";
 }
 
-// Each page's banner image; false when one cannot be made.
+std::string LinkedImage(const std::string& imageUrl, int height, const std::string& linkUrl)
+{
+    return "<a href=\"" + linkUrl + "\"><img src=\"" + imageUrl + "\" width=\"" +
+           std::to_string(PublisherPages::kBannerWidth) + "\" height=\"" + std::to_string(height) + "\"></a>\n";
+}
+
+std::string TextLink(const std::string& linkUrl, const std::string& linkText)
+{
+    return "<p style=\"margin:8px 0\"><a href=\"" + linkUrl + "\">" + linkText + "</a></p>\n";
+}
+
+// A notice board page: its heading, its banner linking on, and the same link as text.
+std::string NoticePage(const std::string& heading, const std::string& imageUrl, const std::string& linkUrl,
+                       const std::string& linkText)
+{
+    return Document(heading, "<h1 style=\"margin:8px 0\">" + heading + "</h1>\n" +
+                                 LinkedImage(imageUrl, PublisherPages::kBannerHeight, linkUrl) +
+                                 TextLink(linkUrl, linkText));
+}
+
+// An event page, which the client caches and later shows as its images alone: the heading is
+// written on the banner, which links on; the same link follows as text.
+std::string EventPage(const std::string& heading, const std::string& imageUrl, const std::string& linkUrl,
+                      const std::string& linkText)
+{
+    return Document(heading,
+                    LinkedImage(imageUrl, PublisherPages::kEventBannerHeight, linkUrl) + TextLink(linkUrl, linkText));
+}
+
+// Each page's banner image, the event pages' with their heading; false when one cannot be made.
 bool AddBanners(PopupService& service)
 {
     const struct {
         const char* name;
         PublisherPages::Colour colour;
-    } banners[] = {{kFirstImage, PublisherPages::kFirstBanner},
-                   {kSecondImage, PublisherPages::kSecondBanner},
-                   {kNoticeImage, PublisherPages::kNoticeBanner},
-                   {kArticleImage, PublisherPages::kArticleBanner}};
+        const char* caption;
+    } banners[] = {{kFirstImage, PublisherPages::kFirstBanner, kFirstHeading},
+                   {kSecondImage, PublisherPages::kSecondBanner, kSecondHeading},
+                   {kNoticeImage, PublisherPages::kNoticeBanner, ""},
+                   {kArticleImage, PublisherPages::kArticleBanner, ""}};
     for (const auto& banner : banners) {
-        const std::string png = PublisherPages::Banner(banner.colour);
+        const std::string png = PublisherPages::Banner(banner.colour, banner.caption);
         if (png.empty())
             return false;
         service.SetImage(banner.name, png);
@@ -59,8 +90,8 @@ bool PublisherPages::Fill(PopupService& service, const std::string& serviceRoot)
 
     if (!AddBanners(service))
         return false;
-    service.SetPage(kFirstPage, Page("Local world event", images + kFirstImage, pages + kSecondPage, "Next page"));
-    service.SetPage(kSecondPage, Page("Event details", images + kSecondImage, pages + kFirstPage, "First page"));
+    service.SetPage(kFirstPage, EventPage(kFirstHeading, images + kFirstImage, pages + kSecondPage, "Next page"));
+    service.SetPage(kSecondPage, EventPage(kSecondHeading, images + kSecondImage, pages + kFirstPage, "First page"));
     PopupEvent event;
     event.webViewLoc = kLobbyLocation;
     event.priority = 1;
@@ -71,9 +102,9 @@ bool PublisherPages::Fill(PopupService& service, const std::string& serviceRoot)
 
     const std::string article = gameCode + "/" + kArticle;
     service.SetNoticePage(gameCode + kListPage,
-                          Page("Notices", images + kNoticeImage, notices + article, "Local world notice"));
-    service.SetNoticePage(article,
-                          Page("Local world notice", images + kArticleImage, NoticeUrl(serviceRoot), "All notices"));
+                          NoticePage("Notices", images + kNoticeImage, notices + article, "Local world notice"));
+    service.SetNoticePage(
+        article, NoticePage("Local world notice", images + kArticleImage, NoticeUrl(serviceRoot), "All notices"));
     service.SetNoticeCount(1, 0);
     return true;
 }
@@ -83,19 +114,26 @@ std::string PublisherPages::NoticeUrl(const std::string& serviceRoot)
     return serviceRoot + PopupService::kNoticePath + testsupport::SdkConfigurationList::kGameCode + kListPage;
 }
 
-std::string PublisherPages::Banner(const Colour& colour)
+std::string PublisherPages::Banner(const Colour& colour, const std::string& caption)
 {
-    std::vector<uint8_t> rgb(static_cast<size_t>(kBannerWidth) * kBannerHeight * 3, 255);
-    for (int y = kFrame; y < kBannerHeight - kFrame; ++y) {
+    const int top = caption.empty() ? 0 : kCaptionHeight;
+    testsupport::SpriteSheet picture;
+    picture.width = kBannerWidth;
+    picture.height = top + kBannerHeight;
+    picture.rgba.assign(static_cast<size_t>(picture.width) * picture.height * 4, 255);
+    for (int y = top + kFrame; y < picture.height - kFrame; ++y) {
         for (int x = kFrame; x < kBannerWidth - kFrame; ++x) {
-            uint8_t* pixel = &rgb[(static_cast<size_t>(y) * kBannerWidth + static_cast<size_t>(x)) * 3];
+            uint8_t* pixel = &picture.rgba[(static_cast<size_t>(y) * kBannerWidth + static_cast<size_t>(x)) * 4];
             pixel[0] = colour.red;
             pixel[1] = colour.green;
             pixel[2] = colour.blue;
         }
     }
+    if (!caption.empty() && !testsupport::LabelFont::Draw(picture, {0, 0, kBannerWidth, kCaptionHeight}, caption,
+                                                          kCaptionInk, kCaptionInk, kCaptionInk))
+        return std::string();
     std::vector<uint8_t> png;
-    if (!port::PngWriter::Encode(kBannerWidth, kBannerHeight, 3, rgb, &png))
+    if (!port::PngWriter::Encode(picture.width, picture.height, 4, picture.rgba, &png))
         return std::string();
     return std::string(png.begin(), png.end());
 }

@@ -5,8 +5,9 @@
 // list is also the service notice the game server's player data names. Static HTML on a
 // white page; every address is absolute (the client caches event pages with their images
 // and follows their links from the cache), built from the services' root. Each banner is
-// a PNG of one colour framed in white, so the pages can be told apart on screen. Each page is short enough to show
-// whole, its link included, in the game's web page popup of a 1136 x 640 window.
+// a PNG of one colour framed in white, so the pages can be told apart on screen. An event page is cached and later
+// shown as its images alone, so its banner carries its heading on a white strip above the colour. Each page is short
+// enough to show whole, its link included, in the game's web page popup of a 1136 x 640 window.
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,9 @@ class PublisherPages {
     static constexpr const char* kSecondPage = "event_2.html";
     static constexpr int kBannerWidth = 320;
     static constexpr int kBannerHeight = 120;
+    // The strip above an event banner's frame that carries the page's heading.
+    static constexpr int kCaptionHeight = 32;
+    static constexpr int kEventBannerHeight = kCaptionHeight + kBannerHeight;
 
     struct Colour {
         uint8_t red, green, blue;
@@ -39,8 +43,9 @@ class PublisherPages {
     static bool Fill(PopupService& service, const std::string& serviceRoot);
     // The notice board's list page on `serviceRoot`.
     static std::string NoticeUrl(const std::string& serviceRoot);
-    // A banner of `colour` framed in white, as PNG bytes; empty when it cannot be made.
-    static std::string Banner(const Colour& colour);
+    // A banner of `colour` framed in white, below `caption` when one is given, as PNG bytes;
+    // empty when it cannot be made.
+    static std::string Banner(const Colour& colour, const std::string& caption);
 };
 
 } // namespace localworld
