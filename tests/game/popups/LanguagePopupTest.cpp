@@ -49,4 +49,27 @@ TEST(LanguagePopup, FourButtonsInARowAndCloseOnlyAfterAChoice)
     }
 }
 
+// The row of languages stands inside the popup's frame, about the screen's centre, as a
+// new player first sees it.
+TEST(LanguagePopup, TheRowStandsInsideTheFrameAboutTheScreensCentre)
+{
+    PopupTestEnvironment env{PopupTestEnvironment::Pixels::Unread};
+    UserDataManager::GetInstance()->SetLanguageChosen(false);
+    const PopupHandle handle = PopupManager::GetInstance()->OpenPopup(kPopupLanguage, 24, "");
+    // The frame is drawn about the popup's point.
+    const VtRect at = PopupManager::GetInstance()->FindPopup(handle)->GetFrameRect();
+    const VtRect frame = VtRect::Make(at.x - at.width / 2, at.y - at.height / 2, at.width, at.height);
+    const PopupListing popup = *PopupInspector::Find(handle);
+    const VtRect first = popup.ButtonRect(52);
+    const VtRect last = popup.ButtonRect(131);
+    for (int id : popup.ButtonIds()) {
+        const VtRect button = popup.ButtonRect(id);
+        EXPECT_GE(button.x, frame.x) << id;
+        EXPECT_LE(button.x + button.width, frame.x + frame.width) << id;
+        EXPECT_GE(button.y, frame.y) << id;
+        EXPECT_LE(button.y + button.height, frame.y + frame.height) << id;
+    }
+    EXPECT_NEAR(800.0 / 2, (first.x + last.x + last.width) / 2, 0.02 * 800);
+}
+
 } // namespace
