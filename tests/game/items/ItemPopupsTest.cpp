@@ -130,6 +130,24 @@ TEST_F(UpgradePopup, TheMaximumMarkReplacesTheNextValuesOnlyPastTheMaximum)
     }
 }
 
+// The stat panel shows the value now and after the upgrade side by side, each with its plus
+// sign, not one over the other.
+TEST_F(UpgradePopup, TheValuesNowAndAfterStandApart)
+{
+    Own(1, 14, 40);
+    Offer(14, 1, 5, 10, 0, 3);
+    Settle();
+    const testsupport::ColourArea panel =
+        testsupport::FindColour(env.Gl(), 0, 0, 800, 480, LobbySpriteFixtures::ItemPopupColor(169));
+    ASSERT_GT(panel.count, 0) << "the stat panel";
+    const int left = panel.bounds.left, top = panel.bounds.top;
+    // Each side stops short of the middle by the width of a glyph.
+    const int side = panel.bounds.Width() / 2 - 10, height = panel.bounds.Height();
+    const testsupport::BoxColor plus = testsupport::UiSpriteFixtures::GlyphColor(1, 13);
+    EXPECT_TRUE(Shows(left, top, side, height, plus)) << "now, in the panel's left half";
+    EXPECT_TRUE(Shows(panel.bounds.right + 1 - side, top, side, height, plus)) << "after, in its right half";
+}
+
 TEST_F(UpgradePopup, LongerDescriptionsUseSmallerType)
 {
     struct Case {

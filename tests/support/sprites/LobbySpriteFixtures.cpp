@@ -367,6 +367,10 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
         return Box{120, 56, 0, 0};
     if (frame == 98 || frame == 99)
         return Box{110, 54, 0, 0};
+    // The upgrade question's stat panels by item kind, as wide as the sale popups' plate 46 that
+    // serves the other kinds.
+    if (frame == 169 || frame == 170)
+        return Box{200, 40, 0, 0};
     if (Within(frame, 72, 103) || Within(frame, 161, 178))
         return Box{100, 50, 0, 0};
     if (Within(frame, 240, 243))
