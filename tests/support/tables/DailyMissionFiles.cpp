@@ -83,8 +83,12 @@ DailyMissionFiles& DailyMissionFiles::Add(const DailyLineReward& reward)
 DailyMissionFiles DailyMissionFiles::StandardBoard()
 {
     DailyMissionFiles files;
+    // Five of each; the time mission (kind 3) counts seconds, and its board shows whole minutes.
+    constexpr int16_t kTimeKind = 3;
+    constexpr int32_t kSecondsPerMinute = 60;
     for (int16_t i = 0; i < 9; ++i)
-        files.Add(DailyMission{static_cast<int16_t>(101 + i), i, 0, static_cast<int16_t>(1 + i % 3), 10 * (i + 1), 5});
+        files.Add(DailyMission{static_cast<int16_t>(101 + i), i, 0, static_cast<int16_t>(1 + i % 3), 10 * (i + 1),
+                               i == kTimeKind ? 5 * kSecondsPerMinute : 5});
     const uint8_t needed[] = {1, 3, 5, 8};
     for (int16_t j = 0; j < 4; ++j)
         files.Add(

@@ -62,8 +62,9 @@ class DailyMissionFiles {
 
     DailyMissionFiles& Add(const DailyMission& mission);
     DailyMissionFiles& Add(const DailyLineReward& reward);
-    // Nine missions (ids 101-109, kinds 0-8 with sub-kind 0, goal 5) and four line rewards
-    // (ids 1-4 needing 1, 3, 5 and 8 lines): the board the sample game serves.
+    // Nine missions (ids 101-109, kinds 0-8 with sub-kind 0, goal 5; the time mission's five
+    // minutes) and four line rewards (ids 1-4 needing 1, 3, 5 and 8 lines): the board the
+    // sample game serves.
     static DailyMissionFiles StandardBoard();
 
     // Declares more mission records than the file holds.
