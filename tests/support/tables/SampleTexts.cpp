@@ -48,8 +48,10 @@ const Texts kNamed = {
     // Options.
     {"login", "Log in with an account?"},
     {"logout", "Log out?"},
-    {"current_version", "Current version "},
-    {"new_version", "Latest version "},
+    // The version follows these at once; the table's reader drops a trailing space, not a
+    // non-breaking one.
+    {"current_version", "Current version\u00a0"},
+    {"new_version", "Latest version\u00a0"},
     // Lobby, shops and pets.
     {"open_shop", "Open the shop"},
     {"shop_lottery_open", "The lucky draw opens once the first three stages are cleared."},
