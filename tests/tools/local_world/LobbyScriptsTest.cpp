@@ -79,7 +79,8 @@ TEST(RevivalPrice, LeafAtThePriceIsEnoughAndOneShortIsNot)
     stage.petRevivalPrice = kPrice;
     const localworld::StageRules rules({stage});
     localworld::RevivalScript script(store, rules);
-    const localworld::ScriptParams params({{"world", "2"}, {"stage", "3"}, {"alivetype", "0"}});
+    const localworld::ScriptParams params(
+        std::map<std::string, std::string>{{"world", "2"}, {"stage", "3"}, {"alivetype", "0"}});
 
     const struct {
         int64_t leaf;
