@@ -7,6 +7,9 @@
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 
+#include <algorithm>
+
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -119,13 +122,15 @@ bool SpriteDataManager::IsTutorialOrPetShown()
 int SpriteDataManager::SelectStep(const VtSpriteNAnimation& animation, double elapsedSeconds)
 {
     const int last = static_cast<int>(animation.steps.size()) - 1;
-    const uint32_t t = elapsedSeconds > 0.0 ? static_cast<uint32_t>(elapsedSeconds * 1000.0) : 0;
-    const uint32_t total = animation.totalDuration > 0 ? static_cast<uint32_t>(animation.totalDuration) : 0;
+    // Whole milliseconds, kept in a double: a caller may pass a wall clock (about 1.8e12 ms),
+    // which no 32-bit count holds.
+    const double t = elapsedSeconds > 0.0 ? std::floor(elapsedSeconds * 1000.0) : 0.0;
+    const int32_t total = std::max(animation.totalDuration, 0);
     if (!animation.repeat && t >= total && total > 0)
         return last;
-    if (total == 0)
+    if (total == 0 || !std::isfinite(t))
         return 0;
-    int64_t w = t % total;
+    int64_t w = static_cast<int64_t>(std::fmod(t, total));
     for (int s = 0; s <= last; ++s) {
         if (animation.steps[s].duration >= w)
             return s;

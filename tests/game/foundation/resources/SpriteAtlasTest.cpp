@@ -101,8 +101,12 @@ TEST_F(SpriteAtlas, AnimationStepFollowsTheElapsedTime)
         double seconds;
         int step;
     };
-    const Case cases[] = {{1, 0.0, 0},  {1, 0.1, 0}, {1, 0.15, 1}, {1, 0.25, 2}, {1, 0.45, 0}, {2, 0.15, 1},
-                          {2, 0.45, 2}, {2, 9.0, 2}, {3, 0.5, 0},  {4, 0.1, -1}, {9, 0.1, 0}};
+    // Past 2^32 ms the count goes on (2^32 + 110 ms is 206 ms into the loop, not 110), and a wall
+    // clock passed as the elapsed time keeps its phase.
+    const Case cases[] = {{1, 0.0, 0},        {1, 0.1, 0},         {1, 0.15, 1},          {1, 0.25, 2},
+                          {1, 0.45, 0},       {2, 0.15, 1},        {2, 0.45, 2},          {2, 9.0, 2},
+                          {3, 0.5, 0},        {4, 0.1, -1},        {9, 0.1, 0},           {1, -5.0, 0},
+                          {1, 4294967.25, 0}, {1, 4294967.406, 2}, {1, 1797490000.15, 1}, {2, 1797490000.15, 2}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.step, sprite->GetAnimationStep(c.animation, c.seconds)) << c.animation << " @ " << c.seconds;
         EXPECT_EQ(c.step, sprite->DrawAnimation(c.animation, c.seconds, 0, 50, 50, 0, 0, 0, 1, 1, 1, 0))
