@@ -235,14 +235,35 @@ std::map<std::string, std::string> LocalWorld::RemoteConfiguration() const
 
 ScriptReply LocalWorld::Call(const std::string& script, const std::string& query) const
 {
+    return CallWithLogin(script, query, LoginFor(query));
+}
+
+std::string LocalWorld::LoginFor(const std::string& query) const
+{
     const RequestParams params = RequestParams::FromQuery(query.c_str());
+    std::lock_guard<std::mutex> lock(m_loginsMutex);
     for (const auto& [name, value] : params.Pairs()) {
         if (name == "seq" && m_logins.count(std::atoi(value.c_str())))
-            return CallWithLogin(script, query, m_logins.at(std::atoi(value.c_str())));
+            return m_logins.at(std::atoi(value.c_str()));
         if (name == "useremail" && m_loginsByEmail.count(value))
-            return CallWithLogin(script, query, m_loginsByEmail.at(value));
+            return m_loginsByEmail.at(value);
     }
-    return CallWithLogin(script, query, m_latestLogin);
+    return m_latestLogin;
+}
+
+void LocalWorld::RememberLogin(int seq, const std::string& email, const std::string& token, bool latest) const
+{
+    std::lock_guard<std::mutex> lock(m_loginsMutex);
+    m_logins[seq] = token;
+    m_loginsByEmail[email] = token;
+    if (latest)
+        m_latestLogin = token;
+}
+
+std::string LocalWorld::LatestLogin() const
+{
+    std::lock_guard<std::mutex> lock(m_loginsMutex);
+    return m_latestLogin;
 }
 
 ScriptReply LocalWorld::CallWithLogin(const std::string& script, const std::string& query, const std::string& login,
@@ -260,13 +281,10 @@ ScriptReply LocalWorld::CallWithLogin(const std::string& script, const std::stri
 
 ScriptReply LocalWorld::Login(const std::string& email, const std::string& nickname, bool guest) const
 {
-    ScriptReply reply = CallWithLogin("login_kakao.php", LoginQuery(email, nickname, guest), m_latestLogin,
+    ScriptReply reply = CallWithLogin("login_kakao.php", LoginQuery(email, nickname, guest), LatestLogin(),
                                       guest ? std::string() : PublisherLogin(email));
-    if (!reply.login.empty()) {
-        m_logins[reply.Int("nSeq")] = reply.login;
-        m_loginsByEmail[email] = reply.login;
-        m_latestLogin = reply.login;
-    }
+    if (!reply.login.empty())
+        RememberLogin(reply.Int("nSeq"), email, reply.login, true);
     return reply;
 }
 
@@ -280,9 +298,12 @@ std::string LocalWorld::PublisherLogin(const std::string& emailId) const
 {
     static const char* const kPassword = "publisher password";
     static const std::string kHash = localworld::PasswordHash::Make(kPassword);
-    const auto known = m_publisherLogins.find(emailId);
-    if (known != m_publisherLogins.end())
-        return known->second;
+    {
+        std::lock_guard<std::mutex> lock(m_loginsMutex);
+        const auto known = m_publisherLogins.find(emailId);
+        if (known != m_publisherLogins.end())
+            return known->second;
+    }
     localworld::PublisherAccounts& accounts = m_world->Publisher().Accounts();
     accounts.Add(emailId, kHash);
     const std::optional<localworld::AccountSession> session =
@@ -294,6 +315,7 @@ std::string LocalWorld::PublisherLogin(const std::string& emailId) const
     const ScriptReply certified =
         CallWithLogin("cs_login.php", "?UserToken=" + session->userToken + "&CN=" + session->userNumber, std::string());
     EXPECT_EQ(1, certified.Int("ret")) << "the sign-in of " << emailId << " is certified";
+    std::lock_guard<std::mutex> lock(m_loginsMutex);
     return m_publisherLogins[emailId] = certified.publisherLogin;
 }
 
@@ -304,8 +326,7 @@ void LocalWorld::OpenLoginInTheStore(int seq, const std::string& email) const
     ASSERT_TRUE(store.Open(Database(), &error)) << error;
     std::string token;
     store.InTransaction([&] { token = localworld::LoginSessions(store, localworld::LoginKind::Game).Open(seq); });
-    m_logins[seq] = token;
-    m_loginsByEmail[email] = token;
+    RememberLogin(seq, email, token, false);
 }
 
 ScriptReply LocalWorld::PlayerData(int seq) const

@@ -140,15 +140,21 @@ class LocalWorld : public testsupport::TempHomeTest {
     }
     // Waits, within the wait limit, until `done` holds for the log.
     bool WaitForLog(const std::function<bool(const std::vector<std::string>&)>& done) const;
+    // The log-in token a call with this query carries (see Call).
+    std::string LoginFor(const std::string& query) const;
+    void RememberLogin(int seq, const std::string& email, const std::string& token, bool latest) const;
+    std::string LatestLogin() const;
 
     mutable std::mutex m_logMutex;
     mutable std::condition_variable m_logged;
     std::vector<std::string> m_log;
-    // The latest log-in token of each account, by number and by e-mail, and the latest of all.
+    // The latest log-in token of each account, by number and by e-mail, and the latest of all;
+    // client threads of one test log in at once.
+    mutable std::mutex m_loginsMutex;
     mutable std::map<int, std::string> m_logins;
     mutable std::map<std::string, std::string> m_loginsByEmail;
     mutable std::string m_latestLogin;
-    // The certified publisher sign-in of each e-mail id.
+    // The certified publisher sign-in of each e-mail id (under the same lock).
     mutable std::map<std::string, std::string> m_publisherLogins;
 
   protected:
