@@ -400,15 +400,12 @@ bool BagItemCardShown()
     return MainRoadApp::NewestPopup(kPopupItemCard) != -1 && BagPage()->GetItemPopup() != -1;
 }
 
-// A person's tap on a button of the newest popup of the type, once it has opened.
+// A person's tap on a button of the newest popup of the type, once it takes touches.
 void TapPopupButton(MainRoadApp& road, int type, int id)
 {
-    ASSERT_TRUE(
-        road.RunUntil([type] { return MainRoadApp::NewestPopup(type) != -1 && NoPopupOpening(); }, kScreenFrames))
+    ASSERT_TRUE(road.RunUntil([type] { return MainRoadApp::NewestPopup(type) != -1; }, kScreenFrames))
         << "popup type " << type << " did not open";
-    const VtRect button = PopupButton(type, id);
-    ASSERT_GT(button.width, 0) << "popup type " << type << " shows no button " << id;
-    road.TapCentre(button);
+    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(type), id)) << "popup type " << type;
 }
 
 // The auto-equip's wait indicator shows while it weighs the bag.

@@ -239,7 +239,7 @@ void TapTheGuestButton(MainRoadApp& road)
 {
     ASSERT_NO_FATAL_FAILURE(LobbyRoad::TapTheGuestButton(road));
     ASSERT_NO_FATAL_FAILURE(ExpectStartScreenTexts());
-    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kPopupMessageBox), SceneUpdate::kOkButton));
+    ASSERT_TRUE(road.AnswerPopup(MainRoadApp::NewestPopup(kPopupMessageBox), SceneUpdate::kOkButton));
 }
 
 // A guest who has played the first lesson, from the start screen's guest button, through its
@@ -636,7 +636,7 @@ void BuyInTheItemShop(MainRoadApp& road)
         << "the bought item";
     road.Refreshes(kSettleRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "12-item-bought.png"));
-    ASSERT_TRUE(road.TapPopupButton(page->GetOptionPopup(), kOkButton));
+    ASSERT_TRUE(road.AnswerPopup(page->GetOptionPopup(), kOkButton));
 
     EXPECT_EQ(1u, StoredItems(road).size()) << "the world keeps the bought item";
     const int64_t blue = StoredPlayer(road).blue;
@@ -1192,7 +1192,7 @@ void ShowTheCoopPanel(MainRoadApp& road)
     road.Refreshes(kSettleRefreshes);
     ASSERT_NE(-1, coop->GetNotice()) << "the notice";
     EXPECT_EQ(TableText("Friends_with_game_alert"), NewestPopupText(kPopupMessageBox)) << "the notice";
-    ASSERT_TRUE(road.TapPopupButton(coop->GetNotice(), SNGMainPanel::kNoticeOkButton)) << "the notice";
+    ASSERT_TRUE(road.AnswerPopup(coop->GetNotice(), SNGMainPanel::kNoticeOkButton)) << "the notice";
     ASSERT_TRUE(road.RunUntil(
         [coop] { return coop->GetAttackPanel()->GetPendingRequest() == SNGAttackPanel::kNoRequest; }, kSceneFrames))
         << "the attack list";

@@ -177,18 +177,25 @@ void PopupManager::Draw()
     Leave();
 }
 
-bool PopupManager::Touch()
+PopupHandle PopupManager::GetTouchTarget() const
 {
     for (auto entry = m_popups.rbegin(); entry != m_popups.rend(); ++entry) {
-        PopupBase* popup = entry->second;
-        if (!popup->IsVisible() || popup->GetType() == kPopupAutoText)
-            continue;
-        Enter();
-        popup->Touch();
-        Leave();
-        return true;
+        const PopupBase* popup = entry->second;
+        if (popup->IsVisible() && popup->GetType() != kPopupAutoText)
+            return entry->first;
     }
-    return false;
+    return -1;
+}
+
+bool PopupManager::Touch()
+{
+    const PopupHandle target = GetTouchTarget();
+    if (target == -1)
+        return false;
+    Enter();
+    m_popups.at(target)->Touch();
+    Leave();
+    return true;
 }
 
 void PopupManager::Dispose(std::map<PopupHandle, PopupBase*>::iterator entry)

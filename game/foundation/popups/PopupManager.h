@@ -68,6 +68,8 @@ class PopupManager {
     int GetCount() const { return static_cast<int>(m_popups.size()); }
     // Oldest first.
     std::vector<PopupHandle> GetHandles() const;
+    // The popup a touch reaches now: the newest shown one that takes touches; -1 for none.
+    PopupHandle GetTouchTarget() const;
 
     void ShowPopup(PopupHandle handle);
     void HidePopup(PopupHandle handle);

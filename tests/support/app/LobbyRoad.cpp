@@ -12,6 +12,7 @@
 #include "port/ui/views/Window.h"
 #include "sdk/notices/CVPopupView.h"
 #include "tests/support/app/SceneIndex.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 
 #include <gtest/gtest.h>
 
@@ -80,15 +81,20 @@ CVPopupView* LobbyRoad::LobbyNotice()
 
 void LobbyRoad::WaitForPopup(MainRoadApp& road, int type)
 {
-    ASSERT_TRUE(road.RunUntil([type] { return MainRoadApp::NewestPopup(type) != -1; }, kStartupFrames))
-        << "popup type " << type;
-    road.Refreshes(kSettleRefreshes);
+    ASSERT_TRUE(road.RunUntil(
+        [type] {
+            const int popup = MainRoadApp::NewestPopup(type);
+            return popup != -1 && PopupInspector::TakesTouches(popup);
+        },
+        kStartupFrames))
+        << "popup type " << type << " taking touches; " << StartupState()
+        << "; newest of the type: " << PopupInspector::State(MainRoadApp::NewestPopup(type));
 }
 
 void LobbyRoad::AnswerPopup(MainRoadApp& road, int type, int button)
 {
     ASSERT_NO_FATAL_FAILURE(WaitForPopup(road, type));
-    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(type), button)) << "popup type " << type;
+    ASSERT_TRUE(road.AnswerPopup(MainRoadApp::NewestPopup(type), button)) << "popup type " << type;
 }
 
 void LobbyRoad::TapTheGuestButton(MainRoadApp& road)
@@ -101,7 +107,7 @@ void LobbyRoad::TapTheGuestButton(MainRoadApp& road)
 
 void LobbyRoad::ConfirmTheGuestPrompt(MainRoadApp& road)
 {
-    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kPopupMessageBox), SceneUpdate::kOkButton));
+    ASSERT_TRUE(road.AnswerPopup(MainRoadApp::NewestPopup(kPopupMessageBox), SceneUpdate::kOkButton));
     ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::SceneIndex() == kLobbyScene; }, kStartupFrames)) << "the lobby";
     road.Refreshes(kSettleRefreshes);
 }

@@ -41,9 +41,9 @@ class LobbyRoad {
     // Where start-up stands, for a wait's failure: the scene shown, the start screen's step
     // and the popups open.
     static std::string StartupState();
-    // Waits for a popup of that type and lets it open.
+    // Waits until the newest popup of that type takes touches: open, on top, its opening over.
     static void WaitForPopup(MainRoadApp& road, int type);
-    // Waits for a popup of that type, lets it open and taps one of its buttons.
+    // Waits for a popup of that type, taps one of its buttons and waits until it has closed.
     static void AnswerPopup(MainRoadApp& road, int type, int button);
     // From the start screen's log-in buttons, once its patches are in, the guest button: its prompt opens.
     static void TapTheGuestButton(MainRoadApp& road);

@@ -329,14 +329,27 @@ void MainRoadApp::TapOverlay(double x, double y)
 
 bool MainRoadApp::TapPopupButton(int handle, int id)
 {
-    const std::optional<PopupListing> popup = PopupInspector::Find(handle);
-    if (!popup)
+    if (!RunUntil([handle] { return PopupInspector::TakesTouches(handle); }, kPopupFrames)) {
+        ADD_FAILURE() << "no touch reaches " << PopupInspector::State(handle);
         return false;
-    const VtRect rect = popup->ButtonRect(id);
-    if (rect.width <= 0 || rect.height <= 0)
+    }
+    const VtRect rect = PopupInspector::Find(handle)->ButtonRect(id);
+    if (rect.width <= 0 || rect.height <= 0) {
+        ADD_FAILURE() << PopupInspector::State(handle) << " has no button " << id;
         return false;
+    }
     TapCentre(rect);
     return true;
+}
+
+bool MainRoadApp::AnswerPopup(int handle, int id)
+{
+    if (!TapPopupButton(handle, id))
+        return false;
+    if (RunUntil([handle] { return !PopupInspector::Find(handle); }, kPopupFrames))
+        return true;
+    ADD_FAILURE() << "button " << id << " was tapped, and " << PopupInspector::State(handle) << " is still open";
+    return false;
 }
 
 int MainRoadApp::NewestPopup(int type)

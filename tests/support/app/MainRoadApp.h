@@ -43,6 +43,8 @@ class MainRoadApp {
     static constexpr int kWindowWidth = 1136;
     static constexpr int kWindowHeight = 640;
     static constexpr double kWindowScale = 2.0;
+    // Frames to wait for a popup to take touches, and to close once answered.
+    static constexpr int kPopupFrames = 600;
 
     // `scale` pixels per point; each launch's frames at `pace`, on a surface of that many pixels.
     MainRoadApp(std::string sampleBundleProgram, Road secondLaunch, double scale = 1.0,
@@ -88,8 +90,12 @@ class MainRoadApp {
     // A press and release on the views over the game (the SDK's screens and web views) at a
     // point of the screen: the mouse in a window, the dialog layer's press path offscreen.
     void TapOverlay(double x, double y);
-    // Taps a button of an open popup at its touch rectangle; false when it has no such button.
+    // Waits until the popup takes touches (see PopupInspector::TakesTouches), then taps its
+    // button at the button's touch rectangle. False, reported as a test failure with the
+    // popup's state, when the popup does not take touches or has no such button.
     bool TapPopupButton(int handle, int id);
+    // The same, for a button that answers or closes the popup: then waits until it has closed.
+    bool AnswerPopup(int handle, int id);
     // The newest open popup of a type; -1 when none.
     static int NewestPopup(int type);
     // The host's game-scene index.

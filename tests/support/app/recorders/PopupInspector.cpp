@@ -46,6 +46,7 @@ PopupListing Describe(int handle, const PopupBase& popup)
     listing.text = popup.GetText();
     listing.visible = popup.IsVisible();
     listing.finished = popup.IsFinished();
+    listing.opening = popup.IsOpening();
     if (const auto* window = dynamic_cast<const PopupWindow*>(&popup))
         ListWindow(*window, &listing);
     else if (const auto* item = dynamic_cast<const PopupItemBase*>(&popup))
@@ -96,6 +97,28 @@ std::optional<PopupListing> PopupInspector::Find(int handle)
     if (!popup)
         return std::nullopt;
     return Describe(handle, *popup);
+}
+
+bool PopupInspector::TakesTouches(int handle)
+{
+    const std::optional<PopupListing> popup = Find(handle);
+    return popup && !popup->opening && PopupManager::GetInstance()->GetTouchTarget() == handle;
+}
+
+std::string PopupInspector::State(int handle)
+{
+    const std::optional<PopupListing> popup = Find(handle);
+    if (!popup)
+        return "popup " + std::to_string(handle) + " (not open)";
+    std::string state = "popup " + std::to_string(handle) + " of type " + std::to_string(popup->type) + " (" +
+                        (popup->visible ? "shown" : "hidden") + (popup->opening ? ", opening" : "") + ")";
+    const int target = PopupManager::GetInstance()->GetTouchTarget();
+    if (target != handle) {
+        const std::optional<PopupListing> over = Find(target);
+        state += over ? ", touches reach popup " + std::to_string(target) + " of type " + std::to_string(over->type)
+                      : ", touches reach no popup";
+    }
+    return state;
 }
 
 bool PopupInspector::ClickButton(int handle, int id)

@@ -23,6 +23,8 @@ struct PopupListing {
     std::string text;
     bool visible = false;
     bool finished = false;
+    // In its opening bounce, which takes every touch.
+    bool opening = false;
     // Window and item popups, ascending id.
     std::vector<Button> buttons;
     bool hasCheckBox = false;
@@ -41,6 +43,10 @@ class PopupInspector {
     // The open popups of that type, oldest first.
     static std::vector<PopupListing> OfType(int type);
     static std::optional<PopupListing> Find(int handle);
+    // The popup is open, the next touch reaches it and its opening bounce is over.
+    static bool TakesTouches(int handle);
+    // The popup's type and state, and which popup a touch reaches instead, for a failure message.
+    static std::string State(int handle);
     // False when the handle is not an open window or item popup or the button is missing.
     static bool ClickButton(int handle, int id);
 };
