@@ -133,7 +133,7 @@ void SpecialOfferPurchase::OnReply(RXHttpRequest* reply, int tutorialStep)
     TakeBoughtPet(XmlGetChildInt(server, "shCharacterIDX"), petType, XmlGetChildInt(server, "byPetLevel"),
                   tutorialStep);
     const PlayerValues* before = Player()->GetPlayerValues();
-    GameLogManager::GetInstance()->LogPetBuy(petType, before->leaf - leaf, before->blue - blue);
+    GameLogManager::GetInstance()->LogPetBuy(petType, before->blue - blue, before->leaf - leaf);
     Player()->SetBlue(blue);
     Player()->SetLeaf(leaf);
 }

@@ -518,8 +518,8 @@ TEST_F(SpecialOfferShopDrawing, ASuccessfulPurchaseStoresEquipsSetsTheAmountsAnd
     const auto logs = gameLogs.SentAtLeast(logsBefore + 1);
     ASSERT_EQ(logsBefore + 1, logs.size());
     EXPECT_EQ(4, logs.back().members.at("petidx").asInt());
-    EXPECT_EQ(40, logs.back().members.at("useblue").asInt());
-    EXPECT_EQ(5, logs.back().members.at("usegold").asInt());
+    EXPECT_EQ(40, logs.back().members.at("usegold").asInt()) << "blue spent";
+    EXPECT_EQ(5, logs.back().members.at("useblue").asInt()) << "leaf spent";
 
     // The bought pet's row now shows the owned price and the level mark.
     Frames(2);
