@@ -2,8 +2,10 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/CharacterProperty.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/popups/levelup/ArmyStatPreview.h"
 #include "game/popups/levelup/PopupEvolution.h"
 #include "game/popups/levelup/PopupEvolution_Result.h"
 #include "tests/game/popups/levelup/AwakeningFixture.h"
@@ -66,7 +68,11 @@ TEST_F(Awakening, PricesFollowTheUnitLevelWithTheDiscountCappedAtNinetyPercent)
     struct Case {
         int base, level, leaf;
     };
-    for (const Case& c : {Case{100, 10, 70}, Case{100, 35, 10}, Case{0, 10, 0}}) {
+    // A discount of 84 % (level 28) or 87 % (55 at level 29) is taken whole; from above 90 %
+    // the price is a tenth of the base, rounded up.
+    const Case cases[] = {{100, 10, 70}, {100, 28, 16}, {100, 30, 10}, {100, 31, 10},
+                          {100, 35, 10}, {55, 29, 7},   {55, 31, 6},   {0, 10, 0}};
+    for (const Case& c : cases) {
         record.jewelEvolutionPrice = static_cast<uint16_t>(c.base);
         EXPECT_EQ(c.leaf, PopupEvolution::LeafPrice(record, c.level)) << c.base << " at level " << c.level;
     }
@@ -77,6 +83,39 @@ TEST_F(Awakening, PricesFollowTheUnitLevelWithTheDiscountCappedAtNinetyPercent)
     EXPECT_EQ(70, popup->GetLeafPrice());
     EXPECT_EQ(1000, popup->GetBluePrice());
     EXPECT_EQ(31, popup->GetLevelAfter()) << "one above the cap this awakening raises";
+    PopupManager::GetInstance()->ClosePopup(handle);
+
+    SetArmy(28, 1);
+    EXPECT_EQ(16, Open()->GetLeafPrice()) << "the leaf button's price";
+}
+
+// The preview after awakening is the unit one level above its new cap; a unit at awakening
+// level 1, and only there, has the awakening bonuses on top (here 100 per mille of the hit
+// points and 200 of the attack).
+TEST_F(Awakening, ThePreviewAddsTheAwakeningBonusesAtAwakeningLevelOneOnly)
+{
+    using Stat = ArmyStatPreview::Stat;
+    struct Case {
+        int awakening;
+        bool bonus;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.awakening);
+        const int cap = kBaseCap + c.awakening * kLevelsPerAwakening;
+        SetArmy(cap, c.awakening);
+        PopupEvolution* popup = Open();
+        ASSERT_NE(nullptr, popup);
+        int unit[ArmyStatPreview::kStatCount] = {};
+        ASSERT_TRUE(ArmyStatPreview::Measure(kSheetArmy, kArmy, cap + 1, c.awakening, unit));
+        ASSERT_GT(unit[Stat::kMaxHp], 10);
+        ASSERT_GT(unit[Stat::kMeanAttack], 5);
+        const int(&shown)[ArmyStatPreview::kStatCount] = popup->GetPreviewStats();
+        EXPECT_EQ(unit[Stat::kMaxHp] + (c.bonus ? unit[Stat::kMaxHp] / 10 : 0), shown[Stat::kMaxHp]);
+        EXPECT_EQ(unit[Stat::kMeanAttack] + (c.bonus ? unit[Stat::kMeanAttack] / 5 : 0), shown[Stat::kMeanAttack]);
+        for (Stat unchanged : {Stat::kDefence, Stat::kAttackInterval, Stat::kSpeedPips})
+            EXPECT_EQ(unit[unchanged], shown[unchanged]) << unchanged;
+        PopupManager::GetInstance()->ClosePopup(handle);
+    }
 }
 
 TEST_F(Awakening, TheWarningIsSkippedOnceTurnedOffAndTickingItTurnsItOff)
