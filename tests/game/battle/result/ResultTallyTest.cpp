@@ -2,13 +2,18 @@
 // way, the pet at its last level, the stars of a defence result by the HP left, the bonus
 // leaf at the third star, the rain, and a retry that goes back into the battle.
 
+#include "game/foundation/player/PetRecord.h"
 #include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/ParticleManager.h"
 #include "game/popups/levelup/PopupHeroLevelup.h"
 #include "tests/game/battle/result/ResultTestBed.h"
+#include "tests/support/net/XmlReply.h"
 #include "tests/support/player/PlayerStateBuilder.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,6 +101,65 @@ TEST_F(ResultTallyTest, PetAtLevelFiveGetsNoExp)
     ASSERT_NE(nullptr, User()->GetSelectedPet());
     EXPECT_EQ(777, User()->GetSelectedPet()->totalExp);
     EXPECT_EQ(5, User()->GetSelectedPet()->petLevel);
+}
+
+// Below level 5 the pet's exp is counted up level by level: the records of levels 3, 4 and 5
+// (ids 52-54) start at 100, 200 and 300 exp; the server gives the total and the level after.
+// Each state the pet passes through reads "level:record:exp".
+TEST_F(ResultTallyTest, PetBelowLevelFiveCountsItsExpLevelByLevel)
+{
+    const struct {
+        const char* name;
+        int totalExp, levelAfter;
+        const char* states;
+    } cases[] = {
+        {"within the level", 180, 3, "3:52:150 3:52:180"},
+        {"across a level", 260, 4, "3:52:150 3:52:200 4:53:200 4:53:260"},
+        {"up to level 5, where the count stops", 320, 5, "3:52:150 3:52:200 4:53:200 4:53:300 5:54:300"},
+    };
+    for (int id = 52; id <= 54; ++id)
+        GameDataTable::GetInstance()->FindCharacter(id)->levelUpPrice = (id - 51) * 100;
+    // A record after level 5's, at 400: a pet at level 5 still counts no further.
+    CharacterProperty after;
+    after.id = 55;
+    after.levelUpPrice = 400;
+    GameDataTable::GetInstance()->AddCharacter(&after);
+    UseFake();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PlayerStateBuilder().Pet(1, 3, 150);
+        User()->SelectPet(1);
+        m_fake.Server().QueueReply("game_result_info", testsupport::XmlReply()
+                                                           .Int("bySuccess", 1)
+                                                           .Int("byClear", 1)
+                                                           .Int("byWorldIndex", 1)
+                                                           .Int("byStageIndex", 0)
+                                                           .Int("byScoreStar", 1)
+                                                           .Int("nClearCount", 1)
+                                                           .Int("cR_Type", -1)
+                                                           .Int("byPetType", 1)
+                                                           .Int("nPetTotalExp", c.totalExp)
+                                                           .Int("byPetLevel", c.levelAfter));
+        Outcome(1, 0, true, 20.0, 500);
+        SceneResult* result = Open();
+        ASSERT_NE(nullptr, result);
+        std::string states;
+        std::string last;
+        m_world.RunUntil(
+            [result, &states, &last] {
+                const PetRecord* pet = UserDataManager::GetInstance()->GetSelectedPet();
+                const std::string now = std::to_string(pet->petLevel) + ":" + std::to_string(pet->dataTableId) + ":" +
+                                        std::to_string(pet->totalExp);
+                if (now != last)
+                    states += (states.empty() ? "" : " ") + now;
+                last = now;
+                return result->GetTallyStep() == 7;
+            },
+            900);
+        EXPECT_EQ(7, result->GetTallyStep());
+        EXPECT_EQ(c.states, states);
+        m_world.CloseScene();
+    }
 }
 
 TEST_F(ResultTallyTest, DefenceResultRevealsStarsByTheHpShown)
