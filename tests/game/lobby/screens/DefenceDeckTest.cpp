@@ -222,4 +222,40 @@ TEST_F(DefenceDeck, EmbeddedScreensFadeInAndOutOverTheDeck)
     }
 }
 
+// The embedded shop's second back button, the one that slides in beside the header with a
+// category page, closes the shop as its first one does; before the page is in it does not.
+TEST_F(DefenceDeck, TheEmbeddedShopClosesOnItsPanelBackButtonToo)
+{
+    // The shop's opening slide and the special offers' flip and panel slide.
+    constexpr int kShopIntroFrames = 53;
+    constexpr int kPageFrames = kShopIntroFrames + 12;
+    Open(101);
+    Frames(2);
+    TapMenu(MainMenu::kShopButton);
+    Frames(kFadeFrames + kShopIntroFrames);
+    SceneLobbyLayerShop* shop = screen->GetShop();
+    ASSERT_NE(nullptr, shop);
+    ASSERT_NE(nullptr, shop->GetPanelBackButton());
+    shop->GetPanelBackButton()->ForceClick();
+    Frames(2);
+    EXPECT_EQ(nullptr, screen->GetTransition()) << "no page is open: the panel-back button is not in";
+    shop->GetPanelBackButton()->IsClicked();
+
+    Tap(Centre(*shop->GetCategoryButton(SceneLobbyLayerShop::kSpecialOffers)));
+    Frames(kPageFrames);
+    ASSERT_NE(nullptr, shop->GetSpecialOffers());
+    ASSERT_FLOAT_EQ(1.0f, shop->GetPanel().GetX());
+    EXPECT_EQ(nullptr, screen->GetTransition());
+    // Drawn 20 right of the header, which is as wide as the back button's picture.
+    const VtRect panelBack = shop->GetPanelBackButton()->GetRect();
+    Tap(VtPoint::Make(LobbySpriteFixtures::kBackSize + 20 + panelBack.width / 2, panelBack.height / 2));
+    ASSERT_NE(nullptr, screen->GetTransition()) << "fading out";
+    EXPECT_EQ(shop, screen->GetShop());
+    Frames(kFadeFrames - 2);
+    EXPECT_EQ(shop, screen->GetShop()) << "still there until the fade ends";
+    Frames(2);
+    EXPECT_EQ(nullptr, screen->GetShop());
+    EXPECT_EQ(0, screen->GetNextLayer()) << "the deck stays";
+}
+
 } // namespace defencedecktest
