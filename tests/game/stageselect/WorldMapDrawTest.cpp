@@ -1,10 +1,13 @@
 #include "engine/graphics/Vtgraphic.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/stageselect/WorldMapView.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/render/PngFixture.h"
+#include "tests/support/scripts/TutorialScriptWriter.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
+#include "tests/support/sprites/StartupSpriteFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,8 @@ using testsupport::FindColour;
 using testsupport::Rgba;
 using testsupport::StageMapTestBed;
 using testsupport::StageSelectSpriteFixtures;
+using testsupport::StartupSpriteFixtures;
+using testsupport::TutorialScriptWriter;
 using testsupport::UiSpriteFixtures;
 
 // The 700 x 400 background is centred, so map point (0, 0) lies at (50, 40).
@@ -143,6 +148,69 @@ TEST_F(WorldMapDraw, TheLockedVeilDarkensTheWorld)
     Drawn(2);
     EXPECT_NEAR(StageSelectSpriteFixtures::BackgroundColor(2).g * 0.29, Gl().LogicalPixelAt(100, 420).g, 3.0)
         << "a world further on is veiled whole";
+}
+
+// The current tutorial's guide is drawn over a resting map once the stage of the category's
+// first step is open, and only for the category and step that suit the view's world: world 0
+// for categories 4 and 14 at step 1 and 9, 11 and 12 at step 0, world 1 for category 13 at
+// step 5, no other world. The guide here is a 60-point box at (30, 30), where the map leaves the screen white.
+TEST_F(WorldMapDraw, TheTutorialGuideShowsOnItsWorldAtItsStepOnly)
+{
+    const StartupSpriteFixtures::Box guide = StartupSpriteFixtures::BoxOf(StartupSpriteFixtures::kBannerSet, 5);
+    ASSERT_TRUE(StartupSpriteFixtures::Write(bed.Env().Bundle()));
+    TutorialScriptWriter script;
+    for (int category : {4, 9, 11, 12, 13, 14}) {
+        for (int step = 0; step <= 5; ++step)
+            script.Step(category, step, 0,
+                        {{"SKIP_STAGE", "3"},
+                         {"SPRITE_NAME", StartupSpriteFixtures::FileName(StartupSpriteFixtures::kBannerSet)},
+                         {"SPRITE_INDEX", "5"},
+                         {"X", "30"},
+                         {"Y", "30"}});
+    }
+    struct Case {
+        const char* name;
+        int world, category, step;
+        double slide;
+        bool shown;
+    };
+    auto check = [&](const Case& c) {
+        UserDataManager::GetInstance()->DeleteSaveFile(TutorialManager::kProgressFile);
+        bed.Env().UseTutorialScript(script.Document());
+        TutorialManager* tutorial = TutorialManager::GetInstance();
+        tutorial->SetCategory(c.category);
+        for (int step = 0; step < c.step; ++step)
+            tutorial->CompleteStep();
+        ASSERT_TRUE(tutorial->IsStepActive(c.step)) << c.name;
+        UserDataManager::GetInstance()->SetCurrentMode(0);
+        WorldMapView view;
+        view.Init(c.world);
+        view.SetSlideOffset(c.slide);
+        Vtgraphic_Clear(1.0, 1.0, 1.0);
+        view.DrawMap();
+        const Rgba pixel = Gl().LogicalPixelAt(30, 30);
+        EXPECT_EQ(c.shown, pixel.r == guide.color.r && pixel.g == guide.color.g && pixel.b == guide.color.b) << c.name;
+    };
+    check({"stage 3 not open yet", 0, 4, 1, 0.0, false});
+    StageMapTestBed::Progress(0, 2, 3, 1);
+    const Case cases[] = {
+        {"category 4 at step 1", 0, 4, 1, 0.0, true},
+        {"category 4 at step 0", 0, 4, 0, 0.0, false},
+        {"category 4 at step 2", 0, 4, 2, 0.0, false},
+        {"category 14 at step 1", 0, 14, 1, 0.0, true},
+        {"category 9 at step 0", 0, 9, 0, 0.0, true},
+        {"category 11 at step 0", 0, 11, 0, 0.0, true},
+        {"category 12 at step 0", 0, 12, 0, 0.0, true},
+        {"category 9 at step 1", 0, 9, 1, 0.0, false},
+        {"category 13 at step 5 on world 0", 0, 13, 5, 0.0, false},
+        {"category 13 at step 5 on world 1", 1, 13, 5, 0.0, true},
+        {"category 13 at step 4 on world 1", 1, 13, 4, 0.0, false},
+        {"category 13 at step 5 on world 2", 2, 13, 5, 0.0, false},
+        {"category 4 at step 1 on world 1", 1, 4, 1, 0.0, false},
+        {"category 4 at step 1 while sliding", 0, 4, 1, 1.0, false},
+    };
+    for (const Case& c : cases)
+        check(c);
 }
 
 } // namespace
