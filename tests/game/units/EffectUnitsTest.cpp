@@ -11,10 +11,13 @@
 #include "game/units/UnitWaveEffect.h"
 #include "tests/support/app/standins/ScriptedRand.h"
 #include "tests/support/app/testbeds/CharacterTestBed.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace {
 
@@ -22,6 +25,9 @@ using testsupport::BattleSprites;
 using testsupport::UiSpriteFixtures;
 
 constexpr int kBannerLayer = 3;
+// The wave banner's halves in the unit set.
+constexpr int kBannerLeftHalf = 75;
+constexpr int kBannerRightHalf = 76;
 
 class EffectUnits : public testing::Test {
   protected:
@@ -114,6 +120,77 @@ TEST_F(EffectUnits, WaveBannerOfKindOneEndsAtOnceKindZeroAfterItsSlideAndFade)
     }
     EXPECT_NEAR(0.75, slidIn, 2.5 / 60);
     EXPECT_NEAR(0.75 + 3.5, Now() - start, 4.0 / 60);
+}
+
+// The banner's halves, symbols 75 and 76, slide together a quarter of the screen down while
+// they fade in from below zero; at the centre, the right half on top, they shake by up to 5
+// points, a sign drawn for each axis every frame, while they fade out. Kind 1 draws nothing.
+TEST_F(EffectUnits, WaveBannerDrawsItsHalvesSlidingTogetherThenShakingAsTheyFade)
+{
+    using testsupport::BoxColor;
+    const BoxColor left = BattleSprites::Color(BattleSprites::kUnitSet, kBannerLeftHalf);
+    const BoxColor right = BattleSprites::Color(BattleSprites::kUnitSet, kBannerRightHalf);
+    auto draw = [](UnitWaveEffect& banner, std::initializer_list<int> rolls) {
+        testsupport::ScriptedRand signs(rolls);
+        Vtgraphic_Clear(1.0, 1.0, 1.0);
+        banner.Draw();
+    };
+    // The colour drawn at that alpha over another.
+    auto over = [](const BoxColor& top, double alpha, const BoxColor& below) {
+        auto mix = [alpha](int a, int b) { return static_cast<uint8_t>(a * alpha + b * (1.0 - alpha) + 0.5); };
+        return BoxColor{mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b)};
+    };
+    const BoxColor white{255, 255, 255};
+    auto find = [this](const BoxColor& colour) {
+        return testsupport::FindColour(m_bed.Env().Gl(), 0, 0, 800, 480, colour, 4);
+    };
+    const int box = BattleSprites::BoxSide(BattleSprites::kUnitSet);
+
+    UnitWaveEffect other(&m_bed.Scene(), Sprite(BattleSprites::kUnitSet), 1);
+    draw(other, {});
+    EXPECT_EQ(0, find(left).count + find(right).count) << "kind 1";
+
+    UnitWaveEffect banner(&m_bed.Scene(), Sprite(BattleSprites::kUnitSet), 0);
+    // 98 % into the slide: the halves 32 points either side of the centre, at alpha 0.96.
+    m_bed.Clock().Frame(0.735);
+    banner.Update();
+    draw(banner, {1, 1});
+    const testsupport::ColourArea sliding[] = {find(over(left, 0.96, white)), find(over(right, 0.96, white))};
+    for (int half = 0; half < 2; ++half) {
+        SCOPED_TRACE(half);
+        EXPECT_NEAR(box * box, sliding[half].count, box);
+        EXPECT_NEAR(half == 0 ? 368 : 432, sliding[half].centreX, 1.0);
+        EXPECT_NEAR(120, sliding[half].centreY, 1.0);
+    }
+
+    // The slide has ended: both halves at the centre at full alpha, still.
+    m_bed.Clock().Frame(0.02);
+    banner.Update();
+    ASSERT_FLOAT_EQ(1.0f, banner.GetAlphaTween().GetX());
+    draw(banner, {1, 0});
+    const testsupport::ColourArea met = find(right);
+    EXPECT_NEAR(box * box, met.count, box);
+    EXPECT_NEAR(400, met.centreX, 1.0);
+    EXPECT_NEAR(120, met.centreY, 1.0);
+    EXPECT_EQ(0, find(left).count) << "under the right half";
+
+    // The next update starts the fade: shaken 5 points right and up.
+    banner.Update();
+    draw(banner, {1, 0});
+    const testsupport::ColourArea shaken = find(right);
+    EXPECT_NEAR(box * box, shaken.count, box);
+    EXPECT_NEAR(405, shaken.centreX, 1.0);
+    EXPECT_NEAR(115, shaken.centreY, 1.0);
+
+    // 40 % into the fade: alpha 0.6, the right half over the left one, shaken 3 points left
+    // and down.
+    m_bed.Clock().Frame(1.4);
+    banner.Update();
+    draw(banner, {0, 1});
+    const testsupport::ColourArea fading = find(over(right, 0.6, over(left, 0.6, white)));
+    EXPECT_NEAR(box * box, fading.count, box);
+    EXPECT_NEAR(397, fading.centreX, 1.0);
+    EXPECT_NEAR(123, fading.centreY, 1.0);
 }
 
 TEST_F(EffectUnits, SoulIconModeChoosesItsAnimation)
