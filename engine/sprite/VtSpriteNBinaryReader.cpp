@@ -79,6 +79,7 @@ void VtSpriteNBinaryReader::LoadSheet(VtSpriteNImage& image, const std::string& 
         image.height = object->height;
         return;
     }
+    VtDebug_Log("VtSpriteNData : sheet [%s] missing", name.c_str());
 }
 
 bool VtSpriteNBinaryReader::ReadImages()

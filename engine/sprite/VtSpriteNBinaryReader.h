@@ -27,6 +27,7 @@ class VtSpriteNBinaryReader {
     bool ReadFrames();
     bool ReadLayer(VtSpriteNLayer& layer);
     bool ReadAnimations();
+    // The first of the sheet's places that holds it; a sheet in none is logged as missing.
     static void LoadSheet(VtSpriteNImage& image, const std::string& name);
 
     VtSpriteNData& m_set;

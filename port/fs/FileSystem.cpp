@@ -22,12 +22,11 @@ bool Resolve(const std::string& path, std::string* resolved)
     return true;
 }
 
-std::string ParentOf(const std::string& path)
+// Anything at the path, a link (even a dangling one) included.
+bool Exists(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 // Renames without replacing an existing file; errno EEXIST when the name is taken.
@@ -38,8 +37,7 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to)
     if (errno != EINVAL)
         return false;
     // A file system without the flag: a test first, then a plain rename.
-    struct stat info {};
-    if (::lstat(to.c_str(), &info) == 0) {
+    if (Exists(to)) {
         errno = EEXIST;
         return false;
     }
@@ -105,16 +103,25 @@ bool FileSystem::GetModificationTime(const std::string& path, int64_t* secondsSi
     return true;
 }
 
-bool FileSystem::IsInside(const std::string& folder, const std::string& path)
+bool FileSystem::IsInside(const std::string& folder, const std::string& relative)
 {
+    if (!Exists(folder))
+        return true;
+    std::string deepest = folder;
+    for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+        const std::string next = folder + "/" + relative.substr(0, slash);
+        if (!Exists(next))
+            break;
+        deepest = next;
+    }
     std::string root;
-    std::string parent;
-    if (!Resolve(folder, &root) || !Resolve(ParentOf(path), &parent))
+    std::string resolved;
+    if (!Resolve(folder, &root) || !Resolve(deepest, &resolved))
         return false;
-    if (parent == root)
+    if (resolved == root)
         return true;
     const std::string prefix = root == "/" ? root : root + "/";
-    return parent.compare(0, prefix.size(), prefix) == 0;
+    return resolved.compare(0, prefix.size(), prefix) == 0;
 }
 
 std::string FileSystem::SetAside(const std::string& path, const std::string& suffix)

@@ -19,8 +19,11 @@ class FileSystem {
     // Sets the modification (and access) time of a file, not following a link.
     static bool SetModificationTime(const std::string& path, int64_t secondsSinceEpoch);
     static bool GetModificationTime(const std::string& path, int64_t* secondsSinceEpoch);
-    // True when the resolved parent folder of `path` is `folder` or lies below it.
-    static bool IsInside(const std::string& folder, const std::string& path);
+    // True when `relative` below `folder` cannot lead out of it: the deepest of its folders
+    // that exists (a link counts) resolves to `folder` or below it. `relative` holds plain
+    // components only (no ".", ".." or empty ones), so the folders that do not exist lead
+    // nowhere; under a missing `folder` nothing exists, and the answer is true.
+    static bool IsInside(const std::string& folder, const std::string& relative);
     // Moves a file that cannot be used out of the way, to `path` + `suffix`, or with ".1",
     // ".2" ... appended when that name is taken: no earlier copy is ever replaced. The path
     // it now has, empty when it could not be moved.

@@ -59,6 +59,7 @@
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
+#include "game/popups/PopupLanguage.h"
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/networks/SocialCorvaneS.h"
@@ -1323,6 +1324,24 @@ TEST(MainRoadRestart, ARestartFromAPausedBattleComesBackWithoutTheLanguagePopup)
 TEST(MainRoadRestart, ARestartFromARunningBattleComesBackWithoutTheLanguagePopup)
 {
     RestartFromABattle(false);
+}
+
+// Another language at the first launch: the game restarts in it, takes that language's
+// archives and reaches the log-in buttons. Its sheets are looked up in the language's folders
+// first, which the bundle and the save folder may lack: a lookup there finds nothing, and no
+// name is reported as leaving its folder.
+TEST(MainRoadLanguage, AnotherLanguageAtTheFirstLaunchLooksItsSheetsUpWithoutAnEscape)
+{
+    testsupport::LogCapture programLog;
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, PopupLanguage::kFrenchButton));
+    ASSERT_TRUE(road.RunUntil(LogInButtonsShown, kStartupFrames))
+        << "the log-in buttons; " << LobbyRoad::StartupState();
+    EXPECT_EQ(5, UserDataManager::GetInstance()->GetOptions()->languageIndex);
+    EXPECT_EQ(0u, programLog.Count("leaves its folder"));
+    EXPECT_EQ(0u, programLog.Count("VtSafePath"));
 }
 
 // The first army slot's hint: the tutorial of the first world's second stage draws its hand

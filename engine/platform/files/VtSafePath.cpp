@@ -49,11 +49,10 @@ bool VtSafePath::Join(const char* folder, const char* name, bool allowFolders, s
         VtDebug_Log("VtSafePath : refused name [%s]", name ? name : "(null)");
         return false;
     }
-    std::string joined = std::string(folder) + "/" + name;
-    if (!port::FileSystem::IsInside(folder, joined)) {
+    if (!port::FileSystem::IsInside(folder, name)) {
         VtDebug_Log("VtSafePath : [%s] leaves its folder", name);
         return false;
     }
-    *path = joined;
+    *path = std::string(folder) + "/" + name;
     return true;
 }

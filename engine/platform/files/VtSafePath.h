@@ -10,7 +10,8 @@ class VtSafePath {
   public:
     // The name's form alone, without touching the file system or logging.
     static bool IsAcceptable(const char* name, bool allowFolders);
-    // Joins folder and name when the name is acceptable and the joined path's existing
-    // parent resolves inside the folder; otherwise logs "VtSafePath : ..." and returns false.
+    // Joins folder and name when the name is acceptable and the folders of the joined path
+    // that exist resolve inside the folder; otherwise logs "VtSafePath : ..." and returns
+    // false. A name under folders that do not exist is joined: the file is simply missing.
     static bool Join(const char* folder, const char* name, bool allowFolders, std::string* path);
 };

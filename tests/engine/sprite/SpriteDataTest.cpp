@@ -280,6 +280,8 @@ struct LookupCase {
     const char* expectedPath;
 };
 
+// A sheet is looked up in the language's folders first, which need not exist; one found in
+// no place is logged as missing.
 TEST_F(SpriteData, SheetsAreLookedUpInOrder)
 {
     const LookupCase cases[] = {
@@ -296,6 +298,7 @@ TEST_F(SpriteData, SheetsAreLookedUpInOrder)
          "jp/attach/s.png"},
         {"the bundle's attach folder without the language's", 2, {"s.png", "attach/s.png"}, {}, "attach/s.png"},
         {"the plain name last", 2, {"s.png"}, {}, "s.png"},
+        {"in no place", 2, {}, {}, ""},
     };
     const SpriteSheet sheet = SpriteSheet::Gradient(4, 4);
     SpriteFixtureSet set;
@@ -311,6 +314,7 @@ TEST_F(SpriteData, SheetsAreLookedUpInOrder)
         VtSpriteNData loaded;
         ASSERT_TRUE(loaded.Load("s.vt")) << c.what;
         EXPECT_EQ(c.expectedPath, loaded.GetImage(0)->path) << c.what;
+        EXPECT_EQ(*c.expectedPath ? 0u : 1u, env.Log().Count("VtSpriteNData : sheet [s.png] missing")) << c.what;
         // Giving the sheet back empties the caches for the next case.
         loaded.Release(true);
         for (const std::string& file : c.bundleFiles)
@@ -318,6 +322,7 @@ TEST_F(SpriteData, SheetsAreLookedUpInOrder)
         for (const std::string& file : c.saveFiles)
             std::remove((env.SaveFolder() + "/" + file).c_str());
     }
+    EXPECT_EQ(0u, env.Log().Count("VtSafePath")) << "the places a sheet is not in are no escapes";
 }
 
 } // namespace

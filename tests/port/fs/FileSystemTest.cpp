@@ -40,17 +40,34 @@ TEST(FileSystem, CreateInsideNeverPassesThroughALinkOrAFile)
     EXPECT_FALSE(fs::exists(roots.Bundle() + "/new"));
 }
 
-TEST(FileSystem, ContainmentFollowsTheResolvedParent)
+// The deepest folder on the way that exists decides: a link out of the folder (dangling, or
+// pointing up) leads out, also with missing folders after it; folders that do not exist lead
+// nowhere, and a missing folder holds nothing.
+TEST(FileSystem, ContainmentFollowsTheDeepestFolderThatExists)
 {
     TestRoots roots;
-    fs::create_directories(roots.Home() + "/in");
-    ASSERT_EQ(0, ::symlink(roots.Bundle().c_str(), (roots.Home() + "/out").c_str()));
-    EXPECT_TRUE(port::FileSystem::IsInside(roots.Home(), roots.Home() + "/file"));
-    EXPECT_TRUE(port::FileSystem::IsInside(roots.Home(), roots.Home() + "/in/file"));
-    EXPECT_FALSE(port::FileSystem::IsInside(roots.Home(), roots.Home() + "/out/file"));
-    EXPECT_FALSE(port::FileSystem::IsInside(roots.Home(), roots.Home() + "/../file"));
-    EXPECT_FALSE(port::FileSystem::IsInside(roots.Home() + "/in", roots.Home() + "/inner"));
-    EXPECT_FALSE(port::FileSystem::IsInside(roots.Home(), roots.Home() + "/missing/file"));
+    const std::string home = roots.Home();
+    fs::create_directories(home + "/in");
+    ASSERT_EQ(0, ::symlink(roots.Bundle().c_str(), (home + "/out").c_str()));
+    ASSERT_EQ(0, ::symlink((home + "/..").c_str(), (home + "/in/up").c_str()));
+    ASSERT_EQ(0, ::symlink((home + "/gone").c_str(), (home + "/dangling").c_str()));
+    const struct {
+        std::string folder, relative;
+        bool inside;
+    } cases[] = {
+        {home, "file", true},
+        {home, "in/file", true},
+        {home, "out/file", false},
+        {home, "out/missing/file", false},
+        {home + "/in", "up/file", false},
+        {home, "in/up/file", false},
+        {home, "dangling/file", false},
+        {home, "missing/file", true},
+        {home, "in/missing/deeper/file", true},
+        {home + "/missing", "file", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.inside, port::FileSystem::IsInside(c.folder, c.relative)) << c.folder << " + " << c.relative;
 }
 
 TEST(FileSystem, AFolderWhoseNameExtendsTheRootsIsOutsideIt)
@@ -59,15 +76,16 @@ TEST(FileSystem, AFolderWhoseNameExtendsTheRootsIsOutsideIt)
     const std::string root = roots.Home() + "/in";
     fs::create_directories(root + "/X");
     fs::create_directories(root + "X");
+    ASSERT_EQ(0, ::symlink((root + "X").c_str(), (root + "/sibling").c_str()));
     const struct {
-        std::string path;
+        std::string relative;
         bool inside;
     } cases[] = {
-        {root + "/X/file", true},
-        {root + "X/file", false},
+        {"X/file", true},
+        {"sibling/file", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.inside, port::FileSystem::IsInside(root, c.path)) << c.path;
+        EXPECT_EQ(c.inside, port::FileSystem::IsInside(root, c.relative)) << c.relative;
 }
 
 TEST(FileSystem, ModificationTimeRoundTrips)

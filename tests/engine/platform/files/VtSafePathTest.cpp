@@ -41,7 +41,32 @@ TEST(SafePath, JoinRefusesNamesThatLeaveTheirFolderThroughALink)
     EXPECT_EQ(roots.Home() + "/inside/file.txt", path);
     EXPECT_FALSE(VtSafePath::Join(roots.Home().c_str(), "link/file.txt", true, &path));
     EXPECT_FALSE(VtSafePath::Join(roots.Home().c_str(), "../bundle", true, &path));
-    EXPECT_EQ(2u, log.Count());
+    EXPECT_FALSE(VtSafePath::Join(roots.Home().c_str(), "link/missing/file.txt", true, &path));
+    EXPECT_EQ(3u, log.Count());
+    EXPECT_EQ(2u, log.Count("leaves its folder"));
+}
+
+// Where a folder of the name does not exist, nothing can be there: the name is joined as it
+// is, without a word, and the caller finds the file missing.
+TEST(SafePath, ANameUnderMissingFoldersIsJoinedAndNothingIsLogged)
+{
+    testsupport::TestRoots roots;
+    testsupport::TestRoots::WriteFile(roots.Home() + "/inside/file.txt", "x");
+    testsupport::LogCapture log;
+    const struct {
+        std::string folder;
+        const char* name;
+    } cases[] = {
+        {roots.Home(), "image/logo.png"},
+        {roots.Home(), "inside/attach/logo.png"},
+        {roots.Home() + "/missing", "logo.png"},
+    };
+    for (const auto& c : cases) {
+        std::string path;
+        EXPECT_TRUE(VtSafePath::Join(c.folder.c_str(), c.name, true, &path)) << c.name;
+        EXPECT_EQ(c.folder + "/" + c.name, path);
+    }
+    EXPECT_EQ(0u, log.Count());
 }
 
 } // namespace
