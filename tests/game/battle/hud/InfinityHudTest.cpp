@@ -1,8 +1,9 @@
 // The infinity battle's card row: weights turned into running totals over the owned cards,
 // the draw by weight, the row's limit and card intervals, the pause between skill cards, and
-// in a battle the spending of tapped cards with the row closing up behind them, and the
-// shown score rolling to the infinity score.
+// in a battle the spending of tapped cards with the row closing up behind them, the shown
+// score rolling to the infinity score, and the wave banner's bands, picture and darkening.
 
+#include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/platform/system/VtRand.h"
 #include "game/battle/hud/InfinityCardRow.h"
@@ -15,6 +16,9 @@
 #include "game/units/UnitCharacter.h"
 #include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
+#include "tests/support/render/InkRow.h"
+#include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/HudSheet.h"
 #include "tests/support/tables/MinimumGameData.h"
 
 #include <ostream>
@@ -22,6 +26,7 @@
 
 namespace {
 
+using testsupport::BattleSprites;
 using testsupport::MinimumGameData;
 
 constexpr int kSkillThree = 3;
@@ -30,6 +35,8 @@ constexpr int kSkillDraw = 10;
 
 class InfinityHudTest : public BattleSceneTest {
   protected:
+    explicit InfinityHudTest(Pixels pixels = Pixels::Unread) : BattleSceneTest(pixels) {}
+
     void SetUp() override
     {
         BattleSceneTest::SetUp();
@@ -239,6 +246,63 @@ TEST_F(InfinityHudTest, TappedCardsAreSpentByTheBattleAndTheRowClosesUp)
     EXPECT_LT(hud->GetShownInfinityScore(), score + 600);
     m_world.Frames(40);
     EXPECT_EQ(score + 600, hud->GetShownInfinityScore());
+}
+
+// The wave banner over a white screen: a band 100 high at alpha 0.4 and one 30 high at alpha
+// 0.65 about 0.35 of the screen's height, the banner's picture 100 left of the screen's
+// centre while it holds, and for the waves after the first the whole screen darkened.
+class InfinityWaveBannerTest : public InfinityHudTest {
+  protected:
+    InfinityWaveBannerTest() : InfinityHudTest(Pixels::Read) {}
+
+    void SetUp() override
+    {
+        InfinityHudTest::SetUp();
+        ASSERT_TRUE(testsupport::HudSheet::Write(m_world.Bundle()));
+    }
+
+    // The banner for the wave, run into its hold (it enters in 0.25 s, opens in 0.2 s and
+    // holds for 1 s), and the interface drawn alone on white.
+    void ShowAndHold(InterfaceGame* hud, int wave)
+    {
+        hud->ShowWaveBanner(wave);
+        const double holding = TimeManager::GetInstance()->GetTotalTime() + 0.8;
+        ASSERT_TRUE(m_world.RunUntil([holding] { return TimeManager::GetInstance()->GetTotalTime() >= holding; }, 120));
+        ASSERT_TRUE(hud->IsWaveBannerRunning());
+        Vtgraphic_Clear(1.0, 1.0, 1.0);
+        hud->Draw();
+    }
+
+    int Grey(double x, double y) { return m_world.Gl().LogicalPixelAt(x, y).g; }
+};
+
+TEST_F(InfinityWaveBannerTest, TheBannerDrawsItsBandsAndPictureAndDarkensLaterWaves)
+{
+    SceneGame* battle = PlayStage(SceneGame::kInfinityWorld, 0);
+    ASSERT_NE(nullptr, battle);
+    ASSERT_TRUE(RunToFighting());
+    InterfaceGame* hud = battle->GetHud();
+    ASSERT_TRUE(m_world.RunUntil([hud] { return !hud->IsWaveBannerRunning(); }, 600));
+    const double y0 = 0.35 * VtDevice_GetScreenRect().height;
+    const double x = VtDevice_GetScreenRect().width * 0.75;
+
+    ASSERT_NO_FATAL_FAILURE(ShowAndHold(hud, 1));
+    EXPECT_NEAR(255 * 0.6 * 0.35, Grey(x, y0), 3) << "both bands";
+    EXPECT_NEAR(255 * 0.6, Grey(x, y0 - 40), 3) << "the wide band";
+    EXPECT_NEAR(255 * 0.6, Grey(x, y0 + 40), 3) << "the wide band";
+    EXPECT_EQ(255, Grey(x, y0 - 60)) << "above the bands";
+    EXPECT_EQ(255, Grey(x, y0 + 60)) << "below the bands";
+    // The picture (the sheet's symbol 8, hung from its right edge) ends at its point.
+    const testsupport::BoxColor picture = testsupport::HudSheet::Color(8);
+    const double pictureX = VtDevice_GetScreenRect().width / 2 - 100;
+    EXPECT_TRUE(testsupport::InkRow::Near(m_world.Gl().LogicalPixelAt(pictureX - 10, y0),
+                                          {picture.r, picture.g, picture.b, 255}));
+    EXPECT_FALSE(testsupport::InkRow::Near(m_world.Gl().LogicalPixelAt(pictureX + 10, y0),
+                                           {picture.r, picture.g, picture.b, 255}));
+    ASSERT_TRUE(m_world.RunUntil([hud] { return !hud->IsWaveBannerRunning(); }, 600));
+
+    ASSERT_NO_FATAL_FAILURE(ShowAndHold(hud, 2));
+    EXPECT_EQ(0, Grey(x, y0 - 60)) << "the second wave's banner darkens the screen";
 }
 
 } // namespace
