@@ -1,6 +1,7 @@
 // The result screen's tally: what a lost battle shows at once, the hero's level-ups on the
-// way, the pet at its last level, the stars of a defence result by the HP left, the bonus
-// leaf at the third star, the rain, and a retry that goes back into the battle.
+// way, the pet's exp counted level by level up to its last level, the stars of a defence
+// result by the HP left, the bonus leaf at the third star, the rain, and a retry that goes
+// back into the battle.
 
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/popups/PopupManager.h"
