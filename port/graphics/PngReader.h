@@ -1,7 +1,9 @@
 #pragma once
 // Decodes PNG bytes to 8-bit RGBA (straight alpha, top row first) with libpng's simplified
 // API. A picture with an alpha channel or a transparency chunk reports hasAlpha. Damaged
-// bytes, other formats and pictures with a side above 16384 pixels are undecodable.
+// bytes, other formats, pictures with a side above kMaxSide and pictures of more than
+// kMaxPixels pixels are undecodable; a picture past the size limits is refused from its
+// header, before anything is allocated for its pixels, with one log line.
 // Contract: any thread; never throws, never aborts; a failure returns false.
 
 #include <cstddef>
@@ -20,6 +22,8 @@ struct DecodedImage {
 class PngReader {
   public:
     static constexpr int kMaxSide = 16384;
+    // Four times the largest sheet a texture holds whole (a 2048-pixel square): 64 MiB decoded.
+    static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
 
     static bool Decode(const void* bytes, size_t length, DecodedImage* image);
 };

@@ -1,5 +1,7 @@
 #include "port/graphics/PngReader.h"
 
+#include "tests/support/app/RegressionInputs.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/render/PngFixture.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,36 @@ TEST(PngReader, SidesAboveTheLimitAreRefused)
     ASSERT_FALSE(png.empty());
     port::DecodedImage image;
     EXPECT_FALSE(port::PngReader::Decode(png.data(), png.size(), &image));
+}
+
+// The pixel budget is checked from the header: a picture past it is refused with one line
+// before its pixels are allocated (its data is never read), one at it decodes.
+TEST(PngReader, PicturesPastThePixelBudgetAreRefusedWithOneLine)
+{
+    const uint32_t side = 4096;
+    static_assert(int64_t{side} * side == port::PngReader::kMaxPixels, "the cases stand at the budget");
+    const std::string atBudget =
+        PngFixture::Encode(side, side, PngFixture::kGrey, std::vector<uint8_t>(size_t{side} * side, 7));
+    struct Case {
+        const char* name;
+        std::string png;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"at the budget", atBudget, true},
+        {"a row past it", PngFixture::Claiming(atBudget, side, side + 1), false},
+        {"a header claiming 16384 x 16384", testsupport::RegressionInputs::Bytes("png-claims-16384-square.png"), false},
+        {"a whole 16384 x 16384 picture", testsupport::RegressionInputs::Bytes("png-16384-square-complete.png.gz"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        port::DecodedImage image;
+        EXPECT_EQ(c.decodes, port::PngReader::Decode(c.png.data(), c.png.size(), &image));
+        EXPECT_EQ(c.decodes ? size_t{side} * side * 4 : 0u, image.rgba.size());
+        EXPECT_EQ(c.decodes ? 0u : 1u, log.Count("PngReader : a picture of")) << log.Count();
+    }
 }
 
 } // namespace

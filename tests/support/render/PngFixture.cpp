@@ -3,8 +3,24 @@
 #include "port/graphics/PngWriter.h"
 
 #include <cstring>
+#include <zlib.h>
 
 namespace testsupport {
+namespace {
+
+// Where the header chunk's type, width and checksum stand: after the 8-byte signature and
+// the chunk's length, and after its 13 bytes of data.
+constexpr size_t kHeaderType = 12;
+constexpr size_t kHeaderWidth = 16;
+constexpr size_t kHeaderChecksum = 29;
+
+void PutBigEndian(std::string* bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        (*bytes)[at + static_cast<size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+} // namespace
 
 std::string PngFixture::Encode(int width, int height, Channels channels, const std::vector<uint8_t>& pixels)
 {
@@ -46,6 +62,19 @@ std::string PngFixture::Corrupted(const std::string& png)
         return bytes;
     for (size_t i = chunk + 6; i < chunk + 14 && i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    return bytes;
+}
+
+std::string PngFixture::Claiming(const std::string& png, uint32_t width, uint32_t height)
+{
+    std::string bytes = png;
+    if (bytes.size() < kHeaderChecksum + 4 || bytes.compare(kHeaderType, 4, "IHDR") != 0)
+        return bytes;
+    PutBigEndian(&bytes, kHeaderWidth, width);
+    PutBigEndian(&bytes, kHeaderWidth + 4, height);
+    const uLong checksum =
+        crc32(0L, reinterpret_cast<const Bytef*>(bytes.data() + kHeaderType), kHeaderChecksum - kHeaderType);
+    PutBigEndian(&bytes, kHeaderChecksum, static_cast<uint32_t>(checksum));
     return bytes;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // PNG pictures for tests, encoded from pixel arrays: grey, RGB or RGBA, plus damaged
-// copies (cut short, or with bytes flipped inside the image data).
+// copies (cut short, with bytes flipped inside the image data, or with a header claiming
+// another size).
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,8 @@ class PngFixture {
     static std::string Truncated(const std::string& png, size_t keep);
     // Flips bytes in the middle of the first image-data chunk.
     static std::string Corrupted(const std::string& png);
+    // The header claims width x height (with a valid checksum); the image data is unchanged.
+    static std::string Claiming(const std::string& png, uint32_t width, uint32_t height);
 };
 
 } // namespace testsupport
