@@ -81,6 +81,26 @@ std::string ZipBytes(const std::string& scratch, const std::vector<ZipFixtureEnt
     return bytes;
 }
 
+// Sheets, symbols and frames that share names, layers naming a shared and a missing symbol,
+// steps naming a shared and a missing frame: the shape of a large regression input that the
+// fuzzer cannot take whole.
+std::string SharedNamesQlm(int count)
+{
+    std::string symbols;
+    std::string layers;
+    for (int i = 0; i < count; ++i) {
+        symbols += "<SYMBOL><NAME>s</NAME><SOURCE>a.png</SOURCE></SYMBOL>";
+        layers += i % 2 ? "<FRAMELAYER><SYMBOL>s</SYMBOL></FRAMELAYER>" : "<FRAMELAYER><SYMBOL>z</SYMBOL></FRAMELAYER>";
+    }
+    const std::string frame = "<FRAME><NAME>f</NAME>" + layers + "</FRAME>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUILLMERE><IMAGE_INFO><IMAGE>./a.png</IMAGE>"
+           "<IMAGE>./a.png</IMAGE></IMAGE_INFO><SYMBOL_INFO>" +
+           symbols + "</SYMBOL_INFO><FRAME_INFO>" + frame + frame +
+           "</FRAME_INFO><ANIMATION_INFO><ANIMATION><NAME>a</NAME>"
+           "<ANIMATIONLAYER><FRAME>f</FRAME></ANIMATIONLAYER><ANIMATIONLAYER><FRAME>g</FRAME></ANIMATIONLAYER>"
+           "</ANIMATION></ANIMATION_INFO></QUILLMERE>";
+}
+
 void SpriteSeeds(Seeds& seeds)
 {
     const SpriteFixtureSet sets[] = {SpriteFixtureBundle::LogoSet(), SpriteFixtureBundle::CostumeSet()};
@@ -90,6 +110,7 @@ void SpriteSeeds(Seeds& seeds)
         seeds.Add("sprite_text", "set" + std::to_string(i) + ".qlm", QlmFixtureWriter::Encode(sets[i]));
         seeds.Add("sprite_pack", "pack" + std::to_string(i) + ".dat", SpritePackWriter::Encode({{"hero.vt", vt}}));
     }
+    seeds.Add("sprite_text", "shared-names.qlm", SharedNamesQlm(300));
 }
 
 void TableSeeds(Seeds& seeds)

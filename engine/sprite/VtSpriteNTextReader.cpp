@@ -36,15 +36,11 @@ const TiXmlElement* Child(const TiXmlElement* parent, const char* name)
     return parent ? parent->FirstChildElement(name) : nullptr;
 }
 
-VtSpriteNSymbol* SymbolNamed(const VtSpriteNData& set, const std::string& name)
+// The record the index holds for `name`, or null.
+template <typename Record> Record* Found(const std::unordered_map<std::string, Record*>& index, const std::string& name)
 {
-    if (name == "NULL")
-        return nullptr;
-    for (int i = 0; i < set.GetSymbolCount(); ++i) {
-        if (set.GetSymbol(i)->name == name)
-            return set.GetSymbol(i);
-    }
-    return nullptr;
+    const auto found = index.find(name);
+    return found == index.end() ? nullptr : found->second;
 }
 
 // The bundle's copy first, then the save folder's.
@@ -105,6 +101,8 @@ void VtSpriteNTextReader::ReadImages(const TiXmlElement* section)
                 image->height = static_cast<int32_t>(texture->GetHeight());
             }
         }
+        if (!image->path.empty())
+            m_imageByPath.emplace(image->path, m_set.GetImageCount());
         m_set.m_images.push_back(std::move(image));
     }
 }
@@ -123,17 +121,20 @@ void VtSpriteNTextReader::ReadSymbols(const TiXmlElement* section)
         const TiXmlElement* hotSpot = Child(e, "HOTSPOT");
         symbol->hotSpot = VtPoint::Make(IntAttribute(hotSpot, "X"), IntAttribute(hotSpot, "Y"));
         symbol->additive = IntAttribute(Child(e, "INFOMATION"), "USEALPHA") == 0;
-        const std::string source = ChildText(e, "SOURCE");
-        for (int i = 0; i < m_set.GetImageCount(); ++i) {
-            if (!m_set.GetImage(i)->path.empty() && m_set.GetImage(i)->path == source) {
-                symbol->image = m_set.GetImage(i);
-                symbol->imageIndex = i;
-                break;
-            }
+        const auto source = m_imageByPath.find(ChildText(e, "SOURCE"));
+        if (source != m_imageByPath.end()) {
+            symbol->image = m_set.GetImage(source->second);
+            symbol->imageIndex = source->second;
         }
         symbol->BuildTexturePoints();
+        m_symbolByName.emplace(symbol->name, symbol.get());
         m_set.m_symbols.push_back(std::move(symbol));
     }
+}
+
+VtSpriteNSymbol* VtSpriteNTextReader::SymbolNamed(const std::string& name) const
+{
+    return name == "NULL" ? nullptr : Found(m_symbolByName, name);
 }
 
 void VtSpriteNTextReader::ReadCostumeParts(const TiXmlElement* section)
@@ -152,7 +153,7 @@ void VtSpriteNTextReader::ReadCostumeParts(const TiXmlElement* section)
             for (const TiXmlElement* piece = t->FirstChildElement("COSTUMEPIECE"); piece;
                  piece = piece->NextSiblingElement("COSTUMEPIECE")) {
                 const char* symbolName = piece->Attribute("SYMBOL");
-                type.slots.push_back(SymbolNamed(m_set, symbolName ? symbolName : "NULL"));
+                type.slots.push_back(SymbolNamed(symbolName ? symbolName : "NULL"));
             }
             part->types.push_back(std::move(type));
         }
@@ -176,7 +177,7 @@ void VtSpriteNTextReader::ReadLayer(const TiXmlElement* element, VtSpriteNLayer&
     layer.partIndex = IntAttribute(costume, "PINDEX");
     layer.typeIndex = IntAttribute(costume, "TINDEX");
     layer.slotIndex = IntAttribute(costume, "SINDEX");
-    layer.symbol = SymbolNamed(m_set, ChildText(element, "SYMBOL"));
+    layer.symbol = SymbolNamed(ChildText(element, "SYMBOL"));
     if (layer.symbol && layer.layerKind != 0)
         layer.symbol = m_set.CostumeSlotSymbol(layer.partIndex, layer.typeIndex, layer.slotIndex, layer.symbol);
     if (layer.symbol)
@@ -195,6 +196,7 @@ void VtSpriteNTextReader::ReadFrames(const TiXmlElement* section)
             ReadLayer(l, frame->layers.back());
         }
         frame->ComputeBounds();
+        m_frameByName.emplace(frame->name, frame.get());
         m_set.m_frames.push_back(std::move(frame));
     }
 }
@@ -212,11 +214,7 @@ void VtSpriteNTextReader::ReadAnimations(const TiXmlElement* section)
              l = l->NextSiblingElement("ANIMATIONLAYER")) {
             VtSpriteNStep step;
             step.index = static_cast<int32_t>(animation->steps.size());
-            const std::string frameName = ChildText(l, "FRAME");
-            for (int i = 0; i < m_set.GetFrameCount() && !step.frame; ++i) {
-                if (m_set.GetFrame(i)->name == frameName)
-                    step.frame = m_set.GetFrame(i);
-            }
+            step.frame = Found(m_frameByName, ChildText(l, "FRAME"));
             const TiXmlElement* position = Child(l, "POSITION");
             step.offset = VtPoint::Make(IntAttribute(position, "X"), IntAttribute(position, "Y"));
             const TiXmlElement* property = Child(l, "PROPERTY");

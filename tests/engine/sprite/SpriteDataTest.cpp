@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -134,6 +135,48 @@ TEST_F(SpriteData, TextSetLoadsTheSameRecordsAndDropsFramesWithoutLayers)
     EXPECT_TRUE(set.GetSymbol(1)->additive);
     EXPECT_EQ(set.GetFrame(1), set.GetAnimation(0)->steps[1].frame);
     EXPECT_EQ(375, set.GetAnimation(0)->totalDuration);
+}
+
+// Where two records of a text set share a name, a reference finds the first in the file; a
+// name that matches nothing finds nothing, and so does "NULL", even when a symbol has it.
+TEST_F(SpriteData, TextSetReferencesFindTheFirstRecordOfAName)
+{
+    SpriteFixtureSet shared;
+    shared.images = {"a.png", "b.png", "a.png"};
+    shared.symbols.resize(3);
+    shared.symbols[1].image = 2;
+    SpriteFixtureSet::Frame frame;
+    frame.layers.resize(3);
+    frame.layers[1].symbol = 1;
+    frame.layers[2].symbol = -1;
+    shared.frames = {frame, frame, frame};
+    shared.AddAnimation({0, 1, 2}, {100, 100, 100}, false);
+    std::string text = QlmFixtureWriter::Encode(shared);
+    const std::pair<std::string, std::string> renames[] = {
+        {"<NAME>S1</NAME>", "<NAME>S0</NAME>"},
+        {"<NAME>S2</NAME>", "<NAME>NULL</NAME>"},
+        {"<NAME>F1</NAME>", "<NAME>F0</NAME>"},
+    };
+    for (const auto& [from, to] : renames) {
+        const size_t at = text.find(from);
+        ASSERT_NE(std::string::npos, at) << from;
+        text.replace(at, from.size(), to);
+    }
+    env.WriteBundleFile("shared.qlm", text);
+    VtSpriteNData set;
+    ASSERT_TRUE(set.Load("shared.qlm"));
+    EXPECT_EQ(set.GetImage(0), set.GetSymbol(1)->image) << "the first sheet named a.png";
+    EXPECT_EQ(0, set.GetSymbol(1)->imageIndex);
+    const VtSpriteNFrame* f0 = set.GetFrame(0);
+    ASSERT_EQ(3u, f0->layers.size());
+    EXPECT_EQ(set.GetSymbol(0), f0->layers[0].symbol) << "the first symbol named S0";
+    EXPECT_EQ(nullptr, f0->layers[1].symbol) << "no symbol is named S1 any more";
+    EXPECT_EQ(nullptr, f0->layers[2].symbol) << "NULL names no symbol";
+    const VtSpriteNAnimation* animation = set.GetAnimation(0);
+    ASSERT_EQ(3u, animation->steps.size());
+    EXPECT_EQ(set.GetFrame(0), animation->steps[0].frame) << "the first frame named F0";
+    EXPECT_EQ(nullptr, animation->steps[1].frame) << "no frame is named F1 any more";
+    EXPECT_EQ(set.GetFrame(2), animation->steps[2].frame);
 }
 
 struct QuadCase {
