@@ -45,6 +45,9 @@ TEST(JsonNumber, ReadsEveryKindOfValueWithoutThrowing)
         {"-1e30", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 3},
         {"1e19", std::nullopt, std::nullopt, std::nullopt, "10000000000000000000", 3},
         {"18446744073709551615", std::nullopt, std::nullopt, std::nullopt, "18446744073709551615", 3},
+        // 2^64, read as a real, and the largest real below it.
+        {"18446744073709551616", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 3},
+        {"18446744073709549568.0", std::nullopt, std::nullopt, std::nullopt, "18446744073709549568", 3},
         {"9223372036854775807", INT64_MAX, INT64_MAX, std::nullopt, "9223372036854775807", 1},
         {"-9223372036854775808", INT64_MIN, INT64_MIN, std::nullopt, "-9223372036854775808", 1},
         {"9223372036854775808.0", std::nullopt, std::nullopt, std::nullopt, "9223372036854775808", 3},

@@ -137,6 +137,17 @@ TEST(PropertyList, BinaryKeysInUtf16ReadAndAZeroUnitIsRefused)
                      6),
          std::nullopt},
         {"only a zero unit", std::string("\x00\x00", 2), std::nullopt},
+        {"a zero unit last",
+         std::string("\x00"
+                     "a"
+                     "\x00"
+                     "b"
+                     "\x00\x00",
+                     6),
+         std::nullopt},
+        {"zero bytes in non-zero units", std::string("\x01\x00\x00\x41", 4),
+         "\xC4\x80"
+         "A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
