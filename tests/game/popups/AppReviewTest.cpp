@@ -74,10 +74,9 @@ class AppReview : public ::testing::Test {
         env.RunMainTasks();
         env.Frame();
     }
-    bool FramesUntil(const std::function<bool()>& done, double boundSeconds = 10)
+    bool FramesUntil(const std::function<bool()>& done)
     {
-        return testsupport::ReplyPump::Until(
-            done, [this] { Frame(); }, boundSeconds);
+        return testsupport::ReplyPump::Until(done, [this] { Frame(); });
     }
     void Choose(PopupAppReview& review, int button)
     {

@@ -147,7 +147,7 @@ class FriendBattleFixture : public ::testing::Test {
         for (int i = 0; i < count; ++i)
             Frame();
     }
-    bool FramesUntil(const std::function<bool()>& done, double boundSeconds = 10)
+    bool FramesUntil(const std::function<bool()>& done, double boundSeconds = testsupport::kWaitLimitSeconds)
     {
         return testsupport::ReplyPump::Until(
             done, [this] { Frame(); }, boundSeconds);
@@ -245,7 +245,7 @@ TEST_F(FriendBattle, TheReplyIsAppliedAndOnlyAListedFriendIsMessagedAndLogged)
         EXPECT_NE(reports.end(), std::find(reports.begin(), reports.end(), "report score 2 4"));
         EXPECT_EQ(c.listed, popup->GetFriend() != nullptr);
         FramesUntil([&] { return testsupport::FacebookScript::RequestsTo(rival) > requestsBefore; },
-                    c.message ? 10 : 0.3);
+                    c.message ? testsupport::kWaitLimitSeconds : 0.3);
         EXPECT_EQ(c.message ? 1u : 0u, testsupport::FacebookScript::RequestsTo(rival) - requestsBefore);
         EXPECT_EQ(c.missionStep, WinMissionProgress());
         const std::vector<testsupport::GameLogEntry> logs =
@@ -295,7 +295,7 @@ TEST_F(FriendBattle, FailuresAreRetriedThenReportedAndNothingChanges)
     ASSERT_NE(nullptr, popup);
     for (int sent = 1; sent <= PopupBattleResult::kSendLimit; ++sent) {
         SCOPED_TRACE("send " + std::to_string(sent));
-        ASSERT_TRUE(FramesUntil([&] { return Requests("vs_play") == sent; }, 12));
+        ASSERT_TRUE(FramesUntil([&] { return Requests("vs_play") == sent; }));
         if (sent < PopupBattleResult::kSendLimit) {
             ASSERT_TRUE(FramesUntil([&] { return !RXHttp::GetInstance()->IsTransferRunning(); }));
             Frames(4 * 60);

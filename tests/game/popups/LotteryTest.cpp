@@ -130,10 +130,9 @@ class LotteryFixture : public ::testing::Test {
         lottery->Draw();
         PopupManager::GetInstance()->Draw();
     }
-    bool FramesUntil(const std::function<bool()>& done, double boundSeconds = 20)
+    bool FramesUntil(const std::function<bool()>& done)
     {
-        return testsupport::ReplyPump::Until(
-            done, [this] { Frame(); }, boundSeconds);
+        return testsupport::ReplyPump::Until(done, [this] { Frame(); });
     }
 
     void Touch(int phase, VtPoint at)
@@ -172,8 +171,8 @@ class LotteryFixture : public ::testing::Test {
     {
         server.QueueReply("gochaspin", LotteryReplies::SpinReply(reply));
         PullLever();
-        ASSERT_TRUE(FramesUntil([&] { return lottery->IsBusy(); }, 5));
-        ASSERT_TRUE(FramesUntil([&] { return !lottery->IsBusy(); }, 60));
+        ASSERT_TRUE(FramesUntil([&] { return lottery->IsBusy(); }));
+        ASSERT_TRUE(FramesUntil([&] { return !lottery->IsBusy(); }));
     }
 
     LobbyTestEnvironment env;
@@ -206,7 +205,7 @@ TEST_F(Lottery, EitherCurrencyPaysAndNeitherOffersTheShop)
         Frames(3);
         EXPECT_EQ(c.sent, lottery->IsBusy());
         if (c.sent) {
-            ASSERT_TRUE(FramesUntil([&] { return !lottery->IsBusy(); }, 60));
+            ASSERT_TRUE(FramesUntil([&] { return !lottery->IsBusy(); }));
             EXPECT_EQ(before + 1, Requests("gochaspin"));
         } else {
             EXPECT_EQ(before, Requests("gochaspin"));
@@ -330,7 +329,7 @@ TEST_F(Lottery, ABoardReplyDuringASpinIsLeftForItsOwner)
     server.QueueReply("gochaspin", LotteryReplies::SpinReply({}));
     PullLever();
     OnedayMissionProcess::GetInstance()->RequestInitialize();
-    ASSERT_TRUE(FramesUntil([&] { return !lottery->IsBusy() && boardRepliesHandled == 1; }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return !lottery->IsBusy() && boardRepliesHandled == 1; }));
     EXPECT_TRUE(OnedayMissionProcess::GetInstance()->IsInitialized());
     EXPECT_EQ(::Lottery::kIdle, lottery->GetFlowStep());
 }
@@ -343,8 +342,7 @@ TEST_F(Lottery, AFailedSpinShowsTheDelayMessageFifteenSecondsLater)
     server.QueueReply("gochaspin", LotteryReplies::SpinReply({}), failed);
     PullLever();
     // Until the failure has arrived; it is taken then, or after the 1.5 s spin-up.
-    ASSERT_TRUE(
-        FramesUntil([&] { return Requests("gochaspin") == 1 && !RXHttp::GetInstance()->IsTransferRunning(); }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return Requests("gochaspin") == 1 && !RXHttp::GetInstance()->IsTransferRunning(); }));
     Frames(14 * 60);
     EXPECT_TRUE(lottery->IsBusy());
     EXPECT_TRUE(PopupsOfType(kPopupMessageBox).empty());
@@ -393,7 +391,7 @@ TEST_F(LotteryScreen, PullingPastTheBottomSendsOneSpinAndAnEarlierReleaseSprings
         Touch(LobbyTestEnvironment::kMoved, BelowPivot(below));
     Frame();
     EXPECT_TRUE(lottery->IsBusy());
-    ASSERT_TRUE(FramesUntil([&] { return !lottery->IsBusy(); }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return !lottery->IsBusy(); }));
     EXPECT_EQ(1, Requests("gochaspin"));
 }
 
@@ -461,7 +459,7 @@ TEST_F(LotteryScreen, TouchesAreIgnoredWhileSpinningAndFading)
     ASSERT_TRUE(lottery->IsBusy());
     Touch(LobbyTestEnvironment::kBegan, lottery->GetPanelCentre());
     EXPECT_EQ(::Lottery::kLeverSpringing, lottery->GetLeverState()) << "while spinning";
-    ASSERT_TRUE(FramesUntil([&] { return lottery->IsBannerShown() || !lottery->IsBusy(); }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return lottery->IsBannerShown() || !lottery->IsBusy(); }));
     Touch(LobbyTestEnvironment::kBegan, lottery->GetPanelCentre());
     EXPECT_NE(::Lottery::kStripDragged, lottery->GetLeverState()) << "during the banner";
 }

@@ -116,7 +116,7 @@ TEST_F(PublisherBridge, AFailedStoredSignInFallsBackToTheFacebookChannel)
     bridge->PurchaseRequest("gem_100", nullptr);
     EXPECT_STREQ("", bridge->PurchaseResult_Get());
     EXPECT_EQ(1, FailedPurchases()) << "not before a later turn";
-    EXPECT_TRUE(testsupport::ReplyPump::Until([] { return FailedPurchases() == 2; }, nullptr, 10));
+    EXPECT_TRUE(testsupport::ReplyPump::Until([] { return FailedPurchases() == 2; }, nullptr));
 }
 
 TEST_F(PublisherBridge, ASignInWhoseTokenRequestFailsEndsWithSignInFailed)
