@@ -40,6 +40,7 @@
 #include "game/startup/GameBuilders.h"
 #include "game/startup/SceneUpdate.h"
 #include "game/store/PurchaseResultReporter.h"
+#include "port/core/HeapMemory.h"
 #include "port/core/PlatformLog.h"
 
 namespace {
@@ -134,6 +135,7 @@ void RXProjectSceneMain::SwitchScene()
     VtSpriteNManager::GetInstance()->ReleaseAll();
     PNGManager::GetInstance()->ReleaseAll();
     VtGraphic2D::GetInstance()->ResourceManager().Image_ReleaseAll();
+    port::HeapMemory::GiveBackFreePages();
     MoneyManager::GetInstance()->BuildButtons();
     m_gameScene = m_builder(m_nextIndex);
     if (!m_gameScene)

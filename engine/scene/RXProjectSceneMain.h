@@ -1,9 +1,9 @@
 #pragma once
 // Engine scene 1: hosts the game's scenes, one at a time, by index 0 to 8. A change fades
-// to black over 0.12 s, deletes the old scene, empties the shared caches, builds the new
-// scene and fades back in; the start-up scene hands over to the title directly. Every
-// frame runs the game clock, popups, currency bar, achievement notices, wait indicator
-// and the game scene, in that order.
+// to black over 0.12 s, deletes the old scene, empties the shared caches, gives the freed
+// pages back to the system, builds the new scene and fades back in; the start-up scene
+// hands over to the title directly. Every frame runs the game clock, popups, currency bar,
+// achievement notices, wait indicator and the game scene, in that order.
 
 #include "engine/scene/VtScene.h"
 
@@ -29,7 +29,8 @@ class RXProjectSceneMain : public VtScene {
     // serves as every game scene's change callback.
     static void ChangeScene(int index, Scene* scene = nullptr);
     void StartSceneChange();
-    // Deletes the current scene, empties the caches and builds the scene of the next index.
+    // Deletes the current scene, empties the caches, gives the freed pages back and builds the
+    // scene of the next index.
     void SwitchScene();
     Scene* GetGameScene() const { return m_gameScene; }
     int GetSceneIndex() const { return m_currentIndex; }
