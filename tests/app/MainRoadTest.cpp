@@ -15,7 +15,8 @@
 // restart from a battle, paused or running, keeps the first launch's language choice. An
 // army unit levelled up on the deck screen rises in the world's database. Once the world
 // records the stages before the co-op stage as cleared, the next launch's stage selection
-// opens the co-op stage's panel.
+// opens the co-op stage's panel. Round trips from the lobby through a battle and its result
+// leave the live heap where the first left it.
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
@@ -82,6 +83,7 @@
 #include "sdk/notices/CVPopupView.h"
 #include "sdk/session/CVManager.h"
 #include "tests/game/social/FacebookFriendQuery.h"
+#include "tests/support/app/LiveHeap.h"
 #include "tests/support/app/LobbyRoad.h"
 #include "tests/support/app/MainRoadApp.h"
 #include "tests/support/app/SceneIndex.h"
@@ -110,6 +112,7 @@
 #include <httplib.h>
 #include <json/value.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -1270,6 +1273,50 @@ TEST(MainRoadPause, AQuitFromThePauseMenuLeavesALobbyThatAnswers)
     EXPECT_EQ(
         (std::vector<int>{kStartupScene, kLobbyScene, kStageSelectScene, kBattleScene, kLobbyScene, kStageSelectScene}),
         road.ShownScenes());
+}
+
+// From the result screen, once it takes taps, the host's change to the lobby (what its next
+// button asks for); the lobby's notice, when it opens, is closed; then until the lobby's
+// requests have ended.
+void FromTheResultToTheLobby(MainRoadApp& road)
+{
+    ASSERT_TRUE(road.RunUntil([] { return Result() && Result()->GetPresentState() == SceneResult::kInteractive; },
+                              kSceneFrames))
+        << "the result screen";
+    RXProjectSceneMain::ChangeScene(kLobbyScene);
+    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
+    road.Refreshes(kSettleRefreshes);
+    if (LobbyNotice())
+        ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
+    ASSERT_TRUE(road.RunUntil(LobbyRoad::NothingInFlight, kSceneFrames)) << "the lobby's requests";
+    road.Refreshes(kSettleRefreshes);
+}
+
+// A scene gives back what it took: in the lobby after each round trip through the stage
+// selection, a battle and its result, the live heap is what it was after the first round
+// trip, within a margin far below what one scene takes. The first round trip loads what
+// stays for the process (sounds played once, the world's database pages).
+TEST(MainRoadMemory, RoundTripsThroughABattleGiveTheirMemoryBack)
+{
+    constexpr int kRoundTrips = 3;
+    constexpr size_t kMarginBytes = 2 << 20;
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::EnterAsNewGuest(road));
+    ChooseTheDoubleSpeed();
+    std::vector<size_t> heap;
+    for (int trip = 0; trip < kRoundTrips; ++trip) {
+        ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+        ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
+        ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+        ASSERT_NO_FATAL_FAILURE(FromTheResultToTheLobby(road));
+        heap.push_back(testsupport::LiveHeap::Bytes());
+        std::printf("live heap after round trip %d: %zu bytes\n", trip + 1, heap.back());
+    }
+    EXPECT_LE(heap.back(), heap.front() + kMarginBytes)
+        << "the lobby after " << kRoundTrips << " round trips holds " << (heap.back() - heap.front())
+        << " bytes more than after the first";
 }
 
 // The language choice's byte in the player's soft data file: 1 once a language was chosen.
