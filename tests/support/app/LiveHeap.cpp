@@ -12,7 +12,8 @@
 #endif
 
 #ifdef GLIMMERFOLK_SANITIZER_ALLOCATOR
-#include <sanitizer/allocator_interface.h>
+// Declared by <sanitizer/allocator_interface.h>, which not every compiler installs.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace testsupport {
