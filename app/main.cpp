@@ -3,10 +3,12 @@
 #include "engine/scene/VantrelSceneLogo.h"
 #include "port/app/AppDriver.h"
 #include "port/app/AppOptions.h"
+#include "port/core/HeapMemory.h"
 #include "port/core/Paths.h"
 
 int main(int argc, char** argv)
 {
+    port::HeapMemory::MapLargeBlocksApart();
     port::AppOptions options;
     if (!port::AppOptions::Parse(argc, argv, &options))
         return 1;

@@ -3,6 +3,16 @@
 #include <malloc.h>
 
 namespace port {
+namespace {
+
+constexpr int kLargeBlockBytes = 256 * 1024;
+
+} // namespace
+
+void HeapMemory::MapLargeBlocksApart()
+{
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+}
 
 void HeapMemory::GiveBackFreePages()
 {
