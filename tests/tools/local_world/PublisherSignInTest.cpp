@@ -554,39 +554,102 @@ TEST_F(SignInPage, RepeatedFailuresSlowItDownForThatEmailOrDevice)
     EXPECT_EQ("signed in", Submit(LoginForm(kAccountEmail, kAccountPassword, kSignInDevice))) << "after the wait";
 }
 
+// A throttle over a store of its own, which the test can close and open again as a restart
+// of the world does.
+class SignInThrottleTest : public testsupport::TempHomeTest {
+  protected:
+    using Clock = localworld::SignInThrottle::Clock;
+
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Reopen()); }
+
+    void Reopen()
+    {
+        std::string error;
+        ASSERT_TRUE(m_store.Open(m_roots.Base() + "/world.sqlite", &error)) << error;
+    }
+
+    std::chrono::seconds Admit(const std::vector<std::string>& keys, Clock::time_point now)
+    {
+        std::chrono::seconds wait{0};
+        m_store.InTransaction([&] { wait = localworld::SignInThrottle(m_store).Admit(keys, now); });
+        return wait;
+    }
+
+    void Succeeded(const std::vector<std::string>& keys)
+    {
+        m_store.InTransaction([&] { localworld::SignInThrottle(m_store).Succeeded(keys); });
+    }
+
+    localworld::WorldStore m_store;
+};
+
 // Past the free attempts a key waits 1 s after its last failure, twice as long after each
 // further one, never longer than the longest wait; a success or an hour without failures
 // starts it afresh.
-TEST(SignInThrottleTest, TheWaitDoublesUpToItsLongestAndEndsOnSuccessOrAfterAnHour)
+TEST_F(SignInThrottleTest, TheWaitDoublesUpToItsLongestAndEndsOnSuccessOrAfterAnHour)
 {
     using localworld::SignInThrottle;
     using std::chrono::seconds;
-    SignInThrottle throttle;
-    const SignInThrottle::Clock::time_point start{};
+    const Clock::time_point start{};
     const std::vector<std::string> keys{"email:a", "device:d"};
-    SignInThrottle::Clock::time_point now = start;
+    Clock::time_point now = start;
     for (int attempt = 1; attempt <= SignInThrottle::kFreeAttempts; ++attempt)
-        EXPECT_EQ(seconds(0), throttle.Admit(keys, now)) << attempt;
+        EXPECT_EQ(seconds(0), Admit(keys, now)) << attempt;
     for (const seconds wait : {seconds(1), seconds(2), seconds(4), seconds(8)}) {
-        EXPECT_EQ(wait, throttle.Admit(keys, now));
-        EXPECT_EQ(seconds(1), throttle.Admit(keys, now + wait - std::chrono::milliseconds(1))) << "a moment early";
+        EXPECT_EQ(wait, Admit(keys, now));
+        EXPECT_EQ(seconds(1), Admit(keys, now + wait - std::chrono::milliseconds(1))) << "a moment early";
         now += wait;
-        EXPECT_EQ(seconds(0), throttle.Admit(keys, now)) << "on time";
+        EXPECT_EQ(seconds(0), Admit(keys, now)) << "on time";
     }
-    EXPECT_EQ(seconds(1), throttle.Admit({"device:d", "email:other"}, now + seconds(15))) << "the device alone";
-    EXPECT_EQ(seconds(0), throttle.Admit({"email:other"}, now)) << "another e-mail id from elsewhere";
+    EXPECT_EQ(seconds(1), Admit({"device:d", "email:other"}, now + seconds(15))) << "the device alone";
+    EXPECT_EQ(seconds(0), Admit({"email:other"}, now)) << "another e-mail id from elsewhere";
     for (int failure = 0; failure < 20; ++failure) {
-        const seconds wait = throttle.Admit(keys, now);
+        const seconds wait = Admit(keys, now);
         EXPECT_LE(wait, SignInThrottle::kLongestWait);
         now += wait;
-        throttle.Admit(keys, now);
+        Admit(keys, now);
     }
-    EXPECT_EQ(SignInThrottle::kLongestWait, throttle.Admit(keys, now));
+    EXPECT_EQ(SignInThrottle::kLongestWait, Admit(keys, now));
 
-    EXPECT_EQ(seconds(0), throttle.Admit(keys, now + SignInThrottle::kForgetAfter)) << "forgotten after an hour";
-    throttle.Succeeded(keys);
+    EXPECT_EQ(seconds(0), Admit(keys, now + SignInThrottle::kForgetAfter)) << "forgotten after an hour";
+    Succeeded(keys);
     for (int attempt = 1; attempt <= SignInThrottle::kFreeAttempts; ++attempt)
-        EXPECT_EQ(seconds(0), throttle.Admit(keys, now)) << "afresh after a success: " << attempt;
+        EXPECT_EQ(seconds(0), Admit(keys, now)) << "afresh after a success: " << attempt;
+}
+
+// The owner's e-mail id waits as long after failures for 20,000 other e-mail ids, and after
+// the store is closed and opened again, as before them; the store keeps its keys only
+// hashed, and forgets each an hour after its last failure.
+TEST_F(SignInThrottleTest, NeitherAFloodOfOtherKeysNorARestartShortensAKeysWait)
+{
+    using localworld::SignInThrottle;
+    constexpr int kOtherEmails = 20000;
+    const std::vector<std::string> owner{"email:owner@example.test"};
+    Clock::time_point now{std::chrono::hours(24 * 365 * 50)};
+    for (int attempt = 0; attempt < SignInThrottle::kFreeAttempts; ++attempt)
+        Admit(owner, now);
+    for (const std::chrono::seconds wait : {std::chrono::seconds(1), std::chrono::seconds(2)}) {
+        now += wait;
+        ASSERT_EQ(std::chrono::seconds(0), Admit(owner, now));
+    }
+    const std::chrono::seconds before = Admit(owner, now);
+    ASSERT_EQ(std::chrono::seconds(4), before);
+    m_store.InTransaction([&] {
+        localworld::SignInThrottle throttle(m_store);
+        for (int other = 0; other < kOtherEmails; ++other)
+            throttle.Admit({"email:guess-" + std::to_string(other) + "@example.test"}, now);
+    });
+    EXPECT_EQ(before, Admit(owner, now)) << "after failures for other e-mail ids";
+    m_store.Close();
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_EQ(before, Admit(owner, now)) << "after a restart";
+    const std::string database = m_roots.Base() + "/world.sqlite";
+    EXPECT_EQ(kOtherEmails + 1, localworldtest::QueryInt(database, "SELECT COUNT(*) FROM throttle"));
+    EXPECT_EQ(0, localworldtest::QueryInt(database, "SELECT COUNT(*) FROM throttle WHERE key_hash LIKE '%owner%'"));
+    EXPECT_EQ(1, localworldtest::QueryInt(database, "SELECT COUNT(*) FROM throttle WHERE key_hash = '" +
+                                                        port::Sha256::LowerHex(owner[0]) + "'"));
+    Admit({"email:later"}, now + SignInThrottle::kForgetAfter);
+    EXPECT_EQ(1, localworldtest::QueryInt(database, "SELECT COUNT(*) FROM throttle")) << "all but the latest forgotten";
 }
 
 // A session's public, secure and user tokens are honoured for a day after its sign-in, its

@@ -47,15 +47,14 @@ PasswordSignIn PublisherAccounts::SignInWithPassword(const std::string& emailId,
     std::vector<std::string> keys{kEmailKey + emailId};
     if (!deviceKey.empty())
         keys.push_back(kDeviceKey + deviceKey);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const std::chrono::seconds wait = m_throttle.Admit(keys, m_now());
-        if (wait.count() > 0)
-            return PasswordSignIn{std::nullopt, wait};
-    }
+    std::chrono::seconds wait{0};
+    m_store.InTransaction([&] { wait = SignInThrottle(m_store).Admit(keys, m_now()); });
+    if (wait.count() > 0)
+        return PasswordSignIn{std::nullopt, wait};
     const std::optional<PublisherAccountRecord> record =
         Stored([&](PublisherAccountTable& table) { return table.OfEmail(emailId); });
-    // The hash takes its time outside the lock, so other sign-ins go on meanwhile.
+    // The hash takes its time outside the store's transactions, so other requests go on
+    // meanwhile.
     if (!record) {
         PasswordHash::MatchNothing(password);
         return PasswordSignIn();
@@ -67,9 +66,8 @@ PasswordSignIn PublisherAccounts::SignInWithPassword(const std::string& emailId,
         if (!deviceKey.empty())
             PublisherAccountTable(m_store).TieDevice(deviceKey, record->account.cn);
         session = Open(record->account.cn);
+        SignInThrottle(m_store).Succeeded(keys);
     });
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_throttle.Succeeded(keys);
     return PasswordSignIn{session, std::chrono::seconds(0)};
 }
 

@@ -8,7 +8,7 @@
 // secure and user tokens are honoured kSessionLifetime after its sign-in, its persistent
 // token kPersistentLifetime (the SDK keeps its cookies about a month), both on the real
 // clock (LoginSessions::Now). Password sign-ins are slowed down after failures
-// (SignInThrottle, in memory, on the clock given) and take as long for an e-mail id no
+// (SignInThrottle, in the store, on the clock given) and take as long for an e-mail id no
 // account has as for one. Thread-safe.
 
 #include "tools/local_world/publisher/AccountSession.h"
@@ -19,7 +19,6 @@
 
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -36,12 +35,12 @@ struct PasswordSignIn {
 
 class PublisherAccounts {
   public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = SignInThrottle::Clock;
 
     static constexpr std::chrono::hours kSessionLifetime{24};
     static constexpr std::chrono::seconds kPersistentLifetime{2629743};
 
-    explicit PublisherAccounts(WorldStore& store, std::function<Clock::time_point()> now = &Clock::now)
+    explicit PublisherAccounts(WorldStore& store, std::function<Clock::time_point()> now = &SignInThrottle::Now)
         : m_store(store), m_now(std::move(now))
     {
     }
@@ -84,9 +83,6 @@ class PublisherAccounts {
 
     WorldStore& m_store;
     std::function<Clock::time_point()> m_now;
-    // Guards the throttle; never held while the store is asked.
-    mutable std::mutex m_mutex;
-    SignInThrottle m_throttle;
 };
 
 } // namespace localworld

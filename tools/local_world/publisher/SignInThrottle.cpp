@@ -1,34 +1,59 @@
 #include "tools/local_world/publisher/SignInThrottle.h"
 
+#include "port/core/Clock.h"
+#include "port/crypto/Sha256.h"
+#include "tools/local_world/store/SqliteStatement.h"
+#include "tools/local_world/store/WorldStore.h"
+
 #include <algorithm>
 
 namespace localworld {
 
-SignInThrottle::Clock::duration SignInThrottle::WaitAfter(const Failures& failures)
+namespace {
+
+using Milliseconds = std::chrono::milliseconds;
+
+int64_t MillisecondsOf(SignInThrottle::Clock::time_point time)
 {
-    const int doublings = failures.count - kFreeAttempts;
-    if (doublings < 0)
-        return Clock::duration::zero();
-    // 2^10 s is past the longest wait already.
-    const std::chrono::seconds wait{1LL << std::min(doublings, 10)};
-    return std::min<Clock::duration>(wait, kLongestWait);
+    return std::chrono::duration_cast<Milliseconds>(time.time_since_epoch()).count();
 }
+
+// How long after its last failure a key of that many failures may be tried again.
+Milliseconds WaitAfter(int64_t failures)
+{
+    const int64_t doublings = failures - SignInThrottle::kFreeAttempts;
+    if (doublings < 0)
+        return Milliseconds::zero();
+    // 2^10 s is past the longest wait already.
+    const std::chrono::seconds wait{1LL << std::min<int64_t>(doublings, 10)};
+    return std::min<Milliseconds>(wait, SignInThrottle::kLongestWait);
+}
+
+} // namespace
 
 std::chrono::seconds SignInThrottle::Admit(const std::vector<std::string>& keys, Clock::time_point now)
 {
-    Forget(now);
-    Clock::duration left = Clock::duration::zero();
+    const int64_t nowMs = MillisecondsOf(now);
+    SqliteStatement(m_store.Connection(), "DELETE FROM throttle WHERE forget_ms <= ?").Bind(1, nowMs).Run();
+    Milliseconds left = Milliseconds::zero();
     for (const std::string& key : keys) {
-        const auto found = m_failures.find(key);
-        if (found != m_failures.end())
-            left = std::max(left, found->second.last + WaitAfter(found->second) - now);
+        SqliteStatement failures(m_store.Connection(), "SELECT failures, last_ms FROM throttle WHERE key_hash = ?");
+        failures.Bind(1, port::Sha256::LowerHex(key));
+        if (failures.Step())
+            left = std::max(left, Milliseconds(failures.Int(1) - nowMs) + WaitAfter(failures.Int(0)));
     }
-    if (left > Clock::duration::zero())
+    if (left > Milliseconds::zero())
         return std::chrono::ceil<std::chrono::seconds>(left);
+    const int64_t forgetMs = nowMs + std::chrono::duration_cast<Milliseconds>(kForgetAfter).count();
     for (const std::string& key : keys) {
-        Failures& failures = m_failures[key];
-        ++failures.count;
-        failures.last = now;
+        SqliteStatement(m_store.Connection(),
+                        "INSERT INTO throttle (key_hash, failures, last_ms, forget_ms) VALUES (?, 1, ?, ?)"
+                        " ON CONFLICT (key_hash) DO UPDATE SET failures = failures + 1, last_ms = excluded.last_ms,"
+                        " forget_ms = excluded.forget_ms")
+            .Bind(1, port::Sha256::LowerHex(key))
+            .Bind(2, nowMs)
+            .Bind(3, forgetMs)
+            .Run();
     }
     return std::chrono::seconds::zero();
 }
@@ -36,23 +61,15 @@ std::chrono::seconds SignInThrottle::Admit(const std::vector<std::string>& keys,
 void SignInThrottle::Succeeded(const std::vector<std::string>& keys)
 {
     for (const std::string& key : keys)
-        m_failures.erase(key);
+        SqliteStatement(m_store.Connection(), "DELETE FROM throttle WHERE key_hash = ?")
+            .Bind(1, port::Sha256::LowerHex(key))
+            .Run();
 }
 
-void SignInThrottle::Forget(Clock::time_point now)
+SignInThrottle::Clock::time_point SignInThrottle::Now()
 {
-    for (auto entry = m_failures.begin(); entry != m_failures.end();) {
-        if (now - entry->second.last >= kForgetAfter)
-            entry = m_failures.erase(entry);
-        else
-            ++entry;
-    }
-    while (m_failures.size() >= kMaxKeys) {
-        const auto oldest = std::min_element(m_failures.begin(), m_failures.end(), [](const auto& a, const auto& b) {
-            return a.second.last < b.second.last;
-        });
-        m_failures.erase(oldest);
-    }
+    return Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(port::Clock::RealTime())));
 }
 
 } // namespace localworld

@@ -137,7 +137,10 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS publisher_sessions (number INTEGER PRIMARY KEY AUTOINCREMENT,"
     " user_number INTEGER NOT NULL, opened INTEGER NOT NULL, public_hash TEXT NOT NULL, secure_hash TEXT NOT NULL,"
     " persistent_hash TEXT NOT NULL UNIQUE, user_hash TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS publisher_sessions_public ON publisher_sessions (public_hash);";
+    "CREATE INDEX IF NOT EXISTS publisher_sessions_public ON publisher_sessions (public_hash);"
+    "CREATE TABLE IF NOT EXISTS throttle (key_hash TEXT PRIMARY KEY, failures INTEGER NOT NULL,"
+    " last_ms INTEGER NOT NULL, forget_ms INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS throttle_forget ON throttle (forget_ms);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
