@@ -34,6 +34,18 @@ bool FileExists(const std::string& path)
     return stat(path.c_str(), &info) == 0;
 }
 
+// A save file that holds no dictionary is moved out of the way, so the next save of the name
+// does not replace it.
+void SetAside(const std::string& name, const std::string& path)
+{
+    const std::string aside = port::FileSystem::SetAside(path, ".damaged");
+    const std::string line =
+        aside.empty()
+            ? "CVDataManager : [" + name + ".save] is not a dictionary and cannot be moved aside"
+            : "CVDataManager : [" + name + ".save] is not a dictionary; kept as " + aside.substr(aside.rfind('/') + 1);
+    port::PlatformLog::Write(line.c_str());
+}
+
 } // namespace
 
 std::shared_ptr<CVDataManager> CVDataManager::get()
@@ -63,7 +75,7 @@ Json::Value CVDataManager::loadFile(const std::string& name)
         return Json::Value();
     std::optional<Json::Value> contents = port::PropertyList::ReadFile(path);
     if (!contents || !contents->isObject()) {
-        port::PlatformLog::Write(("CVDataManager : [" + name + ".save] is not a dictionary").c_str());
+        SetAside(name, path);
         return Json::Value();
     }
     m_loadData[name] = *contents;

@@ -1,8 +1,9 @@
 #pragma once
 // The SDK's save files: dictionaries kept as property lists "<name>.save" in the caches
 // folder (0600, written aside and moved into place), and kept in memory once loaded or
-// saved, so a name's file is read at most once per run. A name must be one plain file
-// name (letters, digits, ".", "_", "-"); others are refused with a log line.
+// saved, so a name's file is read at most once per run. A file that holds no dictionary is
+// set aside as "<name>.save.damaged" (port::FileSystem::SetAside) with a log line. A name must
+// be one plain file name (letters, digits, ".", "_", "-"); others are refused with a log line.
 // Main thread.
 
 #include <json/value.h>

@@ -15,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,33 @@ TEST_F(CVStores, BadSaveNamesAndDamagedFilesGiveAbsent)
     std::string outside;
     ASSERT_TRUE(testsupport::TestRoots::ReadFile(m_roots.Home() + "/outside.save", &outside));
     EXPECT_EQ("", outside);
+}
+
+// A game code's save file that holds no dictionary is moved aside with one line before the
+// next save of the name replaces it; an earlier copy set aside is never replaced.
+TEST_F(CVStores, ADamagedSaveFileIsSetAsideBeforeTheNextSave)
+{
+    const std::string path = SdkFixtures::SaveFilePath(SdkFixtures::kGameCode);
+    const std::string name = std::string(SdkFixtures::kGameCode) + ".save";
+    const char* const damages[] = {"<plist><dict><key>a</key>", "<plist><array/></plist>"};
+    for (size_t copy = 0; copy < std::size(damages); ++copy) {
+        SCOPED_TRACE(damages[copy]);
+        testsupport::TestRoots::WriteFile(path, damages[copy]);
+        testsupport::LogCapture log;
+        std::shared_ptr<CVDataManager> manager = CVDataManager::init();
+        EXPECT_TRUE(manager->loadFile(SdkFixtures::kGameCode).isNull());
+        const std::string aside = name + ".damaged" + (copy == 0 ? "" : ".1");
+        EXPECT_EQ(std::vector<std::string>{"CVDataManager : [" + name + "] is not a dictionary; kept as " + aside},
+                  log.Lines());
+        std::string kept;
+        ASSERT_TRUE(testsupport::TestRoots::ReadFile(path + ".damaged" + (copy == 0 ? "" : ".1"), &kept));
+        EXPECT_EQ(damages[copy], kept);
+        manager->saveFile_data(SdkFixtures::kGameCode, Dictionary("CVTEST01", "[]"));
+        EXPECT_EQ("[]", CVDataManager::init()->loadFile(SdkFixtures::kGameCode)["CVTEST01"].asString());
+    }
+    std::string first;
+    ASSERT_TRUE(testsupport::TestRoots::ReadFile(path + ".damaged", &first));
+    EXPECT_EQ(damages[0], first) << "the first copy set aside is kept";
 }
 
 TEST_F(CVStores, DeviceKeyIsMadeOnceAndReadBackWithoutWriting)
