@@ -60,7 +60,8 @@ TEST_F(LoginSessionsTest, ALogInOutlivesARestartAndIsKeptOnlyAsItsHash)
     EXPECT_NE(login.login, Login(kEmail).login) << "each log-in has its own token";
 }
 
-// A log-in lasts a day from its last use, on either side of its end, also across a restart.
+// A log-in lasts a day from its last use, on either side of its end, also across a restart;
+// a use is noted at most once a minute.
 TEST_F(LoginSessionsTest, ALogInEndsADayAfterItsLastUse)
 {
     constexpr double kDay = LoginSessions::kLifetimeSeconds;
@@ -76,6 +77,8 @@ TEST_F(LoginSessionsTest, ALogInEndsADayAfterItsLastUse)
         {"the end after a use", {kDay - 1, 2 * kDay - 1}, false, false},
         {"a restart keeps the end", {kDay}, true, false},
         {"a restart keeps the log-in", {kDay - 1}, true, true},
+        {"a use within a minute of the noted one moves nothing", {59, kDay}, false, false},
+        {"a use a minute after the noted one moves the end", {60, kDay}, false, true},
     };
     for (const auto& c : cases) {
         ClockAt(0);

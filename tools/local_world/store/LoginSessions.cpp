@@ -36,8 +36,11 @@ std::optional<int> LoginSessions::AccountOf(const std::string& token)
     const int64_t now = Now();
     if (!login || login->ends <= now)
         return std::nullopt;
-    login->ends = now + kLifetimeSeconds;
-    m_store.PutLogin(m_kind, hash, *login);
+    // Its last use was noted when its end was last moved: reads stay reads within a minute.
+    if (now + kLifetimeSeconds - login->ends >= kUseNotedEverySeconds) {
+        login->ends = now + kLifetimeSeconds;
+        m_store.PutLogin(m_kind, hash, *login);
+    }
     return login->seq;
 }
 

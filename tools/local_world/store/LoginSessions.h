@@ -3,7 +3,9 @@
 // sign-ins certified to the game server, kept in the world's database so that a restart
 // keeps them. Each log-in gets a new random token, which the game carries as a cookie and
 // the world keeps only as its SHA-256. A log-in ends kLifetimeSeconds after its last use, on
-// the real clock (port::Clock::RealTime). Called inside the store's transactions.
+// the real clock (port::Clock::RealTime); a use is written down at most once every
+// kUseNotedEverySeconds, so requests that only read write nothing in between. Called inside
+// the store's transactions.
 
 #include "tools/local_world/store/WorldRecords.h"
 
@@ -18,6 +20,7 @@ class WorldStore;
 class LoginSessions {
   public:
     static constexpr int64_t kLifetimeSeconds = 24 * 3600;
+    static constexpr int64_t kUseNotedEverySeconds = 60;
 
     LoginSessions(WorldStore& store, LoginKind kind) : m_store(store), m_kind(kind) {}
 
@@ -25,7 +28,8 @@ class LoginSessions {
     // StorageError when no random token can be had.
     std::string Open(int account);
     // The account of the running log-in the token belongs to, whose end then moves to
-    // kLifetimeSeconds from now; none for an empty, unknown or ended token.
+    // kLifetimeSeconds from now unless it moved there less than kUseNotedEverySeconds ago;
+    // none for an empty, unknown or ended token.
     std::optional<int> AccountOf(const std::string& token);
 
     // The real clock's time in whole seconds since 1970, the time log-ins are kept in.
