@@ -24,8 +24,8 @@ std::string Envelope(const std::string& query)
 {
     std::string json;
     RequestCipher::QueryToJson(query.c_str(), &json);
-    char* encoded = VtString_URLEncode(
-        RequestCipher::Encrypt(json.c_str(), testsupport::FakeCipher::kDefaultKey).c_str());
+    char* encoded =
+        VtString_URLEncode(RequestCipher::Encrypt(json.c_str(), testsupport::FakeCipher::kDefaultKey).c_str());
     std::string body = std::string("param1=") + (encoded ? encoded : "");
     std::free(encoded);
     return body;
