@@ -3,6 +3,7 @@
 // withdrawal and its cancel, and the cross-promotion report.
 
 #include "game/foundation/requests/RequestCipher.h"
+#include "port/core/Clock.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/tables/StageFileRow.h"
@@ -12,6 +13,8 @@
 #include "tools/local_world/scripts/RevivalScript.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/StageRules.h"
+#include "tools/local_world/server/LoginCookie.h"
+#include "tools/local_world/store/LoginSessions.h"
 #include "tools/local_world/store/SampleAccounts.h"
 #include "tools/local_world/store/WorldStore.h"
 
@@ -25,12 +28,15 @@ namespace {
 using localworld::AppReviewScript;
 using localworld::CreditMiniGameScript;
 using localworld::SampleAccounts;
+using localworldtest::QueryInt;
 using localworldtest::RunSql;
 using localworldtest::ScriptReply;
 using localworldtest::SignedInWorld;
 
 class LobbyScripts : public SignedInWorld {
   protected:
+    void TearDown() override { port::Clock::SetRealTimeSource({}); }
+
     std::string Own() const { return Seq() + "&email=" + kEmail; }
 };
 
@@ -235,7 +241,8 @@ TEST_F(LobbyScripts, TheCreditsMiniGamePaysItsScoreForEachPlayLeft)
 }
 
 // The event information carries the player data; the cross-promotion report is taken with
-// nothing to promote; the withdrawal cancel names the account by its e-mail alone.
+// nothing to promote; a withdrawal cancel that names an account by its e-mail alone, with no
+// withdrawal cookie, is refused.
 TEST_F(LobbyScripts, EventInformationCrossPromotionAndWithdrawalCancel)
 {
     const ScriptReply event = Call("event_info.php", Seq() + "&type=0");
@@ -255,7 +262,7 @@ TEST_F(LobbyScripts, EventInformationCrossPromotionAndWithdrawalCancel)
         int ret;
         const char* message;
     } cancels[] = {
-        {"the player's e-mail", std::string("?seq=-1&email=") + kEmail, 1, ""},
+        {"the player's e-mail", std::string("?seq=-1&email=") + kEmail, 0, "serv_msg_000"},
         {"an e-mail the world lacks", "?seq=-1&email=nobody", 0, "serv_msg_000"},
         {"no e-mail", "?seq=-1&email=", 0, "serv_msg_000"},
     };
@@ -267,26 +274,87 @@ TEST_F(LobbyScripts, EventInformationCrossPromotionAndWithdrawalCancel)
     }
 }
 
-// A withdrawal holds the account's log-in at the question whether to cancel it; the cancel
-// lets it in again as the same player.
+// A withdrawal holds the account's log-in at the question whether to cancel it, and that
+// log-in hands the owner a withdrawal cookie; the cancel with it lets the account in again
+// as the same player.
 TEST_F(LobbyScripts, AWithdrawalHoldsTheLogInUntilItIsCancelled)
 {
     const ScriptReply withdrawn = Call("withdraw.php", Own());
     ASSERT_NE(nullptr, withdrawn.Server()) << withdrawn.status;
     EXPECT_EQ(1, withdrawn.Int("ret"));
+    std::string withdrawal;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const ScriptReply held = Login(kEmail);
         EXPECT_EQ(2, held.Int("bySuccess")) << attempt;
         EXPECT_EQ(nullptr, held.Server()->FirstChildElement("nSeq")) << attempt;
+        EXPECT_TRUE(held.login.empty()) << attempt;
+        EXPECT_FALSE(held.withdrawal.empty()) << attempt;
+        withdrawal = held.withdrawal;
     }
     EXPECT_EQ(1, Login("guest-0002").Int("bySuccess")) << "another account";
     EXPECT_EQ(1, Call("withdraw.php", Own()).Int("ret")) << "asked again";
 
-    ASSERT_EQ(1, Call("withdrawcancel.php", std::string("?seq=-1&email=") + kEmail).Int("ret"));
+    const std::string cancel = std::string("?seq=-1&email=") + kEmail;
+    const std::string cookie = std::string(localworld::LoginCookie::kWithdrawalName) + "=" + withdrawal;
+    ASSERT_EQ(1, CallWithCookies("withdrawcancel.php", cancel, cookie).Int("ret"));
     const ScriptReply back = Login(kEmail);
     EXPECT_EQ(1, back.Int("bySuccess"));
     EXPECT_EQ(m_seq, back.Int("nSeq"));
-    EXPECT_EQ(1, Call("withdrawcancel.php", std::string("?seq=-1&email=") + kEmail).Int("ret")) << "nothing to cancel";
+    EXPECT_TRUE(back.withdrawal.empty());
+    EXPECT_EQ(1, CallWithCookies("withdrawcancel.php", cancel, cookie).Int("ret")) << "nothing to cancel";
+}
+
+// Only the owner's withdrawal cookie cancels a withdrawal: a request with none, with another
+// account's, with a made-up one or with a game log-in's token is refused with its usual
+// failure and a log line naming why, and the account stays withdrawn; the owner's cookie,
+// however, ends ten minutes after that log-in.
+TEST_F(LobbyScripts, AWithdrawalIsCancelledOnlyWithItsOwnersCookie)
+{
+    const std::string kOther = "guest-0002";
+    const ScriptReply otherLogin = Login(kOther);
+    const int other = otherLogin.Int("nSeq");
+    ASSERT_EQ(1, Call("withdraw.php", Own()).Int("ret"));
+    ASSERT_EQ(1, Call("withdraw.php", "?seq=" + std::to_string(other) + "&email=" + kOther).Int("ret"));
+    const std::string own = Login(kEmail).withdrawal;
+    const std::string others = Login(kOther).withdrawal;
+    ASSERT_FALSE(own.empty());
+    ASSERT_FALSE(others.empty());
+    const auto cookie = [](const std::string& token) {
+        return std::string(localworld::LoginCookie::kWithdrawalName) + "=" + token;
+    };
+    const std::string cancel = std::string("?seq=-1&email=") + kEmail;
+    const struct {
+        const char* what;
+        std::string cookies;
+        const char* refusal;
+    } strangers[] = {
+        {"no cookie", "", "no withdrawal cookie"},
+        {"another account's cookie", cookie(others), "the withdrawal cookie is another account's"},
+        {"a made-up cookie", cookie(std::string(64, 'A')), "the withdrawal cookie has ended or was never given"},
+        {"a game log-in's token", cookie(otherLogin.login), "the withdrawal cookie has ended or was never given"},
+    };
+    for (const auto& stranger : strangers) {
+        const ScriptReply reply = CallWithCookies("withdrawcancel.php", cancel, stranger.cookies);
+        EXPECT_EQ(0, reply.Int("ret")) << stranger.what;
+        EXPECT_EQ("serv_msg_000", reply.Text("retmsg")) << stranger.what;
+        EXPECT_TRUE(WaitForLogged(std::string("POST /gs/withdrawcancel.php 200 refused: ") + stranger.refusal))
+            << stranger.what;
+    }
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM withdrawals WHERE seq = " + std::to_string(m_seq)));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM withdrawal_logins WHERE token_hash = '" + own + "'"))
+        << "kept only as its hash";
+
+    const double start = port::Clock::RealTime();
+    port::Clock::SetRealTimeSource([start] { return start + localworld::LoginSessions::kWithdrawalSeconds; });
+    EXPECT_EQ(0, CallWithCookies("withdrawcancel.php", cancel, cookie(own)).Int("ret")) << "ten minutes later";
+    port::Clock::SetRealTimeSource({});
+    const std::string fresh = Login(kEmail).withdrawal;
+    const ScriptReply owners = CallWithCookies("withdrawcancel.php", cancel, cookie(fresh));
+    EXPECT_EQ(1, owners.Int("ret"));
+    EXPECT_EQ("", owners.Text("retmsg"));
+    EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM withdrawals WHERE seq = " + std::to_string(m_seq)));
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM withdrawals WHERE seq = " + std::to_string(other)))
+        << "the other account stays withdrawn";
 }
 
 } // namespace

@@ -114,7 +114,8 @@ ScriptReply ReadScriptReply(const httplib::Result& result)
     ScriptReply reply = ReadScriptReply(result->status, result->body);
     const std::pair<const char*, std::string*> tokens[] = {
         {localworld::LoginCookie::kName, &reply.login},
-        {localworld::LoginCookie::kPublisherName, &reply.publisherLogin}};
+        {localworld::LoginCookie::kPublisherName, &reply.publisherLogin},
+        {localworld::LoginCookie::kWithdrawalName, &reply.withdrawal}};
     for (size_t header = 0; header < result->get_header_value_count("Set-Cookie"); ++header) {
         const std::string cookie = result->get_header_value("Set-Cookie", header);
         for (const auto& [name, token] : tokens) {
@@ -269,12 +270,27 @@ std::string LocalWorld::LatestLogin() const
 ScriptReply LocalWorld::CallWithLogin(const std::string& script, const std::string& query, const std::string& login,
                                       const std::string& publisherLogin) const
 {
-    httplib::Client client("127.0.0.1", m_world->Port());
     httplib::Headers headers;
     if (!login.empty())
         headers.emplace("Cookie", std::string(localworld::LoginCookie::kName) + "=" + login);
     if (!publisherLogin.empty())
         headers.emplace("Cookie", std::string(localworld::LoginCookie::kPublisherName) + "=" + publisherLogin);
+    return PostScript(script, query, headers);
+}
+
+ScriptReply LocalWorld::CallWithCookies(const std::string& script, const std::string& query,
+                                        const std::string& cookies) const
+{
+    httplib::Headers headers;
+    if (!cookies.empty())
+        headers.emplace("Cookie", cookies);
+    return PostScript(script, query, headers);
+}
+
+ScriptReply LocalWorld::PostScript(const std::string& script, const std::string& query,
+                                   const httplib::Headers& headers) const
+{
+    httplib::Client client("127.0.0.1", m_world->Port());
     return ReadScriptReply(
         client.Post(("/gs/" + script).c_str(), headers, RequestBody(query), "application/x-www-form-urlencoded"));
 }
@@ -290,7 +306,7 @@ ScriptReply LocalWorld::Login(const std::string& email, const std::string& nickn
 
 std::string LocalWorld::LoginQuery(const std::string& email, const std::string& nickname, bool guest)
 {
-    return "?szEmail=" + email + "&szUID=&szNickname=" + nickname +
+    return "?szEmail=" + email + "&szUID=device-" + email + "&szNickname=" + nickname +
            "&byCarrierID=30&byPlatformID=70&szAppVersion=v1.0.6&byGuest=" + (guest ? "1" : "2") + "&language=0";
 }
 

@@ -52,10 +52,11 @@ struct Reply {
 struct ScriptReply {
     int status = 0;
     std::string body;
-    // The tokens of the game log-in cookie and the publisher log-in cookie the reply set;
-    // empty when it set none.
+    // The tokens of the game log-in cookie, the publisher log-in cookie and the withdrawal
+    // cookie the reply set; empty when it set none.
     std::string login;
     std::string publisherLogin;
+    std::string withdrawal;
     std::unique_ptr<TiXmlDocument> document = std::make_unique<TiXmlDocument>();
 
     const TiXmlElement* Server() const { return document->FirstChildElement("server"); }
@@ -101,11 +102,15 @@ class LocalWorld : public testsupport::TempHomeTest {
     // for an empty token.
     ScriptReply CallWithLogin(const std::string& script, const std::string& query, const std::string& login,
                               const std::string& publisherLogin = std::string()) const;
+    // The same with one "Cookie" header of exactly that text ("a=1; b=2", as the game sends its
+    // cookies); none for an empty text.
+    ScriptReply CallWithCookies(const std::string& script, const std::string& query, const std::string& cookies) const;
     // A guest's log-in, or a social network account's, which carries the certified sign-in of
     // a publisher account of the same e-mail id (PublisherLogin); its cookie goes with the
     // later calls that name its account.
     ScriptReply Login(const std::string& email, const std::string& nickname = "Guest", bool guest = true) const;
-    // The "login_kakao.php" query of a guest ("byGuest" 1) or a social network account's.
+    // The "login_kakao.php" query of a guest ("byGuest" 1) or a social network account's, each
+    // on a device of its own ("device-" and the e-mail).
     static std::string LoginQuery(const std::string& email, const std::string& nickname, bool guest);
     // The token of a certified sign-in of the publisher account of this e-mail id, made and
     // signed in at its first use: "cs_login.php" certifies its session's user token.
@@ -144,6 +149,8 @@ class LocalWorld : public testsupport::TempHomeTest {
     std::string LoginFor(const std::string& query) const;
     void RememberLogin(int seq, const std::string& email, const std::string& token, bool latest) const;
     std::string LatestLogin() const;
+    // A game script called with `query` and those headers.
+    ScriptReply PostScript(const std::string& script, const std::string& query, const httplib::Headers& headers) const;
 
     mutable std::mutex m_logMutex;
     mutable std::condition_variable m_logged;

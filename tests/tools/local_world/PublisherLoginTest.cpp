@@ -111,6 +111,37 @@ TEST_F(PublisherPlayers, ANewAccountBelongsToThePublisherAccountThatMadeIt)
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM guests WHERE seq = " + std::to_string(made.Int("nSeq"))));
 }
 
+// A publisher account's social id (its e-mail id) makes a game account for that publisher
+// account alone, also before its first log-in: a guest's log-in with it, or another
+// publisher account's, is refused and makes nothing, so the owner's later log-in gets in.
+TEST_F(PublisherPlayers, APublisherAccountsIdMakesNoAccountButItsOwn)
+{
+    constexpr const char* kCarl = "carl-social-id";
+    const std::string carlLogin = PublisherLogin(kCarl);
+    const struct {
+        const char* what;
+        bool guest;
+        std::string publisherLogin;
+        const char* refusal;
+    } strangers[] = {
+        {"a guest's log-in", true, "", "the id is a publisher account's"},
+        {"another publisher account's sign-in", false, PublisherLogin(kAnn), "the id is another publisher account's"},
+    };
+    for (const auto& stranger : strangers) {
+        const ScriptReply reply = LoginWith(kCarl, stranger.guest, stranger.publisherLogin);
+        EXPECT_EQ(0, reply.Int("bySuccess")) << stranger.what;
+        EXPECT_TRUE(reply.login.empty()) << stranger.what;
+        EXPECT_TRUE(WaitForLogged(std::string("POST /gs/login_kakao.php 200 refused: ") + stranger.refusal))
+            << stranger.what;
+        EXPECT_EQ(0, QueryInt(Database(), std::string("SELECT COUNT(*) FROM accounts WHERE email = '") + kCarl + "'"))
+            << stranger.what;
+    }
+    const ScriptReply owner = LoginWith(kCarl, false, carlLogin);
+    EXPECT_EQ(1, owner.Int("bySuccess"));
+    EXPECT_EQ(0, owner.Int("bGuest"));
+    EXPECT_EQ(0, LoginWith(kCarl, true, "").Int("bySuccess")) << "a guest after the owner";
+}
+
 // "cs_login.php" certifies only the account's current user token: a wrong one, another
 // account's, or one an account's later sign-in replaced gets "ret" 0 and no cookie.
 TEST_F(PublisherPlayers, OnlyTheCurrentUserTokenIsCertified)

@@ -81,7 +81,6 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
         {"crosspromotion_exp.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
         {"appreview.php", {WithAccount(&m_appReview, &AppReviewScript::Answer), Failure::Ret}},
         {"event_info.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
-        {"withdrawcancel.php", {std::bind(&WithdrawCancelScript::Answer, &m_withdrawCancel, _1, _2), Failure::Ret}},
         {"defense_buy.php", {WithAccount(&m_defenceStep, &DefenceStepScript::Answer), Failure::RetNotZero}},
         {"credit_mini_game.php", {WithAccount(&m_creditMiniGame, &CreditMiniGameScript::Answer), Failure::Success}},
         {"rank_userdetail.php", {WithAccount(&m_rankDetail, &RankDetailScript::Answer), Failure::Ret}},
@@ -121,8 +120,18 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
 GameScripts::ScriptAnswer GameScripts::Answer(const std::string& script, const ScriptParams& params)
 {
     if (script == kLoginScript)
-        return Run(Failure::Success,
-                   [&](XmlReply* reply, ScriptAnswer* answer) { answer->login = m_logins.Login(params, reply); });
+        return Run(
+            Failure::Success,
+            [&](XmlReply* reply, ScriptAnswer* answer) {
+                const LoginScripts::Tokens tokens = m_logins.Login(params, reply);
+                answer->login = tokens.login;
+                answer->withdrawal = tokens.withdrawal;
+            },
+            m_logins.Braked(params));
+    if (script == kWithdrawCancelScript)
+        return Run(
+            Failure::Ret, [&](XmlReply* reply, ScriptAnswer*) { m_withdrawCancel.Answer(params, reply); },
+            m_withdrawCancel.Braked(params));
     if (script == kCertifyScript)
         return Run(Failure::Ret, [&](XmlReply* reply, ScriptAnswer* answer) {
             answer->publisherLogin = m_logins.Certify(params, reply);
@@ -131,11 +140,14 @@ GameScripts::ScriptAnswer GameScripts::Answer(const std::string& script, const S
     return Run(found.failure, [&](XmlReply* reply, ScriptAnswer*) { found.handler(params, reply); });
 }
 
-GameScripts::ScriptAnswer GameScripts::Run(Failure failure, const std::function<void(XmlReply*, ScriptAnswer*)>& work)
+GameScripts::ScriptAnswer GameScripts::Run(Failure failure, const std::function<void(XmlReply*, ScriptAnswer*)>& work,
+                                           const std::string& braked)
 {
     ScriptAnswer answer;
     XmlReply reply;
     try {
+        if (!braked.empty())
+            throw ScriptRefusal(braked);
         m_store.InTransaction([&] { work(&reply, &answer); });
     } catch (const ScriptRefusal& refusal) {
         reply = XmlReply();

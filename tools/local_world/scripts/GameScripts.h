@@ -70,20 +70,23 @@ class GameScripts {
 
     static constexpr const char* kLoginScript = "login_kakao.php";
     static constexpr const char* kCertifyScript = "cs_login.php";
+    static constexpr const char* kWithdrawCancelScript = "withdrawcancel.php";
 
     // A script's answer: its reply document; when that is the script's failure element, why
-    // the script refused (empty otherwise); the token of the game log-in or of the publisher
-    // log-in it opened (empty but for a successful log-in or certification).
+    // the script refused (empty otherwise); the token of the game log-in, of the publisher
+    // log-in or of the withdrawal it opened (empty but for a log-in or certification).
     struct ScriptAnswer {
         std::string document;
         std::string refusal;
         std::string login;
         std::string publisherLogin;
+        std::string withdrawal;
     };
 
     bool Knows(const std::string& script) const
     {
-        return script == kLoginScript || script == kCertifyScript || m_scripts.count(script) > 0;
+        return script == kLoginScript || script == kCertifyScript || script == kWithdrawCancelScript ||
+               m_scripts.count(script) > 0;
     }
     // The answer of a known script. Throws StorageError when the store fails; the
     // transaction is then rolled back.
@@ -101,8 +104,10 @@ class GameScripts {
     };
 
     // Runs `work` in one transaction; it may set the answer's log-in tokens. A refusal rolls
-    // it back and answers with the failure element alone.
-    ScriptAnswer Run(Failure failure, const std::function<void(testsupport::XmlReply*, ScriptAnswer*)>& work);
+    // it back and answers with the failure element alone, as does a request that `braked`
+    // names a reason to hold back.
+    ScriptAnswer Run(Failure failure, const std::function<void(testsupport::XmlReply*, ScriptAnswer*)>& work,
+                     const std::string& braked = std::string());
     static void AddFailure(Failure failure, const char* message, testsupport::XmlReply* reply);
     // A handler that first finds the account the request names and proves.
     template <class Scripts>

@@ -1,8 +1,8 @@
 #pragma once
 // One game-script request as the scripts read it: its deciphered parameters, as decimal
-// integers, texts and lists of integers joined by ".", and the tokens of the log-in cookies
-// it carried (LoginCookie). A number that is missing or does not read throws ScriptRefusal, so the script
-// answers with its failure element.
+// integers, texts and lists of integers joined by ".", the tokens of the cookies it carried
+// (LoginCookie) and the address it came from. A number that is missing or does not read
+// throws ScriptRefusal, so the script answers with its failure element.
 
 #include <cstdint>
 #include <map>
@@ -13,9 +13,17 @@ namespace localworld {
 
 class ScriptParams {
   public:
-    explicit ScriptParams(std::map<std::string, std::string> values, std::string loginToken = std::string(),
-                          std::string publisherToken = std::string())
-        : m_values(std::move(values)), m_loginToken(std::move(loginToken)), m_publisherToken(std::move(publisherToken))
+    // What a request carries besides its parameters; each empty when it carries none.
+    struct Origin {
+        std::string loginToken;
+        std::string publisherToken;
+        std::string withdrawalToken;
+        // The client's address.
+        std::string address;
+    };
+
+    explicit ScriptParams(std::map<std::string, std::string> values, Origin origin = Origin())
+        : m_values(std::move(values)), m_origin(std::move(origin))
     {
     }
 
@@ -28,14 +36,16 @@ class ScriptParams {
     // Exactly `count` values.
     std::vector<int64_t> IntList(const std::string& name, size_t count) const;
     // Empty when the request carried no log-in cookie.
-    const std::string& LoginToken() const { return m_loginToken; }
+    const std::string& LoginToken() const { return m_origin.loginToken; }
     // Empty when the request carried no certified publisher sign-in.
-    const std::string& PublisherToken() const { return m_publisherToken; }
+    const std::string& PublisherToken() const { return m_origin.publisherToken; }
+    // Empty when the request carried no withdrawal cookie.
+    const std::string& WithdrawalToken() const { return m_origin.withdrawalToken; }
+    const std::string& Address() const { return m_origin.address; }
 
   private:
     std::map<std::string, std::string> m_values;
-    std::string m_loginToken;
-    std::string m_publisherToken;
+    Origin m_origin;
 };
 
 } // namespace localworld

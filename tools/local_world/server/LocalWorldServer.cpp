@@ -155,18 +155,23 @@ void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Re
         Answer(response, 400, "unreadable request: " + error.substr(0, error.find(':')));
         return;
     }
+    ScriptParams::Origin origin{LoginCookie::TokenOf(request, LoginCookie::kName),
+                                LoginCookie::TokenOf(request, LoginCookie::kPublisherName),
+                                LoginCookie::TokenOf(request, LoginCookie::kWithdrawalName), request.remote_addr};
     try {
         const GameScripts::ScriptAnswer answer =
-            m_scripts->Answer(script, ScriptParams(std::move(params), LoginCookie::TokenOf(request, LoginCookie::kName),
-                                                   LoginCookie::TokenOf(request, LoginCookie::kPublisherName)));
+            m_scripts->Answer(script, ScriptParams(std::move(params), std::move(origin)));
         response.set_content(testsupport::FakeCipher::Encipher(answer.document, m_def.cipherKey), "text/plain");
         if (!answer.refusal.empty())
             response.set_header(kRefusedHeader, answer.refusal);
-        if (!answer.login.empty())
-            response.set_header("Set-Cookie", LoginCookie::SetCookie(LoginCookie::kName, answer.login));
-        if (!answer.publisherLogin.empty())
-            response.set_header("Set-Cookie",
-                                LoginCookie::SetCookie(LoginCookie::kPublisherName, answer.publisherLogin));
+        const std::pair<const char*, const std::string*> cookies[] = {
+            {LoginCookie::kName, &answer.login},
+            {LoginCookie::kPublisherName, &answer.publisherLogin},
+            {LoginCookie::kWithdrawalName, &answer.withdrawal}};
+        for (const auto& [name, token] : cookies) {
+            if (!token->empty())
+                response.set_header("Set-Cookie", LoginCookie::SetCookie(name, *token));
+        }
     } catch (const StorageError&) {
         WorldListener::AnswerStorageFailure(response);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The cookies on the game scripts' path that carry log-in tokens: "gs_login" a game
-// log-in's, "gs_publisher" a publisher sign-in's that "cs_login.php" certified. Both are
-// session cookies (the game keeps them while it runs); the world decides when a log-in ends.
+// log-in's, "gs_publisher" a publisher sign-in's that "cs_login.php" certified,
+// "gs_withdrawal" the token that lets the owner of an account being withdrawn cancel it. All
+// are session cookies (the game keeps them while it runs); the world decides when a token
+// ends.
 
 #include <string>
 
@@ -15,6 +17,7 @@ class LoginCookie {
   public:
     static constexpr const char* kName = "gs_login";
     static constexpr const char* kPublisherName = "gs_publisher";
+    static constexpr const char* kWithdrawalName = "gs_withdrawal";
 
     // The token of the request's first cookie of that name; empty when it carries none.
     static std::string TokenOf(const httplib::Request& request, const char* name);

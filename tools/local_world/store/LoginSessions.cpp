@@ -23,7 +23,8 @@ std::string LoginSessions::Open(int account)
         throw StorageError("no random log-in token could be had");
     const int64_t now = Now();
     m_store.RemoveLoginsEndedBy(m_kind, now);
-    m_store.PutLogin(m_kind, port::Sha256::LowerHex(token), LoginRecord{account, now + kLifetimeSeconds});
+    const int64_t lifetime = m_kind == LoginKind::Withdrawal ? kWithdrawalSeconds : kLifetimeSeconds;
+    m_store.PutLogin(m_kind, port::Sha256::LowerHex(token), LoginRecord{account, now + lifetime});
     return token;
 }
 
@@ -37,7 +38,7 @@ std::optional<int> LoginSessions::AccountOf(const std::string& token)
     if (!login || login->ends <= now)
         return std::nullopt;
     // Its last use was noted when its end was last moved: reads stay reads within a minute.
-    if (now + kLifetimeSeconds - login->ends >= kUseNotedEverySeconds) {
+    if (m_kind != LoginKind::Withdrawal && now + kLifetimeSeconds - login->ends >= kUseNotedEverySeconds) {
         login->ends = now + kLifetimeSeconds;
         m_store.PutLogin(m_kind, hash, *login);
     }

@@ -15,9 +15,9 @@ struct AccountRecord {
     std::string nickname;
 };
 
-// What a log-in proves: the game's log-in to a world account, or a publisher account's
-// sign-in certified to the game server.
-enum class LoginKind { Game, Publisher };
+// What a log-in proves: the game's log-in to a world account, a publisher account's sign-in
+// certified to the game server, or that the caller proved it owns an account being withdrawn.
+enum class LoginKind { Game, Publisher, Withdrawal };
 
 // A log-in of an account (a world account's seq, or a publisher account's user number):
 // when it ends, in seconds since 1970.

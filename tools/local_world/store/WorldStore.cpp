@@ -140,7 +140,11 @@ constexpr const char* kAddedTables =
     "CREATE INDEX IF NOT EXISTS publisher_sessions_public ON publisher_sessions (public_hash);"
     "CREATE TABLE IF NOT EXISTS throttle (key_hash TEXT PRIMARY KEY, failures INTEGER NOT NULL,"
     " last_ms INTEGER NOT NULL, forget_ms INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS throttle_forget ON throttle (forget_ms);";
+    "CREATE INDEX IF NOT EXISTS throttle_forget ON throttle (forget_ms);"
+    "CREATE TABLE IF NOT EXISTS withdrawal_logins (token_hash TEXT PRIMARY KEY, seq INTEGER NOT NULL,"
+    " ends INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS guest_devices (seq INTEGER NOT NULL, device_hash TEXT NOT NULL,"
+    " PRIMARY KEY (seq, device_hash));";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)

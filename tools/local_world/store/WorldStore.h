@@ -4,8 +4,10 @@
 // invitations and soul-present switches, the lottery's draws, the achievement rewards, the VS
 // battles, the best stage scores, the review rewards, the defence levels bought, the
 // withdrawals asked for, the co-op attacks with their members, the friend requests, the
-// billing ledger (BillingLedger's tables), the log-ins, which accounts are guests' and which
-// publisher account owns an account, and the publisher accounts (PublisherAccountTable's).
+// billing ledger (BillingLedger's tables), the log-ins and withdrawal tokens, which accounts
+// are guests' and the devices their guests logged in from, which publisher account owns an
+// account, the publisher accounts (PublisherAccountTable's), the failed attempts
+// SignInThrottle slows down and the paid stage starts (StageStarts).
 // The schema carries its version in PRAGMA user_version; a file of a newer version is
 // refused and left untouched. Tables added since a version are made when a file lacks them.
 // One connection serves every request thread: transactions run one at a time, and work that
@@ -166,6 +168,10 @@ class WorldStore {
     // Whether the account is a guest's: its e-mail is then the guest's id, which logs in as it.
     bool IsGuest(int seq);
     void MarkGuest(int seq);
+    // Whether the guest logged in to the account from the device of that SHA-256, and noting
+    // that it did.
+    bool IsGuestDevice(int seq, const std::string& deviceHash);
+    void AddGuestDevice(int seq, const std::string& deviceHash);
     // The publisher account (its user number) whose sign-ins alone log in to the account;
     // none for an account no publisher account owns.
     std::optional<int> PublisherOwnerOf(int seq);

@@ -1,5 +1,5 @@
-// The store's log-ins, the marks of the accounts guests logged in to and the publisher
-// accounts that own accounts.
+// The store's log-ins, the marks of the accounts guests logged in to with their devices, and
+// the publisher accounts that own accounts.
 
 #include "tools/local_world/store/SqliteStatement.h"
 #include "tools/local_world/store/WorldStore.h"
@@ -11,7 +11,15 @@ namespace {
 // The table of a kind's log-ins; a fixed name, never outside input.
 std::string LoginTable(LoginKind kind)
 {
-    return kind == LoginKind::Game ? "logins" : "publisher_logins";
+    switch (kind) {
+    case LoginKind::Game:
+        return "logins";
+    case LoginKind::Publisher:
+        return "publisher_logins";
+    case LoginKind::Withdrawal:
+        return "withdrawal_logins";
+    }
+    return std::string();
 }
 
 } // namespace
@@ -47,6 +55,21 @@ bool WorldStore::IsGuest(int seq)
 void WorldStore::MarkGuest(int seq)
 {
     SqliteStatement(m_database, "INSERT OR IGNORE INTO guests (seq) VALUES (?)").Bind(1, seq).Run();
+}
+
+bool WorldStore::IsGuestDevice(int seq, const std::string& deviceHash)
+{
+    SqliteStatement statement(m_database, "SELECT 1 FROM guest_devices WHERE seq = ? AND device_hash = ?");
+    statement.Bind(1, seq).Bind(2, deviceHash);
+    return statement.Step();
+}
+
+void WorldStore::AddGuestDevice(int seq, const std::string& deviceHash)
+{
+    SqliteStatement(m_database, "INSERT OR IGNORE INTO guest_devices (seq, device_hash) VALUES (?, ?)")
+        .Bind(1, seq)
+        .Bind(2, deviceHash)
+        .Run();
 }
 
 std::optional<int> WorldStore::PublisherOwnerOf(int seq)
