@@ -347,6 +347,14 @@ TableFixtureFile MinimumGameData::Stages()
 TableFixtureFile MinimumGameData::Waves()
 {
     TableFixtureFile file = TableFixtureFile::Of<WaveFileRow>();
+    for (const WaveFileRow& wave : WaveRows())
+        file.Add(wave);
+    return file;
+}
+
+std::vector<WaveFileRow> MinimumGameData::WaveRows()
+{
+    std::vector<WaveFileRow> rows;
     for (int trigger = 0; trigger < 3; ++trigger) {
         WaveFileRow wave;
         wave.enemyCharacter = kFirstEnemy;
@@ -356,7 +364,7 @@ TableFixtureFile MinimumGameData::Waves()
         wave.startTime = 1000;
         wave.healthPercent = 50;
         wave.interval = 5000;
-        file.Add(wave);
+        rows.push_back(wave);
     }
     for (size_t i = 0; i < std::size(kFightEnemies); ++i) {
         WaveFileRow wave;
@@ -369,7 +377,7 @@ TableFixtureFile MinimumGameData::Waves()
         wave.startTime = static_cast<int32_t>(1000 + 2000 * i);
         wave.interval = 8000;
         wave.dropBonusCode = kFightDropBonus[i];
-        file.Add(wave);
+        rows.push_back(wave);
     }
     for (size_t i = 0; i < std::size(kDefenceDrops); ++i) {
         WaveFileRow wave;
@@ -380,9 +388,9 @@ TableFixtureFile MinimumGameData::Waves()
         wave.repeatLimit = 1;
         wave.startTime = static_cast<int32_t>(1000 + 1000 * i);
         wave.interval = 1000;
-        file.Add(wave);
+        rows.push_back(wave);
     }
-    return file;
+    return rows;
 }
 
 TableFixtureFile MinimumGameData::Achievements()

@@ -32,6 +32,7 @@ struct ItemFileRow;
 struct LevelUpFileRow;
 struct SkillFileRow;
 struct StageFileRow;
+struct WaveFileRow;
 
 class MinimumGameData {
   public:
@@ -97,6 +98,8 @@ class MinimumGameData {
     static std::vector<std::string> MapNames();
     // The stage records of the "maplist" table, in record order.
     static std::vector<StageFileRow> StageRows();
+    // The enemy wave records of the "mapenemy" table, in record order.
+    static std::vector<WaveFileRow> WaveRows();
     // The item property records, one per item kind, in record order.
     static std::vector<ItemFileRow> ItemRows();
     // The character records (army units, enemies, the hero, pets, the boss), in record order.

@@ -8,7 +8,6 @@
 #include "tests/support/tables/SampleTexts.h"
 #include "tests/support/tables/SpecialOfferTableFile.h"
 #include "tests/support/tables/TextTableDocument.h"
-#include "tests/support/tables/WaveFileRow.h"
 
 #include <iterator>
 
@@ -32,12 +31,11 @@ SampleDataFile TableFile(const TableFixtureFile& table)
     return {table.RelativePath(), table.Bytes()};
 }
 
-// The minimum tables, with waves on the first world's stage that has none there.
-MinimumGameData Tables()
+// The waves of the first world's stage that has none in the minimum tables.
+std::vector<WaveFileRow> StageWaves()
 {
-    MinimumGameData tables;
-    TableFixtureFile* waves = tables.Find(WaveFileRow::kName);
-    for (size_t i = 0; waves && i < std::size(kStageEnemies); ++i) {
+    std::vector<WaveFileRow> waves;
+    for (size_t i = 0; i < std::size(kStageEnemies); ++i) {
         WaveFileRow wave;
         wave.world = kWavedWorld;
         wave.stage = kWavedStage;
@@ -46,7 +44,18 @@ MinimumGameData Tables()
         wave.repeatLimit = 1;
         wave.startTime = kFirstEnemyMilliseconds + kEnemyGapMilliseconds * static_cast<int32_t>(i);
         wave.interval = kEnemyGapMilliseconds;
-        waves->Add(wave);
+        waves.push_back(wave);
+    }
+    return waves;
+}
+
+// The minimum tables, with those waves.
+MinimumGameData Tables()
+{
+    MinimumGameData tables;
+    if (TableFixtureFile* waves = tables.Find(WaveFileRow::kName)) {
+        for (const WaveFileRow& wave : StageWaves())
+            waves->Add(wave);
     }
     return tables;
 }
@@ -110,6 +119,14 @@ std::vector<SpecialOfferFileRow> SampleGameData::SpecialOfferRows()
     pet.title = "Companion pet";
     pet.text = "A pet that walks beside the hero in battle.";
     return {pet};
+}
+
+std::vector<WaveFileRow> SampleGameData::WaveRows()
+{
+    std::vector<WaveFileRow> rows = MinimumGameData::WaveRows();
+    for (const WaveFileRow& wave : StageWaves())
+        rows.push_back(wave);
+    return rows;
 }
 
 std::vector<SampleDataFile> SampleGameData::Files()

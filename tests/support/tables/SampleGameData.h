@@ -9,6 +9,7 @@
 #include "tests/support/tables/ItemShopFileRow.h"
 #include "tests/support/tables/ItemUpgradeFileRow.h"
 #include "tests/support/tables/SpecialOfferFileRow.h"
+#include "tests/support/tables/WaveFileRow.h"
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,8 @@ class SampleGameData {
     static std::vector<ItemUpgradeFileRow> ItemUpgradeRows();
     // The special offers: the sample pet at its price.
     static std::vector<SpecialOfferFileRow> SpecialOfferRows();
+    // The enemy wave records: the minimum set's, then those of stage (0, 1).
+    static std::vector<WaveFileRow> WaveRows();
     static std::vector<SampleDataFile> Files();
 };
 

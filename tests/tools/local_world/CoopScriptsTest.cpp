@@ -42,6 +42,8 @@ class CoopScripts : public SignedInWorld {
                 m_stage = "&world=" + std::to_string(row.world) + "&stage=" + std::to_string(row.stage);
                 m_resultStage =
                     "&byWorldIndex=" + std::to_string(row.world) + "&byStageIndex=" + std::to_string(row.stage);
+                m_world = row.world;
+                m_stageIndex = row.stage;
             }
         }
         ASSERT_FALSE(m_stage.empty()) << "the sample tables have a co-op stage";
@@ -79,8 +81,15 @@ class CoopScripts : public SignedInWorld {
     {
         return Call("coop_game_reward_complete.php", credentials + Game());
     }
-    // The stage result of a lost battle on the stage, with its with-friends fields.
+    // The stage result of a lost battle on the stage, with its with-friends fields, after the
+    // stage's paid start.
     ScriptReply Result(const std::string& credentials, const std::string& withFriends) const
+    {
+        StartStage(credentials, m_world, m_stageIndex);
+        return ResultAgain(credentials, withFriends);
+    }
+    // The same result with no new start, as the game's retry sends it.
+    ScriptReply ResultAgain(const std::string& credentials, const std::string& withFriends) const
     {
         return Call("game_result_info.php", credentials + "&byClear=0" + m_resultStage +
                                                 "&nGetExp=0&nGetBlue=0&nPlayTime=60&byPetType=0&nPetGetExp=0"
@@ -100,6 +109,8 @@ class CoopScripts : public SignedInWorld {
 
     std::string m_stage;
     std::string m_resultStage;
+    int m_world = 0;
+    int m_stageIndex = 0;
     int m_friend = 0;
     int m_stranger = 0;
     int64_t m_attack = 0;
@@ -255,9 +266,9 @@ TEST_F(CoopScripts, AWonAttackPaysEachMemberOnce)
     EXPECT_EQ("0", noShare.Rows(nullptr).at(0).at("rate"));
 }
 
-// Each battle on the attack takes its member's damage off the boss; the last one, however
-// much it reports, takes only what is left, and the won attack pays its reward by the
-// members' damage.
+// Each battle on the attack takes its member's damage off the boss, once however often its
+// result is sent; the last one, however much it reports, takes only what is left, and the
+// won attack pays its reward by the members' damage.
 TEST_F(CoopScripts, BattlesOnTheAttackWearTheBossDownUntilItIsWon)
 {
     ASSERT_EQ(1, Join(Own()).Int("ret"));
@@ -268,6 +279,8 @@ TEST_F(CoopScripts, BattlesOnTheAttackWearTheBossDownUntilItIsWon)
     EXPECT_EQ(std::to_string(kFirstBlow), Members(Own()).Rows(nullptr).at(1).at("demage"));
     EXPECT_EQ(std::to_string(SampleAccounts::kFriendBossHealth - kFirstBlow),
               List(Own()).Rows("tm_stage").at(0).at("hp_is"));
+    EXPECT_EQ(1, ResultAgain(Own(), Damage(kFirstBlow)).Int("bySuccess"));
+    EXPECT_EQ(SampleAccounts::kFriendBossHealth - kFirstBlow, HealthLeft()) << "the repeat deals nothing more";
 
     const struct {
         const char* what;
@@ -283,6 +296,7 @@ TEST_F(CoopScripts, BattlesOnTheAttackWearTheBossDownUntilItIsWon)
     for (const auto& refusal : refusals)
         EXPECT_EQ(0, Result(refusal.credentials, refusal.withFriends).Int("bySuccess")) << refusal.what;
     const std::string otherStage = "&byClear=0&byWorldIndex=0&byStageIndex=0&nGetExp=0&nGetBlue=0&nPlayTime=60";
+    StartStage(Own(), 0, 0);
     EXPECT_EQ(0, Call("game_result_info.php", Own() + otherStage + Damage(1)).Int("bySuccess")) << "another stage";
     const ScriptReply alone = Result(Own(), "&byWithFriendsStage=0&nWithFriendsGameIDX=0&nWithFriendsDamage=500");
     EXPECT_EQ(1, alone.Int("bySuccess")) << "a battle without friends";

@@ -345,6 +345,12 @@ void LocalWorld::OpenLoginInTheStore(int seq, const std::string& email) const
     RememberLogin(seq, email, token, false);
 }
 
+ScriptReply LocalWorld::StartStage(const std::string& credentials, int world, int stage) const
+{
+    return Call("use_soul_for_game.php",
+                credentials + "&world=" + std::to_string(world) + "&stage=" + std::to_string(stage));
+}
+
 ScriptReply LocalWorld::PlayerData(int seq) const
 {
     return Call("player_data_req.php", "?seq=" + std::to_string(seq) + "&language=0");

@@ -120,6 +120,9 @@ class LocalWorld : public testsupport::TempHomeTest {
     // that name the account.
     void OpenLoginInTheStore(int seq, const std::string& email) const;
     ScriptReply PlayerData(int seq) const;
+    // The paid start of a stage by the player that `credentials` ("?seq=...") names, which the
+    // battle's results then belong to: "ret" 1 when it was paid.
+    ScriptReply StartStage(const std::string& credentials, int world, int stage) const;
     // The number of the sample friend the world made with its first account; -1 before.
     int SampleFriendSeq() const;
 

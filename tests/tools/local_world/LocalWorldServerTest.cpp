@@ -296,25 +296,29 @@ TEST_F(LocalWorld, UseSoulPaysTheStagePriceBonusFirstAndRefusesWhenShort)
 TEST_F(LocalWorld, StageEndStoresTheBestRecordExperienceBlueAndKeptItems)
 {
     const int seq = Login(SignedInWorld::kEmail).Int("nSeq");
+    const std::string player = "?seq=" + std::to_string(seq);
+    ASSERT_EQ(1, StartStage(player, 0, 1).Int("ret"));
     const ScriptReply slow = Call("game_result_info.php", ResultQuery(seq, 1, 1, 70));
     ASSERT_EQ(1, slow.Int("bySuccess"));
     EXPECT_EQ(2, slow.Int("byScoreStar")) << "70 s is under 1.2 x 60 s";
     EXPECT_EQ(1, slow.Int("nClearCount"));
     EXPECT_EQ(1007, slow.Int("nTotalBlue"));
     EXPECT_EQ(0x3, slow.Int("nArmyBit"));
+    ASSERT_EQ(1, StartStage(player, 0, 1).Int("ret"));
     const ScriptReply fast = Call("game_result_info.php", ResultQuery(seq, 1, 1, 30));
     EXPECT_EQ(3, fast.Int("byScoreStar"));
     EXPECT_EQ(2, fast.Int("nClearCount"));
     EXPECT_EQ(30, fast.Int("nPlayTime"));
     EXPECT_EQ(80, fast.Int("nTotalExp"));
+    ASSERT_EQ(1, StartStage(player, 0, 1).Int("ret"));
     const ScriptReply lost = Call("game_result_info.php", ResultQuery(seq, 0, 1, 90));
     EXPECT_EQ(2, lost.Int("nClearCount")) << "a lost battle leaves the record";
 
     const ScriptReply items =
         Call("game_result_item.php", "?seq=" + std::to_string(seq) +
-                                         "&byItemCount=3&byType=1.0.1&byItemType=0.1.2&shItemIndex=4.5.6"
-                                         "&byItemGrade=1.2.3&byOptionType1=0.0.1&byOptionType2=0.0.3"
-                                         "&shOptionValue1=0.0.9&shOptionValue2=0.0.12&userinven=0&maxinven=20");
+                                         "&byItemCount=3&byType=1.0.1&byItemType=0.1.2&shItemIndex=0.0.0"
+                                         "&byItemGrade=1.2.3&byOptionType1=0.1.1&byOptionType2=0.0.3"
+                                         "&shOptionValue1=0.2.4&shOptionValue2=0.0.5&userinven=0&maxinven=20");
     ASSERT_EQ(1, items.Int("bySuccess"));
     EXPECT_EQ("1.1.1", items.Text("byItemSuccess"));
     EXPECT_EQ("1.0.1", items.Text("byType"));
@@ -322,8 +326,8 @@ TEST_F(LocalWorld, StageEndStoresTheBestRecordExperienceBlueAndKeptItems)
     const auto kept = data.Rows("ItemData");
     ASSERT_EQ(2u, kept.size());
     EXPECT_EQ(kept[0].at("nItemDBSeq") + ".-1." + kept[1].at("nItemDBSeq"), items.Text("nItemDBSeq"));
-    EXPECT_EQ("6", kept[1].at("shItemIndex"));
-    EXPECT_EQ("12", kept[1].at("shOpt_Value_2"));
+    EXPECT_EQ("2", kept[1].at("byItemType"));
+    EXPECT_EQ("5", kept[1].at("shOpt_Value_2"));
     EXPECT_EQ(kept[1].at("nItemDBSeq"), data.Text("lastitemdbseq"));
     bool found = false;
     for (const auto& stage : data.Rows("stageinfo")) {
@@ -761,6 +765,7 @@ TEST_F(LocalWorld, ARestartOnTheSameFolderKeepsTheAccountAndItsStageRecords)
 {
     const int seq = Login(SignedInWorld::kEmail).Int("nSeq");
     Login("guest-other");
+    ASSERT_EQ(1, StartStage("?seq=" + std::to_string(seq), 0, 1).Int("ret"));
     ASSERT_EQ(1, Call("game_result_info.php", ResultQuery(seq, 1, 1, 30)).Int("bySuccess"));
     m_world.reset();
     m_world = Start(Folder());

@@ -357,6 +357,7 @@ TEST_F(SocialHubScripts, StageRankingsHoldTheBestScoresOfClears)
                                   "&nGetExp=0&nGetBlue=0&nPlayTime=30&byPetType=0&nPetGetExp=0&nInfinityScore=0"
                                   "&nStageScore=" +
                                   std::to_string(result.score);
+        ASSERT_EQ(1, StartStage(result.credentials, 0, result.stage).Int("ret")) << query;
         ASSERT_EQ(1, Call("game_result_info.php", query).Int("bySuccess")) << query;
     }
     const struct {

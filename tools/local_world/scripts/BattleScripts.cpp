@@ -4,7 +4,12 @@
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/scripts/StageRules.h"
+#include "tools/local_world/scripts/coop/CoopAttackScripts.h"
+#include "tools/local_world/store/LoginSessions.h"
+#include "tools/local_world/store/StageStarts.h"
 #include "tools/local_world/store/WorldStore.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -19,6 +24,21 @@ constexpr const char* kItemFields[] = {"byItemType",    "shItemIndex",    "byIte
 constexpr const char* kItemReplyFields[] = {"byItemType",    "shItemIndex",    "byItemGrade",   "byOptionType1",
                                             "byOptionType2", "byOptionValue1", "byOptionValue2"};
 constexpr int kKept = 1;
+
+void AddCut(const std::string& cut, std::string* cuts)
+{
+    *cuts += (cuts->empty() ? "" : ", ") + cut;
+}
+
+// The claim of `name`, at least 0 and at most `limit`; a claim outside is cut, noted in `cuts`.
+int64_t Bounded(const ScriptParams& params, const char* name, int64_t limit, std::string* cuts)
+{
+    const int64_t claimed = params.Int(name);
+    const int64_t granted = std::clamp<int64_t>(claimed, 0, limit);
+    if (granted != claimed)
+        AddCut(std::string(name) + " " + std::to_string(claimed) + " to " + std::to_string(granted), cuts);
+    return granted;
+}
 
 std::string Dotted(const std::vector<int64_t>& values)
 {
@@ -61,19 +81,29 @@ void BattleScripts::UseSoul(const AccountRecord& account, const ScriptParams& pa
     }
     PaySoul(price, &player);
     m_store.SavePlayer(account.seq, player);
+    StageStarts(m_store).Begin(account.seq, world, stage, LoginSessions::Now());
     reply->Int("ret", 1);
     AddSoul(player, reply);
 }
 
-void BattleScripts::StageResult(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply)
+BattleScripts::Settled BattleScripts::StageResult(const AccountRecord& account, const ScriptParams& params,
+                                                  testsupport::XmlReply* reply)
 {
     const bool cleared = params.Int("byClear") == 1;
     const int64_t world = params.Int("byWorldIndex");
     const int64_t stage = params.Int("byStageIndex");
-    const int64_t exp = params.Int("nGetExp");
-    const int64_t blue = params.Int("nGetBlue");
     const int64_t playTime = params.Int("nPlayTime");
     RequireStage(world, stage);
+    const StageStartRecord start = RequireStart(account);
+    if (start.world != world || start.stage != stage)
+        throw ScriptRefusal("the result is not of the stage started");
+    if (!start.resultAnswer.empty())
+        return Settled{start.resultAnswer, std::string()};
+    Settled settled;
+    const StageRewards::Limits limits = LimitsOf(account, start);
+    const int64_t exp = Bounded(params, "nGetExp", limits.exp, &settled.cuts);
+    const int64_t blue = Bounded(params, "nGetBlue", limits.blue, &settled.cuts);
+    m_coopAttacks.DealDamage(account, params);
     PlayerRecord player = m_store.LoadPlayer(account.seq);
     player.exp += exp;
     player.blue += blue;
@@ -96,9 +126,12 @@ void BattleScripts::StageResult(const AccountRecord& account, const ScriptParams
     reply->Int("nInfinityScore", 0).Int("nTotalLeaf", player.leaf).Int("byBonusLeaf", 0);
     reply->Int("byMySoul", player.soul).Int("wMySoulBonus", player.soulBonus).Int("byMySoulMax", player.soulMax);
     reply->Int("nMySoulTime", 0).Int("nDefenseStage", -1).Int("nBossPetBit", player.bossPetBits);
+    StageStarts(m_store).PutResultAnswer(account.seq, reply->Document());
+    return settled;
 }
 
-void BattleScripts::ItemResult(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply)
+BattleScripts::Settled BattleScripts::ItemResult(const AccountRecord& account, const ScriptParams& params,
+                                                 testsupport::XmlReply* reply)
 {
     const int64_t count = params.Int("byItemCount");
     if (count < 0)
@@ -108,26 +141,59 @@ void BattleScripts::ItemResult(const AccountRecord& account, const ScriptParams&
     std::vector<std::vector<int64_t>> fields;
     for (const char* field : kItemFields)
         fields.push_back(n > 0 ? params.IntList(field, n) : std::vector<int64_t>());
+    const StageStartRecord start = RequireStart(account);
+    if (!start.itemsAnswer.empty())
+        return Settled{start.itemsAnswer, std::string()};
+    Settled settled;
+    const int64_t drops = LimitsOf(account, start).items;
+    int64_t kept = 0;
+    std::vector<int64_t> applied;
     std::vector<int64_t> dbSeqs;
     for (size_t i = 0; i < n; ++i) {
         const ItemRecord item{0, fields[0][i], fields[1][i], fields[2][i], 0,
                               0, fields[3][i], fields[4][i], fields[5][i], fields[6][i]};
-        dbSeqs.push_back(choices[i] == kKept ? m_store.AddItem(account.seq, item) : -1);
+        std::string cut;
+        if (choices[i] == kKept && !StageRewards::Droppable(item))
+            cut = "item " + std::to_string(i) + " is none the stage drops";
+        else if (choices[i] == kKept && kept == drops)
+            cut = "item " + std::to_string(i) + " is beyond the stage's " + std::to_string(drops);
+        if (!cut.empty())
+            AddCut(cut, &settled.cuts);
+        const bool keep = choices[i] == kKept && cut.empty();
+        kept += keep ? 1 : 0;
+        applied.push_back(cut.empty() ? 1 : 0);
+        dbSeqs.push_back(keep ? m_store.AddItem(account.seq, item) : -1);
     }
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("nTotalBlue", m_store.LoadPlayer(account.seq).blue);
     reply->Int("byItemCount", count);
-    if (n == 0)
-        return;
-    reply->Text("byItemSuccess", Dotted(std::vector<int64_t>(n, 1))).Text("byType", Dotted(choices));
-    reply->Text("nBlue", Dotted(std::vector<int64_t>(n, 0))).Text("nItemDBSeq", Dotted(dbSeqs));
-    for (size_t field = 0; field < fields.size(); ++field)
-        reply->Text(kItemReplyFields[field], Dotted(fields[field]));
+    if (n > 0) {
+        reply->Text("byItemSuccess", Dotted(applied)).Text("byType", Dotted(choices));
+        reply->Text("nBlue", Dotted(std::vector<int64_t>(n, 0))).Text("nItemDBSeq", Dotted(dbSeqs));
+        for (size_t field = 0; field < fields.size(); ++field)
+            reply->Text(kItemReplyFields[field], Dotted(fields[field]));
+    }
+    StageStarts(m_store).PutItemsAnswer(account.seq, reply->Document());
+    return settled;
 }
 
 void BattleScripts::RequireStage(int64_t world, int64_t stage) const
 {
     if (!m_rules.Knows(world, stage))
         throw ScriptRefusal("no such stage");
+}
+
+StageStartRecord BattleScripts::RequireStart(const AccountRecord& account)
+{
+    const std::optional<StageStartRecord> start = StageStarts(m_store).Latest(account.seq);
+    if (!start)
+        throw ScriptRefusal("no paid stage start");
+    return *start;
+}
+
+StageRewards::Limits BattleScripts::LimitsOf(const AccountRecord& account, const StageStartRecord& start) const
+{
+    return m_rewards.For(start.world, start.stage, m_store.LoadPlayer(account.seq),
+                         LoginSessions::Now() - start.started);
 }
 
 int64_t BattleScripts::OwnedArmyBits(int seq)

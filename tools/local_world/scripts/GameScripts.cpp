@@ -20,9 +20,9 @@ using testsupport::XmlReply;
 
 GameScripts::GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing,
                          const PublisherAccounts& publisherAccounts, std::string baseUrl)
-    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules), m_items(store),
-      m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store), m_pets(store),
-      m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_lastWeekRank(store),
+    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules, m_coopAttacks),
+      m_items(store), m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store),
+      m_pets(store), m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_lastWeekRank(store),
       m_defenceReward(store), m_versus(store), m_versusPlay(store), m_stageRank(store, m_rules),
       m_revival(store, m_rules), m_appReview(store), m_creditMiniGame(store), m_withdrawCancel(store),
       m_defenceStep(store, m_rules), m_rankDetail(store), m_invite(store), m_soulReceive(store),
@@ -38,8 +38,6 @@ GameScripts::GameScripts(WorldStore& store, const WorldContent& content, Billing
         {"player_data_req.php", {std::bind(&GameScripts::PlayerData, this, _1, _2), Failure::Success}},
         {"save_data.php", {std::bind(&GameScripts::SaveData, this, _1, _2), Failure::SaveSuccess}},
         {"use_soul_for_game.php", {WithAccount(&m_battle, &BattleScripts::UseSoul), Failure::Ret}},
-        {"game_result_info.php", {std::bind(&GameScripts::StageResult, this, _1, _2), Failure::Success}},
-        {"game_result_item.php", {WithAccount(&m_battle, &BattleScripts::ItemResult), Failure::Success}},
         {"worldstagerank.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
         {"skillcount_set.php", {std::bind(&GameScripts::Accept, this, _1, _2), Failure::Ret}},
         {"open_inventory.php", {WithAccount(&m_items, &ItemScripts::OpenInventory), Failure::Success}},
@@ -128,6 +126,11 @@ GameScripts::ScriptAnswer GameScripts::Answer(const std::string& script, const S
                 answer->withdrawal = tokens.withdrawal;
             },
             m_logins.Braked(params));
+    if (script == kStageResultScript || script == kItemResultScript)
+        return Run(Failure::Success, [&](XmlReply* reply, ScriptAnswer* answer) {
+            SettleBattle(params, reply, answer,
+                         script == kStageResultScript ? &BattleScripts::StageResult : &BattleScripts::ItemResult);
+        });
     if (script == kWithdrawCancelScript)
         return Run(
             Failure::Ret, [&](XmlReply* reply, ScriptAnswer*) { m_withdrawCancel.Answer(params, reply); },
@@ -155,7 +158,8 @@ GameScripts::ScriptAnswer GameScripts::Run(Failure failure, const std::function<
         answer = ScriptAnswer();
         answer.refusal = refusal.what();
     }
-    answer.document = reply.Document();
+    if (answer.document.empty())
+        answer.document = reply.Document();
     return answer;
 }
 
@@ -209,11 +213,16 @@ void GameScripts::SaveData(const ScriptParams& params, XmlReply* reply)
     reply->Int("bySuccessUser", 1).Text("szMessage", "");
 }
 
-void GameScripts::StageResult(const ScriptParams& params, XmlReply* reply)
+void GameScripts::SettleBattle(const ScriptParams& params, XmlReply* reply, ScriptAnswer* answer,
+                               BattleScripts::Settled (BattleScripts::*settle)(const AccountRecord&,
+                                                                               const ScriptParams&, XmlReply*))
 {
-    const AccountRecord account = m_accounts.Require(params);
-    m_coopAttacks.DealDamage(account, params);
-    m_battle.StageResult(account, params, reply);
+    const BattleScripts::Settled settled = (m_battle.*settle)(m_accounts.Require(params), params, reply);
+    answer->document = settled.earlierAnswer;
+    if (!settled.earlierAnswer.empty())
+        answer->note = "repeated: the first answer again";
+    else if (!settled.cuts.empty())
+        answer->note = "cut: " + settled.cuts;
 }
 
 void GameScripts::Accept(const ScriptParams& params, XmlReply* reply)

@@ -71,13 +71,17 @@ class GameScripts {
     static constexpr const char* kLoginScript = "login_kakao.php";
     static constexpr const char* kCertifyScript = "cs_login.php";
     static constexpr const char* kWithdrawCancelScript = "withdrawcancel.php";
+    static constexpr const char* kStageResultScript = "game_result_info.php";
+    static constexpr const char* kItemResultScript = "game_result_item.php";
 
     // A script's answer: its reply document; when that is the script's failure element, why
-    // the script refused (empty otherwise); the token of the game log-in, of the publisher
-    // log-in or of the withdrawal it opened (empty but for a log-in or certification).
+    // the script refused (empty otherwise); what the script noted for the log (a claim it
+    // cut, an answer it repeated); the token of the game log-in, of the publisher log-in or
+    // of the withdrawal it opened (empty but for a log-in or certification).
     struct ScriptAnswer {
         std::string document;
         std::string refusal;
+        std::string note;
         std::string login;
         std::string publisherLogin;
         std::string withdrawal;
@@ -86,7 +90,7 @@ class GameScripts {
     bool Knows(const std::string& script) const
     {
         return script == kLoginScript || script == kCertifyScript || script == kWithdrawCancelScript ||
-               m_scripts.count(script) > 0;
+               script == kStageResultScript || script == kItemResultScript || m_scripts.count(script) > 0;
     }
     // The answer of a known script. Throws StorageError when the store fails; the
     // transaction is then rolled back.
@@ -103,9 +107,9 @@ class GameScripts {
         Failure failure;
     };
 
-    // Runs `work` in one transaction; it may set the answer's log-in tokens. A refusal rolls
-    // it back and answers with the failure element alone, as does a request that `braked`
-    // names a reason to hold back.
+    // Runs `work` in one transaction; it may set the answer's log-in tokens and note, and its
+    // document in place of the reply's. A refusal rolls it back and answers with the failure
+    // element alone, as does a request that `braked` names a reason to hold back.
     ScriptAnswer Run(Failure failure, const std::function<void(testsupport::XmlReply*, ScriptAnswer*)>& work,
                      const std::string& braked = std::string());
     static void AddFailure(Failure failure, const char* message, testsupport::XmlReply* reply);
@@ -116,8 +120,11 @@ class GameScripts {
     void PatchInformation(testsupport::XmlReply* reply) const;
     void PlayerData(const ScriptParams& params, testsupport::XmlReply* reply);
     void SaveData(const ScriptParams& params, testsupport::XmlReply* reply);
-    // The stage result, with the damage of a battle on a co-op attack.
-    void StageResult(const ScriptParams& params, testsupport::XmlReply* reply);
+    // The stage result or the item choices of a battle (BattleScripts), as `settle` answers
+    // them for the account the request names.
+    void SettleBattle(const ScriptParams& params, testsupport::XmlReply* reply, ScriptAnswer* answer,
+                      BattleScripts::Settled (BattleScripts::*settle)(const AccountRecord&, const ScriptParams&,
+                                                                      testsupport::XmlReply*));
     // Scripts that only need the account, with its e-mail: "ret" 1.
     void Accept(const ScriptParams& params, testsupport::XmlReply* reply);
 

@@ -19,8 +19,9 @@ namespace localworld {
 namespace {
 
 constexpr const char* kHost = WorldListener::kHost;
-// Carries why a script refused the request, for the log line.
+// Carry why a script refused the request, or what it noted, for the log line.
 constexpr const char* kRefusedHeader = "X-Script-Refused";
+constexpr const char* kNoteHeader = "X-Script-Note";
 constexpr size_t kLongestLoggedReason = 200;
 
 PublisherWorld::Options PublisherOptions(const LocalWorldDef& def)
@@ -35,12 +36,14 @@ void Answer(httplib::Response& response, int status, const std::string& line)
 }
 
 // Why the request was not served: the refusing script's reason, or the one-line plain
-// answer of an error status; empty for a request that was served.
+// answer of an error status; what a script that served it noted; empty otherwise.
 std::string RefusalReason(const httplib::Response& response)
 {
     std::string reason;
     if (response.has_header(kRefusedHeader))
         reason = "refused: " + response.get_header_value(kRefusedHeader);
+    else if (response.has_header(kNoteHeader))
+        reason = response.get_header_value(kNoteHeader);
     else if (response.status >= 400 && response.get_header_value("Content-Type") == "text/plain")
         reason = response.body.substr(0, response.body.find('\n'));
     return reason.substr(0, kLongestLoggedReason);
@@ -164,6 +167,8 @@ void LocalWorldServer::AnswerScript(const std::string& script, const httplib::Re
         response.set_content(testsupport::FakeCipher::Encipher(answer.document, m_def.cipherKey), "text/plain");
         if (!answer.refusal.empty())
             response.set_header(kRefusedHeader, answer.refusal);
+        if (!answer.note.empty())
+            response.set_header(kNoteHeader, answer.note);
         const std::pair<const char*, const std::string*> cookies[] = {
             {LoginCookie::kName, &answer.login},
             {LoginCookie::kPublisherName, &answer.publisherLogin},

@@ -10,9 +10,9 @@
 // Content-Length) 400, a storage failure 500 after the transaction rolled back. Writes one
 // log line per request: method, path and status, then why it was not served: "refused: "
 // and the reason when a game script answered with its failure element, or the plain
-// error's line; never parameters. Each connection is served on a thread of its own, its
-// request read under a deadline for its whole head and body (and TLS handshake); Start
-// returns once it serves.
+// error's line; or what a script that served it noted ("cut: " and the claims it cut to the
+// tables, "repeated: " for a result answered as before); never parameters. Each connection is served on a thread of its
+// own, its request read under a deadline for its whole head and body (and TLS handshake); Start returns once it serves.
 
 #include "tests/support/net/FakeCipher.h"
 #include "tools/local_world/publisher/BillingService.h"

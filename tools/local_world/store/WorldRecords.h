@@ -2,7 +2,8 @@
 // What the local world keeps of a player: the account and its log-ins, its player values
 // and the rows of its army units, skills, pets, stage records, items, daily mission
 // rewards, the posts in its post box, its social values, its achievement rewards, its VS
-// battles and tallies, its best stage scores and the store purchases credited to it.
+// battles and tallies, its best stage scores, its latest paid stage start and the store
+// purchases credited to it.
 
 #include <cstdint>
 #include <string>
@@ -164,6 +165,16 @@ struct CoopMemberRecord {
     int seq = 0;
     int64_t damage = 0;
     bool rewarded = false;
+};
+
+// A player's latest paid stage start (seconds since 1970), with the answers of the stage
+// result and of the item choices that settled its battle; empty while none came.
+struct StageStartRecord {
+    int64_t world = 0;
+    int64_t stage = 0;
+    int64_t started = 0;
+    std::string resultAnswer;
+    std::string itemsAnswer;
 };
 
 // One store purchase the billing scripts credited, under its order number.

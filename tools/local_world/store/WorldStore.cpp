@@ -144,7 +144,9 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS withdrawal_logins (token_hash TEXT PRIMARY KEY, seq INTEGER NOT NULL,"
     " ends INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS guest_devices (seq INTEGER NOT NULL, device_hash TEXT NOT NULL,"
-    " PRIMARY KEY (seq, device_hash));";
+    " PRIMARY KEY (seq, device_hash));"
+    "CREATE TABLE IF NOT EXISTS stage_starts (seq INTEGER PRIMARY KEY, world INTEGER NOT NULL,"
+    " stage INTEGER NOT NULL, started INTEGER NOT NULL, result_answer TEXT NOT NULL, items_answer TEXT NOT NULL);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)
