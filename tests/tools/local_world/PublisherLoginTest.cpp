@@ -6,6 +6,7 @@
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/publisher/AccountSession.h"
 #include "tools/local_world/publisher/PasswordHash.h"
+#include "tools/local_world/server/LoginCookie.h"
 #include "tools/local_world/store/SampleAccounts.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,21 @@ TEST_F(PublisherPlayers, APublisherAccountsIdMakesNoAccountButItsOwn)
     EXPECT_EQ(1, owner.Int("bySuccess"));
     EXPECT_EQ(0, owner.Int("bGuest"));
     EXPECT_EQ(0, LoginWith(kCarl, true, "").Int("bySuccess")) << "a guest after the owner";
+}
+
+// Both log-in cookies in one "Cookie" header, as the game's transfers send them, in either
+// order, with or without a space and among other cookies: each script finds the one it reads.
+TEST_F(PublisherPlayers, BothLogInCookiesInOneHeaderAreEachFound)
+{
+    const std::string login = std::string(localworld::LoginCookie::kName) + "=" + Login(kAnn, "Ann", false).login;
+    const std::string publisher = std::string(localworld::LoginCookie::kPublisherName) + "=" + PublisherLogin(kAnn);
+    for (const std::string& cookies :
+         {login + "; " + publisher, publisher + ";" + login, "other=1; " + publisher + "; " + login + "; last=2"}) {
+        EXPECT_EQ(m_ann, CallWithCookies("login_kakao.php", LoginQuery(kAnn, "Ann", false), cookies).Int("nSeq"))
+            << cookies;
+        EXPECT_EQ(1, CallWithCookies("player_data_req.php", "?seq=" + std::to_string(m_ann), cookies).Int("bySuccess"))
+            << cookies;
+    }
 }
 
 // "cs_login.php" certifies only the account's current user token: a wrong one, another

@@ -24,6 +24,8 @@ class RawConnection {
     bool HasNews(std::chrono::milliseconds wait) const;
     // Everything the world sends until it closes the connection.
     std::string ReceiveUntilClosed();
+    // The connected socket, for a layer on top (TlsConnection).
+    int Socket() const { return m_socket; }
 
   private:
     int m_socket = -1;

@@ -1,6 +1,7 @@
 #include "tests/support/app/WaitLimit.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tests/tools/local_world/RawConnection.h"
+#include "tests/tools/local_world/TlsConnection.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -19,6 +20,7 @@ using localworldtest::Reply;
 using localworldtest::RequestBody;
 using localworldtest::ScriptReply;
 using localworldtest::SignedInWorld;
+using localworldtest::TlsConnection;
 
 // Far beyond any wait of these tests: a client is never cut by the deadline while a
 // test still waits for something else.
@@ -115,6 +117,30 @@ TEST_F(SlowClients, AClientStillSendingItsRequestIsCutAtTheRequestDeadline)
             EXPECT_EQ("", answer);
     }
     EXPECT_EQ(1, Login(SignedInWorld::kEmail).Int("bySuccess")) << "still serving";
+    EXPECT_EQ(200, PostConfiguration("serviceCode=security").status) << "still serving";
+}
+
+// A client that completes its TLS handshake and then trickles its request is cut at the
+// request's deadline, which covers handshake and request together: each trickle waits
+// kPollStep for news, so the client trickles for at most a few times the deadline (which
+// leaves a busy machine room), never for as long as one read or write may wait.
+TEST_F(SlowClients, ATlsClientTricklingAfterItsHandshakeIsCutAtTheDeadline)
+{
+    constexpr std::chrono::milliseconds kDeadline{500};
+    constexpr int kMostTrickles = 300;
+    RestartWithDeadline(kDeadline);
+    TlsConnection client(Publisher().TlsPort());
+    ASSERT_TRUE(client.Established());
+    ASSERT_TRUE(client.Send("POST /div2 HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(testsupport::kWaitLimitSeconds);
+    int trickles = 0;
+    bool cut = false;
+    while (!cut && std::chrono::steady_clock::now() < limit) {
+        cut = client.HasNews(kPollStep) || !client.Send("X-Line: 1\r\n");
+        ++trickles;
+    }
+    EXPECT_TRUE(cut) << "bytes every " << kPollStep.count() << " ms after the handshake kept the connection";
+    EXPECT_LE(trickles, kMostTrickles) << "cut long after the " << kDeadline.count() << " ms deadline";
     EXPECT_EQ(200, PostConfiguration("serviceCode=security").status) << "still serving";
 }
 
