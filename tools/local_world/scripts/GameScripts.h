@@ -1,7 +1,9 @@
 #pragma once
 // The game server's scripts as the world answers them, by file name ("login_kakao.php").
 // Each runs in one store transaction. "cs_login.php" and "login_kakao.php" open log-ins
-// (LoginScripts), whose tokens the game then carries as cookies. A request that names no
+// (LoginScripts), whose tokens the game then carries as cookies; "login_kakao.php" and
+// "withdrawcancel.php" first pass GuessBrake, in a transaction of their own. The stage result
+// and item choices of a battle are settled once (BattleScripts). A request that names no
 // account of the world, does not prove that it comes from the account it names
 // (NamedAccount), or lacks a value the script reads, gets the script's own failure element
 // with the refusal's message key.
