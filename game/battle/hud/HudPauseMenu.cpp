@@ -39,7 +39,6 @@ enum PausePress {
     kPressQuit = HudPauseMenu::kExitQuit,
     kPressRetry = HudPauseMenu::kExitRetry
 };
-enum PauseButton { kQuit = 0, kRetry = 1, kMusic = 2, kEffects = 3, kClose = 4 };
 
 constexpr int kCloseGlowAnimation = 48;
 constexpr int kSoulAnimation = 2;
@@ -173,22 +172,27 @@ int HudPauseMenu::GetFadedExit() const
     return m_dimTween.IsActive() ? kExitNone : static_cast<int>(m_dimTween.GetY());
 }
 
+VtRect HudPauseMenu::ButtonRect(int button) const
+{
+    if (button < kQuit || button > kClose)
+        return VtRect();
+    if (button != kClose)
+        return CentredRect(m_buttonCentre[button], FrameRect(kQuitButton));
+    const VtRect close = FrameRect(kCloseButton);
+    return VtRect::Make(m_buttonCentre[kClose].x - close.width / 2, m_buttonCentre[kClose].y + kCloseTouchDrop,
+                        close.width, close.height);
+}
+
 void HudPauseMenu::Touch(const VtPoint& point)
 {
     if (!m_open)
         return;
-    const VtRect button = FrameRect(kQuitButton);
-    for (int i = kQuit; i <= kEffects; ++i) {
-        if (VtRect::IsPointInsideHalfOpen(CentredRect(m_buttonCentre[i], button), point)) {
+    for (int i = kQuit; i <= kClose; ++i) {
+        if (VtRect::IsPointInsideHalfOpen(ButtonRect(i), point)) {
             Press(i);
             return;
         }
     }
-    const VtRect close = FrameRect(kCloseButton);
-    const VtRect closeArea = VtRect::Make(m_buttonCentre[kClose].x - close.width / 2,
-                                          m_buttonCentre[kClose].y + kCloseTouchDrop, close.width, close.height);
-    if (VtRect::IsPointInsideHalfOpen(closeArea, point))
-        Press(kClose);
 }
 
 void HudPauseMenu::Press(int button)

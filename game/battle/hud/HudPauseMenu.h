@@ -16,6 +16,8 @@ class HudPauseMenu {
   public:
     // What the faded screen asks for.
     enum Exit { kExitNone = 0, kExitResume = 1, kExitQuit = 2, kExitRetry = 3 };
+    // The menu's buttons, in the order they take touches.
+    enum Button { kQuit = 0, kRetry = 1, kMusic = 2, kEffects = 3, kClose = 4 };
 
     HudPauseMenu(const VtRect& screen, SpriteDataManager* sheet);
 
@@ -33,6 +35,9 @@ class HudPauseMenu {
     // The battle runs again.
     void Finish() { m_paused = false; }
     void Touch(const VtPoint& point);
+    // Where the button takes touches: the four buttons' pictures, and the close button's picture
+    // moved down; an empty rectangle for no button.
+    VtRect ButtonRect(int button) const;
     // The darkness and the panel; then, over the panel's labels, its buttons and the
     // retry's cost.
     void DrawPanel() const;
@@ -46,8 +51,7 @@ class HudPauseMenu {
     VtPoint GetPanelPoint() const { return m_panelTween.current; }
 
   private:
-    // Quit, retry, music, effects, then the close button.
-    static constexpr int kButtons = 5;
+    static constexpr int kButtons = kClose + 1;
 
     VtRect FrameRect(int frame) const;
     void SlideOut();

@@ -77,6 +77,9 @@ class InterfaceGame {
     bool IsPauseMenuOpen() const { return m_pauseMenu->IsOpen(); }
     // Screen darkness of the pause menu, 0..1.
     float GetPauseDarkness() const { return m_pauseMenu->GetDarkness(); }
+    // Where the pause button and the pause menu's buttons (HudPauseMenu::Button) take touches.
+    VtRect GetPauseButtonRect() const { return m_pauseZone ? m_pauseZone->rect : VtRect(); }
+    VtRect GetPauseMenuButtonRect(int button) const { return m_pauseMenu->ButtonRect(button); }
 
     // Mana: added up to the maximum, spent down to 0; both return the new mana.
     int AddMana(int amount);
