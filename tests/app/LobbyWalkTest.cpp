@@ -1,12 +1,21 @@
-// The whole lobby, walked as a new guest at the window's size and scale: every screen and
-// popup the lobby offers a new guest opens by a person's taps, is read back from the frame it
-// draws, pictured, and left by its own control back to the screen it was opened from. On each
-// frame no text shows a missing table text, no sheet symbol shows a sheet's name and number,
-// and the control that leaves it and every button of its popups show a label.
+// The whole lobby, walked as a new guest at the window's size and scale: the first launch's
+// language and the start screen, then every screen and popup the lobby offers a new guest, each
+// opened by a person's taps, read back from the frame it draws, pictured, and left by its own
+// control back to the screen it was opened from; last, the next stage's battle with its pause
+// menu, fought to its result. Each frame is read for the words it draws (the sample sheets'
+// labels and captions, the numbers of the number fonts): no text shows a missing table text, no
+// word is a sheet's name and number or the name of a picture, every word on the screen stands
+// whole on it, hardly hidden by what is drawn over it, every number has a word beside it saying
+// what it is, and the control that leaves the frame and every button of its popups show a word
+// that reads.
 
 #include "engine/graphics/StringManager.h"
 #include "engine/platform/device/VtDevice.h"
 #include "engine/scene/RXProjectSceneMain.h"
+#include "game/battle/SceneGame.h"
+#include "game/battle/hud/HudPauseMenu.h"
+#include "game/battle/hud/InterfaceGame.h"
+#include "game/battle/result/SceneResult.h"
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/maps/MapObject.h"
@@ -28,19 +37,24 @@
 #include "game/lobby/SceneLobby.h"
 #include "game/lobby/SceneLobbyLayerInfiniteMode.h"
 #include "game/lobby/SceneLobbyLayerShop.h"
+#include "game/lobby/menu/MainMenu.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 #include "game/lobby/screens/SceneLobbyLayerAchievement.h"
 #include "game/lobby/screens/SceneLobbyLayerCredit.h"
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
+#include "game/popups/PopupLanguage.h"
 #include "game/popups/account/PopupAccountNew.h"
+#include "game/popups/levelup/PopupHeroLevelup.h"
 #include "game/popups/missions/PopupDailyMission.h"
 #include "game/popups/web/PopupWebView.h"
 #include "game/social/hub/PopupSocial.h"
+#include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/SceneStageSelect.h"
 #include "game/stageselect/StageInformation.h"
 #include "game/stageselect/StageMapPanel.h"
 #include "game/stageselect/WorldMapMarker.h"
 #include "game/stageselect/WorldMapView.h"
+#include "game/startup/SceneUpdate.h"
 #include "game/store/CurrencyProduct.h"
 #include "game/store/CurrencyShop.h"
 #include "game/store/SpecialOffer.h"
@@ -51,16 +65,20 @@
 #include "tests/support/app/MainRoadApp.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/render/DrawnSymbols.h"
+#include "tests/support/render/FrameWords.h"
 #include "tests/support/render/GlDrawTap.h"
+#include "tools/gen_sample_bundle/SymbolNames.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,11 +86,15 @@ namespace {
 using testsupport::DrawnSymbol;
 using testsupport::LobbyRoad;
 using testsupport::MainRoadApp;
+using testsupport::ShownWord;
 using Home = SceneLobbyLayerInfiniteMode;
 
 constexpr int kScreenFrames = LobbyRoad::kSceneFrames;
 // Refreshes for a screen's or popup's opening movement to end before it is read or tapped.
 constexpr int kOpeningRefreshes = 16;
+// The pause menu slides in for half a second; the result's stamp shakes its panel for 0.65 s.
+constexpr int kPauseSlideRefreshes = 40;
+constexpr int kStampShakeRefreshes = 60;
 
 template <typename Layer> Layer* LobbyLayer()
 {
@@ -215,6 +237,43 @@ std::set<std::string> SheetNames()
     return names;
 }
 
+bool Overlap(const VtRect& a, const VtRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Inside(const VtRect& inner, const VtRect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+VtPoint Centre(const VtRect& rect)
+{
+    return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+// A word a person reads stands whole on the screen with at most a fifth of its strokes hidden, on it
+// or behind a layer.
+constexpr double kMostHiddenShare = 0.2;
+
+// How far, in its own heights, a number's caption may stand from it: beside it, or at the start of its row.
+constexpr double kCaptionReach = 3;
+constexpr double kRowCaptionReach = 8;
+
+bool Reads(const ShownWord& word)
+{
+    return word.hidden <= kMostHiddenShare && word.behindLayer <= kMostHiddenShare &&
+           Inside(word.rect, VtDevice_GetScreenRect());
+}
+
+std::string Describe(const ShownWord& word)
+{
+    char where[64];
+    std::snprintf(where, sizeof where, " at (%.0f, %.0f)", word.rect.x, word.rect.y);
+    return "\"" + word.text + "\" (" + word.setFile + " " + std::to_string(word.index) + where + ")";
+}
+
 // What the newest frame drew, read back.
 class FrameReading {
   public:
@@ -227,33 +286,89 @@ class FrameReading {
         m_drawn = testsupport::DrawnSymbols::Resolve(testsupport::GlDrawTap::Draws(), port::Paths::Bundle(),
                                                      MainRoadApp::kWindowWidth / screen.width,
                                                      MainRoadApp::kWindowHeight / screen.height);
+        m_words = testsupport::FrameWords::Read(m_drawn);
     }
 
-    // The texts and labels shown read: none is a missing table text or a sheet's symbol name.
+    // The texts and words shown read: none is a missing table text, a sheet's symbol name or the name
+    // of a picture, and each word on the screen stands whole on it and is hardly hidden by what is
+    // drawn over it.
     void ExpectReadable(const std::set<std::string>& sheetNames) const
     {
-        for (const DrawnSymbol& symbol : m_drawn)
-            EXPECT_FALSE(IsSheetSymbolName(symbol.label, sheetNames)) << symbol.setFile << " " << symbol.index;
+        const VtRect screen = VtDevice_GetScreenRect();
+        for (const ShownWord& word : m_words) {
+            EXPECT_FALSE(IsSheetSymbolName(word.text, sheetNames)) << Describe(word);
+            EXPECT_FALSE(SymbolNames::IsPictureName(word.text)) << Describe(word) << " names a picture";
+            const VtRect& shown = word.number ? word.symbolRect : word.rect;
+            if (!Overlap(shown, screen))
+                continue;
+            EXPECT_TRUE(Inside(shown, screen)) << Describe(word) << " is cut by the screen's edge";
+            EXPECT_LE(word.hidden, kMostHiddenShare) << Describe(word) << " is hidden under " << word.hiddenBy;
+            if (word.number && word.behindLayer < kMostHiddenShare)
+                EXPECT_TRUE(Captioned(word)) << Describe(word) << " stands with no word beside it saying what it is";
+        }
         for (const std::string& text : StringManager::GetInstance()->GetTexts()) {
             EXPECT_EQ(std::string::npos, text.find("error text!!!")) << text;
             EXPECT_FALSE(IsSheetSymbolName(text, sheetNames)) << text;
         }
     }
 
-    // What shows on top over the middle of the control says something: a sheet symbol with its
-    // label (or a caption of one), or a text.
-    void ExpectLabelled(const VtRect& control, const std::string& what) const
+    // The control shows a label a person reads: a word of letters that reads whole within it (that
+    // word, when one is named), or a text (a picture of no sheet) on top over its middle.
+    void ExpectLabelled(const VtRect& control, const std::string& what, const std::string& named = "") const
     {
-        const VtRect screen = VtDevice_GetScreenRect();
-        EXPECT_TRUE(control.width > 0 && control.height > 0 && VtRect::IsPointInside(screen, Centre(control)))
+        EXPECT_TRUE(control.width > 0 && control.height > 0 &&
+                    VtRect::IsPointInside(VtDevice_GetScreenRect(), Centre(control)))
             << what << " is not on the screen";
-        const DrawnSymbol* shown = OnTop(control);
-        if (!shown) {
-            ADD_FAILURE() << what << " shows nothing";
+        for (const ShownWord& word : m_words)
+            if (!word.number && Reads(word) && VtRect::IsPointInside(control, Centre(word.rect)) &&
+                (named.empty() || word.text == named))
+                return;
+        if (!named.empty()) {
+            ADD_FAILURE() << what << " does not show \"" << named << "\" so that it reads";
             return;
         }
-        EXPECT_TRUE(shown->setFile.empty() || !shown->label.empty())
-            << what << " shows symbol " << shown->index << " of " << shown->setFile << " without a label";
+        const DrawnSymbol* shown = OnTop(control);
+        if (shown && shown->setFile.empty())
+            return;
+        ADD_FAILURE() << what << " shows no label that reads"
+                      << (shown ? " (on top: " + shown->setFile + " " + std::to_string(shown->index) + " \"" +
+                                      shown->label + "\")"
+                                : std::string(" (nothing on top)"));
+    }
+
+    // Where the symbol of the set shows on top, or an empty rectangle.
+    VtRect Shown(const std::string& setFile, int index) const
+    {
+        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it)
+            if (it->setFile == setFile && it->index == index)
+                return it->rect;
+        return VtRect();
+    }
+
+  private:
+    // A word that reads stands beside the number, at most three times the number's height away, or
+    // at the start of its row (left of it on its row, at most eight of its heights away); a time
+    // ("01:00") says what it is itself.
+    bool Captioned(const ShownWord& number) const
+    {
+        if (number.text.find(':') != std::string::npos)
+            return true;
+        const VtRect& at = number.symbolRect;
+        return std::any_of(m_words.begin(), m_words.end(), [&](const ShownWord& word) {
+            const bool letters = std::any_of(word.text.begin(), word.text.end(),
+                                             [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+            const bool rowStart = word.rect.x + word.rect.width <= at.x && word.rect.y < at.y + at.height &&
+                                  at.y < word.rect.y + word.rect.height;
+            const double reach = (rowStart ? kRowCaptionReach : kCaptionReach) * at.height;
+            return letters && Reads(word) && Gap(word.rect, at) <= reach;
+        });
+    }
+
+    static double Gap(const VtRect& a, const VtRect& b)
+    {
+        const double across = std::max({0.0, a.x - (b.x + b.width), b.x - (a.x + a.width)});
+        const double down = std::max({0.0, a.y - (b.y + b.height), b.y - (a.y + a.height)});
+        return std::hypot(across, down);
     }
 
     // The last draw over the middle half of the control, leaving out pictures many times its
@@ -272,27 +387,8 @@ class FrameReading {
         return nullptr;
     }
 
-    // Where the symbol of the set shows on top, or an empty rectangle.
-    VtRect Shown(const std::string& setFile, int index) const
-    {
-        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it)
-            if (it->setFile == setFile && it->index == index)
-                return it->rect;
-        return VtRect();
-    }
-
-  private:
-    static bool Overlap(const VtRect& a, const VtRect& b)
-    {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    }
-
-    static VtPoint Centre(const VtRect& rect)
-    {
-        return VtPoint::Make(rect.x + rect.width / 2, rect.y + rect.height / 2);
-    }
-
     std::vector<DrawnSymbol> m_drawn;
+    std::vector<ShownWord> m_words;
 };
 
 SceneStageSelect* StageSelection()
@@ -331,6 +427,89 @@ bool StageInformationShown()
 {
     return StageSelection() && StageSelection()->GetMode() == SceneStageSelect::StageInfo &&
            StageSelection()->GetStageInformation();
+}
+
+bool DeckShown()
+{
+    return StageSelection() && StageSelection()->GetMode() == SceneStageSelect::Deck &&
+           StageSelection()->GetDeckPanel();
+}
+
+VtRect MenuButton(MainMenu* menu, int id)
+{
+    const ButtonObject* button = menu ? menu->GetButton(id) : nullptr;
+    return button ? button->GetRect() : VtRect();
+}
+
+SceneGame* Battle()
+{
+    return dynamic_cast<SceneGame*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+// The battle's fight runs, with no pause menu over it.
+bool Fighting()
+{
+    return Battle() && Battle()->GetState() == SceneGame::kPlaying &&
+           Battle()->GetBattlePhase() == SceneGame::kFighting && !Battle()->GetHud()->IsPaused();
+}
+
+bool PauseMenuOpen()
+{
+    return Battle() && Battle()->GetHud()->IsPauseMenuOpen();
+}
+
+VtRect PauseMenuButton(int button)
+{
+    return Battle()->GetHud()->GetPauseMenuButtonRect(button);
+}
+
+SceneResult* Result()
+{
+    return dynamic_cast<SceneResult*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+// The result tallied, its buttons answering.
+bool ResultShown()
+{
+    return Result() && Result()->GetPresentState() == SceneResult::kInteractive && Result()->AreButtonsReady() &&
+           Result()->GetNextButton();
+}
+
+// The types of the popups open, for a failure message.
+std::string OpenPopupTypes()
+{
+    std::string types;
+    for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
+        types += " " + std::to_string(popup.type);
+    return types;
+}
+
+// The result with nothing over it.
+bool ResultIdle()
+{
+    return ResultShown() && PopupManager::GetInstance()->GetCount() == 0;
+}
+
+// The hero's level-up over the result, its new level shown.
+bool HeroLevelUpShown()
+{
+    const auto* levelUp = NewestPopupOf<PopupHeroLevelup>(kPopupHeroLevelup);
+    return levelUp && levelUp->GetStep() >= 1 && !levelUp->IsClosing();
+}
+
+// Taps the first army slot whenever it is ready, as a person summoning again and again does,
+// until the battle hands over to its result; false when it does not within the refreshes.
+bool SummonUntilTheResult(MainRoadApp& road)
+{
+    constexpr int kMostRefreshes = 60 * 60 * 4;
+    constexpr int kTapEveryRefreshes = 45;
+    for (int refreshes = 0; refreshes < kMostRefreshes && Battle(); refreshes += kTapEveryRefreshes) {
+        VtPoint slot;
+        if (Battle()->GetState() == SceneGame::kPlaying && Battle()->GetHud()->GetFirstArmySlot(&slot))
+            road.Tap(slot.x, slot.y);
+        road.Refreshes(kTapEveryRefreshes);
+    }
+    return Battle() == nullptr;
 }
 
 // A person's tap on the first entry of the item shop's shown kind.
@@ -538,6 +717,11 @@ std::vector<WalkedScreen> LobbyScreens()
          [] { return StageSelection()->GetStageMapPanel()->GetBackRect(); }},
         {"stage information", "world map", TapNextStageMark, StageInformationShown,
          [] { return RectOf(StageSelection()->GetStageInformation()->GetBackButton()); }},
+        {"deck", "stage information",
+         [](MainRoadApp& road) {
+             road.TapCentre(MenuButton(StageSelection()->GetStageInformation()->GetMenu(), MainMenu::kStageInfoButton));
+         },
+         DeckShown, [] { return RectOf(StageSelection()->GetDeckPanel()->GetCloseButton()); }},
         {"notice board", "home", [](MainRoadApp& road) { TapEntry(road, Home::kNotice); },
          [] {
              auto* page = NewestPopupOf<PopupWebView>(kPopupWebView);
@@ -682,31 +866,61 @@ void ExpectMessageTextsAboveButtons()
     }
 }
 
+// A control a frame shows, and what it is for a failure message.
+struct Control {
+    Control(std::string what_, const VtRect& rect_, std::string word_ = std::string())
+        : what(std::move(what_)), rect(rect_), word(std::move(word_))
+    {
+    }
+
+    std::string what;
+    VtRect rect;
+    // The word it must show; "" for any.
+    std::string word;
+};
+
 class Walk {
   public:
     explicit Walk(MainRoadApp& road) : m_road(road), m_sheetNames(SheetNames()) {}
 
+    // Opens the screen from the one it opens from, then reads it.
     void Visit(const WalkedScreen& screen)
     {
         SCOPED_TRACE(screen.name);
+        ASSERT_NO_FATAL_FAILURE(Reach(screen));
+        const VtRect back = screen.wayBack();
+        std::vector<Control> controls;
+        if (back.width > 0)
+            controls.push_back({std::string("the way back from ") + screen.name, back});
+        Look(screen.name, controls);
+    }
+
+    // Opens the screen from the one it opens from, without reading it.
+    void Reach(const WalkedScreen& screen)
+    {
         ASSERT_NO_FATAL_FAILURE(LeaveUpTo(screen.from));
         ASSERT_TRUE(m_road.RunUntil(LobbyRoad::NothingInFlight, kScreenFrames)) << "requests before " << screen.name;
         screen.open(m_road);
         ASSERT_TRUE(m_road.RunUntil(screen.shown, kScreenFrames)) << screen.name << " did not open";
         ASSERT_TRUE(m_road.RunUntil(NoPopupOpening, kScreenFrames)) << screen.name << " kept opening";
         m_road.Refreshes(kOpeningRefreshes);
+        m_open.push_back(screen);
+    }
+
+    // Reads the frame shown now, each of the controls showing a label, and pictures it.
+    void Look(const std::string& name, const std::vector<Control>& controls)
+    {
+        SCOPED_TRACE(name);
         const FrameReading frame(m_road);
         frame.ExpectReadable(m_sheetNames);
         ExpectPopupButtonsLabelled(frame);
         ExpectMessageTextsAboveButtons();
-        const VtRect back = screen.wayBack();
-        if (back.width > 0)
-            frame.ExpectLabelled(back, std::string("the way back from ") + screen.name);
+        for (const Control& control : controls)
+            frame.ExpectLabelled(control.rect, control.what, control.word);
         ++m_count;
         char picture[64];
-        std::snprintf(picture, sizeof picture, "LobbyWalk/%02d-%s.png", m_count, screen.name);
+        std::snprintf(picture, sizeof picture, "LobbyWalk/%02d-%s.png", m_count, name.c_str());
         EXPECT_TRUE(m_road.Screenshot(picture)) << picture;
-        m_open.push_back(screen);
     }
 
     // Leaves every screen opened over the one named, each by its own way back.
@@ -728,12 +942,87 @@ class Walk {
         }
     }
 
+    // The screens opened so far went with the lobby: the walk starts again from the home screen.
+    void BackHome() { m_open.resize(std::min<size_t>(m_open.size(), 1)); }
+
   private:
     MainRoadApp& m_road;
     std::set<std::string> m_sheetNames;
     std::vector<WalkedScreen> m_open;
     int m_count = 0;
 };
+
+// A fresh launch's language popup and the start screen's log-in buttons, read on the way of a guest
+// who has played the first lesson into the lobby.
+void EnterAsNewGuest(MainRoadApp& road, Walk& walk)
+{
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::WaitForPopup(road, kPopupLanguage));
+    walk.Look("first language", {});
+    ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kPopupLanguage), PopupLanguage::kEnglishButton));
+    road.GuestHasPlayedTheFirstLesson();
+    ASSERT_TRUE(road.RunUntil(LobbyRoad::LogInButtonsShown, LobbyRoad::kStartupFrames)) << LobbyRoad::StartupState();
+    road.Refreshes(kOpeningRefreshes);
+    constexpr int kAccountButton = 0, kGuestButton = 1;
+    const SceneUpdate* start = LobbyRoad::StartScreen();
+    walk.Look("start screen", {{"the account log-in", start->GetLoginButtonRect(kAccountButton)},
+                               {"the guest log-in", start->GetLoginButtonRect(kGuestButton)}});
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::TapTheGuestButton(road));
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::ConfirmTheGuestPrompt(road));
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::CloseTheLobbyNotice(road));
+}
+
+const WalkedScreen& Named(const std::vector<WalkedScreen>& screens, const std::string& name)
+{
+    return *std::find_if(screens.begin(), screens.end(), [&name](const WalkedScreen& s) { return s.name == name; });
+}
+
+// The next stage from the world map, its information and the deck: the battle, its pause menu,
+// left by its close button, and, once a person's summons have won it, its result, left by its
+// next button for the lobby's home screen.
+void PlayTheNextStage(MainRoadApp& road, Walk& walk, const std::vector<WalkedScreen>& screens)
+{
+    for (const char* name : {"world map", "stage information", "deck"})
+        ASSERT_NO_FATAL_FAILURE(walk.Reach(Named(screens, name)));
+    road.TapCentre(MenuButton(StageSelection()->GetDeckPanel()->GetMenu(), MainMenu::kStartButton));
+    ASSERT_TRUE(road.RunUntil(Fighting, kScreenFrames)) << "the battle's fight";
+    road.Refreshes(kOpeningRefreshes);
+    walk.Look("battle", {});
+
+    road.TapCentre(Battle()->GetHud()->GetPauseButtonRect());
+    ASSERT_TRUE(road.RunUntil(PauseMenuOpen, kScreenFrames)) << "the pause menu";
+    road.Refreshes(kPauseSlideRefreshes);
+    walk.Look("pause menu", {{"the pause menu's quit", PauseMenuButton(HudPauseMenu::kQuit)},
+                             {"the pause menu's retry", PauseMenuButton(HudPauseMenu::kRetry), "Retry"},
+                             {"the pause menu's music", PauseMenuButton(HudPauseMenu::kMusic)},
+                             {"the pause menu's effects", PauseMenuButton(HudPauseMenu::kEffects)},
+                             {"the pause menu's close", PauseMenuButton(HudPauseMenu::kClose)}});
+    road.TapCentre(PauseMenuButton(HudPauseMenu::kClose));
+    ASSERT_TRUE(road.RunUntil(Fighting, kScreenFrames)) << "the pause menu was not left by its close button";
+
+    ASSERT_TRUE(SummonUntilTheResult(road)) << "the battle did not end";
+    // The hero's experience fills level by level, one level-up after another, each left by its OK.
+    constexpr int kMostLevelUps = 10;
+    for (int levelUp = 0; levelUp <= kMostLevelUps; ++levelUp) {
+        ASSERT_TRUE(road.RunUntil([] { return HeroLevelUpShown() || ResultIdle(); }, kScreenFrames))
+            << "the result; popups open:" << OpenPopupTypes();
+        if (ResultIdle())
+            break;
+        road.Refreshes(kOpeningRefreshes);
+        const VtRect ok = NewestPopupOf<PopupHeroLevelup>(kPopupHeroLevelup)->GetOkRect();
+        if (levelUp == 0)
+            walk.Look("hero level-up", {{"the hero level-up's OK", ok}});
+        road.TapCentre(ok);
+    }
+    ASSERT_TRUE(ResultIdle()) << "more than " << kMostLevelUps << " level-ups";
+    road.Refreshes(kStampShakeRefreshes);
+    walk.Look("result", {{"the result's next button", RectOf(Result()->GetNextButton())},
+                         {"the result's retry button", RectOf(Result()->GetRetryButton()), "Retry"}});
+    road.TapCentre(RectOf(Result()->GetNextButton()));
+    ASSERT_TRUE(road.RunUntil([] { return HomeShown() && LobbyStill(); }, kScreenFrames))
+        << "the result was not left by its next button; popups open:" << OpenPopupTypes() << ", scene "
+        << MainRoadApp::SceneIndex();
+    walk.BackHome();
+}
 
 TEST(LobbyWalk, EveryLobbyScreenReadsAndIsLeftByItsOwnControl)
 {
@@ -742,13 +1031,15 @@ TEST(LobbyWalk, EveryLobbyScreenReadsAndIsLeftByItsOwnControl)
         MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight);
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
-    ASSERT_NO_FATAL_FAILURE(LobbyRoad::EnterAsNewGuest(road));
-    ASSERT_TRUE(road.RunUntil(HomeShown, kScreenFrames)) << "the home screen";
     Walk walk(road);
+    ASSERT_NO_FATAL_FAILURE(EnterAsNewGuest(road, walk));
+    ASSERT_TRUE(road.RunUntil(HomeShown, kScreenFrames)) << "the home screen";
     walk.Visit({"home", "", [](MainRoadApp&) {}, HomeShown, [] { return VtRect(); }});
-    for (const WalkedScreen& screen : LobbyScreens())
+    const std::vector<WalkedScreen> screens = LobbyScreens();
+    for (const WalkedScreen& screen : screens)
         ASSERT_NO_FATAL_FAILURE(walk.Visit(screen));
     ASSERT_NO_FATAL_FAILURE(walk.LeaveUpTo("home"));
+    ASSERT_NO_FATAL_FAILURE(PlayTheNextStage(road, walk, screens));
 }
 
 } // namespace

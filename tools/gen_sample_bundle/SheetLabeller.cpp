@@ -20,15 +20,18 @@ constexpr int kDarkInkAbove = 140;
 // corner, an eighth of its height too.
 constexpr int kEndParts = 3;
 constexpr int kCornerRows = 8;
-// The symbols of characters: the hero, the units, pets and enemies in battle, the army
-// units in the lobby's camp, the deck's army portraits (three awakenings of twelve units),
-// the silhouettes of the units not yet owned and the pets' pictures.
+// The symbols of characters: the hero, the units, pets and enemies in battle, the friends' faces
+// without a picture in battle and in the social hub, the army units in the lobby's camp, the deck's
+// army portraits (three awakenings of twelve units), the silhouettes of the units not yet owned and
+// the pets' pictures.
 struct SymbolRange {
     const char* setFile;
     int first, last;
 };
 constexpr SymbolRange kFigures[] = {
     {"animal.vt", 0, kAllSymbols},
+    {"ingameui.vt", 137, 139},
+    {"ui_kakao2.vt", 38, 40},
     {"animal2.vt", 0, kAllSymbols},
     {"lobby.vt", 1, 12},
     {"evolution_cha.vt", 0, 35},
@@ -49,10 +52,10 @@ constexpr SymbolRange kSwipeHints[] = {
 };
 
 // The frames the screen draws over what it puts inside them, the battle's top bar, its unit and skill
-// slots, the friends' portraits, the rival's picture and the second lesson's ring around the
-// hero's bars, and those it draws under texts, the social hub's row without a user and its
-// invitation cell, and the co-op result's item row (the attack row's soul box): only their
-// border stays, so what is inside shows through.
+// slots, the friends' portraits, the rival's box and the second lesson's ring around the hero's bars,
+// and those it draws under texts, the social hub's row without a user and its invitation cell, and the
+// co-op result's item row (the attack row's soul box): only their border stays, so what is inside
+// shows through, with the captions of the numbers drawn in them in white.
 constexpr SymbolRange kFrames[] = {
     {"ui_kakao2.vt", 69, 69},  {"ui_kakao2.vt", 89, 89}, {"ingameui.vt", 6, 6},
     {"ingameui.vt", 46, 46},   {"ingameui.vt", 60, 60},  {"ingameui.vt", 133, 133},
@@ -97,6 +100,9 @@ testsupport::LabelBox SheetLabeller::LabelArea(const std::string& setFile, int i
                                      symbol.width / kEndParts, symbol.height};
     case SymbolNames::kTopHalf:
         return testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height / 2};
+    case SymbolNames::kBottomHalf:
+        return testsupport::LabelBox{symbol.x, symbol.y + symbol.height - symbol.height / 2, symbol.width,
+                                     symbol.height / 2};
     case SymbolNames::kTopLeft:
         return testsupport::LabelBox{symbol.x, symbol.y, symbol.width / kEndParts, symbol.height / kCornerRows};
     case SymbolNames::kBottomLeft:
@@ -116,14 +122,23 @@ std::string SheetLabeller::LabelOf(const std::string& setFile, int index, int wi
     return Fits(name, area.width, area.height) ? name : std::string();
 }
 
+testsupport::LabelBox SheetLabeller::LabelTextBox(const std::string& setFile, int index, int width, int height)
+{
+    const testsupport::LabelBox area = LabelArea(setFile, index, SetFile::Symbol{0, 0, 0, width, height, 0, 0, 0});
+    return testsupport::LabelFont::TextBox(area, LabelOf(setFile, index, width, height));
+}
+
 bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& setFile, int index,
                          const SetFile::Symbol& symbol)
 {
     uint32_t colour = 0;
     if (!SetFile::PlainColour(sheet, symbol, &colour))
         return false;
-    if (InRanges(kFrames, setFile, index))
-        return Hollow(sheet, symbol);
+    if (InRanges(kFrames, setFile, index)) {
+        Hollow(sheet, symbol);
+        SymbolCaptions::Draw(sheet, setFile, index, symbol, 255);
+        return true;
+    }
     if (InRanges(kSwipeHints, setFile, index))
         return FigureShape::Paint(sheet, testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
                                   FigureShape::kArrowHead);

@@ -24,6 +24,8 @@ class SheetLabeller {
     bool LabelAll() const;
     // The label a plain box of that size in the set shows: its name where it fits, else "".
     static std::string LabelOf(const std::string& setFile, int index, int width, int height);
+    // Where in such a box, from its top left corner, the label's letters stand; empty (width 0) for none.
+    static testsupport::LabelBox LabelTextBox(const std::string& setFile, int index, int width, int height);
 
   private:
     // Where the symbol's label goes: the whole box, or the part of it the screen leaves free.

@@ -2,6 +2,7 @@
 
 #include "tests/support/sprites/LabelFont.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/PopupSheet.h"
 
 namespace {
 
@@ -23,12 +24,27 @@ const std::vector<SymbolCaptions::Caption> kEquipmentResultColumn = {{"HP", -49,
                                                                      {"Def", -49, -38, 22, 16},
                                                                      {"Atk", -49, -8, 22, 16},
                                                                      {"Int", -49, 22, 22, 16},
-                                                                     {"Spd", -49, 52, 22, 16}};
+                                                                     {"Spd", -49, 52, 18, 16}};
 constexpr int kEquipmentResultColumnFrame = 56;
+
+// The daily-mission board's line rewards about their centre: the lines needed, 100 left and 15 up, and the
+// reward, 84 right and 11 up.
+const std::vector<SymbolCaptions::Caption> kLineRewardContents = {{"Lines", -90, -22, 36, 14},
+                                                                  {"Reward", 40, 8, 60, 14}};
+// The pet combination page about the screen's centre point, a pet to combine or not: its back button, whose touch
+// area overhangs the panel's top right corner under the currency bar (its part below the bar), and the pet's
+// level, hit points and attack.
+const std::vector<SymbolCaptions::Caption> kCombinationPage = {
+    {"Back", 282, -178, 60, 28}, {"Lv", -246, -180, 30, 14}, {"HP", -300, 24, 30, 14}, {"Atk", -215, 24, 30, 14}};
+
+// The upgrade question's stat panels about their middle: the values now stand in the left half, those after
+// the upgrade in the right, each line's bonus above.
+const std::vector<SymbolCaptions::Caption> kUpgradeHalves = {{"Now", -98, -18, 30, 12}, {"After", 20, -18, 40, 12}};
 
 // The result panel (cleared) around its origin: world and stage above the numbers at the top, the
 // hero's and the pet's experience bars with their levels, the blue gained, the clear times
-// within which the time score counts three and two times, the score parts and the total.
+// within which the time score counts three and two times, the score parts, the total and, over
+// its soul cost at the panel's right end, the retry.
 const SymbolCaptionList kCaptions[] = {
     {"result_board.vt",
      0,
@@ -41,15 +57,42 @@ const SymbolCaptionList kCaptions[] = {
       {"Blue", -144, 3, 75, 10},
       {"Time x3", 190, 0, 60, 10},
       {"Time x2", 110, 0, 60, 10},
-      {"Attack", -272, 65, 80, 14},
-      {"Skill", -272, 93, 80, 14},
-      {"Time", -272, 117, 80, 8},
-      {"Total", 175, 80, 100, 9}}},
+      {"Attack", -160, 65, 80, 14},
+      {"Skill", -160, 93, 80, 14},
+      {"Time", -160, 117, 80, 8},
+      {"Total", 175, 80, 100, 9},
+      {"Retry", 305, 50, 70, 14}}},
     // The reward row: the bag's free slots and its capacity, drawn side by side at its left end.
     {"result_board.vt", 4, {{"Bag slots", -280, -10, 100, 10}, {"/", -236, 4, 12, 16}}},
-    // The pet combination page's back button, whose touch area overhangs the panel's top right corner under the
-    // currency bar: its part below the bar.
-    {"ui_charactermix.vt", 0, {{"Back", 282, -178, 60, 28}}},
+    // The stage information's panel from its top left corner: the world's and the stage's numbers, 340 and 520
+    // right of it, 65 down.
+    {"stageselect.vt", 0, {{"World", 280, 58, 55, 14}, {"Stage", 460, 58, 55, 14}}},
+    // The hero's level-up panel about its point, 25 below the popup's centre: the new level, 83 above that point
+    // and 20 left of it.
+    {"ui2.vt", testsupport::PopupSheet::kLevelUpPanelSymbol, {{"New level", -110, -90, 70, 14}}},
+    // The battle's army slot frame about its point: the mana a summon costs, written leftwards from 10 left of the
+    // slot's centre and 15 up, the frame at the centre or, with the slot's badge, 15 higher.
+    {"ingameui.vt", 46, {{"MP", 0, -26, 26, 14}}},
+    // The rival box from its top left corner: the player's score, 56 down at the screen's right edge.
+    {"ingameui.vt", 153, {{"Score", 45, 57, 40, 14}}},
+    {"event2.vt", 45, kLineRewardContents},
+    {"event2.vt", 46, kLineRewardContents},
+    {"event2.vt", 47, kLineRewardContents},
+    // The pet collection about the screen's centre point: the counts of pets owned of all and at level 5, 155
+    // down; the shown pet's level, hit points and attack.
+    {"ui_characterlist.vt",
+     0,
+     {{"Owned", 10, 156, 50, 14},
+      {"Pets", 150, 156, 50, 14},
+      {"Lv 5", 280, 156, 50, 14},
+      {"Lv", -300, -178, 30, 14},
+      {"HP", -345, 24, 30, 14},
+      {"Atk", -255, 24, 30, 14}}},
+    {"ui_charactermix.vt", 0, kCombinationPage},
+    {"ui_charactermix.vt", 1, kCombinationPage},
+    {"ko_item_popup.vt", testsupport::LobbySpriteFixtures::ItemPopupSymbol(46), kUpgradeHalves},
+    {"ko_item_popup.vt", testsupport::LobbySpriteFixtures::ItemPopupSymbol(169), kUpgradeHalves},
+    {"ko_item_popup.vt", testsupport::LobbySpriteFixtures::ItemPopupSymbol(170), kUpgradeHalves},
     {"itemshop.vt", 0, kComparisonRows},
     {"itemshop.vt", 1, kComparisonRows},
     {"ko_item_popup.vt", testsupport::LobbySpriteFixtures::ItemPopupSymbol(kEquipmentResultColumnFrame),

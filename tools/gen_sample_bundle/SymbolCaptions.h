@@ -1,8 +1,11 @@
 #pragma once
 // The captions a few sample panels carry beside the numbers their screens draw over them, so a
-// person can tell what each number is: the result panel's stage, experience, blue, clear times and
-// score parts, the reward row's bag slots, the equipment panels' comparison rows, the automatic
-// equipment result's stat column and the pet combination page's back button. Each caption's box is
+// person can tell what each number is: the result panel's stage, experience, blue, clear times,
+// score parts and retry cost, the reward row's bag slots, the stage information's world and stage,
+// the hero's new level, the battle's summon costs and score, the daily missions' line rewards, the
+// pet screens' counts and stats, the equipment panels' comparison rows, the upgrade question's values
+// now and after, the automatic equipment result's stat column and the pet combination page's back
+// button. Each caption's box is
 // given from the symbol's hot spot, the point the screen places the panel at, in the panel's own
 // units.
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include <cctype>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -68,11 +69,9 @@ const SymbolName kNames[] = {
     {"ui2.vt", 132, "Deutsch"},
     {"ui2.vt", 139, "Language"},
     {"ui2.vt", 140, "Choose language"},
-    // The popups: message frames, their buttons (pressed one after), the close box and the
-    // wait indicators; the title's notice, the service menu's buttons and the account forms.
-    // The frame the service menu shares with the slot purchase card (142) carries no label.
-    {"ui2.vt", 0, "Message"},
-    {"ui2.vt", 1, "Message"},
+    // The popups: the message frames' buttons (pressed one after), the close box and the network
+    // wait indicator; the title's notice, the service menu's buttons and the account forms. The frame
+    // the service menu shares with the slot purchase card (142) carries no label.
     {"ui2.vt", 2, "OK"},
     {"ui2.vt", 3, "OK"},
     {"ui2.vt", 4, "Confirm"},
@@ -80,14 +79,12 @@ const SymbolName kNames[] = {
     {"ui2.vt", 6, "Buy"},
     {"ui2.vt", 7, "Buy"},
     {"ui2.vt", 10, "X"},
-    {"ui2.vt", 49, "Wait"},
     {"ui2.vt", 55, "Network"},
     {"ui2.vt", 69, "Loading"},
     {"ui2.vt", 109, "Notice"},
     {"ui2.vt", 110, "X"},
     {"ui2.vt", 141, "Notice"},
     {"ui2.vt", 143, "Service"},
-    {"ui2.vt", 144, "Text field"},
     {"ui2.vt", 145, "Log in"},
     {"ui2.vt", 146, "Sign up"},
     {"ui2.vt", 147, "Recommended"},
@@ -109,23 +106,14 @@ const SymbolName kNames[] = {
     {"ui2.vt", 164, "Slot"},
     {"ui2.vt", 166, "Blue"},
     // The title screen.
-    {"title.vt", 0, "Title"},
     {"title.vt", 4, "Glimmerfolk"},
-    {"title.vt", 8, "Emblem"},
-    {"title.vt", 10, "Corner"},
-    {"title.vt", 11, "Corner"},
     {"title.vt", 16, "Account login"},
     {"title.vt", 17, "Play as guest"},
     // The achievements screen and the achievement banner.
     {"achievement.vt", 0, "Achievements"},
-    {"achievement.vt", 1, "Strip"},
-    {"achievement.vt", 2, "Track"},
-    {"achievement.vt", 3, "Knob"},
-    {"achievement.vt", 4, "Achievement row"},
-    // An achievement row's parts: its icon (reached or not), the reward to reach in blue or leaf,
-    // the reached mark, the reward to claim (blinking) and the claim and share buttons.
+    // An achievement row's parts: its icon once reached, the reward to reach in blue or leaf, the
+    // reached mark, the reward to claim (blinking) and the claim and share buttons.
     {"achievement.vt", 5, "Done"},
-    {"achievement.vt", 6, "Goal"},
     {"achievement.vt", 10, "Done"},
     {"achievement.vt", 11, "Claim"},
     {"achievement.vt", 12, "Claim"},
@@ -157,8 +145,9 @@ const SymbolName kNames[] = {
     {"lobby_button1.vt", 18, "Notices"},
     {"lobby_button1.vt", 19, "Pets"},
     {"lobby_button1.vt", 20, "Games"},
-    // The game-service panel and its two buttons, each pressed picture one higher.
-    {"lobby_button1.vt", 21, "Game service"},
+    // The game-service panel, headed by the entry that opens it, and its two buttons, each pressed
+    // picture one higher.
+    {"lobby_button1.vt", 21, "Games"},
     {"lobby_button1.vt", 22, "Rankings"},
     {"lobby_button1.vt", 23, "Rankings"},
     {"lobby_button1.vt", 24, "Invite"},
@@ -191,7 +180,6 @@ const SymbolName kNames[] = {
     {"blueleaf.vt", 15, "Chaos mode"},
     {"blueleaf.vt", 16, "Normal mode"},
     {"blueleaf.vt", 17, "Hard mode"},
-    {"ui1.vt", 2, "Card"},
     {"ui1.vt", 7, "Back"},
     // The deck: its pages and slot strip, the slots, locks and price tags, the level-up
     // button's looks, the pet choice and the skill plate.
@@ -281,8 +269,6 @@ const SymbolName kNames[] = {
     {"shop_icon.vt", 6, "Souls"},
     {"shop_icon.vt", 11, "Shop"},
     // The social hub: its panel, rows, back button and the defence page's buttons.
-    {"ui_kakao2.vt", 0, "Social"},
-    {"ui_kakao2.vt", 1, "Social"},
     {"ui_kakao2.vt", 12, "Friend"},
     {"ui_kakao2.vt", 101, "Reward"},
     {"ui_kakao2.vt", 103, "Enter"},
@@ -303,12 +289,11 @@ const SymbolName kNames[] = {
     {"ui_kakao2.vt", 52, "1 vs 1"},
     {"ui_kakao2.vt", 95, "Defence"},
     {"ui_kakao2.vt", 96, "Defence"},
-    // The rows' parts: the chosen support friend's row, the ranking rows (the player's own
-    // one), the avatars waiting for their pictures, the empty pet portrait and the buttons
+    // The rows' parts: the chosen support friend's row, the player's own ranking row, the empty pet
+    // portrait and the buttons
     // (each unusable look one higher, a spent present or invitation saying so; the support
     // button cooling down, free or chosen); the box of a countdown's days.
     {"ui_kakao2.vt", 13, "Chosen friend"},
-    {"ui_kakao2.vt", 14, "Ranking row"},
     {"ui_kakao2.vt", 15, "Your row"},
     {"ui_kakao2.vt", 16, "Send"},
     {"ui_kakao2.vt", 17, "Sent"},
@@ -325,9 +310,6 @@ const SymbolName kNames[] = {
     {"ui_kakao2.vt", 77, "Take"},
     {"ui_kakao2.vt", 78, "Take"},
     {"ui_kakao2.vt", 79, "Take"},
-    {"ui_kakao2.vt", 38, "Avatar"},
-    {"ui_kakao2.vt", 39, "Avatar"},
-    {"ui_kakao2.vt", 40, "Avatar"},
     {"ui_kakao2.vt", 50, "No pet"},
     {"ui_kakao2.vt", 73, "Gifts on"},
     {"ui_kakao2.vt", 74, "Gifts off"},
@@ -363,16 +345,14 @@ const SymbolName kNames[] = {
     {"ui_sng.vt", 17, "Join"},
     {"ui_sng.vt", 18, "Reward"},
     {"ui_sng.vt", 19, "Reward"},
-    // The pet collection and the pet combination pages, with their action button's faces: in the collection it
-    // opens the combination page (of a pet to combine or, otherwise, its details); there it combines, or, over
-    // the face, the mark for a pet not to combine here takes the player back.
+    // The pet collection page and the action button's faces: in the collection it opens the combination page
+    // (of a pet to combine or, otherwise, its details); there it combines, or, over the face, the mark for a pet
+    // not to combine here takes the player back.
     {"ui_characterlist.vt", 0, "Pets"},
     {"ui_characterlist.vt", 5, "Combine"},
     {"ui_characterlist.vt", 6, "Combine"},
     {"ui_characterlist.vt", 7, "Details"},
     {"ui_characterlist.vt", 8, "Details"},
-    {"ui_characterlist.vt", 10, "Pet"},
-    {"ui_charactermix.vt", 0, "Combine pets"},
     {"ui_charactermix.vt", 10, "Pet"},
     {"ui_charactermix.vt", 13, "Combine"},
     {"ui_charactermix.vt", 14, "Combine"},
@@ -395,16 +375,13 @@ const SymbolName kNames[] = {
     {"event_day.vt", 14, "Day 14"},
     {"event_day.vt", 16, "OK"},
     {"event_day.vt", 17, "OK"},
-    // The daily-mission board: its close button, its frame, the cells' faces (in progress,
-    // completed, hidden) and the line rewards' faces (locked, taken, not yet shown).
+    // The daily-mission board: its close button, its frame and the cells' faces (in progress,
+    // completed, hidden).
     {"event2.vt", 2, "X"},
     {"event2.vt", 41, "Daily missions"},
     {"event2.vt", 42, "Mission"},
     {"event2.vt", 43, "Done"},
     {"event2.vt", 44, "Mission"},
-    {"event2.vt", 45, "Line reward"},
-    {"event2.vt", 46, "Taken"},
-    {"event2.vt", 47, "Line reward"},
     // The two bases' shells.
     {"base1.vt", 40, "Your base"},
     {"base1.vt", 47, "Enemy base"},
@@ -425,14 +402,9 @@ const SymbolName kNames[] = {
     {"ingameui.vt", 3, "MP"},
     {"ingameui.vt", 158, "Target"},
     {"ingameui.vt", 159, "Target"},
-    // The friends' faces without a picture (the default one and the two stand-by friends') and the mark over a
-    // slot with no friend to call.
+    // The mark over a slot with no friend to call.
     {"ingameui.vt", 136, "Empty"},
-    {"ingameui.vt", 137, "Avatar"},
-    {"ingameui.vt", 138, "Avatar"},
-    {"ingameui.vt", 139, "Avatar"},
     // The battle's pause menu and speed switch.
-    {"pause.vt", 0, "Paused"},
     {"pause.vt", 1, "Quit"},
     {"pause.vt", 2, "Quit"},
     {"pause.vt", 3, "Retry"},
@@ -444,6 +416,9 @@ const SymbolName kNames[] = {
     {"pause.vt", 9, "X"},
     {"pause.vt", 10, "X"},
     {"pause.vt", 14, "Speed"},
+    // The pause menu's stage label: the world and the stage, their numbers beside them.
+    {"pause.vt", 17, "World"},
+    {"pause.vt", 18, "Stage"},
     // The game speed icons by speed.
     {"pause.vt", 11, "X1"},
     {"pause.vt", 12, "X1.5"},
@@ -459,10 +434,7 @@ const SymbolName kNames[] = {
     {"result_board.vt", 63, "EXP"},
     {"result_board.vt", 73, "Take all"},
     {"result_board.vt", 74, "Take all"},
-    // The options screen and the currency shop share one sheet.
-    {"ui_leafshop.vt", 0, "Panel"},
-    {"ui_leafshop.vt", 1, "Top bar"},
-    {"ui_leafshop.vt", 2, "Shop row"},
+    // The options screen and the currency shop share one sheet: the shop's bonus badge and price plate.
     {"ui_leafshop.vt", 3, "Bonus"},
     // The special offers' blue price mark (the currency shop's first blue product icon too). The frames beside it
     // are also other screens' pictures (the pet card's portrait frame, the credits' target, the lottery's blue
@@ -520,10 +492,13 @@ const SymbolName kNames[] = {
     {"in_tutorial.vt", 19, "Guard base"},
 };
 
-// The item popups' sheet is named by frame, each the face of a button by what the popups do
-// with it (the pressed face beside it): confirm, buy, sell, equip and take off, upgrade, roll new
-// options, close; the titles of the upgrade popups and the automatic equipment result's header and
-// hero portraits. Faces whose price or value the popups
+// The item popups' sheet is named by frame: the level label before an item's level, the stat icons
+// by the stat of their line (attack, attack speed, critical chance and bonus, range, defence, hit
+// points, item and blue drops), the pet purchase card's row labels, each face of a button by what the
+// popups do with it
+// (the pressed face beside it): confirm, buy, sell, equip and take off, upgrade, roll new options,
+// close; the titles of the upgrade popups and the automatic equipment result's header and hero
+// portraits. Faces whose price or value the popups
 // draw over their lower half keep their name in the upper half; the item card's buy faces, whose
 // price and currency stand in their middle, at their right end.
 constexpr const char* kItemPopupSet = "ko_item_popup.vt";
@@ -534,6 +509,16 @@ struct FrameName {
 };
 const FrameName kItemPopupFaces[] = {
     {1, "X", SymbolNames::kCentre},
+    {2, "Lv", SymbolNames::kCentre},
+    {7, "Atk", SymbolNames::kCentre},
+    {8, "Spd", SymbolNames::kCentre},
+    {9, "Crit", SymbolNames::kCentre},
+    {10, "Crt+", SymbolNames::kCentre},
+    {11, "Rng", SymbolNames::kCentre},
+    {12, "Def", SymbolNames::kCentre},
+    {13, "HP", SymbolNames::kCentre},
+    {18, "Drop", SymbolNames::kCentre},
+    {19, "Blue", SymbolNames::kCentre},
     {42, "Upgrade", SymbolNames::kCentre},
     {43, "Upgraded", SymbolNames::kCentre},
     {57, "Hero", SymbolNames::kCentre},
@@ -549,6 +534,8 @@ const FrameName kItemPopupFaces[] = {
     {92, "Buy", SymbolNames::kTopHalf},
     {93, "Buy", SymbolNames::kTopHalf},
     {96, "OK", SymbolNames::kCentre},
+    {159, "HP", SymbolNames::kCentre},
+    {160, "Atk", SymbolNames::kCentre},
     {97, "OK", SymbolNames::kCentre},
     {98, "Confirm", SymbolNames::kCentre},
     {99, "Confirm", SymbolNames::kCentre},
@@ -588,20 +575,17 @@ const SymbolPlace kPlaces[] = {
     {"lobby_button1.vt", 20, SymbolNames::kRightEnd},
     // The pet purchase popup's buy button, whose right half shows the price.
     {"ui2.vt", 50, SymbolNames::kLeftEnd},
-    // The daily-mission board, the message frames (the hero's level-up panel among them), the title's notice
-    // panel and the result screen's panel and reward row, whose texts and entries are drawn over their middle.
+    // The daily-mission board, the title's notice panel and the result screen's panel and reward row, whose
+    // texts and entries are drawn over their middle.
     {"event2.vt", 41, SymbolNames::kTopLeft},
-    {"ui2.vt", 0, SymbolNames::kTopLeft},
-    {"ui2.vt", 1, SymbolNames::kTopLeft},
     {"ui2.vt", 141, SymbolNames::kTopLeft},
     // The language popup's panel, whose header and buttons sit over its middle.
     {"ui2.vt", 139, SymbolNames::kTopLeft},
     {"result_board.vt", 0, SymbolNames::kTopLeft},
     {"result_board.vt", 4, SymbolNames::kTopLeft},
-    // The social hub's friend row (the VS page's among them) and its ranking rows, whose names, values and buttons are
-    // drawn over them.
+    // The social hub's friend row (the VS page's among them) and the player's own ranking row, whose names, values
+    // and buttons are drawn over them.
     {"ui_kakao2.vt", 12, SymbolNames::kTopLeft},
-    {"ui_kakao2.vt", 14, SymbolNames::kTopLeft},
     {"ui_kakao2.vt", 15, SymbolNames::kTopLeft},
     // The stage map's stars by mode, full and half, the plate under a stage's number and the arrows to the worlds
     // either side (the right one mirrored): marks whose numbers would read as stage numbers.
@@ -632,16 +616,31 @@ const SymbolPlace kPlaces[] = {
     {"achievement.vt", 14, SymbolNames::kLeftEnd},
     // The co-op panel's frame, under its lists.
     {"ui_sng.vt", 0, SymbolNames::kTopLeft},
-    // The achievement rows, the social hub's panel, the equipment page's hero and bag panels, the shop's grid, the
-    // currency shop's product rows and the options' account box, under their texts, rows and buttons.
-    {"achievement.vt", 4, SymbolNames::kTopLeft},
-    {"ui_kakao2.vt", 0, SymbolNames::kTopLeft},
-    {"ui_kakao2.vt", 1, SymbolNames::kTopLeft},
+    // The equipment page's hero and bag panels, the shop's grid, the options' account box, the game-service panel
+    // and the achievements screen, under their texts, rows and buttons.
     {"itemshop.vt", 0, SymbolNames::kTopLeft},
     {"itemshop.vt", 2, SymbolNames::kTopLeft},
     {"shop_icon.vt", 0, SymbolNames::kTopLeft},
-    {"ui_leafshop.vt", 2, SymbolNames::kTopLeft},
     {"ui_leafshop.vt", 49, SymbolNames::kTopLeft},
+    {"lobby_button1.vt", 21, SymbolNames::kTopLeft},
+    {"achievement.vt", 0, SymbolNames::kTopLeft},
+    // The stage information's enemies, standing in the upper half of their box.
+    {"stageselect.vt", 4, SymbolNames::kBottomHalf},
+    {"stageselect.vt", 5, SymbolNames::kBottomHalf},
+    {"stageselect.vt", 6, SymbolNames::kBottomHalf},
+    {"stageselect.vt", 7, SymbolNames::kBottomHalf},
+    // The currency shop's bonus badge, whose amount stands over its left half, and its price plate, whose amount
+    // stands from its middle; the pause menu's retry button, whose cost stands over its middle.
+    {"ui_leafshop.vt", 3, SymbolNames::kRightEnd},
+    {"ui_leafshop.vt", 109, SymbolNames::kLeftEnd},
+    {"pause.vt", 3, SymbolNames::kTopHalf},
+    {"pause.vt", 4, SymbolNames::kTopHalf},
+    // The pause menu's stage label, whose numbers stand right of it.
+    {"pause.vt", 17, SymbolNames::kRightEnd},
+    {"pause.vt", 18, SymbolNames::kRightEnd},
+    // The bases' shells, whose parts stand over their upper half.
+    {"base1.vt", 40, SymbolNames::kBottomHalf},
+    {"base1.vt", 47, SymbolNames::kBottomHalf},
     // The help panel, under its page buttons.
     {"ui_leafshop.vt", 112, SymbolNames::kTopLeft},
     // The web page popup's frame bars around the page.
@@ -650,7 +649,64 @@ const SymbolPlace kPlaces[] = {
     {"ui2.vt", 160, SymbolNames::kUnlabelled},
 };
 
+// The pictures the screens draw others over, or that only decorate, by what each is. They carry no
+// label: a person reads nothing on them.
+const SymbolName kPictures[] = {
+    // The message frames (the hero's level-up panel among them), the wait indicator's spinner and a
+    // text field's backdrop.
+    {"ui2.vt", 0, "Message"},
+    {"ui2.vt", 1, "Message"},
+    {"ui2.vt", 49, "Spinner"},
+    {"ui2.vt", 144, "Text field"},
+    // The title screen's backdrop, emblem and corners.
+    {"title.vt", 0, "Title"},
+    {"title.vt", 8, "Emblem"},
+    {"title.vt", 10, "Corner"},
+    {"title.vt", 11, "Corner"},
+    // The achievements screen's strip, the scroll bar's track and knob, the rows and the icon of an
+    // achievement not yet reached.
+    {"achievement.vt", 1, "Strip"},
+    {"achievement.vt", 2, "Track"},
+    {"achievement.vt", 3, "Knob"},
+    {"achievement.vt", 4, "Achievement row"},
+    {"achievement.vt", 6, "Goal"},
+    // The card under a portrait on the world map and the deck.
+    {"ui1.vt", 2, "Card"},
+    // The social hub's panel, its ranking rows and the avatars waiting for their pictures.
+    {"ui_kakao2.vt", 0, "Social panel"},
+    {"ui_kakao2.vt", 1, "Social panel"},
+    {"ui_kakao2.vt", 14, "Ranking row"},
+    {"ui_kakao2.vt", 38, "Avatar"},
+    {"ui_kakao2.vt", 39, "Avatar"},
+    {"ui_kakao2.vt", 40, "Avatar"},
+    // The pet collection's cell under the chosen pet's figure.
+    {"ui_characterlist.vt", 10, "Pet cell"},
+    // The daily-mission board's line rewards (locked, taken, not yet shown) under their amounts.
+    {"event2.vt", 45, "Line reward"},
+    {"event2.vt", 46, "Line reward"},
+    {"event2.vt", 47, "Line reward"},
+    // The friends' faces without a picture in battle.
+    {"ingameui.vt", 137, "Avatar"},
+    {"ingameui.vt", 138, "Avatar"},
+    {"ingameui.vt", 139, "Avatar"},
+    // The options screen's and the currency shop's panel, top bar and product rows.
+    {"ui_leafshop.vt", 0, "Panel"},
+    {"ui_leafshop.vt", 1, "Top bar"},
+    {"ui_leafshop.vt", 2, "Shop row"},
+};
+
 } // namespace
+
+bool SymbolNames::IsPictureName(const std::string& text)
+{
+    auto lower = [](std::string word) {
+        std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+        return word;
+    };
+    const std::string wanted = lower(text);
+    return std::any_of(std::begin(kPictures), std::end(kPictures),
+                       [&](const SymbolName& picture) { return lower(picture.name) == wanted; });
+}
 
 std::string SymbolNames::Of(const std::string& setFile, int index)
 {

@@ -2,6 +2,7 @@
 
 #include "game/social/hub/PopupSocial.h"
 #include "tests/support/sprites/BattleSprites.h"
+#include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 
@@ -9,7 +10,13 @@
 
 namespace {
 
+using testsupport::LobbySpriteFixtures;
 using testsupport::UiSpriteFixtures;
+
+int ItemPopupSymbol(int frame)
+{
+    return LobbySpriteFixtures::ItemPopupSymbol(frame);
+}
 
 struct SymbolSize {
     const char* setFile;
@@ -84,20 +91,31 @@ const SymbolSize kSizes[] = {
     {"blueleaf.vt", 10, 10, UiSpriteFixtures::FrameWidth(10), UiSpriteFixtures::FrameHeight(10), 0, -5},
     // The result panel, tall enough that its origin, placed from its height and the reward row's, keeps the world
     // and stage numbers above it clear of the currency bar on a 450-high screen; the reward row fits below it.
-    {"result_board.vt", 0, 0, 560, 320},
+    // The result panel reaches right under the next and retry buttons (300 to 380 right of its origin), so the
+    // retry's soul cost stands on it under its caption.
+    {"result_board.vt", 0, 0, 660, 320, 280, 160},
     // The result screen's picture of its next button, drawn over the button's 80 x 90 area.
     {"result_board.vt", 2, 2, 80, 90},
     // The target clock's base and overlay (of the first stages; the sample set has no later ones), 56 x 30 from
     // their left end's middle: the overlay's clip starts there.
     {"ingameui.vt", 158, 159, 56, 30, 0, 15},
+    // The pause menu's panel, which slides down to 0.65 of its height: from 115 above that point, so the stage
+    // label 105 above it stands on the panel inside the screen; its buttons, tall enough that a retry's cost over
+    // the middle leaves the word above it clear; the close button's picture 40 below its point, where it takes
+    // touches; the stage label's world and stage, wide enough for their names.
+    {"pause.vt", 0, 0, 480, 200, 240, 115},
+    {"pause.vt", 1, 8, 72, 90},
+    {"pause.vt", 9, 10, 40, 40, 20, -40},
+    {"pause.vt", 17, 18, 90, 20},
     // The game speed icons, in the speed button's area.
     {"pause.vt", 11, 13, testsupport::BattleSprites::kSpeedButtonWidth, testsupport::BattleSprites::kSpeedButtonHeight},
     // The friends' faces without a picture and the mark over a slot with no friend to call, centred on the 72 x 72
     // portraits; the frame around both portraits, from their bottom right corner.
     {"ingameui.vt", 136, 139, 72, 72},
     {"ingameui.vt", 133, 133, 164, 80, 163, 78},
-    // The rival box's frame over the rival's 40 x 40 picture, from its top left corner.
-    {"ingameui.vt", 153, 153, 40, 40, 0, 0},
+    // The rival box's frame from its top left corner: around the rival's 40 x 40 picture, name and score and the
+    // player's score, which stands 56 below the corner right-aligned 16 from the screen's right edge.
+    {"ingameui.vt", 153, 153, 145, 80, 0, 0},
     // The first lesson's panels that ask for summons, wide enough to say so.
     {"in_tutorial.vt", 4, 4, 240, 60},
     {"in_tutorial.vt", 8, 8, 240, 60},
@@ -114,6 +132,19 @@ const SymbolSize kSizes[] = {
     // the panel's free left part, one above the other.
     {"itemshop.vt", 3, 4, 180, 44, -110, -330},
     {"itemshop.vt", 5, 6, 180, 44, -110, -385},
+    // The currency shop's bonus badge and price plate, wide enough for their names beside the amounts drawn from
+    // their middle.
+    {"ui_leafshop.vt", 3, 3, 110, 24},
+    {"ui_leafshop.vt", 109, 109, 180, 30},
+    // The digits of the pet screens' number font (11), 16 high, so the collection's counts, drawn from 155 below
+    // the middle of the screen and 50 further, end clear of the foot of a 450-high screen.
+    {"number.vt", 11 * UiSpriteFixtures::kGlyphsPerFont, 11 * UiSpriteFixtures::kGlyphsPerFont + 9,
+     SymbolSizes::kSameWidth, 16, 0, 0},
+    // The item popups' button faces whose price or value stands over their lower half (upgrade, sell, buy, new
+    // options, upgrade again), tall enough that their name above it stays clear.
+    {"ko_item_popup.vt", ItemPopupSymbol(78), ItemPopupSymbol(81), 100, 64},
+    {"ko_item_popup.vt", ItemPopupSymbol(92), ItemPopupSymbol(93), 100, 64},
+    {"ko_item_popup.vt", ItemPopupSymbol(161), ItemPopupSymbol(164), 100, 64},
     // The pet collection's action button faces, centred on its 189 x 50 button; the combination page's, and the
     // mark over them, from the top left corner of its 189 x 53 button.
     {"ui_characterlist.vt", 5, 8, 189, 50},
@@ -127,7 +158,7 @@ bool SymbolSizes::Of(const std::string& setFile, int index, Size* size)
 {
     for (const SymbolSize& entry : kSizes) {
         if (setFile == entry.setFile && index >= entry.first && index <= entry.last) {
-            *size = Size{entry.width, entry.height, entry.hotX, entry.hotY};
+            *size = Size{entry.width == kSameWidth ? size->width : entry.width, entry.height, entry.hotX, entry.hotY};
             return true;
         }
     }

@@ -5,7 +5,9 @@
 // equipment pages' inventory panel, tab strip cells and auto buttons, the battle's pause
 // button, slot lock, currency icon, hero and mana bars, digits, target clock, speed icons,
 // rival box and friends' portraits, the currency bar's icons and level plates, the result
-// screen's next button and the pet screens' action buttons. SymbolResizer gives the symbols
+// screen's panel and next button, the pause menu's panel, buttons and stage label, the
+// currency shop's bonus badge and price plate, the item popups' buttons that show a price under
+// their name and the pet screens' digits and action buttons. SymbolResizer gives the symbols
 // these sizes (and, where the screen draws a symbol from another point than its centre, that
 // hot spot) before the labeller names them.
 
@@ -14,8 +16,10 @@
 
 class SymbolSizes {
   public:
-    // A hot spot of kScaledHotSpot keeps the old one's place within the box.
+    // A hot spot of kScaledHotSpot keeps the old one's place within the box; a width of kSameWidth
+    // keeps the box's width.
     static constexpr int kScaledHotSpot = -1;
+    static constexpr int kSameWidth = -1;
     struct Size {
         int width, height;
         int hotX = kScaledHotSpot, hotY = kScaledHotSpot;

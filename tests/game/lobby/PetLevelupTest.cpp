@@ -65,7 +65,8 @@ class PetLevelUp : public ::testing::Test {
     bool ShowsBackground()
     {
         const auto frame = testsupport::PopupSheet::kServiceColour;
-        return Same(env.PixelAt(kCentreX - 150, kCentreY - 180), frame.r, frame.g, frame.b);
+        return Same(env.PixelAt(kCentreX - 150, kCentreY - testsupport::PopupSheet::kServiceHeight / 2 + 10), frame.r,
+                    frame.g, frame.b);
     }
     bool ShowsPet()
     {

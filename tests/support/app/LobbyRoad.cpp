@@ -20,7 +20,6 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kCurrentLanguageButton = 52;
 constexpr int kGuestButton = 1;
 
 bool LobbyNoticeCanClose()
@@ -118,15 +117,6 @@ void LobbyRoad::CloseTheLobbyNotice(MainRoadApp& road)
     const port::ui::Rect close = LobbyNotice()->btnClose_()->FrameInWindow();
     road.TapOverlay(close.x + close.width / 2, close.y + close.height / 2);
     ASSERT_TRUE(road.RunUntil([] { return LobbyNotice() == nullptr; }, kSceneFrames)) << "the notice closed";
-}
-
-void LobbyRoad::EnterAsNewGuest(MainRoadApp& road)
-{
-    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
-    ASSERT_NO_FATAL_FAILURE(road.GuestHasPlayedTheFirstLesson());
-    ASSERT_NO_FATAL_FAILURE(TapTheGuestButton(road));
-    ASSERT_NO_FATAL_FAILURE(ConfirmTheGuestPrompt(road));
-    ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
 }
 
 } // namespace testsupport

@@ -51,9 +51,6 @@ class LobbyRoad {
     static void ConfirmTheGuestPrompt(MainRoadApp& road);
     // Waits for the lobby's notice and closes it with its close button.
     static void CloseTheLobbyNotice(MainRoadApp& road);
-    // A fresh launch's language, the sign-in of a guest who has played the first lesson and
-    // the lobby's notice closed.
-    static void EnterAsNewGuest(MainRoadApp& road);
 };
 
 } // namespace testsupport

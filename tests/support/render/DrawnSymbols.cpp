@@ -6,6 +6,7 @@
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "tests/support/sprites/LabelFont.h"
 #include "tools/gen_sample_bundle/SheetLabeller.h"
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
 
@@ -30,6 +31,7 @@ struct KnownSymbol {
     int index;
     VtRect source;
     VtPoint hotSpot;
+    std::string picture;
 };
 
 std::string BaseName(const std::string& path)
@@ -61,7 +63,8 @@ std::multimap<unsigned, KnownSymbol> SymbolsByTexture(const std::string& bundle)
             const VtSpriteNSymbol* symbol = set->GetSymbol(index);
             if (symbol && symbol->image && symbol->image->texture)
                 symbols.emplace(symbol->image->texture->GetTextureName(),
-                                KnownSymbol{BaseName(set->GetFileName()), index, symbol->sourceRect, symbol->hotSpot});
+                                KnownSymbol{BaseName(set->GetFileName()), index, symbol->sourceRect, symbol->hotSpot,
+                                            symbol->image->path});
         }
     }
     return symbols;
@@ -75,17 +78,27 @@ bool SameRectangle(const TexturedDraw& draw, const VtRect& source)
            std::abs(draw.v1 * draw.textureHeight - (source.y + source.height)) < kTexelTolerance;
 }
 
+// A box of the symbol's own pixels, from its top left corner, where the symbol landed.
+VtRect OnScreen(const DrawnSymbol& symbol, const KnownSymbol& known, const LabelBox& box)
+{
+    if (box.width == 0)
+        return VtRect();
+    const double scaleX = symbol.rect.width / known.source.width;
+    const double scaleY = symbol.rect.height / known.source.height;
+    return VtRect::Make(symbol.rect.x + box.x * scaleX, symbol.rect.y + box.y * scaleY, box.width * scaleX,
+                        box.height * scaleY);
+}
+
 // The captions the sample sheet writes on the symbol, each where it landed with the symbol.
 void AddCaptions(const DrawnSymbol& symbol, const KnownSymbol& known, std::vector<DrawnSymbol>* drawn)
 {
-    const double scaleX = symbol.rect.width / known.source.width;
-    const double scaleY = symbol.rect.height / known.source.height;
     for (const SymbolCaptions::Caption& caption : SymbolCaptions::Of(symbol.setFile, symbol.index)) {
+        const LabelBox box{static_cast<int>(known.hotSpot.x) + caption.x, static_cast<int>(known.hotSpot.y) + caption.y,
+                           caption.width, caption.height};
         DrawnSymbol shown = symbol;
-        shown.rect = VtRect::Make(symbol.rect.x + (known.hotSpot.x + caption.x) * scaleX,
-                                  symbol.rect.y + (known.hotSpot.y + caption.y) * scaleY, caption.width * scaleX,
-                                  caption.height * scaleY);
+        shown.rect = OnScreen(symbol, known, box);
         shown.label = caption.text;
+        shown.labelRect = OnScreen(symbol, known, LabelFont::TextBox(box, caption.text));
         drawn->push_back(shown);
     }
 }
@@ -97,25 +110,32 @@ std::vector<DrawnSymbol> DrawnSymbols::Resolve(const std::vector<TexturedDraw>& 
 {
     const std::multimap<unsigned, KnownSymbol> symbols = SymbolsByTexture(bundle);
     std::vector<DrawnSymbol> drawn;
-    for (const TexturedDraw& draw : draws) {
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const TexturedDraw& draw = draws[i];
         DrawnSymbol symbol;
         symbol.rect =
             VtRect::Make(draw.left / pixelsPerPointX, draw.top / pixelsPerPointY,
                          (draw.right - draw.left) / pixelsPerPointX, (draw.bottom - draw.top) / pixelsPerPointY);
+        symbol.draw = i;
+        symbol.alpha = draw.alpha;
         const auto range = symbols.equal_range(draw.texture);
-        const auto known = std::find_if(
+        const auto found = std::find_if(
             range.first, range.second, [&draw](const auto& entry) { return SameRectangle(draw, entry.second.source); });
-        if (known == range.second) {
+        if (found == range.second) {
             drawn.push_back(symbol);
             continue;
         }
-        symbol.setFile = known->second.setFile;
-        symbol.index = known->second.index;
-        symbol.label =
-            SheetLabeller::LabelOf(symbol.setFile, symbol.index, static_cast<int>(known->second.source.width),
-                                   static_cast<int>(known->second.source.height));
+        const KnownSymbol& known = found->second;
+        symbol.setFile = known.setFile;
+        symbol.index = known.index;
+        symbol.picture = known.picture;
+        symbol.source = known.source;
+        const int width = static_cast<int>(known.source.width), height = static_cast<int>(known.source.height);
+        symbol.label = SheetLabeller::LabelOf(symbol.setFile, symbol.index, width, height);
+        symbol.labelRect =
+            OnScreen(symbol, known, SheetLabeller::LabelTextBox(symbol.setFile, symbol.index, width, height));
         drawn.push_back(symbol);
-        AddCaptions(symbol, known->second, &drawn);
+        AddCaptions(symbol, known, &drawn);
     }
     return drawn;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// What a frame drew, read back from the draws GlDrawTap saw: every textured draw, where it
+// What a frame drew, read back from the draws GlDrawTap saw: every draw, where it
 // landed in logical points and, when it shows a whole symbol of a set the sprite cache holds
-// (same texture, same rectangle of it), that symbol and the label the sample bundle's sheet
-// shows on it, followed by an entry for each caption the sample sheet writes on the symbol
-// (the caption's box and text). Texts, pictures of other sources and parts of a symbol name
-// no set.
+// (same texture, same rectangle of it), that symbol, its picture and the label the sample
+// bundle's sheet shows on it, followed by an entry for each caption the sample sheet writes on
+// the symbol (the caption's box and text). Texts, fills, pictures of other sources and parts of a
+// symbol name no set.
 // Frame thread's data: read between frames.
 
 #include "engine/platform/system/VtRect.h"
@@ -23,6 +23,15 @@ struct DrawnSymbol {
     VtRect rect;
     // "" for a symbol that carries none.
     std::string label;
+    // Where the label's letters stand, in logical points; empty for no label.
+    VtRect labelRect;
+    // The draw it shows, in drawing order: a symbol's captions share its draw.
+    size_t draw = 0;
+    // The sheet's picture file and the rectangle of it the draw took, in its pixels; "" for a draw
+    // that is no symbol of a set.
+    std::string picture;
+    VtRect source;
+    float alpha = 1;
 };
 
 class DrawnSymbols {

@@ -35,6 +35,7 @@ struct Tap {
     std::map<GLuint, std::pair<int, int>> sizes;
     ArrayPointer vertices;
     ArrayPointer textureCoordinates;
+    ArrayPointer colours;
     std::vector<testsupport::TexturedDraw> draws;
 };
 
@@ -74,27 +75,40 @@ void SurfaceBounds(const ArrayPointer& vertices, GLint first, GLsizei count, tes
     }
 }
 
-void Record(Tap& tap, GLint first, GLsizei count)
+// The texture's rectangle the draw takes.
+void TextureBounds(const Tap& tap, GLint first, GLsizei count, testsupport::TexturedDraw* draw)
 {
-    if (!tap.vertices.IsFloat() || !tap.textureCoordinates.IsFloat() || count <= 0 || !glIsEnabled(GL_TEXTURE_2D) ||
-        !glIsEnabled(GL_TEXTURE_COORD_ARRAY))
-        return;
-    testsupport::TexturedDraw draw;
-    draw.texture = tap.bound;
+    draw->texture = tap.bound;
     const auto size = tap.sizes.find(tap.bound);
     if (size != tap.sizes.end()) {
-        draw.textureWidth = size->second.first;
-        draw.textureHeight = size->second.second;
+        draw->textureWidth = size->second.first;
+        draw->textureHeight = size->second.second;
     }
-    draw.u0 = draw.u1 = tap.textureCoordinates.At(first, 0);
-    draw.v0 = draw.v1 = tap.textureCoordinates.At(first, 1);
+    draw->u0 = draw->u1 = tap.textureCoordinates.At(first, 0);
+    draw->v0 = draw->v1 = tap.textureCoordinates.At(first, 1);
     for (GLsizei i = first; i < first + count; ++i) {
-        draw.u0 = std::min(draw.u0, tap.textureCoordinates.At(i, 0));
-        draw.u1 = std::max(draw.u1, tap.textureCoordinates.At(i, 0));
-        draw.v0 = std::min(draw.v0, tap.textureCoordinates.At(i, 1));
-        draw.v1 = std::max(draw.v1, tap.textureCoordinates.At(i, 1));
+        draw->u0 = std::min(draw->u0, tap.textureCoordinates.At(i, 0));
+        draw->u1 = std::max(draw->u1, tap.textureCoordinates.At(i, 0));
+        draw->v0 = std::min(draw->v0, tap.textureCoordinates.At(i, 1));
+        draw->v1 = std::max(draw->v1, tap.textureCoordinates.At(i, 1));
     }
+}
+
+void Record(Tap& tap, GLint first, GLsizei count)
+{
+    if (!tap.vertices.IsFloat() || count <= 0)
+        return;
+    testsupport::TexturedDraw draw;
+    if (glIsEnabled(GL_TEXTURE_2D) && glIsEnabled(GL_TEXTURE_COORD_ARRAY) && tap.textureCoordinates.IsFloat())
+        TextureBounds(tap, first, count, &draw);
     SurfaceBounds(tap.vertices, first, count, &draw);
+    if (glIsEnabled(GL_COLOR_ARRAY) && tap.colours.IsFloat()) {
+        draw.alpha = tap.colours.At(first, 3);
+    } else {
+        GLfloat colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        draw.alpha = colour[3];
+    }
     tap.draws.push_back(draw);
 }
 
@@ -174,6 +188,16 @@ void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* poin
         TheTap().textureCoordinates = {size, type, stride, pointer};
     }
     static const auto real = testsupport::GlNext<void (*)(GLint, GLenum, GLsizei, const void*)>("glTexCoordPointer");
+    real(size, type, stride, pointer);
+}
+
+void glColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer)
+{
+    {
+        std::lock_guard<std::mutex> lock(TheTap().mutex);
+        TheTap().colours = {size, type, stride, pointer};
+    }
+    static const auto real = testsupport::GlNext<void (*)(GLint, GLenum, GLsizei, const void*)>("glColorPointer");
     real(size, type, stride, pointer);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Records the textured draws a program makes while the tap is on: each draw's GL texture with
-// the texture's size, the bounds of its texture coordinates and the bounds of its corners on
-// the surface, in pixels from the top left. A program that links it defines glBindTexture,
-// glTexImage2D, glVertexPointer, glTexCoordPointer and glDrawArrays itself, which take the
+// Records the draws a program makes while the tap is on: each draw's GL texture (0 for a fill
+// without one) with the texture's size, the bounds of its texture coordinates, the bounds of its corners on
+// the surface, in pixels from the top left, and the alpha of its colour (of its first corner when
+// the draw gives each corner one). A program that links it defines glBindTexture, glTexImage2D,
+// glVertexPointer, glTexCoordPointer, glColorPointer and glDrawArrays itself, which take the
 // engine's calls and hand them on to GL ES; the engine's code is untouched. GlCallCounter
 // stands in front of some of the same entries: a program links one of the two. A list of
 // triangles that draws many pieces at once is recorded as one draw per piece.
@@ -13,12 +14,15 @@
 namespace testsupport {
 
 struct TexturedDraw {
+    // 0 for a fill without a texture.
     unsigned texture = 0;
     int textureWidth = 0, textureHeight = 0;
     // Texture coordinates, 0..1 over the texture.
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     // Surface pixels.
     float left = 0, top = 0, right = 0, bottom = 0;
+    // The current colour's alpha the draw was made with.
+    float alpha = 1;
 };
 
 class GlDrawTap {

@@ -68,21 +68,38 @@ void LabelFont::DrawGlyph(SpriteSheet& sheet, int x, int y, int scale, char c, c
     }
 }
 
-bool LabelFont::Draw(SpriteSheet& sheet, const LabelBox& box, const std::string& text, uint8_t r, uint8_t g, uint8_t b)
+bool LabelFont::Inked(const std::string& text, int column, int row)
+{
+    const int glyph = column / kCellWidth, x = column % kCellWidth;
+    if (column < 0 || row < 0 || row >= kCellHeight - 1 || glyph >= static_cast<int>(text.size()) || x >= 5)
+        return false;
+    return Glyph(text[static_cast<size_t>(glyph)])[row] >> (4 - x) & 1;
+}
+
+LabelBox LabelFont::TextBox(const LabelBox& box, const std::string& text)
 {
     if (text.empty())
-        return false;
+        return LabelBox{box.x, box.y, 0, 0};
     const int textWidth = static_cast<int>(text.size()) * kCellWidth - 1;
     const int fit = std::min(box.width / textWidth, box.height / kCellHeight);
     if (fit < 1)
-        return false;
+        return LabelBox{box.x, box.y, 0, 0};
     // At most half the box's width or height once it has room, so the box's colour stays the most of it.
     const int scale = std::min(kLargestScale, std::max(1, fit / 2));
+    const int height = (kCellHeight - 1) * scale;
+    return LabelBox{box.x + (box.width - textWidth * scale) / 2, box.y + (box.height - height) / 2, textWidth * scale,
+                    height};
+}
+
+bool LabelFont::Draw(SpriteSheet& sheet, const LabelBox& box, const std::string& text, uint8_t r, uint8_t g, uint8_t b)
+{
+    const LabelBox ink = TextBox(box, text);
+    if (ink.width == 0)
+        return false;
+    const int scale = ink.height / (kCellHeight - 1);
     const uint8_t colour[3] = {r, g, b};
-    const int x = box.x + (box.width - textWidth * scale) / 2;
-    const int y = box.y + (box.height - (kCellHeight - 1) * scale) / 2;
     for (size_t i = 0; i < text.size(); ++i)
-        DrawGlyph(sheet, x + static_cast<int>(i) * kCellWidth * scale, y, scale, text[i], colour);
+        DrawGlyph(sheet, ink.x + static_cast<int>(i) * kCellWidth * scale, ink.y, scale, text[i], colour);
     return true;
 }
 

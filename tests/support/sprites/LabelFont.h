@@ -23,6 +23,12 @@ class LabelFont {
     // Draws the text centred in the box in that colour; false (nothing drawn) when the box is
     // too small for the text at scale 1.
     static bool Draw(SpriteSheet& sheet, const LabelBox& box, const std::string& text, uint8_t r, uint8_t g, uint8_t b);
+    // Where Draw puts the text's cells in the box, the gaps after the last glyph and below the glyphs
+    // left out; an empty box (width 0) when the text does not fit.
+    static LabelBox TextBox(const LabelBox& box, const std::string& text);
+    // Whether the text's glyphs ink the cell at (column, row) of its cells, counted from its top left
+    // corner at scale 1 (the text is size() * kCellWidth - 1 columns wide and kCellHeight - 1 rows high).
+    static bool Inked(const std::string& text, int column, int row);
 
   private:
     // The glyph's seven rows, five bits each (bit 4 the leftmost column).

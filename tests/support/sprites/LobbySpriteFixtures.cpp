@@ -3,7 +3,10 @@
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/sprites/VtFixtureWriter.h"
 
+#include <algorithm>
+
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,28 +145,46 @@ SheetBox ItemPopupBox(const LobbySpriteFixtures::Box& box, BoxColor color)
     return SheetBox{box.width, box.height, color, box.width / 2 - box.centreX, box.height / 2 - box.centreY};
 }
 
+// The pet purchase card's row labels (hit points, attack): their boxes follow every other frame's, so
+// the symbols the card draws by number (its row backdrop, 93) keep the boxes they had.
+constexpr int kPetCardRowLabels[] = {159, 160};
+
+bool IsPetCardRowLabel(int frame)
+{
+    return std::find(std::begin(kPetCardRowLabels), std::end(kPetCardRowLabels), frame) != std::end(kPetCardRowLabels);
+}
+
+// Gives the frame the next symbol, with its box.
+void AddFrameBox(int frame, std::vector<SheetBox>* boxes, std::vector<int>* frameSymbols)
+{
+    (*frameSymbols)[static_cast<size_t>(frame)] = static_cast<int>(boxes->size());
+    boxes->push_back(
+        ItemPopupBox(LobbySpriteFixtures::ItemPopupFrame(frame), LobbySpriteFixtures::ItemPopupColor(frame)));
+}
+
 // The boxes of the item popup sheet's frames that show one, then the plate's two extra layers.
 // Symbol kCardCloseSymbol is the pet purchase card's close button: the frame whose box would
-// fall there has it after the other frames'.
+// fall there has it after the other frames', followed by the pet purchase card's row labels.
 std::vector<SheetBox> ItemPopupBoxes(std::vector<int>* frameSymbols)
 {
     std::vector<SheetBox> boxes;
     int displaced = -1;
+    frameSymbols->assign(LobbySpriteFixtures::kItemPopupFrames, -1);
     for (int frame = 0; frame < LobbySpriteFixtures::kItemPopupFrames; ++frame) {
         const LobbySpriteFixtures::Box box = LobbySpriteFixtures::ItemPopupFrame(frame);
-        if (box.width > 0 && boxes.size() == LobbySpriteFixtures::kCardCloseSymbol) {
+        if (box.width == 0 || IsPetCardRowLabel(frame))
+            continue;
+        if (boxes.size() == LobbySpriteFixtures::kCardCloseSymbol) {
             boxes.push_back(ItemPopupBox(LobbySpriteFixtures::CardClose(), LobbySpriteFixtures::CardCloseColor()));
             displaced = frame;
+            continue;
         }
-        frameSymbols->push_back(box.width > 0 && frame != displaced ? static_cast<int>(boxes.size()) : -1);
-        if (box.width > 0 && frame != displaced)
-            boxes.push_back(ItemPopupBox(box, LobbySpriteFixtures::ItemPopupColor(frame)));
+        AddFrameBox(frame, &boxes, frameSymbols);
     }
-    if (displaced >= 0) {
-        (*frameSymbols)[static_cast<size_t>(displaced)] = static_cast<int>(boxes.size());
-        boxes.push_back(ItemPopupBox(LobbySpriteFixtures::ItemPopupFrame(displaced),
-                                     LobbySpriteFixtures::ItemPopupColor(displaced)));
-    }
+    if (displaced >= 0)
+        AddFrameBox(displaced, &boxes, frameSymbols);
+    for (int frame : kPetCardRowLabels)
+        AddFrameBox(frame, &boxes, frameSymbols);
     boxes.push_back(ItemPopupBox(LobbySpriteFixtures::Box{10, 10, 180, 0}, BoxColor{250, 250, 60}));
     boxes.push_back(ItemPopupBox(LobbySpriteFixtures::IconSlot(), LobbySpriteFixtures::IconSlotColor()));
     return boxes;
@@ -373,6 +394,9 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ItemPopupFrame(int frame)
         return Box{200, 40, 0, 0};
     if (Within(frame, 72, 103) || Within(frame, 161, 178))
         return Box{100, 50, 0, 0};
+    // The pet purchase card's row labels: hit points and attack.
+    if (frame == 159 || frame == 160)
+        return Box{40, 20, 0, 0};
     if (Within(frame, 240, 243))
         return Box{150, 60, 0, 0};
     if (frame == 246)

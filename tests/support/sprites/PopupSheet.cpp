@@ -41,8 +41,8 @@ const std::vector<Piece>& Pieces()
     static const std::vector<Piece> pieces = {
         {0, 0, S::kFrameWidth, S::kFrameHeight, S::kFrameColour, true, {1}, {}},
         {400, 0, S::kFrameWidth, S::kTallFrameHeight, S::kTallFrameColour, true, {4}, {}},
-        {800, 0, S::kButtonWidth, S::kButtonHeight, S::kMessageButtonColour, false, {11}, {}},
-        {800, 40, S::kButtonWidth, S::kButtonHeight, {20, 110, 40}, false, {12}, {}},
+        {800, 0, S::kButtonWidth, S::kButtonHeight, S::kMessageButtonColour, true, {11}, {}},
+        {800, 40, S::kButtonWidth, S::kButtonHeight, {20, 110, 40}, true, {12}, {}},
         {800, 80, S::kButtonWidth, S::kButtonHeight, {230, 150, 30}, false, {37}, {}},
         {800, 120, S::kButtonWidth, S::kButtonHeight, {160, 100, 20}, false, {38}, {}},
         {800, 160, S::kButtonWidth, S::kButtonHeight, {90, 200, 200}, false, {19}, {}},
@@ -124,6 +124,16 @@ const std::vector<Piece>& Pieces()
         {430, 760, 26, 20, {40, 120, 220}, false, {}, {110}, 166},
         // The pet purchase card's buy button, on its footer.
         {0, 810, S::kPetBuyWidth, S::kPetBuyHeight, {110, 110, 110}, true, {}, {}, 50},
+        // The panel under the hero's new level.
+        {560,
+         1852,
+         S::kLevelUpPanelWidth,
+         S::kLevelUpPanelHeight,
+         S::kLevelUpPanelColour,
+         true,
+         {88, 105},
+         {},
+         S::kLevelUpPanelSymbol},
     };
     return pieces;
 }

@@ -21,7 +21,8 @@ class PopupSheet {
     static constexpr int kFrameWidth = 400;
     static constexpr int kFrameHeight = 240;
     static constexpr int kTallFrameHeight = 300;
-    // Animations 11/12, 37/38 and 19/20; hot spot at the top left, as for every smaller image.
+    // Animations 37/38 and 19/20; hot spot at the top left, as for every smaller image but the
+    // message buttons 11/12, which are centred.
     static constexpr int kButtonWidth = 100;
     static constexpr int kButtonHeight = 40;
     // Animation 80 (check box) and 115 (check mark).
@@ -50,12 +51,14 @@ class PopupSheet {
     static constexpr int kLanguageButtonWidth = 106;
     static constexpr int kLanguageButtonHeight = 40;
 
-    // Frame 79, the title's notice panel, and animation 3, the service menu's frame; animation
-    // 62, the service buttons' box; all centred. Animation 6, a text field's backdrop.
+    // Frame 79, the title's notice panel, and animation 3, the service menu's frame (the slot
+    // purchase card's too, short enough that the card's close button, 10 above it, stays below the
+    // currency bar on a 450-high screen); animation 62, the service buttons' box; all centred.
+    // Animation 6, a text field's backdrop.
     static constexpr int kNoticeWidth = 480;
     static constexpr int kNoticeHeight = 360;
     static constexpr int kServiceWidth = 340;
-    static constexpr int kServiceHeight = 380;
+    static constexpr int kServiceHeight = 340;
     static constexpr int kServiceButtonWidth = 200;
     static constexpr int kServiceButtonHeight = 40;
     // The account forms, centred: frames 93 (log-in panel), 96 (sign-up backdrop), 86 (the
@@ -87,6 +90,11 @@ class PopupSheet {
     // symbol, the language button box).
     static constexpr int kPetBuyWidth = 160;
     static constexpr int kPetBuyHeight = 30;
+    // Animations 88 and 105, the panel under the hero's new level (after a maximum-soul gain too),
+    // symbol 167, centred.
+    static constexpr int kLevelUpPanelSymbol = 167;
+    static constexpr int kLevelUpPanelWidth = 300;
+    static constexpr int kLevelUpPanelHeight = 190;
 
     struct Colour {
         uint8_t r, g, b;
@@ -115,6 +123,7 @@ class PopupSheet {
     static constexpr Colour kClearMarkColour{120, 20, 250};
     static constexpr Colour kTopRankPanelColour{250, 235, 180};
     static constexpr Colour kWebFrameColour{70, 50, 110};
+    static constexpr Colour kLevelUpPanelColour{60, 110, 170};
     // Dark, so that the banner's white text stands out.
     static constexpr Colour kBannerColour{20, 20, 20};
 

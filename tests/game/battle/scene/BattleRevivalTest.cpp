@@ -183,13 +183,15 @@ TEST_F(BattleRevivalTest, TheOfferIsDrawnWhereItsLayoutPutsIt)
         double left;
         double top;
     };
-    // The frame and the leaf icon are centred on their points, the buttons hang from theirs.
+    // The frame, the accept button and the leaf icon are centred on their points, the cancel button
+    // hangs from its corner.
     const double leafX = 400 + 50 + 21 * 2;
     const Piece pieces[] = {
         {"frame", PopupSheet::kFrameColour, offer->framePosition.x - PopupSheet::kFrameWidth / 2,
          offer->framePosition.y - PopupSheet::kFrameHeight / 2},
-        {"accept", PopupSheet::kMessageButtonColour, offer->acceptButton.x + offer->acceptButton.width / 2,
-         offer->acceptButton.y + offer->acceptButton.height / 2},
+        {"accept", PopupSheet::kMessageButtonColour,
+         offer->acceptButton.x + offer->acceptButton.width / 2 - PopupSheet::kButtonWidth / 2,
+         offer->acceptButton.y + offer->acceptButton.height / 2 - PopupSheet::kButtonHeight / 2},
         {"cancel", PopupSheet::kCloseColour, offer->cancelButton.x, offer->cancelButton.y},
         {"leaf", PopupSheet::kLeafColour, leafX - PopupSheet::kLeafSize / 2,
          offer->priceLineY - PopupSheet::kLeafSize / 2},

@@ -41,10 +41,11 @@ class HeroLevelUp : public ::testing::Test {
         handle = PopupManager::GetInstance()->OpenPopup(kPopupHeroLevelup, 24, "");
         return PopupManager::GetInstance()->FindPopupAs<PopupHeroLevelup>(handle, kPopupHeroLevelup);
     }
+    // The panel under the new level covers the popup's middle.
     bool CentreShowsThePanel()
     {
         const testsupport::Rgba pixel = env.PixelAt(kCentreX, kCentreY);
-        const auto panel = testsupport::PopupSheet::kFrameColour;
+        const auto panel = testsupport::PopupSheet::kLevelUpPanelColour;
         return pixel.r == panel.r && pixel.g == panel.g && pixel.b == panel.b;
     }
 

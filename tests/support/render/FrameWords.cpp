@@ -1,0 +1,228 @@
+#include "tests/support/render/FrameWords.h"
+
+#include "port/graphics/PngReader.h"
+#include "tests/support/sprites/LabelFont.h"
+
+#include <algorithm>
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace testsupport {
+
+namespace {
+
+// A draw this transparent, or a pixel this transparent, hides nothing.
+constexpr float kSeeThroughAlpha = 0.5f;
+constexpr int kSeeThroughPixel = 128;
+
+double Area(const VtRect& rect)
+{
+    return rect.width * rect.height;
+}
+
+VtRect Union(const VtRect& a, const VtRect& b)
+{
+    const double left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return VtRect::Make(left, top, std::max(a.x + a.width, b.x + b.width) - left,
+                        std::max(a.y + a.height, b.y + b.height) - top);
+}
+
+bool Contains(const VtRect& rect, double x, double y)
+{
+    return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+}
+
+// The sheets' pictures, read once.
+class Pictures {
+  public:
+    // Whether the draw shows something opaque at the point: a symbol where its picture is, any other
+    // picture (a text, a photo) all over its rectangle.
+    bool Opaque(const DrawnSymbol& draw, double x, double y)
+    {
+        if (draw.alpha < kSeeThroughAlpha || !Contains(draw.rect, x, y))
+            return false;
+        if (draw.picture.empty())
+            return true;
+        const port::DecodedImage& image = Picture(draw.picture);
+        if (image.width == 0)
+            return true;
+        const int px = static_cast<int>(draw.source.x + (x - draw.rect.x) / draw.rect.width * draw.source.width);
+        const int py = static_cast<int>(draw.source.y + (y - draw.rect.y) / draw.rect.height * draw.source.height);
+        if (px < 0 || py < 0 || px >= image.width || py >= image.height)
+            return false;
+        return image.rgba[(static_cast<size_t>(py) * image.width + px) * 4 + 3] >= kSeeThroughPixel;
+    }
+
+  private:
+    const port::DecodedImage& Picture(const std::string& path)
+    {
+        const auto found = m_pictures.find(path);
+        if (found != m_pictures.end())
+            return found->second;
+        port::DecodedImage& image = m_pictures[path];
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string data = bytes.str();
+        if (!port::PngReader::Decode(data.data(), data.size(), &image))
+            image = port::DecodedImage();
+        return image;
+    }
+
+    std::map<std::string, port::DecodedImage> m_pictures;
+};
+
+// A run of letters drawn in one go: a label, a caption, a glyph's mark.
+struct Piece {
+    std::string text;
+    VtRect rect;
+};
+
+struct WordDraws {
+    ShownWord word;
+    std::vector<Piece> pieces;
+    // The last draw of its letters: only later draws hide them.
+    size_t lastDraw = 0;
+};
+
+// Where a glyph goes on in the number of the one drawn before it: drawn next, of the same set, on its
+// row and touching it on the right (1) or, for a number written from its last digit, on the left (-1);
+// 0 when it starts another word.
+int Continues(const DrawnSymbol& glyph, const DrawnSymbol& before)
+{
+    const VtRect& a = glyph.rect;
+    const VtRect& b = before.rect;
+    const bool sameRow = a.y < b.y + b.height && b.y < a.y + a.height;
+    if (glyph.draw != before.draw + 1 || glyph.setFile != before.setFile || !sameRow)
+        return 0;
+    if (a.x > b.x && a.x - (b.x + b.width) <= b.width / 2)
+        return 1;
+    if (a.x < b.x && b.x - (a.x + a.width) <= b.width / 2)
+        return -1;
+    return 0;
+}
+
+std::vector<WordDraws> Words(const std::vector<DrawnSymbol>& drawn)
+{
+    std::vector<WordDraws> words;
+    const DrawnSymbol* lastGlyph = nullptr;
+    for (const DrawnSymbol& symbol : drawn) {
+        if (symbol.label.empty() || symbol.labelRect.width <= 0)
+            continue;
+        const bool glyph = FrameWords::IsNumberGlyph(symbol.label);
+        const int side = glyph && lastGlyph ? Continues(symbol, *lastGlyph) : 0;
+        if (side != 0) {
+            ShownWord& number = words.back().word;
+            number.text = side > 0 ? number.text + symbol.label : symbol.label + number.text;
+            number.rect = Union(number.rect, symbol.labelRect);
+            number.symbolRect = Union(number.symbolRect, symbol.rect);
+            words.back().pieces.push_back(Piece{symbol.label, symbol.labelRect});
+            words.back().lastDraw = symbol.draw;
+        } else {
+            WordDraws word;
+            word.word.text = symbol.label;
+            word.word.rect = symbol.labelRect;
+            word.word.setFile = symbol.setFile;
+            word.word.index = symbol.index;
+            word.word.symbolRect = symbol.rect;
+            word.pieces.push_back(Piece{symbol.label, symbol.labelRect});
+            word.lastDraw = symbol.draw;
+            words.push_back(word);
+        }
+        lastGlyph = glyph ? &symbol : nullptr;
+    }
+    for (WordDraws& word : words)
+        word.word.number = std::any_of(word.word.text.begin(), word.word.text.end(),
+                                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return words;
+}
+
+// The draws after the word's own that may cover it: over its letters, and for a number not a glyph of
+// its font beside it.
+std::vector<const DrawnSymbol*> LaterOver(const WordDraws& word, const std::vector<const DrawnSymbol*>& draws)
+{
+    std::vector<const DrawnSymbol*> over;
+    for (const DrawnSymbol* draw : draws) {
+        const VtRect& a = draw->rect;
+        const VtRect& b = word.word.rect;
+        const bool overlaps =
+            a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+        const bool besideNumber = word.word.number && draw->setFile == word.word.setFile;
+        if (draw->draw > word.lastDraw && overlaps && !besideNumber)
+            over.push_back(draw);
+    }
+    return over;
+}
+
+// A picture over the whole word, or many times the size of its symbol, lays a layer over it.
+bool IsLayer(const DrawnSymbol& cover, const VtRect& word, double layerArea)
+{
+    const VtRect& c = cover.rect;
+    const bool whole = c.x <= word.x && c.y <= word.y && c.x + c.width >= word.x + word.width &&
+                       c.y + c.height >= word.y + word.height;
+    return whole || Area(c) > layerArea;
+}
+
+// The share of the word's letters whose first opaque cover, among the draws after its own, is no
+// layer: the word is hidden there, not under a layer.
+void MeasureHidden(WordDraws* word, const std::vector<const DrawnSymbol*>& draws, Pictures& pictures)
+{
+    const VtRect& rect = word->word.rect;
+    const double layerArea = FrameWords::kLayerAreaRatio * Area(word->word.symbolRect);
+    const std::vector<const DrawnSymbol*> over = LaterOver(*word, draws);
+    int inked = 0, hidden = 0, layered = 0;
+    for (const Piece& piece : word->pieces) {
+        const int columns = static_cast<int>(piece.text.size()) * LabelFont::kCellWidth - 1;
+        const int rows = LabelFont::kCellHeight - 1;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                if (!LabelFont::Inked(piece.text, column, row))
+                    continue;
+                ++inked;
+                const double x = piece.rect.x + (column + 0.5) * piece.rect.width / columns;
+                const double y = piece.rect.y + (row + 0.5) * piece.rect.height / rows;
+                const auto cover = std::find_if(over.begin(), over.end(),
+                                                [&](const DrawnSymbol* draw) { return pictures.Opaque(*draw, x, y); });
+                if (cover == over.end())
+                    continue;
+                if (IsLayer(**cover, rect, layerArea)) {
+                    ++layered;
+                    continue;
+                }
+                if (hidden++ == 0)
+                    word->word.hiddenBy = (*cover)->setFile + " " + std::to_string((*cover)->index);
+            }
+        }
+    }
+    word->word.hidden = inked ? static_cast<double>(hidden) / inked : 0.0;
+    word->word.behindLayer = inked ? static_cast<double>(layered) / inked : 0.0;
+}
+
+} // namespace
+
+bool FrameWords::IsNumberGlyph(const std::string& label)
+{
+    return label.size() == 1 && std::strchr("0123456789/%:+S", label[0]) != nullptr;
+}
+
+std::vector<ShownWord> FrameWords::Read(const std::vector<DrawnSymbol>& drawn)
+{
+    // One entry per draw: a symbol's captions follow it under its draw.
+    std::vector<const DrawnSymbol*> draws;
+    for (const DrawnSymbol& symbol : drawn)
+        if (draws.empty() || draws.back()->draw != symbol.draw)
+            draws.push_back(&symbol);
+    Pictures pictures;
+    std::vector<ShownWord> shown;
+    for (WordDraws& word : Words(drawn)) {
+        MeasureHidden(&word, draws, pictures);
+        shown.push_back(word.word);
+    }
+    return shown;
+}
+
+} // namespace testsupport

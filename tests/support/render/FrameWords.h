@@ -1,0 +1,47 @@
+#pragma once
+// The words a frame shows, read from what it drew (DrawnSymbols): each label and caption the sample
+// sheets write on a drawn symbol, and each number a number font writes glyph by glyph (digits and marks
+// drawn one after another side by side make one word), with where its letters stand and the share of
+// their strokes that pictures drawn later hide where they are opaque. A picture over the whole word, or many
+// times the size of the word's own, lays a layer over it (a popup, a panel over the screen): what it
+// hides is behind that layer, not hidden on it; neither do the glyphs of a number hide those of one beside it (a count
+// and its maximum). The string manager's texts name no set and make no word here.
+
+#include "engine/platform/system/VtRect.h"
+#include "tests/support/render/DrawnSymbols.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct ShownWord {
+    std::string text;
+    // Where its letters stand, in logical points.
+    VtRect rect;
+    // The symbol that shows it: a number's first glyph.
+    std::string setFile;
+    int index = -1;
+    // The symbol's own rectangle: a number's glyphs together.
+    VtRect symbolRect;
+    // Digits, with the marks numbers are written with.
+    bool number = false;
+    // Share of its letters' strokes that smaller pictures drawn later hide, 0 to 1, and the first of
+    // them ("" for a picture of no set).
+    double hidden = 0;
+    std::string hiddenBy;
+    // Share of its letters' strokes behind a layer, 0 to 1.
+    double behindLayer = 0;
+};
+
+class FrameWords {
+  public:
+    // A picture this many times the area of a word's symbol is a layer over it.
+    static constexpr double kLayerAreaRatio = 4.0;
+
+    static std::vector<ShownWord> Read(const std::vector<DrawnSymbol>& drawn);
+    // A number font's glyph: a digit or one of the marks numbers are written with.
+    static bool IsNumberGlyph(const std::string& label);
+};
+
+} // namespace testsupport
