@@ -18,6 +18,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/MoneyManager.h"
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
+#include "game/popups/PopupLanguage.h"
 #include "game/popups/web/PopupWebView.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/startup/CutScene.h"
@@ -30,7 +31,12 @@
 #include "tests/support/app/FrameClock.h"
 #include "tests/support/app/SampleBundle.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/app/testbeds/PopupTestEnvironment.h"
 #include "tests/support/app/testbeds/SpriteTestEnvironment.h"
+#include "tests/support/render/DrawnSymbols.h"
+#include "tests/support/render/FrameWords.h"
+#include "tests/support/render/GlDrawTap.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sdk/SdkBundleFixture.h"
 #include "tests/support/sprites/BattleSprites.h"
@@ -535,6 +541,52 @@ TEST_F(GeneratedSampleBundle, DrawsTheLanguageButtonsWithTheirLabels)
         }
         EXPECT_GT(largest * 2, total) << "the box's colour stays the most of it";
         EXPECT_GT(total - largest, total / 50) << "the label has strokes to read";
+    }
+}
+
+// The name each language takes in itself, as the sample labels write it (their font has no accents).
+const std::map<std::string, std::string> kOwnNames = {
+    {"en", "English"}, {"fr", "Francais"}, {"de", "Deutsch"}, {"it", "Italiano"}};
+
+// The language the button of the open language popup picks, by its code.
+std::string LanguagePickedBy(PopupHandle popup, int button)
+{
+    EXPECT_TRUE(testsupport::PopupInspector::ClickButton(popup, button)) << button;
+    UserOptions* options = UserDataManager::GetInstance()->GetOptions();
+    const int32_t kept = options->languageIndex;
+    options->languageIndex = PopupLanguage::TakeChoice(popup);
+    const std::string code = options->languageIndex < 0 ? "" : UserDataManager::GetInstance()->GetLanguageCode();
+    options->languageIndex = kept;
+    return code;
+}
+
+// Each button of the language popup, drawn from the sample sheet, shows the name of the language a
+// tap on it picks, in that language.
+TEST(GenSampleBundle, LabelsEachLanguageButtonWithTheLanguageItPicks)
+{
+    testsupport::PopupTestEnvironment env{testsupport::PopupTestEnvironment::Pixels::Unread};
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, env.Bundle()));
+    const PopupHandle popup = PopupManager::GetInstance()->OpenPopup(kPopupLanguage, 24, "");
+    env.PassOpening();
+    testsupport::GlDrawTap::Start();
+    env.Draw();
+    env.Gl().Finish();
+    testsupport::GlDrawTap::Stop();
+    const double pixelsPerPoint = env.Gl().PixelWidth() / 800.0;
+    const std::vector<testsupport::ShownWord> words = testsupport::FrameWords::Read(testsupport::DrawnSymbols::Resolve(
+        testsupport::GlDrawTap::Draws(), env.Bundle(), pixelsPerPoint, pixelsPerPoint));
+    for (int button : {PopupLanguage::kEnglishButton, PopupLanguage::kItalianButton, PopupLanguage::kFrenchButton,
+                       PopupLanguage::kGermanButton}) {
+        SCOPED_TRACE(button);
+        const VtRect rect = testsupport::PopupInspector::Find(popup)->ButtonRect(button);
+        std::vector<std::string> shown;
+        for (const testsupport::ShownWord& word : words)
+            if (VtRect::IsPointInside(
+                    rect, VtPoint::Make(word.rect.x + word.rect.width / 2, word.rect.y + word.rect.height / 2)))
+                shown.push_back(word.text);
+        const std::string picked = LanguagePickedBy(popup, button);
+        ASSERT_EQ(1u, kOwnNames.count(picked)) << "the button picks \"" << picked << "\"";
+        EXPECT_EQ(std::vector<std::string>{kOwnNames.at(picked)}, shown) << "the button picks " << picked;
     }
 }
 
