@@ -624,6 +624,10 @@ const SymbolPlace kPlaces[] = {
     {"ui_leafshop.vt", 49, SymbolNames::kTopLeft},
     {"lobby_button1.vt", 21, SymbolNames::kTopLeft},
     {"achievement.vt", 0, SymbolNames::kTopLeft},
+    // The daily-mission board's cells, whose icon and progress (or reward) stand over their middle.
+    {"event2.vt", 42, SymbolNames::kTopHalf},
+    {"event2.vt", 43, SymbolNames::kTopHalf},
+    {"event2.vt", 44, SymbolNames::kTopHalf},
     // The stage information's enemies, standing in the upper half of their box.
     {"stageselect.vt", 4, SymbolNames::kBottomHalf},
     {"stageselect.vt", 5, SymbolNames::kBottomHalf},

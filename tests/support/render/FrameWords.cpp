@@ -1,15 +1,14 @@
 #include "tests/support/render/FrameWords.h"
 
 #include "port/graphics/PngReader.h"
+#include "tests/support/app/TestRoots.h"
 #include "tests/support/sprites/LabelFont.h"
 
 #include <algorithm>
 
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace testsupport {
 
@@ -31,11 +30,6 @@ VtRect Union(const VtRect& a, const VtRect& b)
                         std::max(a.y + a.height, b.y + b.height) - top);
 }
 
-bool Contains(const VtRect& rect, double x, double y)
-{
-    return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
-}
-
 // The sheets' pictures, read once.
 class Pictures {
   public:
@@ -43,7 +37,7 @@ class Pictures {
     // picture (a text, a photo) all over its rectangle.
     bool Opaque(const DrawnSymbol& draw, double x, double y)
     {
-        if (draw.alpha < kSeeThroughAlpha || !Contains(draw.rect, x, y))
+        if (draw.alpha < kSeeThroughAlpha || !VtRect::IsPointInsideHalfOpen(draw.rect, VtPoint::Make(x, y)))
             return false;
         if (draw.picture.empty())
             return true;
@@ -64,11 +58,8 @@ class Pictures {
         if (found != m_pictures.end())
             return found->second;
         port::DecodedImage& image = m_pictures[path];
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        const std::string data = bytes.str();
-        if (!port::PngReader::Decode(data.data(), data.size(), &image))
+        std::string bytes;
+        if (!TestRoots::ReadFile(path, &bytes) || !port::PngReader::Decode(bytes.data(), bytes.size(), &image))
             image = port::DecodedImage();
         return image;
     }
@@ -88,6 +79,12 @@ struct WordDraws {
     // The last draw of its letters: only later draws hide them.
     size_t lastDraw = 0;
 };
+
+// A number font's glyph: a digit or one of the marks numbers are written with.
+bool IsNumberGlyph(const std::string& label)
+{
+    return label.size() == 1 && std::strchr("0123456789/%:+S", label[0]) != nullptr;
+}
 
 // Where a glyph goes on in the number of the one drawn before it: drawn next, of the same set, on its
 // row and touching it on the right (1) or, for a number written from its last digit, on the left (-1);
@@ -113,7 +110,7 @@ std::vector<WordDraws> Words(const std::vector<DrawnSymbol>& drawn)
     for (const DrawnSymbol& symbol : drawn) {
         if (symbol.label.empty() || symbol.labelRect.width <= 0)
             continue;
-        const bool glyph = FrameWords::IsNumberGlyph(symbol.label);
+        const bool glyph = IsNumberGlyph(symbol.label);
         const int side = glyph && lastGlyph ? Continues(symbol, *lastGlyph) : 0;
         if (side != 0) {
             ShownWord& number = words.back().word;
@@ -203,11 +200,6 @@ void MeasureHidden(WordDraws* word, const std::vector<const DrawnSymbol*>& draws
 }
 
 } // namespace
-
-bool FrameWords::IsNumberGlyph(const std::string& label)
-{
-    return label.size() == 1 && std::strchr("0123456789/%:+S", label[0]) != nullptr;
-}
 
 std::vector<ShownWord> FrameWords::Read(const std::vector<DrawnSymbol>& drawn)
 {

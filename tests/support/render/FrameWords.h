@@ -40,8 +40,6 @@ class FrameWords {
     static constexpr double kLayerAreaRatio = 4.0;
 
     static std::vector<ShownWord> Read(const std::vector<DrawnSymbol>& drawn);
-    // A number font's glyph: a digit or one of the marks numbers are written with.
-    static bool IsNumberGlyph(const std::string& label);
 };
 
 } // namespace testsupport
