@@ -118,8 +118,7 @@ void PopupHeroLevelup::OnDraw()
     if (m_companion)
         m_companion->DrawAnimation(0, TimeManager::Now(), 0.0, cx - 120, cy + 80, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
                                    SpriteDataManager::kFlipLeftRight);
-    DrawStill(m_popupSheet, m_closing ? kOkClosingAnimation : kOkAnimation, m_okRect.x + m_okRect.width / 2,
-              m_okRect.y + m_okRect.height / 2);
+    DrawOkButton();
     if (m_badgeStarted) {
         NumberFont::GetInstance()->DrawNumber(kLevelFont, kCentred, static_cast<float>(cx - 20),
                                               static_cast<float>(cy - 58), m_heroLevel, NumberFont::kMiddle);
@@ -128,6 +127,16 @@ void PopupHeroLevelup::OnDraw()
     }
     if (m_soulEffect)
         m_soulEffect->Draw();
+}
+
+// The picture's middle at the rectangle's middle, wherever the sheet puts its hot spot, so
+// the button shows where it takes touches.
+void PopupHeroLevelup::DrawOkButton()
+{
+    const int animation = m_closing ? kOkClosingAnimation : kOkAnimation;
+    const VtRect picture = AnimationBounds(animation);
+    DrawStill(m_popupSheet, animation, m_okRect.x + (m_okRect.width - picture.width) / 2 - picture.x,
+              m_okRect.y + (m_okRect.height - picture.height) / 2 - picture.y);
 }
 
 bool PopupHeroLevelup::OnTouch()

@@ -2,8 +2,9 @@
 // The hero's level-up notice (popup type 25) over the battle result: a fanfare, the panel
 // with the new level in a badge animation and the companion pet, and, when the level-up
 // refilled at least three souls, a soul flying to the currency bar's stamina counter. Its
-// OK button reacts when the finger goes down; a quarter second later the notice stops
-// showing and the result scene closes it. Frame thread only.
+// OK button, drawn centred in the rectangle that takes its touch, reacts when the finger goes
+// down; a quarter second later the notice stops showing and the result scene closes it.
+// Frame thread only.
 
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
@@ -49,6 +50,7 @@ class PopupHeroLevelup : public PopupWindow {
     static constexpr int kCentred = 2;
     void LoadCompanion();
     void StartBadge();
+    void DrawOkButton();
 
     VtPoint m_centre;
     VtPoint m_badgePoint;

@@ -139,6 +139,28 @@ TEST_F(HeroLevelUp, OkReactsOnTouchDownAndTheNoticeIsGoneAfterTheCloseDelay)
     EXPECT_EQ(255, pixel.b);
 }
 
+// The sample sheet's button picture (100 x 40) has its hot spot at its top left: it still
+// shows centred in the OK rectangle (320, 380, 160, 40), where the touches are taken, and
+// nothing of it below or beside.
+TEST_F(HeroLevelUp, TheOkButtonShowsWhereItTakesTouches)
+{
+    struct Case {
+        VtPoint at;
+        bool button;
+    };
+    const Case cases[] = {{VtPoint::Make(400, 400), true},  {VtPoint::Make(352, 382), true},
+                          {VtPoint::Make(448, 418), true},  {VtPoint::Make(345, 400), false},
+                          {VtPoint::Make(455, 400), false}, {VtPoint::Make(440, 430), false}};
+    ASSERT_NE(nullptr, Open());
+    Frames(30);
+    const auto button = testsupport::PopupSheet::kMessageButtonColour;
+    for (const Case& c : cases) {
+        const testsupport::Rgba pixel = env.PixelAt(c.at.x, c.at.y);
+        EXPECT_EQ(c.button, pixel.r == button.r && pixel.g == button.g && pixel.b == button.b)
+            << c.at.x << "," << c.at.y;
+    }
+}
+
 TEST_F(HeroLevelUp, TheCompanionIsTheSelectedPetElseSetSeventy)
 {
     PopupHeroLevelup* popup = Open();
