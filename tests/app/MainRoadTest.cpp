@@ -15,8 +15,11 @@
 // restart from a battle, paused or running, keeps the first launch's language choice. An
 // army unit levelled up on the deck screen rises in the world's database. Once the world
 // records the stages before the co-op stage as cleared, the next launch's stage selection
-// opens the co-op stage's panel. Round trips from the lobby through a battle and its result
-// leave the live heap where the first left it.
+// opens the co-op stage's panel. A stage reached from the lobby ends in a result screen that
+// its next button leaves for the lobby and its retry button for the stage again, once the
+// hero's level-up notices on the way are closed by their OK. Round trips from the lobby
+// through a battle and its result, left by its next button, leave the live heap where the
+// first left it.
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
@@ -61,6 +64,7 @@
 #include "game/lobby/menu/MainMenu.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
 #include "game/popups/PopupLanguage.h"
+#include "game/popups/levelup/PopupHeroLevelup.h"
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/networks/SocialCorvaneS.h"
@@ -1275,21 +1279,105 @@ TEST(MainRoadPause, AQuitFromThePauseMenuLeavesALobbyThatAnswers)
         road.ShownScenes());
 }
 
-// From the result screen, once it takes taps, the host's change to the lobby (what its next
-// button asks for); the lobby's notice, when it opens, is closed; then until the lobby's
-// requests have ended.
+// Where the result screen stands, for a wait's failure: its presentation, its tally and
+// the popups over it.
+std::string ResultState()
+{
+    const SceneResult* result = Result();
+    if (!result)
+        return "no result screen (scene " + std::to_string(MainRoadApp::SceneIndex()) + ")";
+    std::string popups;
+    for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
+        popups += " " + std::to_string(popup.type);
+    return "presentation " + std::to_string(result->GetPresentState()) + ", tally step " +
+           std::to_string(result->GetTallyStep()) + ", " + std::to_string(result->GetStarsRevealed()) + " of " +
+           std::to_string(result->GetStars()) + " stars revealed, popups [" + popups + " ]";
+}
+
+// The result screen's buttons act: every star is revealed and no popup is over them.
+bool ResultButtonsAct()
+{
+    return Result() && Result()->GetPresentState() == SceneResult::kInteractive && Result()->AreButtonsReady() &&
+           Result()->GetNextButton() && PopupManager::GetInstance()->GetCount() == 0;
+}
+
+// The hero's level-up notice over the result screen once it takes touches; null otherwise.
+const PopupHeroLevelup* HeroLevelUpTakingTouches()
+{
+    const int handle = MainRoadApp::NewestPopup(kPopupHeroLevelup);
+    return testsupport::PopupInspector::TakesTouches(handle)
+               ? PopupManager::GetInstance()->FindPopupAs<PopupHeroLevelup>(handle, kPopupHeroLevelup)
+               : nullptr;
+}
+
+// Until the result screen's buttons act. The tally waits at each level the hero rises for
+// the level-up notice's OK, which is tapped as a person does.
+void WaitForTheResultButtons(MainRoadApp& road)
+{
+    constexpr int kMostLevelUps = 10;
+    for (int notices = 0;; ++notices) {
+        ASSERT_TRUE(road.RunUntil([] { return ResultButtonsAct() || HeroLevelUpTakingTouches(); }, kSceneFrames))
+            << "the result screen's buttons: " << ResultState();
+        if (ResultButtonsAct())
+            return;
+        ASSERT_LT(notices, kMostLevelUps) << ResultState();
+        const int handle = MainRoadApp::NewestPopup(kPopupHeroLevelup);
+        road.TapCentre(HeroLevelUpTakingTouches()->GetOkRect());
+        ASSERT_TRUE(road.RunUntil([handle] { return !testsupport::PopupInspector::Find(handle); }, kSceneFrames))
+            << "the level-up notice's OK was tapped: " << ResultState();
+    }
+}
+
+// From the result screen, once its buttons act, its next button; the lobby's notice, when
+// it opens, is closed; then until the lobby's requests have ended.
 void FromTheResultToTheLobby(MainRoadApp& road)
 {
-    ASSERT_TRUE(road.RunUntil([] { return Result() && Result()->GetPresentState() == SceneResult::kInteractive; },
-                              kSceneFrames))
-        << "the result screen";
-    RXProjectSceneMain::ChangeScene(kLobbyScene);
-    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheResultButtons(road));
+    road.TapCentre(Result()->GetNextButton()->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby: " << ResultState();
     road.Refreshes(kSettleRefreshes);
     if (LobbyNotice())
         ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
     ASSERT_TRUE(road.RunUntil(LobbyRoad::NothingInFlight, kSceneFrames)) << "the lobby's requests";
     road.Refreshes(kSettleRefreshes);
+}
+
+// A stage reached from the lobby, not the first lesson, ends in a result screen that a
+// player leaves by its buttons: the next button goes to the lobby, whose adventure entry
+// leads to the stage again; the retry button pays the stage's soul again and starts it anew.
+TEST(MainRoadResult, ItsNextButtonLeavesForTheLobbyAndItsRetryButtonStartsTheStageAgain)
+{
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::EnterAsNewGuest(road));
+    ChooseTheDoubleSpeed();
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
+    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+    ASSERT_NO_FATAL_FAILURE(FromTheResultToTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "30-lobby-after-next.png"));
+
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
+    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheResultButtons(road));
+    ASSERT_NE(nullptr, Result()->GetRetryButton());
+    road.TapCentre(Result()->GetRetryButton()->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
+        << "the stage again: " << ResultState();
+    ASSERT_TRUE(road.RunUntil([] { return Battle()->GetBattlePhase() == SceneGame::kFighting; }, kSceneFrames))
+        << "the fight";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "31-battle-after-retry.png"));
+
+    EXPECT_EQ(kStage, UserDataManager::GetInstance()->GetBattle()->stage);
+    EXPECT_EQ((std::vector<int>{kStartupScene, kLobbyScene, kStageSelectScene, kBattleScene, kResultScene, kLobbyScene,
+                                kStageSelectScene, kBattleScene, kResultScene, kBattleScene}),
+              road.ShownScenes());
+    const std::vector<std::string> log = road.WorldLog();
+    ExpectLogged(log, "POST /gs/use_soul_for_game.php 200", 3);
+    ExpectLogged(log, "POST /gs/game_result_info.php 200", 2);
 }
 
 // A scene gives back what it took: in the lobby after each round trip through the stage
