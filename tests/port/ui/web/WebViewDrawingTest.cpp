@@ -200,6 +200,30 @@ TEST_F(WebViewDrawing, WheelScrollsThePageAndImagesArriveWithTheCookies)
     EXPECT_EQ(200, image.top); // scrolled to the end: the page is 700 high, the view 300
 }
 
+// A box that the scroll leaves straddling the view's top edge shows only its part below the
+// edge, from the top row down (a box moved into the view at the edge would stand taller).
+TEST_F(WebViewDrawing, ABoxAcrossTheTopEdgeShowsOnlyItsLowerPart)
+{
+    WebPages::Serve(m_publisher, "/straddle",
+                    "<html><body style=\"margin:0\"><div style=\"height:100px\"></div>"
+                    "<div style=\"height:200px;background:rgb(0,200,0)\"></div><div style=\"height:600px\"></div>"
+                    "</body></html>");
+    const Rect frame = Rect::Make(0, 0, 400, 300);
+    std::shared_ptr<port::ui::WebView> view = ShowPage("/straddle", frame);
+    auto isGreen = [](const Rgba& p) { return Near(p, 0, 200, 0); };
+    for (const int offset : {150, 299, 0}) {
+        SCOPED_TRACE(offset);
+        view->GetScrollView()->SetContentOffset({0, static_cast<double>(offset)});
+        DrawFrame();
+        const Found box = Find(frame, isGreen);
+        const int top = std::max(0, 100 - offset);
+        const int bottom = 300 - offset;
+        EXPECT_EQ(400 * (bottom - top), box.count);
+        EXPECT_EQ(top, box.top);
+        EXPECT_EQ(bottom - 1, box.bottom);
+    }
+}
+
 // An image is an inline box of its own size, also inside a link (as event pages wrap their
 // banners): it is drawn where it stands in the line, and a click on it follows the link.
 TEST_F(WebViewDrawing, ImageInsideALinkIsDrawnAndFollowsTheLink)
