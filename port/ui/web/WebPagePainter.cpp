@@ -48,6 +48,7 @@ WebPagePainter::~WebPagePainter()
 void WebPagePainter::SetPage(const WebPage& page)
 {
     m_document.reset();
+    m_images->StartPage();
     m_container->SetPageUrl(page.url);
     m_document = litehtml::document::createFromUTF8(page.content.c_str(), m_container.get(), &SharedContext());
     m_needsLayout = true;

@@ -1,4 +1,5 @@
 #include "port/core/Settings.h"
+#include "port/ui/web/WebImageCache.h"
 #include "port/ui/web/WebPage.h"
 #include "port/ui/web/WebPagePainter.h"
 #include "port/ui/web/WebView.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,6 +147,55 @@ TEST_F(WebPageLimits, ARepeatedBackgroundIsDrawnOnlyWhereItShows)
     EXPECT_GE(page.Content().height, 100000);
     for (const port::ui::Point& offset : {port::ui::Point{0, 0}, port::ui::Point{0, 60000}})
         EXPECT_GT(page.GreenPixels(viewport, offset, 2.0).size(), 640u * 400u / 2) << "most of the view";
+}
+
+// A page's pictures share one budget. Two of 4096 x 2048 fill it; a page that names a third
+// has it refused, with one line; the next page lets the earlier pictures go to make room,
+// and the complete 16384-pixel square (1 GiB decoded) is refused from its header.
+TEST_F(WebPageLimits, APagesPicturesShareOneBudget)
+{
+    const std::string wide = testsupport::PngFixture::Encode(4096, 2048, testsupport::PngFixture::kGrey,
+                                                             std::vector<uint8_t>(size_t{4096} * 2048, 128));
+    // The third picture is asked for twice: a refused picture is asked again on a later page.
+    for (const char* path : {"/pictures/a.png", "/pictures/b.png", "/pictures/c.png", "/pictures/c.png"})
+        WebPages::Serve(m_publisher, path, wide);
+    WebPages::Serve(m_publisher, "/pictures/huge.png",
+                    testsupport::RegressionInputs::Bytes("png-16384-square-complete.png.gz"));
+    int arrived = 0;
+    port::ui::WebPagePainter painter([&arrived] { ++arrived; });
+    testsupport::LogCapture log;
+    // Lays out a page naming the pictures, each shown 10 points square, until `done`; the
+    // grey points of its picture.
+    auto show = [&](const std::vector<std::string>& names, const std::function<bool()>& done) {
+        port::ui::WebPage page;
+        page.url = testsupport::FakePublisher::HttpUrl("/pictures/page.html");
+        page.status = 200;
+        page.content = "<body style=\"margin:0\">";
+        for (const std::string& name : names)
+            page.content += "<img src=\"" + name + "\" width=\"10\" height=\"10\">";
+        painter.SetPage(page);
+        const port::ui::Size viewport{200, 20};
+        painter.Layout(viewport);
+        EXPECT_TRUE(m_web.Pump(done));
+        std::shared_ptr<const port::ui::Image> picture = painter.Paint(viewport, {0, 0}, 1.0);
+        size_t grey = 0;
+        for (size_t at = 0; picture && at < picture->Pixels().size(); at += 4)
+            grey += picture->Pixels()[at] == 128 && picture->Pixels()[at + 3] == 255 ? 1 : 0;
+        return grey;
+    };
+    const std::string refused = "] the page's pictures pass their budget of " +
+                                std::to_string(port::ui::WebImageCache::kMaxPixels) +
+                                " pixels; pictures past it are not decoded";
+
+    EXPECT_EQ(2u * 100, show({"a.png", "b.png"}, [&] { return arrived == 2; }));
+    EXPECT_EQ(0u, log.Count());
+
+    EXPECT_EQ(2u * 100, show({"a.png", "b.png", "c.png"}, [&] { return log.Count() == 1; }));
+    EXPECT_EQ(1u, log.Count("WebImageCache : [" + testsupport::FakePublisher::HttpUrl("/pictures/c.png") + refused));
+
+    EXPECT_EQ(100u, show({"c.png", "huge.png"}, [&] { return arrived == 3 && log.Count() == 2; }));
+    EXPECT_EQ(1u, log.Count("WebImageCache : [" + testsupport::FakePublisher::HttpUrl("/pictures/huge.png") + refused));
+    EXPECT_EQ(2u, log.Count());
 }
 
 // Along an axis that does not repeat, the image is drawn once, where it is placed.
