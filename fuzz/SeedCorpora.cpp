@@ -260,6 +260,12 @@ void WebPageSeeds(Seeds& seeds)
               "</tr></table><ol><li>first</li></ol><div style=\"border:3px dashed red;padding:4px\">box</div></body>"
               "</html>");
     seeds.Add("web_page", "empty.html", "");
+    // Markup the parser closes, reopens, moves and reads raw, as loosely written pages hold it.
+    seeds.Add("web_page", "loose.html",
+              "<!DOCTYPE html><title>t</title><script><!--<script></script><div></script><p>a<b>b<p>c</b>d"
+              "<ul><li>e<li>f</ul><table><i>g<tr><td>h<td><select><option>i</select></table><form><n></form>"
+              "<svg><g><path/></g><desc><div>j</div></desc></svg><math><mi>k</mi></math><!-- l --!>"
+              "<textarea><x></textarea><a href=1>m<a href=2>n</a><template><p>o</template>");
 }
 
 void StoreSeeds(Seeds& seeds)

@@ -2,11 +2,14 @@
 // (in place of its transfer, which is cancelled), and the page it finishes with is laid
 // out and painted by the painter at two widths, scrolled, and clicked. The page stands on
 // a loopback server that serves a one-pixel image, "a.png", which the painter holds from
-// the start, so pages that name it draw it at once.
+// the start, so pages that name it draw it at once. What litehtml's HTML parser builds of the
+// page held to its budget is checked against the budget's limits: a page the budget misjudged
+// stops the target there.
 #include "fuzz/FuzzEnvironment.h"
 #include "port/app/MainThreadQueue.h"
 #include "port/net/HttpClient.h"
 #include "port/net/HttpEvent.h"
+#include "port/ui/web/WebPageBudget.h"
 #include "port/ui/web/WebPageLoader.h"
 #include "port/ui/web/WebPagePainter.h"
 #include "tests/support/app/standins/WebScript.h"
@@ -15,9 +18,13 @@
 
 #include <algorithm>
 
+#include <cstdlib>
+#include <gumbo.h>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,12 +104,45 @@ void Paint(port::ui::WebPage page)
     }
 }
 
+// The parser's tree of the page held to its budget: no deeper than one token can carry it
+// past the depth limit (an adoption moving a block under a deeper element), and no more
+// elements than one token can add past the element limit.
+void CheckBudget(const std::string& content)
+{
+    using port::ui::WebPageBudget;
+    const WebPageBudget::Result bounded = WebPageBudget::Apply(content);
+    GumboOutput* output = gumbo_parse(bounded.page.c_str());
+    size_t elements = 0;
+    size_t deepest = 0;
+    std::vector<std::pair<const GumboNode*, size_t>> pending{{output->document, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (node->type == GUMBO_NODE_COMMENT)
+            ++elements;
+        const bool element = node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+        if (!element && node->type != GUMBO_NODE_DOCUMENT)
+            continue;
+        const GumboVector& children = element ? node->v.element.children : node->v.document.children;
+        elements += element ? 1 : 0;
+        deepest = std::max(deepest, element ? depth : 0);
+        for (unsigned i = 0; i < children.length; ++i)
+            pending.emplace_back(static_cast<const GumboNode*>(children.data[i]), depth + 1);
+    }
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    constexpr size_t kOneTokensElements = 64;
+    if (deepest > 2 * WebPageBudget::kMaxDepth || elements > WebPageBudget::kMaxElements + kOneTokensElements)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::Get();
-    if (std::optional<port::ui::WebPage> page = Load(std::string(reinterpret_cast<const char*>(data), size)))
+    if (std::optional<port::ui::WebPage> page = Load(std::string(reinterpret_cast<const char*>(data), size))) {
+        CheckBudget(page->content);
         Paint(*page);
+    }
     return 0;
 }

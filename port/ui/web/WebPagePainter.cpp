@@ -1,10 +1,13 @@
 #include "port/ui/web/WebPagePainter.h"
 
+#include "port/core/PlatformLog.h"
+#include "port/net/UrlText.h"
 #include "port/ui/views/Image.h"
 #include "port/ui/web/WebCanvas.h"
 #include "port/ui/web/WebDefaultStyleSheet.h"
 #include "port/ui/web/WebImageCache.h"
 #include "port/ui/web/WebPage.h"
+#include "port/ui/web/WebPageBudget.h"
 #include "port/ui/web/WebPageContainer.h"
 
 #include <algorithm>
@@ -50,7 +53,13 @@ void WebPagePainter::SetPage(const WebPage& page)
     m_document.reset();
     m_images->StartPage();
     m_container->SetPageUrl(page.url);
-    m_document = litehtml::document::createFromUTF8(page.content.c_str(), m_container.get(), &SharedContext());
+    const WebPageBudget::Result bounded = WebPageBudget::Apply(page.content);
+    if (bounded.cut != WebPageBudget::kCutNothing) {
+        const std::string line = "WebPagePainter : [" + UrlText::WithoutQuery(page.url) +
+                                 "] the page passes its budget; cut: " + WebPageBudget::Describe(bounded.cut);
+        PlatformLog::Write(line.c_str());
+    }
+    m_document = litehtml::document::createFromUTF8(bounded.page.c_str(), m_container.get(), &SharedContext());
     m_needsLayout = true;
     ++m_version;
 }

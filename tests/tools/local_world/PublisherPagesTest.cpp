@@ -1,7 +1,10 @@
 #include "tools/local_world/publisher/PublisherPages.h"
 
+#include "port/graphics/PngHeader.h"
 #include "port/graphics/PngReader.h"
+#include "port/ui/web/WebImageCache.h"
 #include "port/ui/web/WebPage.h"
+#include "port/ui/web/WebPageBudget.h"
 #include "port/ui/web/WebPagePainter.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/tools/local_world/LocalWorld.h"
@@ -13,6 +16,7 @@
 #include <json/json.h>
 
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <regex>
@@ -130,6 +134,29 @@ TEST_F(PublisherPagesWorld, EveryPageImageAndLinkIsServed)
         EXPECT_EQ(event ? PublisherPages::kEventBannerHeight : PublisherPages::kBannerHeight, decoded.height)
             << address << ": an event banner carries its heading";
     }
+}
+
+// The web views' budgets leave every page as it is served and decode all its pictures.
+TEST_F(PublisherPagesWorld, EveryPageAndItsPicturesAreWithinTheWebViewsBudgets)
+{
+    std::map<std::string, std::string> pages;
+    std::set<std::string> images;
+    ASSERT_NO_FATAL_FAILURE(Crawl(&pages, &images));
+    for (const auto& [address, body] : pages) {
+        const port::ui::WebPageBudget::Result bounded = port::ui::WebPageBudget::Apply(body);
+        EXPECT_EQ(port::ui::WebPageBudget::kCutNothing, bounded.cut) << address;
+        EXPECT_EQ(body, bounded.page) << address;
+    }
+    int64_t pixels = 0;
+    for (const std::string& address : images) {
+        httplib::Result image = Get(OwnPath(address));
+        ASSERT_TRUE(image) << address;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(port::PngHeader::ReadSize(image->body.data(), image->body.size(), &width, &height)) << address;
+        pixels += int64_t{width} * height;
+    }
+    EXPECT_LE(pixels, port::ui::WebImageCache::kMaxPixels) << "all the world's pictures on one page";
 }
 
 // Each page shows whole, its last link included, in the game's web page popup as a 1136 x 640 window shows it: 729 x

@@ -1,6 +1,7 @@
 #include "port/core/Settings.h"
 #include "port/ui/web/WebImageCache.h"
 #include "port/ui/web/WebPage.h"
+#include "port/ui/web/WebPageBudget.h"
 #include "port/ui/web/WebPagePainter.h"
 #include "port/ui/web/WebView.h"
 #include "tests/port/ui/web/WebViewFixture.h"
@@ -24,17 +25,31 @@ using testsupport::RecordingWebDelegate;
 using testsupport::WebPages;
 
 // Pages that once made litehtml's table grid grow without bound (or its placement of row
-// spans run for minutes), or handed the painter a border width at the end of the int range: laid out and painted at two
-// scales, with one line for the page.
-TEST(WebPagePainter, HostileTablesAndBordersLayOutAndPaint)
+// spans run for minutes), handed the painter a border width at the end of the int range, or
+// froze the game (tables nested in cells, divs nested 10,000 deep, 4 MB of line breaks): laid
+// out and painted at two scales, with one line for the page, naming what was held or cut.
+TEST(WebPagePainter, HostilePagesLayOutAndPaintWithOneLine)
 {
-    for (const char* name : {"web-page-colspan-huge.html", "web-page-colspan-product.html",
-                             "web-page-rowspan-scan.html", "web-page-border-int-max.html"}) {
+    using port::ui::WebPageBudget;
+    const std::string held = "WebPageContainer : the page reaches past the layout limits; it is held to them";
+    const std::string cut = "WebPagePainter : [http://pages.test/page.html] the page passes its budget; cut: ";
+    const std::pair<const char*, std::string> cases[] = {
+        {"web-page-colspan-huge.html", held},
+        {"web-page-colspan-product.html", held},
+        {"web-page-rowspan-scan.html", held},
+        {"web-page-border-int-max.html", held},
+        {"web-page-tables-nested-16.html", cut + WebPageBudget::Describe(WebPageBudget::kCutTables)},
+        {"web-page-tables-nested-20.html", cut + WebPageBudget::Describe(WebPageBudget::kCutTables)},
+        {"web-page-divs-nested-10k.html", cut + WebPageBudget::Describe(WebPageBudget::kCutDeep)},
+        {"web-page-flat-4mb.html.gz", cut + WebPageBudget::Describe(WebPageBudget::kCutElements)},
+    };
+    for (const auto& [name, line] : cases) {
         SCOPED_TRACE(name);
         testsupport::LogCapture log;
         port::ui::WebPagePainter painter(nullptr);
         port::ui::WebPage page;
-        page.url = "http://pages.test/page.html";
+        // What follows "?" stays out of the log.
+        page.url = "http://pages.test/page.html?session=1";
         page.status = 200;
         page.content = testsupport::RegressionInputs::Bytes(name);
         painter.SetPage(page);
@@ -44,7 +59,7 @@ TEST(WebPagePainter, HostileTablesAndBordersLayOutAndPaint)
         for (double scale : {1.0, 2.0})
             EXPECT_TRUE(painter.Paint(viewport, {0, 0}, scale));
         EXPECT_EQ(1u, log.Count());
-        EXPECT_EQ(1u, log.Count("WebPageContainer : the page reaches past the layout limits; it is held to them"));
+        EXPECT_EQ(1u, log.Count(line));
     }
 }
 
