@@ -524,8 +524,9 @@ bool WebHtmlTree::TakeStartInBody(const Step& step, WebHtmlTokenizer& tokenizer)
         uint32_t listed = 0;
         if (m_open.Listed(Tag::A, &listed)) {
             m_open.Adopt(Tag::A, step.token.name);
-            // The "a" the adoption left behind is taken out.
-            m_open.Forget(listed);
+            // An "a" the adoption left listed (the last) is taken out, as the parser does.
+            if (m_open.Listed(Tag::A, &listed))
+                m_open.Forget(listed);
         }
         m_open.Reconstruct();
         m_open.PushFormatting(step.token, step.tag);

@@ -17,6 +17,9 @@ using Token = WebHtmlTokenizer::Token;
 using Kind = WebHtmlTokenizer::Kind;
 using Content = WebHtmlTokenizer::Content;
 
+// The parser's work on a token beside looking through elements: about that of eight.
+constexpr size_t kTokenWork = 8;
+
 // litehtml makes an element of each word of a text, of each space in it and of each
 // CJK ideograph (U+4E00 to U+9FCC) in it, whatever element holds the text. A character
 // reference may stand for a space: each starts an element here.
@@ -155,10 +158,12 @@ class Pass {
     // Keeps the token or leaves it out (with its element); false to stop the page there.
     bool Take(const Token& token)
     {
-        // The parser looks through what is open, compares formatting elements (attribute by
-        // attribute) and each attribute of a tag with the others.
+        // The parser takes the token (and records an error for one out of place), looks
+        // through what is open, compares formatting elements (attribute by attribute) and each
+        // attribute of a tag with the others.
         const size_t attributes = token.attributes.size();
-        m_work += m_tree.Open().Size() + m_tree.Open().ActiveCount() * (1 + attributes) + attributes * attributes;
+        m_work += kTokenWork + m_tree.Open().Size() + m_tree.Open().ActiveCount() * (1 + attributes) +
+                  attributes * attributes;
         if (m_work > WebPageBudget::kMaxParserWork)
             return Stop(WebPageBudget::kCutWork);
         const WebHtmlTree::Followed followed = m_tree.Follows(token, m_page);

@@ -10,8 +10,9 @@
 //   (litehtml makes an element of each word and each space; an attribute weighs as much as an
 //   element, and whatever stands in k > 1 tables weighs 2^(k-1) times as much);
 // - the rest of the page where the parser's work would pass kMaxParserWork steps: for each
-//   token the elements open and the formatting elements listed, which it looks through, and
-//   the attributes it compares with each other and with those of the listed elements;
+//   token a few, the elements open and the formatting elements listed, which it looks
+//   through, and the attributes it compares with each other and with those of the listed
+//   elements;
 // - template and frameset elements (litehtml shows neither) and isindex, which are not
 //   followed here, and the rest of a page at a table opened in a paragraph under a doctype
 //   whose quirks are not worked out here.
