@@ -194,20 +194,22 @@ TEST(WebPageBudget, TheHostilePagesAreCut)
 TEST(WebHtmlTree, BuildsWhatTheParserBuilds)
 {
     const char* pages[] = {
-        "<b><a><s><i><i><dt></b>X",                                // the adoption leaves a node open
-        "<nobr><i><t><o><a><p><nobr><d><i><o>e<a>",                // ... which later takes a block
-        "<b><b><div><div><div><div><div><div><main><div></b></b>", // eight rounds of adoption
-        "<form><n></form><form><i></form><c>x",                    // a form taken out of the middle
-        "<e><i><b><b><b></t>x",                                    // unknown names close each other
-        "<math><m><x></m/><m><x>+",                                // SVG and MathML end tags by their text
-        "<svg><g><h></></g><d><d>x",                               // "</>" counts into the next tag
-        "<p><b id=1><b id=1><b id=1><b id=1>x</p>y<p>z",           // three of a kind reopen
-        "<table><b><tr><td>x</table>y",                            // fostered in front of a table
-        "<table><select><td>x",                                    // a select closed by a cell
-        "<html><head></head><script>x</script><body>y",            // the head taken up again
-        "<head><noscript><link><p>x",                              // a noscript of the head
-        "<ruby>a<rb>b<rt>c<rtc>d<rp>e<rb>f",                       // ruby parts
-        "<svg><desc><div></desc>y</div><font color=red>z",         // HTML inside SVG, and out again
+        "<b><a><s><i><i><dt></b>X",                                      // the adoption leaves a node open
+        "<nobr><i><t><o><a><p><nobr><d><i><o>e<a>",                      // ... which later takes a block
+        "<b><b><div><div><div><div><div><div><main><div></b></b>",       // eight rounds of adoption
+        "<a><div><div><div><div><div><div><div><h1><c><a></a><a><b><b>", // the last copy of an "a" goes
+        "<form><n></form><form><i></form><c>x",                          // a form taken out of the middle
+        "<e><i><b><b><b></t>x",                                          // unknown names close each other
+        "<math><m><x></m/><m><x>+",                                      // SVG and MathML end tags by their text
+        "<svg><g><h></></g><d><d>x",                                     // "</>" counts into the next tag
+        "<svg></><t><c></t><d><c>",                                      // ... a start tag's too
+        "<p><b id=1><b id=1><b id=1><b id=1>x</p>y<p>z",                 // three of a kind reopen
+        "<table><b><tr><td>x</table>y",                                  // fostered in front of a table
+        "<table><select><td>x",                                          // a select closed by a cell
+        "<html><head></head><script>x</script><body>y",                  // the head taken up again
+        "<head><noscript><link><p>x",                                    // a noscript of the head
+        "<ruby>a<rb>b<rt>c<rtc>d<rp>e<rb>f",                             // ruby parts
+        "<svg><desc><div></desc>y</div><font color=red>z",               // HTML inside SVG, and out again
     };
     for (const char* page : pages) {
         SCOPED_TRACE(page);
