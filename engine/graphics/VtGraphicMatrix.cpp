@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-// No fused multiply-adds: GL's own matrix code rounds every product and sum.
-#pragma STDC FP_CONTRACT OFF
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;

@@ -10,6 +10,7 @@
 
 namespace {
 
+// The list keeps a private copy of each record it takes (so one built on the stack may go in).
 constexpr int kBodyListMode = 3;
 constexpr uint32_t kOtherDrawBits =
     b2Draw::e_jointBit | b2Draw::e_aabbBit | b2Draw::e_pairBit | b2Draw::e_centerOfMassBit;
@@ -158,7 +159,9 @@ Box2dBodyData* Box2dWorld::AddBodyData(b2Body* body, int kind, UnitBox2dObject* 
     record.body = body;
     record.owner = owner;
     record.world = this;
-    Box2dBodyData* listed = m_bodies.Insert(0, &record);
+    // The listed record is the list's copy, now its first element.
+    m_bodies.Insert(0, &record);
+    Box2dBodyData* listed = m_bodies.GetAt(0);
     if (body)
         body->GetUserData().pointer = reinterpret_cast<uintptr_t>(listed);
     return listed;

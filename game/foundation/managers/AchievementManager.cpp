@@ -11,6 +11,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -44,10 +45,10 @@ constexpr int kTitleSize = 22;
 constexpr int kRewardFont = 0;
 constexpr int kCentred = 2;
 
+// As much of the text as fits, always terminated.
 template <size_t Size> void CopyText(char (&target)[Size], const char* source)
 {
-    std::strncpy(target, source, Size - 1);
-    target[Size - 1] = '\0';
+    std::snprintf(target, Size, "%s", source);
 }
 
 SpriteDataManager* BannerSet()
