@@ -6,8 +6,8 @@ function(glimmerfolk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# Compiles the target's sources eight to a translation unit: most of a test file's compile
-# time goes into parsing the same project headers.
+# Compiles the target's sources eight to a translation unit: most of a source's compile time
+# goes into parsing the same project headers.
 function(glimmerfolk_unity_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
@@ -22,25 +22,15 @@ target_precompile_headers(glimmerfolk_product_pch PRIVATE
   <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map> <memory> <mutex>
   <optional> <string> <vector> <json/json.h> <tinyxml.h> <box2d/box2d.h>)
 
-# Modules that build as unity translation units of 8 sources each (with the shared precompiled
-# header); the others still build one translation unit per source.
-set(GLIMMERFOLK_UNITY_MODULES
-  app
-  engine_graphics engine_ios engine_platform engine_scene engine_sound engine_sprite
-  game_battle game_coop game_foundation game_popups game_startup game_store
-  port_app port_audio port_core port_crypto port_fs port_gl port_graphics port_keychain port_net port_plist
-  sdk_account sdk_community sdk_core sdk_push sdk_session sdk_support)
-
-# glimmerfolk_module(<name> <sources...>): one OBJECT library for a source folder.
+# glimmerfolk_module(<name> <sources...>): one OBJECT library for a source folder, built as unity
+# translation units with the shared precompiled header.
 function(glimmerfolk_module name)
   add_library(${name} OBJECT ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC glimmerfolk_third_party)
   target_precompile_headers(${name} REUSE_FROM glimmerfolk_product_pch)
   glimmerfolk_warnings(${name})
-  if(name IN_LIST GLIMMERFOLK_UNITY_MODULES)
-    glimmerfolk_unity_build(${name})
-  endif()
+  glimmerfolk_unity_build(${name})
   set_property(GLOBAL APPEND PROPERTY GLIMMERFOLK_MODULES ${name})
 endfunction()
 

@@ -17,6 +17,11 @@ class StringUnit;
 
 class StringManager {
   public:
+    // Alignments of a text's lines in its box.
+    static constexpr int32_t kAlignLeft = 0;
+    static constexpr int32_t kAlignCentre = 1;
+    static constexpr int32_t kAlignRight = 2;
+
     static StringManager* GetInstance();
     virtual ~StringManager();
 

@@ -39,8 +39,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.295779578;
-constexpr double kRadiansPerDegree = 3.14159265358979 / 180.0;
 constexpr int kHealAreaAnimation = 7;
 constexpr int kArmyRowsPerUnit = 6;
 constexpr int kHighArmyIndex = 7;

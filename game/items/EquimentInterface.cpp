@@ -29,9 +29,6 @@
 
 namespace {
 
-constexpr int kHeroKinds = 5;
-constexpr int kFirstArmyKind = 5;
-constexpr int kLastArmyKind = 6;
 constexpr int kAllItemsAnimation = 7;
 constexpr int kFirstKindTabAnimation = 9;
 constexpr double kFirstTabX = 15.0;
@@ -78,7 +75,7 @@ EquimentInterface::~EquimentInterface()
 
 VtPoint EquimentInterface::SlotPosition(int slot)
 {
-    return slot >= 0 && slot <= kLastArmyKind ? kSlotPositions[slot] : VtPoint();
+    return slot >= 0 && slot <= ItemData::kLastArmyKind ? kSlotPositions[slot] : VtPoint();
 }
 
 EquipmentItem* EquimentInterface::GetSlotCard(int slot) const
@@ -179,7 +176,7 @@ double EquimentInterface::KindTabX(int k) const
 void EquimentInterface::BuildHeroAllTab(double cardWidth, double cardHeight, SpriteDataManager* iconSheet)
 {
     EquipmentTabButton* subTab = AddSubTab(kFirstTabX, kTabY, kAllItemsAnimation, true);
-    for (int kind = 0; kind < kHeroKinds; ++kind) {
+    for (int kind = 0; kind < ItemData::kHeroKinds; ++kind) {
         for (int n = 0; n < Player()->GetItemCountOfKind(kind); ++n)
             AddItemCard(subTab, Player()->GetItem(kind, n), false, cardWidth, cardHeight, iconSheet);
     }
@@ -187,7 +184,7 @@ void EquimentInterface::BuildHeroAllTab(double cardWidth, double cardHeight, Spr
 
 void EquimentInterface::BuildHeroKindTabs(double cardWidth, double cardHeight, SpriteDataManager* iconSheet)
 {
-    for (int kind = 0; kind < kHeroKinds; ++kind) {
+    for (int kind = 0; kind < ItemData::kHeroKinds; ++kind) {
         EquipmentTabButton* subTab = AddSubTab(KindTabX(kind), kTabY, kFirstKindTabAnimation + 2 * kind, false);
         for (int n = 0; n < Player()->GetItemCountOfKind(kind); ++n)
             AddItemCard(subTab, Player()->GetItem(kind, n), false, cardWidth, cardHeight, iconSheet);
@@ -214,7 +211,7 @@ void EquimentInterface::AddArmyItems(EquipmentTabButton* subTab, int kind, doubl
 void EquimentInterface::BuildArmyAllTab(double cardWidth, double cardHeight, SpriteDataManager* iconSheet)
 {
     EquipmentTabButton* subTab = AddSubTab(kFirstTabX, kTabY, kAllItemsAnimation, true);
-    for (int kind = kFirstArmyKind; kind <= kLastArmyKind; ++kind)
+    for (int kind = ItemData::kFirstArmyKind; kind <= ItemData::kLastArmyKind; ++kind)
         AddArmyItems(subTab, kind, cardWidth, cardHeight, iconSheet);
 }
 
@@ -224,14 +221,14 @@ void EquimentInterface::BuildArmyKindTabs(double cardWidth, double cardHeight, S
     const int animations[] = {kFirstKindTabAnimation, kFirstKindTabAnimation + 4};
     for (int k = 0; k < 2; ++k) {
         EquipmentTabButton* subTab = AddSubTab(KindTabX(k), kTabY, animations[k], false);
-        AddArmyItems(subTab, kFirstArmyKind + k, cardWidth, cardHeight, iconSheet);
+        AddArmyItems(subTab, ItemData::kFirstArmyKind + k, cardWidth, cardHeight, iconSheet);
     }
 }
 
 void EquimentInterface::BuildInventoryTab(double cardWidth, double cardHeight, SpriteDataManager* iconSheet)
 {
     EquipmentTabButton* subTab = AddSubTab(kFirstTabX, kTabY, EquipmentTabButton::kNoButton, true);
-    for (int kind = 0; kind <= kLastArmyKind; ++kind) {
+    for (int kind = 0; kind <= ItemData::kLastArmyKind; ++kind) {
         for (int n = 0; n < Player()->GetItemCountOfKind(kind); ++n)
             AddItemCard(subTab, Player()->GetItem(kind, n), false, cardWidth, cardHeight, iconSheet);
     }
@@ -253,8 +250,8 @@ void EquimentInterface::BuildSlotCards()
     if (m_tab == kInventoryTab)
         return;
     SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(kSheetCostume);
-    const int first = m_tab == kHeroTab ? 0 : kFirstArmyKind;
-    const int last = m_tab == kHeroTab ? kHeroKinds - 1 : kLastArmyKind;
+    const int first = m_tab == kHeroTab ? 0 : ItemData::kFirstArmyKind;
+    const int last = m_tab == kHeroTab ? ItemData::kHeroKinds - 1 : ItemData::kLastArmyKind;
     for (int slot = first; slot <= last; ++slot) {
         auto card = std::make_unique<EquipmentItem>();
         card->SetupForItem(SlotPosition(slot), m_uiSheet, icons, nullptr, false);

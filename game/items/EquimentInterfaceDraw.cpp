@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kFlipNone = 0;
-constexpr int kAlignLeft = 0;
 constexpr int kLevelFont = 0;
 constexpr int kLevelLabelAnimation = 58;
 constexpr int kLevelTagAnimation = 62;
@@ -77,7 +75,7 @@ void EquimentInterface::DrawPanel()
     Vtgraphic_Translate_Set(m_panelRect.x, m_panelRect.y + m_verticalOffset);
     if (m_uiSheet)
         m_uiSheet->DrawAnimation(PanelAnimation(), TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
-                                 kFlipNone);
+                                 SpriteDataManager::kFlipNone);
     for (auto& entry : m_slotCards)
         entry.second->Draw();
     DrawComparison();
@@ -106,14 +104,14 @@ void EquimentInterface::DrawPreviewLevel()
         return;
     const int level = army ? army->level : UserDataManager::GetInstance()->GetPlayerValues()->level;
     m_uiSheet->DrawAnimation(kLevelLabelAnimation, TimeManager::Now(), 0.0, kLevelCentreX, kLevelCentreY, 0.0, 0.0, 0.0,
-                             1.0, 1.0, 1.0, kFlipNone);
+                             1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
     NumberFont* font = NumberFont::GetInstance();
     const NumberFont::Size size = font->MeasureNumber(kLevelFont, level, 0);
     const VtRect tag = Box(kLevelTagAnimation);
     const double left = kLevelCentreX - (size.width + tag.width) / 2;
     m_uiSheet->DrawAnimation(kLevelTagAnimation, TimeManager::Now(), 0.0, left, kLevelCentreY - tag.height / 2, 0.0,
-                             0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
-    font->DrawNumber(kLevelFont, kAlignLeft, static_cast<float>(left + tag.width),
+                             0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
+    font->DrawNumber(kLevelFont, NumberFont::kAlignLeft, static_cast<float>(left + tag.width),
                      static_cast<float>(kLevelCentreY - size.height / 2), level, 0);
 }
 
@@ -123,8 +121,8 @@ void EquimentInterface::DrawComparisonRows()
     for (const RowPlace& place : kNumberRows) {
         const ComparisonRow& row = m_rows[place.row];
         if (row.value >= 0)
-            font->DrawNumber(row.style, kAlignLeft, static_cast<float>(place.x), static_cast<float>(place.y),
-                             row.value + m_bonuses[place.bonus], 0);
+            font->DrawNumber(row.style, NumberFont::kAlignLeft, static_cast<float>(place.x),
+                             static_cast<float>(place.y), row.value + m_bonuses[place.bonus], 0);
     }
     const ComparisonRow& interval = m_rows[kIntervalRow];
     if (interval.value < 0)
@@ -137,8 +135,8 @@ void EquimentInterface::DrawComparisonRows()
     std::snprintf(text, sizeof text, "%01.1f", static_cast<double>(seconds));
     text[3] = 'S';
     text[4] = '\0';
-    font->DrawString(interval.style, kAlignLeft, static_cast<float>(kIntervalX), static_cast<float>(kIntervalY), text,
-                     0);
+    font->DrawString(interval.style, NumberFont::kAlignLeft, static_cast<float>(kIntervalX),
+                     static_cast<float>(kIntervalY), text, 0);
 }
 
 void EquimentInterface::DrawRatingStars()
@@ -152,7 +150,7 @@ void EquimentInterface::DrawRatingStars()
         const int animation = i < filled ? FilledStar(rating.style) : kEmptyStar;
         const VtRect box = stars->GetAnimationFrameRect(static_cast<uint8_t>(animation), 0, 0);
         stars->DrawAnimation(animation, TimeManager::Now(), 0.0, kStarsX + i * (box.width - kStarOverlap), kStarsY, 0.0,
-                             0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
+                             0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
     }
 }
 

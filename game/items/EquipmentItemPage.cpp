@@ -31,11 +31,11 @@ namespace {
 
 constexpr double kScrollSpeed = 17.0;
 // List: right of the panel's preview part, five columns of cards 5 apart.
-constexpr double kListLeft = 300.0;
-constexpr double kListTop = 20.0;
-constexpr double kListRightMargin = 350.0;
-constexpr double kListBottomMargin = 35.0;
-constexpr double kListBelowTab = 10.0;
+constexpr double kCardListLeft = 300.0;
+constexpr double kCardListTop = 20.0;
+constexpr double kCardListRightMargin = 350.0;
+constexpr double kCardListBottomMargin = 35.0;
+constexpr double kCardListBelowTab = 10.0;
 constexpr int kColumns = EquipmentTabButton::kCardsPerRow;
 constexpr double kCardGap = EquipmentTabButton::kCardGap;
 // Knob track: 35 wide beside the list, 30 below the panel's top; a press in the 32 below
@@ -44,9 +44,7 @@ constexpr double kBarWidth = 35.0;
 constexpr double kBarTop = 30.0;
 constexpr double kBarBottomMargin = 82.0;
 constexpr double kBarGripBelow = 32.0;
-// Automatic buttons: frames of the page sheet, touched 10 beyond each side.
-constexpr int kAutoEquipAnimation = 3;
-constexpr int kAutoSellAnimation = 5;
+// The automatic buttons are touched 10 beyond each side.
 constexpr double kAutoTouchMargin = 10.0;
 constexpr int kLabelFontSize = 14;
 constexpr int kLeftAligned = 0;
@@ -58,33 +56,24 @@ constexpr int kUnequipButton = 25;
 constexpr int kCloseButton = 104;
 constexpr int kOtherCloseButton = 13;
 constexpr int kOkButton = 11;
-constexpr int kHeroKinds = 5;
 constexpr int kItemKinds = 7;
 constexpr uint8_t kNewFlag = 1;
 constexpr int kShopLayer = 22;
-// Tutorial: the equipment guide and, for a player who owns a top-grade kind-2 item, its
-// follow-up.
-constexpr int kEquipmentGuide = 2;
-constexpr int kTopGradeGuide = 8;
+// The top-grade guide's item.
 constexpr int kTopGradeKind = 2;
 constexpr int kTopGrade = 3;
 constexpr int kItemOpenedStep = 7;
 constexpr int kUpgradeChosenStep = 8;
 
-TutorialManager* Tutorial()
-{
-    return TutorialManager::GetInstance();
-}
-
 bool IsActive(int step)
 {
-    return Tutorial()->IsStepActive(step);
+    return TutorialManager::GetInstance()->IsStepActive(step);
 }
 
 void CompleteIfActive(int step)
 {
     if (IsActive(step))
-        Tutorial()->CompleteStep();
+        TutorialManager::GetInstance()->CompleteStep();
 }
 
 bool OwnsTopGradeItem()
@@ -165,8 +154,8 @@ void EquipmentItemPage::LayOutList()
 {
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect& panel = m_panelRect;
-    m_listView = VtRect::Make(panel.x + kListLeft, panel.y + kListTop, screen.width - (panel.x + kListRightMargin),
-                              screen.height - kListBottomMargin);
+    m_listView = VtRect::Make(panel.x + kCardListLeft, panel.y + kCardListTop,
+                              screen.width - (panel.x + kCardListRightMargin), screen.height - kCardListBottomMargin);
     const double cell = Box(Item::kFrameAnimation).width;
     m_listMargin = static_cast<int>((m_listView.width - (kColumns * (cell + kCardGap) - kCardGap)) / 2);
     m_scrollBar = VtRect::Make(m_listView.x + m_listView.width + 3 - 5, panel.y + kBarTop, kBarWidth,
@@ -179,7 +168,7 @@ double EquipmentItemPage::ContentHeight() const
         return 0.0;
     const EquipmentTabButton* subTab = GetSubTab(m_selectedSubTab);
     const VtRect button = subTab->GetRect();
-    return subTab->GetContentHeight() + button.y + button.height + kListBelowTab;
+    return subTab->GetContentHeight() + button.y + button.height + kCardListBelowTab;
 }
 
 void EquipmentItemPage::CreateAutoButtons()
@@ -206,27 +195,27 @@ void EquipmentItemPage::CreateAutoButton(std::unique_ptr<ButtonObject>* button, 
 
 void EquipmentItemPage::SelectTutorialCategory()
 {
-    Tutorial()->SetCategory(kEquipmentGuide);
+    TutorialManager::GetInstance()->SetCategory(EquipmentTutorial::kEquipmentGuide);
     if (OwnsTopGradeItem())
-        Tutorial()->SetCategory(kTopGradeGuide);
+        TutorialManager::GetInstance()->SetCategory(EquipmentTutorial::kTopGradeGuide);
 }
 
 bool EquipmentItemPage::IsTutorialArmed()
 {
-    return EquipmentTutorial::IsCategoryStageCleared(Tutorial()->GetCategory());
+    return EquipmentTutorial::IsCategoryStageCleared(TutorialManager::GetInstance()->GetCategory());
 }
 
 bool EquipmentItemPage::TutorialTouchGate()
 {
     if (!IsTutorialArmed())
         return false;
-    const int category = Tutorial()->GetCategory();
-    const bool guided = (category == kTopGradeGuide && AnyActive({2, 3, 4})) ||
-                        (category == kEquipmentGuide && AnyActive({0, 1, 4, 5, 6, 10, 11, 12}));
+    const int category = TutorialManager::GetInstance()->GetCategory();
+    const bool guided = (category == EquipmentTutorial::kTopGradeGuide && AnyActive({2, 3, 4})) ||
+                        (category == EquipmentTutorial::kEquipmentGuide && AnyActive({0, 1, 4, 5, 6, 10, 11, 12}));
     if (!guided)
         return false;
     if (VtTouch_GetLastState() == VtTouchState_Ended)
-        Tutorial()->CompleteStep();
+        TutorialManager::GetInstance()->CompleteStep();
     return true;
 }
 
@@ -265,7 +254,7 @@ void EquipmentItemPage::OpenClickedCard()
     int mode = -1;
     if (m_tab == kInventoryTab)
         mode = 0;
-    else if (m_tab == kHeroTab && item->kind >= kHeroKinds)
+    else if (m_tab == kHeroTab && item->kind >= ItemData::kHeroKinds)
         mode = 1;
     OpenItemPopup(*item, mode);
     if (mode == 1)

@@ -138,6 +138,10 @@ class EquipmentItemPage : public EquimentInterface {
     bool IsUpgradeSucceeded() const { return m_upgrade.IsSucceeded(); }
 
   private:
+    // The automatic buttons' frames of the page sheet.
+    static constexpr int kAutoEquipAnimation = 3;
+    static constexpr int kAutoSellAnimation = 5;
+
     friend class InventoryBagExpansion;
     friend class InventoryEquipping;
     friend class InventorySale;

@@ -5,6 +5,7 @@
 #include "engine/graphics/StringUnit.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/managers/EquipmentTutorial.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -16,18 +17,8 @@ namespace {
 
 constexpr int kThumbSymbol = 21;
 constexpr double kThumbInset = 5.0;
-constexpr int kAutoEquipAnimation = 3;
-constexpr int kAutoSellAnimation = 5;
 constexpr int kAutoIconAnimation = 65;
-constexpr int kFlipNone = 0;
-constexpr int kEquipmentGuide = 2;
-constexpr int kTopGradeGuide = 8;
 constexpr int kSlotHintStep = 7;
-
-TutorialManager* Tutorial()
-{
-    return TutorialManager::GetInstance();
-}
 
 } // namespace
 
@@ -47,7 +38,8 @@ void EquipmentItemPage::DrawThumb()
     if (!thumb)
         return;
     m_uiSheet->DrawSymbol(kThumbSymbol, m_scrollBar.x + kThumbInset,
-                          m_scrollBar.y + m_thumbOffset + thumb->sourceRect.height / 2, 0.0, 0.0, 0.0, 1.0, kFlipNone);
+                          m_scrollBar.y + m_thumbOffset + thumb->sourceRect.height / 2, 0.0, 0.0, 0.0, 1.0,
+                          SpriteDataManager::kFlipNone);
 }
 
 void EquipmentItemPage::DrawAutoButtons()
@@ -67,14 +59,16 @@ void EquipmentItemPage::DrawAutoButton(ButtonObject& button, StringUnit* label, 
     if (!m_uiSheet)
         return;
     const int face = button.IsDown() ? animation + 1 : animation;
-    m_uiSheet->DrawAnimation(face, TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
+    m_uiSheet->DrawAnimation(face, TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                             SpriteDataManager::kFlipNone);
     button.Draw();
     const VtRect rect = button.GetRect();
     const double centreX = rect.x + rect.width / 2;
     const double centreY = rect.y + rect.height / 2;
     const VtRect icon = Box(kAutoIconAnimation);
     m_uiSheet->DrawAnimation(kAutoIconAnimation, TimeManager::Now(), 0.0, centreX - icon.width / 2 - icon.x,
-                             centreY - icon.height / 2 - icon.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
+                             centreY - icon.height / 2 - icon.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                             SpriteDataManager::kFlipNone);
     if (label) {
         const VtPoint size = label->GetSize();
         StringManager::GetInstance()->DrawString(VtPoint::Make(centreX - size.x / 2, centreY - size.y / 2), label);
@@ -95,9 +89,11 @@ void EquipmentItemPage::DrawList()
         GetSubTab(m_selectedSubTab)->DrawTab();
         GetSubTab(m_selectedSubTab)->DrawCards();
     }
-    if (IsTutorialArmed() && Tutorial()->GetCategory() == kEquipmentGuide && Tutorial()->IsStepActive(kSlotHintStep))
-        Tutorial()->DrawCurrentStep(VtPoint::Make(m_panelRect.x + m_panelRect.width / 2 + m_scrollOffset.x,
-                                                  m_panelRect.y + m_panelRect.height / 2 + m_scrollOffset.y));
+    if (IsTutorialArmed() && TutorialManager::GetInstance()->GetCategory() == EquipmentTutorial::kEquipmentGuide &&
+        TutorialManager::GetInstance()->IsStepActive(kSlotHintStep))
+        TutorialManager::GetInstance()->DrawCurrentStep(
+            VtPoint::Make(m_panelRect.x + m_panelRect.width / 2 + m_scrollOffset.x,
+                          m_panelRect.y + m_panelRect.height / 2 + m_scrollOffset.y));
     Vtgraphic_State_Pop();
     Vtgraphic_ClipRect_Set(oldClip.x, oldClip.y, oldClip.width, oldClip.height);
 }
@@ -108,14 +104,14 @@ void EquipmentItemPage::DrawTutorialHints()
 {
     if (!IsTutorialArmed())
         return;
-    TutorialManager* tutorial = Tutorial();
+    TutorialManager* tutorial = TutorialManager::GetInstance();
     const int category = tutorial->GetCategory();
     bool marked = false;
     int panelStep = -1;
-    if (category == kTopGradeGuide) {
+    if (category == EquipmentTutorial::kTopGradeGuide) {
         marked = tutorial->IsStepActive(2) || tutorial->IsStepActive(3) || tutorial->IsStepActive(4);
         panelStep = 0;
-    } else if (category == kEquipmentGuide) {
+    } else if (category == EquipmentTutorial::kEquipmentGuide) {
         for (int step : {0, 1, 4, 5, 6})
             marked = marked || tutorial->IsStepActive(step);
         panelStep = 2;

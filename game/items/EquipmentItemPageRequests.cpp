@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kFinished = 2;
 constexpr int kOwnReplies[] = {HP_ITEMSHOP_SELL, HP_ITEMSHOP_SELL_AUTO, HP_ITEMSHOP_UPGRADE, HP_OPEN_INVENTORY};
 
 bool IsOwnRequest(int id)
@@ -96,7 +95,7 @@ void EquipmentItemPage::PollReplies()
         return;
     }
     RXHttp* http = RXHttp::GetInstance();
-    if (reply->status == kFinished)
+    if (reply->status == RXHttpRequest::kFinished)
         http->RecvSaveData(reply, true);
     else
         CompleteLocally(http->GetDeferredRequestId());

@@ -25,7 +25,6 @@ constexpr double kPanelMargin = 10.0;
 constexpr double kCellGap = 10.0;
 constexpr double kRaise = 10.0;
 constexpr double kLean = 3.0;
-constexpr int kFlipNone = 0;
 
 } // namespace
 
@@ -226,7 +225,7 @@ void EquipmentTabStrip::DrawCell(const TabCell& cell, bool raised, double offset
     const VtRect box = Box(cell.animation);
     m_sheet->DrawAnimation(cell.animation + (raised ? 1 : 0), TimeManager::GetInstance()->GetTotalTime(), 0.0,
                            cell.rect.x - box.x + offsetX, cell.rect.y - box.y + offsetY, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
-                           kFlipNone);
+                           SpriteDataManager::kFlipNone);
 }
 
 void EquipmentTabStrip::ClearCells()

@@ -30,7 +30,7 @@ constexpr int kAutoEquipConfirmButton = 11;
 constexpr int kAutoEquipCloseButton = 104;
 constexpr int kEquipAchievement = 10;
 constexpr int kNoWearer = -1;
-constexpr int kHighestArmyTab = 11;
+constexpr int kLastArmyUnitTab = 11;
 constexpr int kAttackKind = 0;
 constexpr int kArmyAttackKind = 5;
 constexpr int kCriticalKind = 4;
@@ -218,7 +218,7 @@ void InventoryEquipping::ComputeStats(const CharacterProperty& character, const 
         break;
     case kArmyAttackKind: {
         const ArmySlot* army =
-            m_page.GetTab() >= 0 && m_page.GetTab() <= kHighestArmyTab ? Player()->GetArmy(m_page.GetTab()) : nullptr;
+            m_page.GetTab() >= 0 && m_page.GetTab() <= kLastArmyUnitTab ? Player()->GetArmy(m_page.GetTab()) : nullptr;
         const int level = (m_page.GetTab() == EquipmentItemPage::kHeroTab ? Player()->GetPlayerValues()->level
                                                                           : (army ? army->level : 0)) -
                           1;

@@ -33,7 +33,6 @@ constexpr int kHeroLevelSymbol = 100;
 constexpr int kLevelFont = 1;
 constexpr int kAlignLeft = 0;
 constexpr int kAlignBottom = 0x300;
-constexpr int kFlipNone = 0;
 constexpr int kLastHeroKind = 4;
 constexpr int kFirstArmyKind = 5;
 constexpr int kLastArmyKind = 6;
@@ -186,7 +185,8 @@ VtPoint Item::FrameCentre() const
 
 void Item::DrawAnimation(int animation, double x, double y, double elapsed, double scale, double alpha) const
 {
-    m_uiSheet->DrawAnimation(animation, elapsed, 0.0, x, y, 0.0, 0.0, 0.0, scale, scale, alpha, kFlipNone);
+    m_uiSheet->DrawAnimation(animation, elapsed, 0.0, x, y, 0.0, 0.0, 0.0, scale, scale, alpha,
+                             SpriteDataManager::kFlipNone);
 }
 
 void Item::Draw()
@@ -299,7 +299,7 @@ void Item::DrawLevelBadge(int kind) const
     if (IsHeroKind(kind)) {
         const VtSpriteNSymbol* symbol = m_uiSheet->GetSymbol(kHeroLevelSymbol);
         const double width = symbol ? symbol->sourceRect.width : 0.0;
-        m_uiSheet->DrawSymbol(kHeroLevelSymbol, rect.x, rect.y, 0.0, 0.0, 0.0, 1.0, kFlipNone);
+        m_uiSheet->DrawSymbol(kHeroLevelSymbol, rect.x, rect.y, 0.0, 0.0, 0.0, 1.0, SpriteDataManager::kFlipNone);
         font->DrawNumber(kLevelFont, kAlignLeft, static_cast<float>(rect.x + width), static_cast<float>(rect.y),
                          m_shownLevel, 0);
     } else if (IsArmyKind(kind)) {

@@ -12,32 +12,24 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/items/EquimentInterface.h"
 #include "game/items/EquipmentItemPage.h"
+#include "game/lobby/SceneLobby.h"
 
 namespace {
 
 constexpr int kBackAnimation = 7;
-constexpr int kHomeLayer = 19;
-constexpr int kFlipNone = 0;
-// The equipment guide, its shown-flag bit and its last step on this screen; the top-grade
-// guide and its last step.
-constexpr int kEquipmentGuide = 2;
+// The equipment guide's shown-flag bit and its last step on this screen; the top-grade
+// guide's last step.
 constexpr uint32_t kEquipmentGuideShown = 1;
 constexpr int kEquipmentGuideBackStep = 15;
-constexpr int kTopGradeGuide = 8;
 constexpr int kTopGradeGuideBackStep = 5;
-
-TutorialManager* Tutorial()
-{
-    return TutorialManager::GetInstance();
-}
 
 // The step the back button completes in the current category; -1 in other categories.
 int BackStep()
 {
-    switch (Tutorial()->GetCategory()) {
-    case kEquipmentGuide:
+    switch (TutorialManager::GetInstance()->GetCategory()) {
+    case EquipmentTutorial::kEquipmentGuide:
         return kEquipmentGuideBackStep;
-    case kTopGradeGuide:
+    case EquipmentTutorial::kTopGradeGuide:
         return kTopGradeGuideBackStep;
     default:
         return -1;
@@ -77,7 +69,8 @@ void SceneLobbyEquipment::Draw()
         if (SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1)) {
             // Placed by the box of the animation's first frame.
             const VtRect box = sheet->GetAnimationFrameRect(kBackAnimation, 0, 0);
-            sheet->DrawAnimation(kBackAnimation, 0.0, 0.0, -box.x, -box.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, kFlipNone);
+            sheet->DrawAnimation(kBackAnimation, 0.0, 0.0, -box.x, -box.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                                 SpriteDataManager::kFlipNone);
         }
     }
     if (m_page)
@@ -89,10 +82,10 @@ void SceneLobbyEquipment::Draw()
 // guide's hint shows at its last step here once its stage is cleared.
 void SceneLobbyEquipment::DrawTutorialHint()
 {
-    TutorialManager* tutorial = Tutorial();
+    TutorialManager* tutorial = TutorialManager::GetInstance();
     if (!tutorial->HasShownFlags(kEquipmentGuideShown)) {
         tutorial->SetShownFlags(kEquipmentGuideShown);
-        tutorial->SetCategory(kEquipmentGuide);
+        tutorial->SetCategory(EquipmentTutorial::kEquipmentGuide);
         tutorial->ResetCategory();
         tutorial->SetAllFinished(false);
         tutorial->Save();
@@ -116,14 +109,16 @@ void SceneLobbyEquipment::ButtonActions()
         return;
     if (m_page && m_page->IsRouletteShowing())
         return;
-    SetNextLayer(kHomeLayer);
+    SetNextLayer(SceneLobby::kHomeLayer);
     if (m_page)
         m_page->OnClose();
     ReleaseBackButton();
-    if (Tutorial()->GetCategory() == kTopGradeGuide && Tutorial()->IsStepActive(kTopGradeGuideBackStep))
-        Tutorial()->CompleteStep();
-    if (Tutorial()->GetCategory() == kEquipmentGuide && Tutorial()->IsStepActive(kEquipmentGuideBackStep))
-        Tutorial()->CompleteStep();
+    if (TutorialManager::GetInstance()->GetCategory() == EquipmentTutorial::kTopGradeGuide &&
+        TutorialManager::GetInstance()->IsStepActive(kTopGradeGuideBackStep))
+        TutorialManager::GetInstance()->CompleteStep();
+    if (TutorialManager::GetInstance()->GetCategory() == EquipmentTutorial::kEquipmentGuide &&
+        TutorialManager::GetInstance()->IsStepActive(kEquipmentGuideBackStep))
+        TutorialManager::GetInstance()->CompleteStep();
 }
 
 bool SceneLobbyEquipment::IsBackButtonClicked()

@@ -14,8 +14,6 @@ class EquipmentItemPage;
 
 class SceneLobbyEquipment : public SceneLayer {
   public:
-    static constexpr double kBackButtonSize = 70.0;
-
     SceneLobbyEquipment();
     SceneLobbyEquipment(int layerId, ChangeSceneCallback callback);
     ~SceneLobbyEquipment() override;

@@ -62,6 +62,14 @@ class SceneLayer {
     ChangeSceneCallback GetChangeSceneCallback() const { return m_changeScene; }
 
   protected:
+    // The screen header's animation on the lobby's interface sheet.
+    static constexpr int kScreenHeaderAnimation = 7;
+    // The side of a screen's back button.
+    static constexpr double kBackButtonSize = 70.0;
+    // The buttons a screen gives the message boxes it opens.
+    static constexpr int kMessageOkButton = 11;
+    static constexpr int kMessageNoButton = 104;
+
     // Creates the button of an id, replacing one stored there.
     ButtonObject* CreateButton(int id, const VtRect& rect, bool clickSoundOn);
     // Null when the id has no button.

@@ -81,7 +81,6 @@ constexpr int kMaximumDeckSlots = 6;
 constexpr int kLastAutoSkill = 7;
 constexpr int kBannerParam = 24;
 constexpr int kSignUpParam = 20;
-constexpr int kGuestAccount = 1;
 
 bool IsBitSet(uint64_t mask, int bit)
 {
@@ -385,7 +384,7 @@ void SceneLobbyLayerInfiniteMode::PerformEntry(int index)
         break;
     case kSocialTab4:
     case kSocialTab2:
-        if (UserDataManager::GetInstance()->GetLoginType() == kGuestAccount)
+        if (UserDataManager::GetInstance()->GetLoginType() == UserDataManager::kGuestLogin)
             OpenSignUp();
         else
             m_social->SetMode(index == kSocialTab4 ? 3 : 6);

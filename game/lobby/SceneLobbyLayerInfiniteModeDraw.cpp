@@ -33,7 +33,6 @@ constexpr int kBadgeB = 13;
 constexpr int kBadgeC = 14;
 constexpr int kBadgeCStyle1 = 16;
 constexpr int kCountFont = 1;
-constexpr int kCentred = 2;
 constexpr double kCountLeft = 2.0;
 constexpr double kCountAbove = 10.0;
 constexpr int kFlipNone = 0;
@@ -206,7 +205,7 @@ void SceneLobbyLayerInfiniteMode::DrawBadge(const LobbyMenuEntry& entry) const
     }
     m_menuSheet->DrawSymbol(symbol, x, y, 0.0, 0.0, 0.0, 1.0, kFlipNone);
     if (entry.badgeCount >= 0)
-        NumberFont::GetInstance()->DrawNumber(kCountFont, kCentred, static_cast<float>(x - kCountLeft),
+        NumberFont::GetInstance()->DrawNumber(kCountFont, NumberFont::kAlignCentre, static_cast<float>(x - kCountLeft),
                                               static_cast<float>(y - kCountAbove), entry.badgeCount, 0);
     Vtgraphic_State_Pop();
 }

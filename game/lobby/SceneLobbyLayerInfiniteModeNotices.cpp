@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kOk = 11;
-constexpr int kNo = 104;
 constexpr int kMinimumPlays = 2;
 constexpr int kSaleOfferDays = 3;
 constexpr int kReviewCounterDue = 5;
@@ -82,7 +80,7 @@ void SceneLobbyLayerInfiniteMode::CheckServerError()
         return;
     m_serverError = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
                                       TextScript::GetInstance()->GetText("serv_msg_101"));
-    popups->AddButton(m_serverError, kOk);
+    popups->AddButton(m_serverError, kMessageOkButton);
     popups->SetServerErrorPending(false);
 }
 
@@ -102,8 +100,8 @@ bool SceneLobbyLayerInfiniteMode::CheckUpdatePrompt()
         return false;
     m_updatePrompt = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
                                        TextScript::GetInstance()->GetText("app_update_msg"));
-    popups->AddButton(m_updatePrompt, kOk);
-    popups->AddButton(m_updatePrompt, kNo);
+    popups->AddButton(m_updatePrompt, kMessageOkButton);
+    popups->AddButton(m_updatePrompt, kMessageNoButton);
     TutorialManager::GetInstance()->SetCategory(-1);
     g_updatePromptShown = true;
     return false;
@@ -124,8 +122,8 @@ bool SceneLobbyLayerInfiniteMode::CheckReviewPrompt()
 void SceneLobbyLayerInfiniteMode::AnswerUpdatePrompt()
 {
     PopupManager* popups = PopupManager::GetInstance();
-    const bool accepted = popups->IsButtonClicked(m_updatePrompt, kOk);
-    if (!accepted && !popups->IsButtonClicked(m_updatePrompt, kNo))
+    const bool accepted = popups->IsButtonClicked(m_updatePrompt, kMessageOkButton);
+    if (!accepted && !popups->IsButtonClicked(m_updatePrompt, kMessageNoButton))
         return;
     std::string& address = UserDataManager::GetInstance()->GetServiceInfo()->updateUrl;
     const std::string copy = address;
@@ -163,7 +161,7 @@ void SceneLobbyLayerInfiniteMode::UpdatePopups()
         popups->ClosePopup(m_inviteReward);
         m_inviteReward = -1;
     }
-    if (popups->IsButtonClicked(m_serverError, kOk)) {
+    if (popups->IsButtonClicked(m_serverError, kMessageOkButton)) {
         popups->ClosePopup(m_serverError);
         m_serverError = -1;
     }

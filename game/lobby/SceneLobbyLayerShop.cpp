@@ -30,9 +30,8 @@
 namespace {
 
 constexpr int kGridAnimation = 0;
-constexpr int kTitleAnimation = 11;
+constexpr int kShopTitleAnimation = 11;
 constexpr int kBackAnimation = 3;
-constexpr int kHeaderAnimation = 7;
 constexpr int kMarkAnimations[] = {9, 7, 8};
 constexpr int kMarkFirstBits[] = {5, 16, 24};
 constexpr double kMenuBarHeight = 70.0;
@@ -376,8 +375,9 @@ void SceneLobbyLayerShop::DrawCategories()
         return;
     m_sheet->DrawAnimation(kGridAnimation, 0.0, 0.0, m_gridCentre.x, m_gridCentre.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
     if (!IsPageOpen()) {
-        const VtRect title = m_sheet->GetAnimationFrameRect(kTitleAnimation, 0, 0);
-        m_sheet->DrawAnimation(kTitleAnimation, 0.0, 0.0, kTitleX - title.x, -title.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
+        const VtRect title = m_sheet->GetAnimationFrameRect(kShopTitleAnimation, 0, 0);
+        m_sheet->DrawAnimation(kShopTitleAnimation, 0.0, 0.0, kTitleX - title.x, -title.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0,
+                               0);
     }
     const bool flipping = m_flip.IsActive();
     for (int i = 0; i < kCategories; ++i)
@@ -420,8 +420,9 @@ void SceneLobbyLayerShop::DrawHeader()
     SpriteDataManager* interface = atlas->Get(kSheetUi1);
     double headerWidth = 0.0;
     if (interface) {
-        interface->DrawAnimation(kHeaderAnimation, TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
-        headerWidth = interface->GetAnimationFrameRect(kHeaderAnimation, 0, 0).width;
+        interface->DrawAnimation(kScreenHeaderAnimation, TimeManager::Now(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0,
+                                 1.0, 0);
+        headerWidth = interface->GetAnimationFrameRect(kScreenHeaderAnimation, 0, 0).width;
     }
     if (m_back)
         m_back->Draw();

@@ -28,14 +28,14 @@
 #include "game/social/hub/PopupSocial.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/stageselect/deck/BaseLevelUpPanel.h"
+#include "game/stageselect/deck/DeckPageRequests.h"
+#include "game/stageselect/deck/DeckSheet.h"
 #include "game/stageselect/deck/PetSelect.h"
 #include "game/stageselect/deck/SkillDeckPanel.h"
 #include "game/store/CurrencyShop.h"
 
 namespace {
 
-constexpr int kFirstPageAnimation = 2;
-constexpr int kStripAnimation = 6;
 constexpr double kMenuBelowCentre = 75.0;
 constexpr int kMenuKind = 2;
 constexpr double kCloseSize = 70.0;
@@ -43,7 +43,6 @@ constexpr double kTabWidth = 133.0;
 constexpr double kTabHeight = 70.0;
 constexpr double kTabsLeft = 66.0;
 constexpr double kTabsTop = 20.0;
-constexpr int kMessageParam = 24;
 constexpr int kWaitParam = 20;
 constexpr int kSoulOffer = 3;
 constexpr int kSoulTab = 3;
@@ -59,7 +58,6 @@ struct DeckTutorialStep {
 };
 
 constexpr DeckTutorialStep kStartSteps[] = {{4, 10}, {11, 15}, {9, 11}, {12, 11}, {13, 11}};
-constexpr int kTapCategory = 4;
 constexpr int kTapSteps[] = {0, 3, 4, 8, 9};
 constexpr DeckTutorialStep kBaseTabStep = {11, 3};
 constexpr DeckTutorialStep kFriendSlotStep = {12, 6};
@@ -128,7 +126,7 @@ VtRect DeckPanel::PageFrame() const
 
 VtRect DeckPanel::StripFrame() const
 {
-    return m_pageSprites ? m_pageSprites->GetAnimationFrameRect(kStripAnimation, 0, 0) : VtRect();
+    return m_pageSprites ? m_pageSprites->GetAnimationFrameRect(DeckSheet::kStripAnimation, 0, 0) : VtRect();
 }
 
 // How far the strip moves up when the page and the strip are taller than the screen.
@@ -317,7 +315,7 @@ void DeckPanel::UpdateSupportSlots()
         if (!slot || !slot->IsClicked())
             continue;
         if (Player()->GetWorldClearBits(0) <= kSupportClearMask) {
-            Popups()->OpenPopup(kPopupAutoText, kMessageParam, Text("notusedsupport"));
+            Popups()->OpenPopup(kPopupAutoText, DeckPageRequests::kMessageParam, Text("notusedsupport"));
             SoundManager::GetInstance()->PlaySound(kSoundRefused);
             continue;
         }
@@ -330,7 +328,7 @@ void DeckPanel::OpenSupportFriends()
     if (m_world > 0 && Player()->GetLoginType() == kGuestLogin)
         OpenAccountPopup();
     PopupManager* popups = Popups();
-    m_friendPopup = popups->OpenPopup(kPopupSocial, kMessageParam, "");
+    m_friendPopup = popups->OpenPopup(kPopupSocial, DeckPageRequests::kMessageParam, "");
     if (auto* social = popups->FindPopupAs<PopupSocial>(m_friendPopup, kPopupSocial)) {
         social->SetMode(PopupSocial::kSupportFriends);
         social->SetStage(m_world, m_stage);
@@ -379,7 +377,7 @@ bool DeckPanel::TryStart()
 void DeckPanel::OpenWarning(const char* textKey, int firstButton)
 {
     PopupManager* popups = Popups();
-    m_messagePopup = popups->OpenPopup(kPopupMessageBox, kMessageParam, Text(textKey));
+    m_messagePopup = popups->OpenPopup(kPopupMessageBox, DeckPageRequests::kMessageParam, Text(textKey));
     popups->AddButton(m_messagePopup, firstButton);
     popups->AddButton(m_messagePopup, kCloseMessageButton);
 }
@@ -427,7 +425,7 @@ bool DeckPanel::LacksSoul()
     auto* offer = popups->FindPopupAs<PopupRecommendGoods>(offerHandle, kPopupRecommendGoods);
     if (!offer || !offer->SetupOffer(kSoulOffer)) {
         CurrencyShop::SetTab(kSoulTab);
-        m_messagePopup = popups->OpenPopup(kPopupMessageBox, kMessageParam, Text("not_enough_soul"));
+        m_messagePopup = popups->OpenPopup(kPopupMessageBox, DeckPageRequests::kMessageParam, Text("not_enough_soul"));
         popups->AddButton(m_messagePopup, kToShopButton);
         popups->AddButton(m_messagePopup, kCloseMessageButton);
     }

@@ -81,6 +81,11 @@ class DeckPanel {
     PetSelect* GetPetPage() const { return m_petPage.get(); }
 
   private:
+    // The first page tab's animation on the deck sheet.
+    static constexpr int kFirstPageAnimation = 2;
+    // The tutorial category whose steps wait for a tap.
+    static constexpr int kTapCategory = 4;
+
     void Layout();
     VtRect PageFrame() const;
     VtRect StripFrame() const;

@@ -20,15 +20,13 @@
 #include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/stageselect/deck/BaseLevelUpPanel.h"
+#include "game/stageselect/deck/DeckSheet.h"
 #include "game/stageselect/deck/PetSelect.h"
 #include "game/stageselect/deck/SkillDeckPanel.h"
 
 namespace {
 
-constexpr int kFirstPageAnimation = 2;
-constexpr int kStripAnimation = 6;
 constexpr int kCloseAnimation = 7;
-constexpr int kNewBadgeAnimation = 24;
 constexpr int kSlotFrameAnimation = 33;
 constexpr int kEmptySlotAnimation = 36;
 constexpr int kNoSlotNoteAnimation = 58;
@@ -41,7 +39,6 @@ constexpr double kSlotSpacing = 90.0;
 constexpr double kStatsX = 90.0;
 constexpr double kStatsBelowTop = 240.0;
 constexpr int kNoSlotFontSize = 24;
-constexpr int kLeftAligned = 0;
 constexpr int kNoSlotKind = 1;
 
 void Animate(SpriteDataManager* sprites, int animation, double x, double y, double elapsed = TimeManager::Now())
@@ -85,7 +82,6 @@ constexpr GuideRule kCentreGuides[] = {
     {12, 11, -1, -1},
     {13, 11, -1, -1},
 };
-constexpr int kTapCategory = 4;
 constexpr int kAtOnceStep = 5;
 constexpr int kFriendGuideCategory = 12;
 constexpr int kFriendGuideStep = 6;
@@ -140,7 +136,7 @@ void DeckPanel::DrawStrip()
     const VtRect strip = StripFrame();
     const double adjustment = StripAdjustment();
     const double stripTop = m_panelRect.y + m_panelRect.height - adjustment;
-    Animate(m_pageSprites, kStripAnimation, (screen.width - strip.width) / 2, stripTop + strip.height);
+    Animate(m_pageSprites, DeckSheet::kStripAnimation, (screen.width - strip.width) / 2, stripTop + strip.height);
     switch (m_page) {
     case kSkillPage:
         m_skillPage->DrawDeck();
@@ -213,9 +209,9 @@ void DeckPanel::DrawNoSlotNote(double stripTop) const
     const double y = stripTop + 20;
     Animate(m_pageSprites, kNoSlotNoteAnimation, x, y);
     StringManager* strings = StringManager::GetInstance();
-    StringUnit* note = strings->CreateString(VtRect::Make(0, 0, strip.width - 30, strip.height - 40),
-                                             TextScript::GetInstance()->GetText("dont_need_slot"), kLeftAligned,
-                                             VtGraphic_Color::Make(1, 1, 1), kNoSlotFontSize, 0.0f, false);
+    StringUnit* note = strings->CreateString(
+        VtRect::Make(0, 0, strip.width - 30, strip.height - 40), TextScript::GetInstance()->GetText("dont_need_slot"),
+        StringManager::kAlignLeft, VtGraphic_Color::Make(1, 1, 1), kNoSlotFontSize, 0.0f, false);
     if (!note)
         return;
     strings->DrawString(VtPoint::Make(x, y + 20), note);
@@ -226,8 +222,9 @@ void DeckPanel::DrawTabs() const
 {
     auto drawBadge = [this](const ButtonObject& tab) {
         const VtRect rect = tab.GetRect();
-        const VtRect badge = m_pageSprites ? m_pageSprites->GetAnimationFrameRect(kNewBadgeAnimation, 0, 0) : VtRect();
-        Animate(m_pageSprites, kNewBadgeAnimation, rect.x + rect.width, rect.y + badge.height / 2);
+        const VtRect badge =
+            m_pageSprites ? m_pageSprites->GetAnimationFrameRect(DeckSheet::kNewBadgeAnimation, 0, 0) : VtRect();
+        Animate(m_pageSprites, DeckSheet::kNewBadgeAnimation, rect.x + rect.width, rect.y + badge.height / 2);
     };
     if (m_armyTab) {
         m_armyTab->Draw();

@@ -20,13 +20,6 @@
 #include "game/stageselect/StageInformation.h"
 #include "game/stageselect/StageMapPanel.h"
 
-namespace {
-
-constexpr int kMessageParam = 24;
-constexpr int kOkButton = 11;
-
-} // namespace
-
 SceneStageSelect::SceneStageSelect(int layerCount, ChangeSceneCallback callback, int world)
     : Scene(layerCount), m_world(static_cast<int16_t>(world))
 {

@@ -64,6 +64,10 @@ class SceneStageSelect : public Scene {
     PopupHandle GetJoinFailurePopup() const { return m_joinFailurePopup; }
 
   private:
+    // Its message boxes' parameter and OK button.
+    static constexpr int kMessageParam = 24;
+    static constexpr int kOkButton = 11;
+
     // Update steps.
     void UpdateLayerFade();
     bool UpdateOpenLayer();

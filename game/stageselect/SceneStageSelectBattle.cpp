@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kDefenceStageKind = 2;
 constexpr int kCoopJoinedFlag = 4;
-constexpr int kMessageParam = 24;
-constexpr int kOkButton = 11;
 constexpr const char* kJoinScript = "coop_attack_join.php";
 
 // The child's number, or `fallback` when the child or its text is missing.

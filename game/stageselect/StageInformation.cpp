@@ -26,12 +26,6 @@
 
 namespace {
 
-constexpr int kPanelAnimation = 0;
-constexpr int kRewardRowAnimation = 1;
-constexpr int kFirstBackdropAnimation = 4;
-constexpr int kIconFrameAnimation = 43;
-constexpr int kPetLabelAnimation = 47;
-constexpr int kRankBoxAnimation = 48;
 constexpr double kBackSide = 70.0;
 constexpr double kMenuBelowCentre = 75.0;
 constexpr int kAccountParam = 20;

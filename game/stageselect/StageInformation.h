@@ -55,6 +55,14 @@ class StageInformation {
     MainMenu* GetMenu() const { return m_menuBar.get(); }
 
   private:
+    // Animations of the panel's sheet both its halves use.
+    static constexpr int kPanelAnimation = 0;
+    static constexpr int kRewardRowAnimation = 1;
+    static constexpr int kFirstBackdropAnimation = 4;
+    static constexpr int kIconFrameAnimation = 43;
+    static constexpr int kPetLabelAnimation = 47;
+    static constexpr int kRankBoxAnimation = 48;
+
     struct EnemyGroup {
         int character;
         int level;

@@ -20,6 +20,7 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/stageselect/StageInformation.h"
+#include "game/stageselect/StageMapPanel.h"
 #include "game/store/SpecialOfferShop.h"
 #include "game/units/UnitCharacter.h"
 
@@ -27,15 +28,9 @@
 
 namespace {
 
-constexpr int kPanelAnimation = 0;
-constexpr int kRewardRowAnimation = 1;
-constexpr int kFirstBackdropAnimation = 4;
-constexpr int kIconFrameAnimation = 43;
 constexpr int kIconBackAnimation = 44;
 constexpr int kNotOwnedAnimation = 45;
 constexpr int kArmyLabelAnimation = 46;
-constexpr int kPetLabelAnimation = 47;
-constexpr int kRankBoxAnimation = 48;
 constexpr int kPictureFrameAnimation = 49;
 constexpr int kPetFrameAnimation = 50;
 constexpr int kNoPetAnimation = 51;
@@ -46,9 +41,7 @@ constexpr double kHeldScale = 0.91;
 constexpr int kKindIcons[] = {24, 26, 25};
 constexpr int kStageFont = 9;
 constexpr int kScoreFont = 0;
-constexpr int kLeftAligned = 0;
-constexpr int kStagesPerMode = 20;
-constexpr int kNameFontSize = 16;
+constexpr int kRankNameFontSize = 16;
 constexpr int kPortraitsPerLevel = 12;
 
 void Animate(SpriteDataManager* sprites, int animation, double x, double y, double scale = 1.0, int flip = 0)
@@ -103,8 +96,9 @@ void StageInformation::DrawNumbers(int kind) const
     NumberFont* numbers = NumberFont::GetInstance();
     const float x = static_cast<float>(m_panelRect.x + 520);
     const float y = static_cast<float>(m_panelRect.y + 65);
-    numbers->DrawNumber(kStageFont, kLeftAligned, x, y, m_stage % kStagesPerMode + 1, NumberFont::kMiddle);
-    numbers->DrawNumber(kStageFont, kLeftAligned, x - 180, y, m_world + 1, NumberFont::kMiddle);
+    numbers->DrawNumber(kStageFont, NumberFont::kAlignLeft, x, y, m_stage % StageMapPanel::kStagesPerMode + 1,
+                        NumberFont::kMiddle);
+    numbers->DrawNumber(kStageFont, NumberFont::kAlignLeft, x - 180, y, m_world + 1, NumberFont::kMiddle);
     if (kind >= 0 && kind < static_cast<int>(std::size(kKindIcons)))
         Animate(SpriteDataManagerAtlas::GetInstance()->Get(kSheetWorldMapIcon), kKindIcons[kind], x - 400, y);
 }
@@ -116,13 +110,14 @@ void StageInformation::DrawRankBox() const
     const VtRect box = m_rankingButton->GetRect();
     Animate(m_panelSprites, kRankBoxAnimation, box.x, box.y);
     StringManager* strings = StringManager::GetInstance();
-    StringUnit* name = strings->CreateString(VtRect::Make(0, 0, 190, 25), m_rankUser->m_szNickname, kLeftAligned,
-                                             VtGraphic_Color::Make(1, 1, 1), kNameFontSize, 0.0f, false);
+    StringUnit* name =
+        strings->CreateString(VtRect::Make(0, 0, 190, 25), m_rankUser->m_szNickname, StringManager::kAlignLeft,
+                              VtGraphic_Color::Make(1, 1, 1), kRankNameFontSize, 0.0f, false);
     if (name) {
         strings->DrawString(VtPoint::Make(box.x + 170, box.y), name);
         strings->ReleaseString(name);
     }
-    NumberFont::GetInstance()->DrawString(kScoreFont, kLeftAligned, static_cast<float>(box.x + 170),
+    NumberFont::GetInstance()->DrawString(kScoreFont, NumberFont::kAlignLeft, static_cast<float>(box.x + 170),
                                           static_cast<float>(box.y + 25), NumberFont::FormatWithCommas(m_rankScore), 0);
     const VtRect pictureFrame = FrameOf(kPictureFrameAnimation);
     const double side = std::max(pictureFrame.width - 5, 0.0);

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr uint64_t kNormalStages = 0xFFFFF;
-constexpr int kStagesPerMode = 20;
 constexpr int kRememberedStages = 40;
 constexpr int kDefaultStage = 19;
 constexpr int kBackAnimation = 7;
@@ -48,7 +47,7 @@ bool AllStarred(int world, int firstStage, bool alreadyOpened)
         return false;
     UserDataManager* data = UserDataManager::GetInstance();
     int counted = 0;
-    for (int number = 0; number < kStagesPerMode; ++number) {
+    for (int number = 0; number < StageMapPanel::kStagesPerMode; ++number) {
         const StageRecord* record = StageTable::GetInstance()->FindStage(world, firstStage + number);
         if (!record || record->flag19)
             continue;

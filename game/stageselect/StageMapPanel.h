@@ -20,6 +20,8 @@ struct SocialUser;
 
 class StageMapPanel {
   public:
+    static constexpr int kStagesPerMode = 20;
+
     StageMapPanel();
     ~StageMapPanel();
     StageMapPanel(const StageMapPanel&) = delete;

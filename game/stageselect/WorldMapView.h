@@ -68,6 +68,10 @@ class WorldMapView {
     bool ReceiveRanks();
 
   private:
+    // The slots' icons of an open and a cleared stage.
+    static constexpr int kOpenIcon = 4;
+    static constexpr int kClearedIcon = 5;
+
     static std::string FileName(int world);
     void DecideLock();
     // False, with one log line, when the file does not fit its layout.

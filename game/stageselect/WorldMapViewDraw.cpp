@@ -26,13 +26,11 @@ constexpr double kNextVeilLeft = 143.0;
 constexpr int kLargeBadge = 27;
 constexpr int kLargeBadgeBack = 38;
 constexpr double kLargeBadgeScale = 1.5;
-constexpr int kOpenIcon = 4;
-constexpr int kClearedIcon = 5;
 constexpr int kPictureHolder = 21;
 constexpr int kPictureFrame = 20;
 constexpr double kPictureSide = 53.0;
 constexpr int kPlateSymbol = 12;
-constexpr int kEdgeSymbol = 28;
+constexpr int kMapEdgeSymbol = 28;
 constexpr int kChainSymbol = 29;
 constexpr int kSideChainSymbol = 30;
 constexpr int kNumberFont = 1;
@@ -208,7 +206,7 @@ void WorldMapView::DrawOverlay()
     const double width = m_screen.width;
     const double height = m_screen.height;
     if (m_nextToUnlock) {
-        m_icons->DrawSymbolScaled(kEdgeSymbol, 0, height / 2, 0, 0, 0, 1.0, 22.0, 1.0, SpriteDataManager::kFlipNone);
+        m_icons->DrawSymbolScaled(kMapEdgeSymbol, 0, height / 2, 0, 0, 0, 1.0, 22.0, 1.0, SpriteDataManager::kFlipNone);
         FillScreen(VtRect::Make(kNextVeilLeft, 0, width - kNextVeilLeft, height), 0, 0, 0, kVeilAlpha - u);
     } else {
         FillScreen(m_screen, 0, 0, 0, kVeilAlpha - u);

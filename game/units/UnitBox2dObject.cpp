@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.295779578;
 // Flyers start this many pixels higher on maps with bases.
 constexpr float kFlyerLift = 135.0f;
 

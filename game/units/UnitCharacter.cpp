@@ -31,16 +31,12 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.295779578;
-constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
 constexpr int kRowsPerCharacter = 6;
 constexpr int kFirstBossId = 1000;
-constexpr int kPetFormRow = 8;
 constexpr float kBodyDensity = 30.0f;
 constexpr float kBodyFriction = 0.00001f;
 constexpr float kSmallestSide = 1.0f;
 constexpr int kFanPoints = 7;
-constexpr double kAfterimageSeconds = 0.8;
 constexpr double kTrailInterval = 0.15;
 constexpr float kHeadRoom = 30.0f;
 constexpr int kLaneSpread = 22;
@@ -217,7 +213,7 @@ void UnitCharacter::CreateAttackSensor(float range)
     b2Vec2 points[kFanPoints + 1];
     points[0].SetZero();
     for (int i = 0; i < kFanPoints; ++i) {
-        const float angle = (start + static_cast<float>(i) * fan.width / (kFanPoints - 1)) * kRadiansPerDegree;
+        const float angle = (start + static_cast<float>(i) * fan.width / (kFanPoints - 1)) * kRadiansPerDegreeF;
         points[i + 1].Set(std::cos(angle) * radius, std::sin(angle) * radius);
     }
     b2PolygonShape shape;

@@ -204,6 +204,10 @@ class UnitCharacter : public UnitBox2dObject {
   private:
     static constexpr int kAuraCount = 4;
     static constexpr int kDefenceAuraSlot = 1;
+    // The animation row of the hero in a pet's form.
+    static constexpr int kPetFormRow = 8;
+    // How long an afterimage stays.
+    static constexpr double kAfterimageSeconds = 0.8;
 
     // Creation steps.
     void ChooseLook();

@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.295779578;
-constexpr double kRadiansPerDegree = 3.14159265358979 / 180.0;
-constexpr double kAfterimageSeconds = 0.8;
 constexpr int kPetAuraAnimation = 17;
 constexpr int kPetRingAnimation = 18;
 constexpr int kPlateRing = 407;

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr float kTenAngleDegrees = 0.174532925f;
-constexpr int kPetFormRow = 8;
 constexpr int kFirstEquipmentSlotsKept = 5;
 constexpr int kWaterGrowerId = 2;
 constexpr float kWaterGrowth = 145.0f;

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.295779578;
 constexpr float kGravity = 19.6f;
 constexpr float kSize = 15.0f;
 constexpr float kStartAbove = 20.0f;

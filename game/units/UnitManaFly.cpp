@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kFlightSeconds = 1.5f;
+constexpr float kManaFlightSeconds = 1.5f;
 constexpr int kCubic = 3;
 constexpr int kOrbAnimation = 14;
 
@@ -25,7 +25,7 @@ UnitManaFly::UnitManaFly(Scene* scene, SpriteDataManager* sprite, const VtPoint&
     m_amount = amount;
     m_target = hero->GetPosition();
     m_flyTween.Start(static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(m_target.x),
-                     static_cast<float>(m_target.y), kFlightSeconds, kCubic);
+                     static_cast<float>(m_target.y), kManaFlightSeconds, kCubic);
 }
 
 UnitCharacter* UnitManaFly::Hero() const

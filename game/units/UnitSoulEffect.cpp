@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kFlightSeconds = 0.85f;
+constexpr float kSoulFlightSeconds = 0.85f;
 constexpr int kSineOut = 7;
 // The x of the leaf, blue and stamina counters.
 constexpr float kCounterX[] = {616.0f, 478.0f, 781.0f};
@@ -62,9 +62,9 @@ int UnitSoulEffect::Update()
 
 void UnitSoulEffect::StartFlight()
 {
-    m_yTween.Start(0.0f, static_cast<float>(m_from.y), 0.0f, static_cast<float>(m_to.y), kFlightSeconds,
+    m_yTween.Start(0.0f, static_cast<float>(m_from.y), 0.0f, static_cast<float>(m_to.y), kSoulFlightSeconds,
                    Tween::kEaseInOut);
-    m_xTween.Start(static_cast<float>(m_from.x), 0.0f, kCounterX[m_mode], 0.0f, kFlightSeconds, kSineOut);
+    m_xTween.Start(static_cast<float>(m_from.x), 0.0f, kCounterX[m_mode], 0.0f, kSoulFlightSeconds, kSineOut);
 }
 
 void UnitSoulEffect::FlashCounter() const

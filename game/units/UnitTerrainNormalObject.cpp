@@ -6,6 +6,7 @@
 #include "game/battle/SceneGame.h"
 #include "game/foundation/events/EventQueue.h"
 #include "game/foundation/resources/SpriteDataManager.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateCommon.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kVerticalDegrees = 90.0f;
 // The hero opens an object from this many pixels before its segment's end.
 constexpr double kReach = 128.0;
@@ -59,7 +59,7 @@ void UnitTerrainNormalObject::PlaceOnGround(float x)
         m_slopeAngle = kVerticalDegrees;
     } else {
         m_slopeT = static_cast<float>((m_groundEnd.x - x) / dx);
-        m_slopeAngle = static_cast<float>(std::atan2(dy, dx)) * kDegreesPerRadian;
+        m_slopeAngle = static_cast<float>(std::atan2(dy, dx)) * kDegreesPerRadianF;
     }
     m_positionCache.Set(m_groundEnd.x - dx * m_slopeT, m_groundEnd.y - dy * m_slopeT);
 }
@@ -148,7 +148,7 @@ void UnitTerrainNormalObject::ReleaseManaOrb()
     const VtSpriteNFrame* frame = animation ? animation->steps.front().frame : nullptr;
     const double height = frame ? frame->bounds.height : 0.0;
     const VtPoint& at = m_positionCache;
-    const VtPoint orb = StateCommon::RotatePoint(at.x, at.y, at.x, at.y - height, m_slopeAngle / kDegreesPerRadian);
+    const VtPoint orb = StateCommon::RotatePoint(at.x, at.y, at.x, at.y - height, m_slopeAngle / kDegreesPerRadianF);
     EventQueue::GetInstance()->Push(kManaOrbEvent, static_cast<int32_t>(orb.x), static_cast<int32_t>(orb.y), 0);
 }
 

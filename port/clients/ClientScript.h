@@ -13,6 +13,9 @@ namespace port {
 
 class ClientScript {
   public:
+    // The error code of a call the script has no answer for.
+    static constexpr int kNoAnswerCode = 1;
+
     // The object in the file named by the setting; an empty object, logged as
     // "<clientName> : the script file cannot be read; nothing is scripted", when the file
     // cannot be read or holds something else.

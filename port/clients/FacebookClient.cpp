@@ -13,8 +13,6 @@ namespace port {
 
 namespace {
 
-constexpr int kNoAnswerCode = 1;
-
 struct Session {
     FacebookSessionState state = FacebookSessionState::Created;
     std::string accessToken;
@@ -22,20 +20,20 @@ struct Session {
     FacebookClient::SessionHandler handler;
 };
 
-struct ClientState {
+struct FacebookState {
     LazyScript script{"facebook_script", "FacebookClient"};
     std::optional<Session> session;
 };
 
-ClientState& State()
+FacebookState& SharedFacebook()
 {
-    static ClientState* state = new ClientState();
+    static FacebookState* state = new FacebookState();
     return *state;
 }
 
 const Json::Value& Script()
 {
-    return State().script.Get();
+    return SharedFacebook().script.Get();
 }
 
 std::optional<FacebookSessionState> StateNamed(const Json::Value& name)
@@ -50,7 +48,7 @@ std::optional<FacebookSessionState> StateNamed(const Json::Value& name)
 
 Session& ActiveSession()
 {
-    ClientState& state = State();
+    FacebookState& state = SharedFacebook();
     if (!state.session) {
         state.session = Session();
         const Json::Value& start = ClientScript::Member(Script(), "session");
@@ -98,7 +96,7 @@ void PlayDialog(const char* name, FacebookClient::DialogHandler handler)
             return;
         const Json::Value& error = ClientScript::Member(answer, "error");
         if (error.isObject()) {
-            FacebookError scripted{ClientScript::Code(error["code"], kNoAnswerCode),
+            FacebookError scripted{ClientScript::Code(error["code"], ClientScript::kNoAnswerCode),
                                    ClientScript::TextOf(error["description"])};
             handler(FacebookDialogResult::NotCompleted, std::string(), scripted);
             return;
@@ -185,7 +183,7 @@ void FacebookClient::CloseActiveSession()
 
 bool FacebookClient::HasActiveSession()
 {
-    return State().session.has_value();
+    return SharedFacebook().session.has_value();
 }
 
 FacebookSessionState FacebookClient::ActiveSessionState()
@@ -238,7 +236,7 @@ void FacebookClient::CacheTokenInformation(const std::string& accessToken, doubl
 void FacebookClient::ClearActiveSession()
 {
     Recorder().Record("clearActiveSession");
-    State().session.reset();
+    SharedFacebook().session.reset();
 }
 
 void FacebookClient::StartGraphRequest(const std::string& path, const Json::Value& parameters,
@@ -254,10 +252,10 @@ void FacebookClient::StartGraphRequest(const std::string& path, const Json::Valu
             handler(answer["result"], std::nullopt);
             return;
         }
-        FacebookError error{kNoAnswerCode, "No answer for " + path};
+        FacebookError error{ClientScript::kNoAnswerCode, "No answer for " + path};
         const Json::Value& scripted = ClientScript::Member(answer, "error");
         if (scripted.isObject()) {
-            error.code = ClientScript::Code(scripted["code"], kNoAnswerCode);
+            error.code = ClientScript::Code(scripted["code"], ClientScript::kNoAnswerCode);
             error.description = ClientScript::TextOf(scripted["description"]);
         }
         handler(Json::Value(), error);
@@ -286,7 +284,7 @@ void FacebookClient::PresentFeedDialog(const Json::Value& parameters, DialogHand
 
 void FacebookClient::SetScript(const Json::Value& script)
 {
-    ClientState& state = State();
+    FacebookState& state = SharedFacebook();
     state.script.Set(script);
     state.session.reset();
     // A session the script starts with is the active one from now on.
@@ -296,7 +294,7 @@ void FacebookClient::SetScript(const Json::Value& script)
 
 void FacebookClient::Restart()
 {
-    ClientState& state = State();
+    FacebookState& state = SharedFacebook();
     state.script.Forget();
     state.session.reset();
 }

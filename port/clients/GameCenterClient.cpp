@@ -20,14 +20,14 @@ namespace {
 
 constexpr int kCancelledCode = 2;
 
-using Deliver = std::function<void(const Json::Value* list, const GameCenterClient::Error& error)>;
+using ListDelivery = std::function<void(const Json::Value* list, const GameCenterClient::Error& error)>;
 
 struct HeldLoad {
     std::string member;
-    Deliver deliver;
+    ListDelivery deliver;
 };
 
-struct ClientState {
+struct GameCenterState {
     std::mutex mutex;
     LazyScript script{"game_center_script", "GameCenterClient"};
     std::atomic<bool> authenticated{false};
@@ -35,21 +35,21 @@ struct ClientState {
     std::vector<HeldLoad> held;
 };
 
-ClientState& State()
+GameCenterState& SharedGameCenter()
 {
-    static ClientState* state = new ClientState();
+    static GameCenterState* state = new GameCenterState();
     return *state;
 }
 
 // Call with the mutex held.
 const Json::Value& ScriptLocked()
 {
-    return State().script.Get();
+    return SharedGameCenter().script.Get();
 }
 
 Json::Value ScriptMember(const char* member)
 {
-    std::lock_guard<std::mutex> lock(State().mutex);
+    std::lock_guard<std::mutex> lock(SharedGameCenter().mutex);
     return ClientScript::Member(ScriptLocked(), member);
 }
 
@@ -59,12 +59,12 @@ GameCenterError ErrorOf(const Json::Value& error)
 }
 
 // Answers a load from the script's member on a later turn, or holds it.
-void Load(const std::string& member, Deliver deliver)
+void Load(const std::string& member, ListDelivery deliver)
 {
     const Json::Value answer = ScriptMember(member.c_str());
     if (ClientScript::Flag(ClientScript::Member(answer, "pending"))) {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        State().held.push_back(HeldLoad{member, std::move(deliver)});
+        std::lock_guard<std::mutex> lock(SharedGameCenter().mutex);
+        SharedGameCenter().held.push_back(HeldLoad{member, std::move(deliver)});
         return;
     }
     MainThreadQueue::Post([answer, deliver] {
@@ -79,7 +79,7 @@ void Load(const std::string& member, Deliver deliver)
 }
 
 // Reads every entry of a delivered list with `read`, then hands the list or the error on.
-template <class Record, class Handler> Deliver Reading(Record (*read)(const Json::Value& entry), Handler handler)
+template <class Record, class Handler> ListDelivery Reading(Record (*read)(const Json::Value& entry), Handler handler)
 {
     return [read, handler](const Json::Value* list, const GameCenterClient::Error& error) {
         if (!handler)
@@ -141,11 +141,11 @@ void DeliverAuthentication()
 {
     MainThreadQueue::Post([] {
         const std::string state = ClientScript::TextOf(ScriptMember("authentication"));
-        State().authenticated.store(state == "authenticated");
+        SharedGameCenter().authenticated.store(state == "authenticated");
         GameCenterClient::AuthenticateHandler handler;
         {
-            std::lock_guard<std::mutex> lock(State().mutex);
-            handler = State().handler;
+            std::lock_guard<std::mutex> lock(SharedGameCenter().mutex);
+            handler = SharedGameCenter().handler;
         }
         if (!handler)
             return;
@@ -181,15 +181,15 @@ void GameCenterClient::SetAuthenticateHandler(AuthenticateHandler handler)
 {
     Recorder().Record("authenticate");
     {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        State().handler = std::move(handler);
+        std::lock_guard<std::mutex> lock(SharedGameCenter().mutex);
+        SharedGameCenter().handler = std::move(handler);
     }
     DeliverAuthentication();
 }
 
 bool GameCenterClient::IsLocalPlayerAuthenticated()
 {
-    return State().authenticated.load();
+    return SharedGameCenter().authenticated.load();
 }
 
 std::string GameCenterClient::LocalPlayerId()
@@ -269,15 +269,15 @@ GameCenterClient::MakeFriendRequestComposer(const std::vector<std::string>& reci
 
 void GameCenterClient::SetScript(const Json::Value& script)
 {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    State().script.Set(script);
+    std::lock_guard<std::mutex> lock(SharedGameCenter().mutex);
+    SharedGameCenter().script.Set(script);
 }
 
 void GameCenterClient::ChangeAuthentication(const std::string& state)
 {
     {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        State().script.Get()["authentication"] = state;
+        std::lock_guard<std::mutex> lock(SharedGameCenter().mutex);
+        SharedGameCenter().script.Get()["authentication"] = state;
     }
     DeliverAuthentication();
 }
@@ -286,8 +286,8 @@ void GameCenterClient::AnswerHeld()
 {
     std::vector<HeldLoad> held;
     {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        held.swap(State().held);
+        std::lock_guard<std::mutex> lock(SharedGameCenter().mutex);
+        held.swap(SharedGameCenter().held);
     }
     for (HeldLoad& load : held)
         Load(load.member, std::move(load.deliver));
@@ -295,11 +295,11 @@ void GameCenterClient::AnswerHeld()
 
 void GameCenterClient::Restart()
 {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    State().script.Forget();
-    State().authenticated = false;
-    State().handler = nullptr;
-    State().held.clear();
+    std::lock_guard<std::mutex> lock(SharedGameCenter().mutex);
+    SharedGameCenter().script.Forget();
+    SharedGameCenter().authenticated = false;
+    SharedGameCenter().handler = nullptr;
+    SharedGameCenter().held.clear();
 }
 
 } // namespace port

@@ -19,8 +19,6 @@ namespace port {
 
 namespace {
 
-constexpr int kNoAnswerCode = 1;
-
 struct Authorization {
     bool authenticated = false;
     bool guest = false;
@@ -65,7 +63,7 @@ class Worker {
     bool m_started = false;
 };
 
-struct ClientState {
+struct KakaoState {
     std::mutex mutex;
     LazyScript script{"kakao_script", "KakaoClient"};
     Authorization authorization;
@@ -75,9 +73,9 @@ struct ClientState {
     Worker worker;
 };
 
-ClientState& State()
+KakaoState& SharedKakao()
 {
-    static ClientState* state = new ClientState();
+    static KakaoState* state = new KakaoState();
     return *state;
 }
 
@@ -96,7 +94,7 @@ Authorization AuthorizationFrom(const Json::Value& scripted)
 }
 
 // The script, loaded on first use; the caller holds the state's lock.
-const Json::Value& LockedScript(ClientState& state)
+const Json::Value& LockedScript(KakaoState& state)
 {
     if (!state.script.IsLoaded())
         state.authorization = AuthorizationFrom(ClientScript::Member(state.script.Get(), "authorization"));
@@ -105,14 +103,14 @@ const Json::Value& LockedScript(ClientState& state)
 
 Json::Value Answer(const char* request)
 {
-    ClientState& state = State();
+    KakaoState& state = SharedKakao();
     std::lock_guard<std::mutex> lock(state.mutex);
     return ClientScript::Member(LockedScript(state), request);
 }
 
 Authorization CurrentAuthorization()
 {
-    ClientState& state = State();
+    KakaoState& state = SharedKakao();
     std::lock_guard<std::mutex> lock(state.mutex);
     LockedScript(state);
     return state.authorization;
@@ -124,7 +122,7 @@ void NotifyAuthenticationChanged()
     MainThreadQueue::Post([] {
         std::vector<std::function<void()>> observers;
         {
-            ClientState& state = State();
+            KakaoState& state = SharedKakao();
             std::lock_guard<std::mutex> lock(state.mutex);
             for (const auto& entry : state.observers)
                 observers.push_back(entry.second);
@@ -137,7 +135,7 @@ void NotifyAuthenticationChanged()
 void SetAuthorization(const Authorization& authorization)
 {
     {
-        ClientState& state = State();
+        KakaoState& state = SharedKakao();
         std::lock_guard<std::mutex> lock(state.mutex);
         LockedScript(state);
         state.authorization = authorization;
@@ -150,13 +148,14 @@ KakaoClient::Error ErrorOf(const Json::Value& answer)
     const Json::Value& error = ClientScript::Member(answer, "error");
     if (!error.isObject())
         return std::nullopt;
-    return KakaoError{ClientScript::Code(error["code"], kNoAnswerCode), ClientScript::TextOf(error["description"])};
+    return KakaoError{ClientScript::Code(error["code"], ClientScript::kNoAnswerCode),
+                      ClientScript::TextOf(error["description"])};
 }
 
 // Runs the answer on the worker thread, then records that it was given.
 void AnswerLater(const std::string& call, std::function<void()> answer)
 {
-    State().worker.Post([call, answer] {
+    SharedKakao().worker.Post([call, answer] {
         answer();
         KakaoClient::Recorder().Record("answer", call);
     });
@@ -172,8 +171,8 @@ void AnswerResult(const char* call, const char* request, KakaoClient::ResultHand
             handler(answer["result"], std::nullopt);
             return;
         }
-        handler(Json::Value(),
-                ErrorOf(answer).value_or(KakaoError{kNoAnswerCode, std::string("No answer for ") + call}));
+        handler(Json::Value(), ErrorOf(answer).value_or(
+                                   KakaoError{ClientScript::kNoAnswerCode, std::string("No answer for ") + call}));
     });
 }
 
@@ -299,7 +298,7 @@ void KakaoClient::SendLinkMessage(const std::optional<KakaoLinkMessage>& request
         Recorder().Record("sendLinkMessage", "none");
         AnswerLater("sendLinkMessage", [handler] {
             if (handler)
-                handler(false, KakaoError{kNoAnswerCode, "No link message to send"});
+                handler(false, KakaoError{ClientScript::kNoAnswerCode, "No link message to send"});
         });
         return;
     }
@@ -361,7 +360,7 @@ void KakaoClient::CloseStory()
 void KakaoClient::OpenSession(const KakaoSessionSetup& setup)
 {
     Recorder().Record("openSession", setup.clientId.value_or(""));
-    ClientState& state = State();
+    KakaoState& state = SharedKakao();
     std::lock_guard<std::mutex> lock(state.mutex);
     LockedScript(state);
     state.authorization.clientId = setup.clientId;
@@ -381,14 +380,14 @@ bool KakaoClient::HandleOpenUrl(const std::string& url)
 void KakaoClient::SetDeviceToken(const std::string& description)
 {
     Recorder().Record("setDeviceToken", description);
-    ClientState& state = State();
+    KakaoState& state = SharedKakao();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.deviceToken = description;
 }
 
 std::optional<std::string> KakaoClient::DeviceToken()
 {
-    ClientState& state = State();
+    KakaoState& state = SharedKakao();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.deviceToken;
 }
@@ -404,7 +403,7 @@ void KakaoClient::RegisterDeviceToken(CompletionHandler handler)
 
 int KakaoClient::AddAuthenticationObserver(std::function<void()> observer)
 {
-    ClientState& state = State();
+    KakaoState& state = SharedKakao();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.observers[++state.lastObserverId] = std::move(observer);
     return state.lastObserverId;
@@ -412,14 +411,14 @@ int KakaoClient::AddAuthenticationObserver(std::function<void()> observer)
 
 void KakaoClient::RemoveAuthenticationObserver(int observerId)
 {
-    ClientState& state = State();
+    KakaoState& state = SharedKakao();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.observers.erase(observerId);
 }
 
 void KakaoClient::SetScript(const Json::Value& script)
 {
-    ClientState& state = State();
+    KakaoState& state = SharedKakao();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.script.Set(script);
     state.authorization = AuthorizationFrom(ClientScript::Member(state.script.Get(), "authorization"));
@@ -427,7 +426,7 @@ void KakaoClient::SetScript(const Json::Value& script)
 
 void KakaoClient::Restart()
 {
-    ClientState& state = State();
+    KakaoState& state = SharedKakao();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.script.Forget();
     state.authorization = Authorization();

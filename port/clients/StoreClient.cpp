@@ -30,7 +30,7 @@ struct StoreState {
 };
 
 // Never destroyed: game singletons torn down at exit still remove their observers.
-StoreState& State()
+StoreState& SharedStore()
 {
     static StoreState* state = new StoreState();
     return *state;
@@ -45,7 +45,7 @@ std::string NextIdentifier()
 {
     char text[48];
     std::snprintf(text, sizeof text, "%lld%04d", static_cast<long long>(Clock::RealTime() * 1000.0),
-                  ++State().counter % 10000);
+                  ++SharedStore().counter % 10000);
     return text;
 }
 
@@ -63,13 +63,13 @@ void Deliver(std::vector<StoreClient::Transaction> transactions, StoreClient::Ob
 {
     if (transactions.empty())
         return;
-    const int generation = State().generation;
+    const int generation = SharedStore().generation;
     MainThreadQueue::Post([transactions = std::move(transactions), only, generation] {
-        if (generation != State().generation)
+        if (generation != SharedStore().generation)
             return;
-        const std::vector<StoreClient::Observer*> observers = State().observers;
+        const std::vector<StoreClient::Observer*> observers = SharedStore().observers;
         for (StoreClient::Observer* observer : observers) {
-            const auto& current = State().observers;
+            const auto& current = SharedStore().observers;
             bool stillObserving = std::find(current.begin(), current.end(), observer) != current.end();
             if (stillObserving && (!only || observer == only))
                 observer->UpdatedTransactions(transactions);
@@ -84,13 +84,13 @@ void Decide(StoreClient::Transaction transaction)
     unfinished.push_back(transaction);
     StoreTransactionFile::Save(unfinished);
     if (transaction.state == StoreClient::TransactionState::Purchased)
-        State().lastCompleted = transaction;
+        SharedStore().lastCompleted = transaction;
     Deliver({transaction});
 }
 
 StoreClient::PaymentOutcome NextOutcome()
 {
-    StoreState& state = State();
+    StoreState& state = SharedStore();
     if (state.scriptedPayments.empty())
         return StoreClient::PaymentOutcome::Approve;
     StoreClient::PaymentOutcome outcome = state.scriptedPayments.front();
@@ -117,7 +117,7 @@ void StoreClient::AddObserver(Observer* observer)
     Recorder().Record("add observer");
     if (!observer)
         return;
-    std::vector<Observer*>& observers = State().observers;
+    std::vector<Observer*>& observers = SharedStore().observers;
     if (std::find(observers.begin(), observers.end(), observer) == observers.end())
         observers.push_back(observer);
     Deliver(StoreTransactionFile::Load(), observer);
@@ -125,7 +125,7 @@ void StoreClient::AddObserver(Observer* observer)
 
 void StoreClient::RemoveObserver(Observer* observer)
 {
-    std::vector<Observer*>& observers = State().observers;
+    std::vector<Observer*>& observers = SharedStore().observers;
     observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
 }
 
@@ -166,7 +166,7 @@ void StoreClient::RequestProducts(const std::vector<std::string>& identifiers, P
     for (const std::string& identifier : identifiers)
         joined += (joined.empty() ? "" : " ") + identifier;
     Recorder().Record("products request", joined);
-    StoreState& state = State();
+    StoreState& state = SharedStore();
     std::optional<std::string> failure = state.productsFailure;
     state.productsFailure.reset();
     ProductsResponse response;
@@ -178,7 +178,7 @@ void StoreClient::RequestProducts(const std::vector<std::string>& identifiers, P
     }
     const int generation = state.generation;
     MainThreadQueue::Post([handler, failure, response, generation] {
-        if (generation != State().generation || !handler)
+        if (generation != SharedStore().generation || !handler)
             return;
         if (failure)
             handler(std::nullopt, *failure);
@@ -189,23 +189,23 @@ void StoreClient::RequestProducts(const std::vector<std::string>& identifiers, P
 
 void StoreClient::ScriptPayment(PaymentOutcome outcome)
 {
-    State().scriptedPayments.push_back(outcome);
+    SharedStore().scriptedPayments.push_back(outcome);
 }
 
 void StoreClient::ScriptProductsFailure(const std::string& error)
 {
-    State().productsFailure = error;
+    SharedStore().productsFailure = error;
 }
 
 void StoreClient::ScriptInvalidProduct(const std::string& identifier)
 {
-    State().invalidProducts.insert(identifier);
+    SharedStore().invalidProducts.insert(identifier);
 }
 
 void StoreClient::DeliverCompletionAgain()
 {
-    if (State().lastCompleted)
-        Deliver({*State().lastCompleted});
+    if (SharedStore().lastCompleted)
+        Deliver({*SharedStore().lastCompleted});
 }
 
 void StoreClient::DeliverRestored(const std::string& productIdentifier)
@@ -220,7 +220,7 @@ void StoreClient::DeliverRestored(const std::string& productIdentifier)
 
 void StoreClient::Restart()
 {
-    StoreState& state = State();
+    StoreState& state = SharedStore();
     const int generation = state.generation + 1;
     const int counter = state.counter;
     state = StoreState();

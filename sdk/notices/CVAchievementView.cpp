@@ -18,12 +18,9 @@ using port::ui::WebView;
 
 namespace {
 
-constexpr const char* kClassName = "CVAchievementView";
-constexpr const char* kImages = "CVAchievementResources.bundle/images/";
-
 using CVJson::MemberText;
 
-CVGameInfoLookup::Texts DialogTexts()
+CVGameInfoLookup::Texts AchievementDialogTexts()
 {
     CVGameInfoLookup::Texts texts;
     texts.bundleName = "CVAchievementResources";
@@ -57,7 +54,7 @@ std::shared_ptr<CVAchievementView> CVAchievementView::initWithUrl_parameters_par
     CVGameInfoLookup::Options options;
     options.ownerName = kClassName;
     options.gameUrl = view->m_gameInfoUrl;
-    options.texts = DialogTexts();
+    options.texts = AchievementDialogTexts();
     view->m_gameInfo = CVGameInfoLookup::init(std::move(options));
 
     Json::Value cookies = parameters.isObject() ? parameters : Json::Value(Json::objectValue);

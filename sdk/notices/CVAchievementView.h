@@ -82,6 +82,9 @@ class CVAchievementView : public port::ui::View, public port::ui::WebViewDelegat
     const std::shared_ptr<CVGameInfoLookup>& gameInfo() const { return m_gameInfo; }
 
   private:
+    static constexpr const char* kClassName = "CVAchievementView";
+    static constexpr const char* kImages = "CVAchievementResources.bundle/images/";
+
     std::shared_ptr<CVAchievementView> Self();
     // 0 follows its own rule; see the class comment.
     void ReportOpened();

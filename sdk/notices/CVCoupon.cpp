@@ -22,12 +22,10 @@ using port::ui::Rect;
 
 namespace {
 
-constexpr const char* kClassName = "CVCoupon";
 constexpr const char* kVersion = "1.2.3_r1";
 constexpr const char* kCouponVersion = "1.2.3";
 constexpr const char* kPageUrl = "coupon_url";
 constexpr const char* kLogUrl = "game_log_url";
-constexpr const char* kImages = "CVCouponResources.bundle/images/";
 constexpr double kCloseWidth = 36;
 constexpr double kCloseHeight = 35;
 

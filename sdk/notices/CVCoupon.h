@@ -80,6 +80,9 @@ class CVCoupon : public port::ui::View, public port::ui::WebViewDelegate {
     const std::shared_ptr<port::ui::Button>& closeButton() const { return m_closeButton; }
 
   private:
+    static constexpr const char* kClassName = "CVCoupon";
+    static constexpr const char* kImages = "CVCouponResources.bundle/images/";
+
     // The parent when it takes the messages.
     CVCouponDelegate* Delegate() const;
     void Failed();

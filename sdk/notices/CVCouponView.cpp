@@ -17,9 +17,6 @@ using port::ui::WebView;
 
 namespace {
 
-constexpr const char* kClassName = "CVCouponView";
-constexpr const char* kImages = "CVCouponResources.bundle/images/";
-
 using CVJson::MemberText;
 
 } // namespace

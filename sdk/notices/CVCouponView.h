@@ -86,6 +86,9 @@ class CVCouponView : public port::ui::View, public port::ui::WebViewDelegate {
     const std::shared_ptr<port::ui::Label>& labelTitle_() const { return m_bar.title(); }
 
   private:
+    static constexpr const char* kClassName = "CVCouponView";
+    static constexpr const char* kImages = "CVCouponResources.bundle/images/";
+
     std::shared_ptr<CVCouponView> Self();
     void Report(int code);
 

@@ -21,9 +21,6 @@ using port::ui::WebView;
 
 namespace {
 
-constexpr const char* kClassName = "CVModalView";
-constexpr const char* kBundleName = "CVPopupResources";
-constexpr const char* kImages = "CVPopupResources.bundle/images/";
 constexpr double kBarHeight = CVTopBarControls::kBarHeight;
 
 using CVJson::MemberText;

@@ -97,6 +97,10 @@ class CVModalView : public port::ui::View, public port::ui::WebViewDelegate {
     const std::shared_ptr<CVGameInfoLookup>& gameInfo() const { return m_gameInfo; }
 
   private:
+    static constexpr const char* kClassName = "CVModalView";
+    static constexpr const char* kBundleName = "CVPopupResources";
+    static constexpr const char* kImages = "CVPopupResources.bundle/images/";
+
     static std::shared_ptr<CVModalView> Make(const Text& gameCode, const Text& titleText, const Json::Value& urlValues,
                                              const Text& clientId, const ViewControllerPtr& parent,
                                              Handler popupHandler);

@@ -11,7 +11,6 @@ using port::ui::Size;
 
 namespace {
 
-constexpr const char* kBundleName = "CVPopupResources";
 constexpr const char* kIconName = "CVPopupResources.bundle/images/ImageIconNotShow";
 // Room kept under the icon for the message.
 constexpr double kMessageRoom = 50;

@@ -36,6 +36,8 @@ class CVPopupErrorView : public port::ui::View {
     void LayoutSubviews() override;
 
   private:
+    static constexpr const char* kBundleName = "CVPopupResources";
+
     // Icon and message for a panel of the size; the icon keeps its own size.
     void PlaceContent(const port::ui::Size& size);
 

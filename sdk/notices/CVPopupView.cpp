@@ -44,8 +44,6 @@ using port::ui::WebView;
 
 namespace {
 
-constexpr const char* kClassName = "CVPopupView";
-constexpr const char* kBundleName = "CVPopupResources";
 constexpr const char* kMissingBundle = "CVPopupResources.bundle File is not found.";
 constexpr const char* kBlackTheme = "CVPopupResources.bundle/images/b_";
 constexpr const char* kWhiteTheme = "CVPopupResources.bundle/images/w_";

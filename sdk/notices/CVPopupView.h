@@ -115,6 +115,9 @@ class CVPopupView : public port::ui::View, public port::ui::WebViewDelegate {
     bool isEnableFlag_() const { return m_isEnableFlag; }
 
   private:
+    static constexpr const char* kClassName = "CVPopupView";
+    static constexpr const char* kBundleName = "CVPopupResources";
+
     // Margins and content size for an overlay of w x h.
     struct Content {
         double mx = 0, my = 0, cw = 0, ch = 0;

@@ -20,7 +20,7 @@ const StandIn kStandIns[] = {
     {"in_tutorial.vt", 40, 80, 60},
 };
 
-constexpr int kSheetWidth = 1024;
+constexpr int kStandInSheetWidth = 1024;
 constexpr int kFrameMs = 500;
 
 testsupport::BoxColor ColourOf(int index, int salt)
@@ -41,7 +41,7 @@ bool StandInSheets::Write(const std::string& folder)
         for (int index = 0; index < standIn.boxes; ++index)
             boxes.push_back(testsupport::SheetBox::Centred(standIn.width, standIn.height, ColourOf(index, salt)));
         written = testsupport::BoxSheet::Write(folder, standIn.file, testsupport::BoxSheet::PictureFor(standIn.file),
-                                               boxes, kSheetWidth, kFrameMs) &&
+                                               boxes, kStandInSheetWidth, kFrameMs) &&
                   written;
         salt += 50;
     }

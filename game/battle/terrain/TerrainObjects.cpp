@@ -19,6 +19,7 @@
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
+#include "game/units/PhysicsScale.h"
 #include "game/units/UnitKind.h"
 #include "game/units/UnitTerrainNormalObject.h"
 
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int kRowsPerCharacter = 6;
 constexpr int kSortedLayer = 3;
-constexpr double kDegreesPerRadian = 57.295779578;
 
 // Subtypes of game objects.
 enum Subtype {

@@ -4,6 +4,11 @@
 
 class EquipmentTutorial {
   public:
+    // The categories: the equipment guide and, for a player who owns a top-grade kind-2 item,
+    // its follow-up.
+    static constexpr int kEquipmentGuide = 2;
+    static constexpr int kTopGradeGuide = 8;
+
     // The category's first step is at world w, stage s (s >= 1) and bit s - 1 of w's clear
     // mask is set. False for a category without steps or whose first step is at stage 0.
     static bool IsCategoryStageCleared(int category);

@@ -108,6 +108,9 @@ class Social {
     void SetLoggedIn(bool loggedIn) { m_loggedIn.store(loggedIn); }
 
   protected:
+    // Message kinds up to this one go out as Facebook requests to the friend.
+    static constexpr int kLastRequestKind = 9;
+
     // The own record as a guest of this device, nickname "GUEST": its id is the e-mail
     // text of a guest account (which keeps its guest id there), else one made of the local
     // date and time. The placeholder friends follow and the network counts as signed in.

@@ -7,6 +7,11 @@
 class ItemData {
   public:
     static constexpr int kStatSlots = 16;
+    // Kinds 0-4 are worn by the hero, 5 and 6 by army units.
+    static constexpr int kHeroKinds = 5;
+    static constexpr int kLastHeroKind = 4;
+    static constexpr int kFirstArmyKind = 5;
+    static constexpr int kLastArmyKind = 6;
 
     // The server's item number; -1 for an item rolled on the device.
     int32_t databaseSequenceNumber = 0;

@@ -287,6 +287,23 @@ double PopupItemBase::CardCentreX() const
     return m_frameRect.x + m_frameRect.width / 2;
 }
 
+PopupItemBase::PriceFont PopupItemBase::PriceFontFor(int icon, int price)
+{
+    const int smallest = icon == kBlueIcon ? 9999999 : 999999;
+    const int smaller = icon == kBlueIcon ? 99999 : 9999;
+    if (price > smallest)
+        return {1, 0.7};
+    if (price > smaller)
+        return {10, 0.85};
+    return {0, 1.0};
+}
+
+void PopupItemBase::DrawFrameAt(SpriteDataManager* sheet, int frame, double x, double y)
+{
+    if (sheet)
+        sheet->DrawFrame(frame, 0.0, x, y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
+}
+
 double PopupItemBase::CardBottom() const
 {
     return VtDevice_GetScreenRect().height / 2 + m_frameRect.height / 2;

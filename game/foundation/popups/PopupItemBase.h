@@ -39,6 +39,12 @@ class PopupItemBase : public PopupBase {
         int bonus = 0;
     };
 
+    // The digit font of a price and its scale.
+    struct PriceFont {
+        int font;
+        double scale;
+    };
+
     PopupItemBase();
     ~PopupItemBase() override;
 
@@ -93,6 +99,17 @@ class PopupItemBase : public PopupBase {
     ButtonObject* GetButton(int id) const;
 
   protected:
+    // Frames of the card sheet.
+    static constexpr int kStatBox = 3;
+    static constexpr int kTitlePlate = 5;
+    // The currency sheet's animations of a price.
+    static constexpr int kBlueIcon = 0;
+    static constexpr int kLeafIcon = 1;
+    // Long prices shrink, leaf ones a digit earlier than blue ones.
+    static PriceFont PriceFontFor(int icon, int price);
+    // The sheet's frame at a point, unturned and unscaled; nothing without a sheet.
+    static void DrawFrameAt(SpriteDataManager* sheet, int frame, double x, double y);
+
     // Frame k's box relative to its drawing point; empty when it is missing.
     VtRect CardFrameBox(int frame) const;
     // Moves the frame to the middle of the screen.

@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kCardFrame = 0;
 constexpr int kLevelLabel = 2;
-constexpr int kStatBox = 3;
-constexpr int kTitlePlate = 5;
 constexpr int kIconSlotLayer = 2;
 constexpr int kWearerLabel = 20;
 constexpr int kFirstUnitMark = 27;
@@ -59,7 +57,6 @@ constexpr int kUpgrade = 29;
 constexpr int kLevelUp = 37;
 constexpr int kCloseButton = PopupItemBase::kCloseButton;
 
-constexpr int kTutorialCategory = 2;
 constexpr int kTutorialStep = 8;
 
 struct Face {
@@ -358,7 +355,8 @@ void PopupItemBase::DrawSaleValue(const ButtonObject& button)
 void PopupItemBase::DrawTutorialHint()
 {
     TutorialManager* tutorial = TutorialManager::GetInstance();
-    if (tutorial->GetCategory() == kTutorialCategory && EquipmentTutorial::IsCategoryStageCleared(kTutorialCategory) &&
+    if (tutorial->GetCategory() == EquipmentTutorial::kEquipmentGuide &&
+        EquipmentTutorial::IsCategoryStageCleared(EquipmentTutorial::kEquipmentGuide) &&
         tutorial->IsStepActive(kTutorialStep))
         tutorial->DrawCurrentStep(VtPoint());
 }

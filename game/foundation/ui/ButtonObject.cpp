@@ -45,6 +45,13 @@ bool ButtonObject::Create(double x, double y, double width, double height, bool 
     return true;
 }
 
+std::unique_ptr<ButtonObject> ButtonObject::Make(double x, double y, double width, double height, bool clickSoundOn)
+{
+    auto button = std::make_unique<ButtonObject>();
+    button->Create(x, y, width, height, clickSoundOn);
+    return button;
+}
+
 bool ButtonObject::CreateWithText(double x, double y, double width, double height, const char* text)
 {
     m_rect.Set(x, y, width, height);

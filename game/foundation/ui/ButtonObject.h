@@ -9,6 +9,8 @@
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/resources/SoundId.h"
 
+#include <memory>
+
 class ButtonObject {
   public:
     // Touch-state bits.
@@ -20,6 +22,9 @@ class ButtonObject {
     ButtonObject& operator=(const ButtonObject&) = delete;
 
     bool Create(double x, double y, double width, double height, bool clickSoundOn = true);
+    // A new button, created.
+    static std::unique_ptr<ButtonObject> Make(double x, double y, double width, double height,
+                                              bool clickSoundOn = true);
     // Keeps a copy of a non-empty text; a null or empty text leaves the old text.
     bool CreateWithText(double x, double y, double width, double height, const char* text);
     // Clears state, rectangle and text; the recorded draw and the sound settings stay.

@@ -16,8 +16,15 @@ class NumberFont {
         float height = 0;
     };
 
+    // The horizontal aligns.
+    static constexpr int kAlignLeft = 0;
+    static constexpr int kAlignRight = 1;
+    static constexpr int kAlignCentre = 2;
     // The vertical align of the flags.
     static constexpr int kMiddle = 0x200;
+    // DrawNumber flags: a "%" suffix, a "+" prefix.
+    static constexpr int kPercentSign = 2;
+    static constexpr int kPlusSign = 8;
 
     // Created on first use, never destroyed.
     static NumberFont* GetInstance();

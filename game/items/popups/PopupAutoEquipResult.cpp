@@ -41,17 +41,10 @@ constexpr int kGaugeCells = 10;
 constexpr int kNeutralFont = 1;
 constexpr int kBetterFont = 4;
 constexpr int kWorseFont = 5;
-constexpr int kLeft = 0;
 
 int8_t Compare(int before, int after)
 {
     return static_cast<int8_t>(after > before ? 1 : (after < before ? -1 : 0));
-}
-
-void DrawAt(SpriteDataManager* sheet, int frame, double x, double y)
-{
-    if (sheet)
-        sheet->DrawFrame(frame, 0.0, x, y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
 }
 
 } // namespace
@@ -154,9 +147,9 @@ void PopupAutoEquipResult::OnDraw()
     const VtRect column = CardFrameBox(kColumnFrame);
     const double headerY = m_frameRect.y + title.height + title.height / 2 + header.height / 2 + 10;
     const VtPoint a = VtPoint::Make(screen.width / 2, headerY + header.height / 2 + 10 + stats.height / 2);
-    DrawAt(m_sheet, kStatsFrame, a.x, a.y);
+    DrawFrameAt(m_sheet, kStatsFrame, a.x, a.y);
     const int portrait = Player()->GetPlayerValues()->heroSex == 1 ? kPortraitForType1 : kPortrait;
-    DrawAt(m_sheet, portrait, a.x, a.y);
+    DrawFrameAt(m_sheet, portrait, a.x, a.y);
     const double portraitWidth = CardFrameBox(portrait).width;
     DrawStatColumn(a.x - column.width / 2 - portraitWidth / 2 - 15, a.y, m_before, m_beforeFlags);
     DrawStatColumn(a.x + portraitWidth / 2 + 15 + column.width / 2, a.y, m_after, m_afterFlags);
@@ -183,16 +176,16 @@ void PopupAutoEquipResult::DrawHeader()
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect title = CardFrameBox(kListTitle);
     const VtRect header = CardFrameBox(kHeaderBox);
-    DrawAt(m_sheet, kListTitle, screen.width / 2, m_frameRect.y + title.height);
+    DrawFrameAt(m_sheet, kListTitle, screen.width / 2, m_frameRect.y + title.height);
     const VtPoint b =
         VtPoint::Make(screen.width / 2, m_frameRect.y + title.height + title.height / 2 + header.height / 2 + 10);
-    DrawAt(m_sheet, kHeaderBox, b.x, b.y);
-    DrawAt(m_sheet, kHeaderLabel, b.x, b.y - header.height / 2 + 5);
+    DrawFrameAt(m_sheet, kHeaderBox, b.x, b.y);
+    DrawFrameAt(m_sheet, kHeaderLabel, b.x, b.y - header.height / 2 + 5);
     double pitch = 0.0;
     double x = 0.0;
     IconRow(b.x, &pitch, &x);
     for (int army : m_marked) {
-        DrawAt(m_sheet, kFirstArmyIcon + army, x, b.y + 10);
+        DrawFrameAt(m_sheet, kFirstArmyIcon + army, x, b.y + 10);
         x += pitch;
     }
 }
@@ -201,24 +194,24 @@ void PopupAutoEquipResult::DrawHeader()
 // speed gauge's ten cells.
 void PopupAutoEquipResult::DrawStatColumn(double x, double y, const int (&stats)[kStats], const int8_t (&flags)[kStats])
 {
-    DrawAt(m_sheet, kColumnFrame, x, y);
+    DrawFrameAt(m_sheet, kColumnFrame, x, y);
     NumberFont* numbers = NumberFont::GetInstance();
     for (int row = 0; row <= kAttackInterval; ++row) {
         const int font = flags[row] == 0 ? kNeutralFont : (flags[row] > 0 ? kBetterFont : kWorseFont);
         const float rowX = static_cast<float>(x - 25);
         const float rowY = static_cast<float>(y - 60 + 30 * row);
         if (row != kAttackInterval) {
-            numbers->DrawNumber(font, kLeft, rowX, rowY, stats[row], NumberFont::kMiddle);
+            numbers->DrawNumber(font, NumberFont::kAlignLeft, rowX, rowY, stats[row], NumberFont::kMiddle);
             continue;
         }
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%f", stats[row] / 1000.0);
         const std::string shown = std::string(seconds).substr(0, 3) + "S";
-        numbers->DrawString(font, kLeft, rowX, rowY, shown.c_str(), NumberFont::kMiddle);
+        numbers->DrawString(font, NumberFont::kAlignLeft, rowX, rowY, shown.c_str(), NumberFont::kMiddle);
     }
     const double cell = CardFrameBox(kEmptyCell).width - 4;
     for (int i = 0; i < kGaugeCells; ++i)
-        DrawAt(m_sheet, i < stats[kSpeedGauge] ? kFullCell : kEmptyCell, x - 25 + cell * i, y + 60);
+        DrawFrameAt(m_sheet, i < stats[kSpeedGauge] ? kFullCell : kEmptyCell, x - 25 + cell * i, y + 60);
 }
 
 void PopupAutoEquipResult::DrawTutorialHint()

@@ -16,7 +16,7 @@ namespace {
 constexpr int kCloseFace = 1;
 constexpr int kLevelLabel = 2;
 constexpr int kRowFrame = 5;
-constexpr int kListTitle = 53;
+constexpr int kSaleListTitle = 53;
 constexpr int kWideButton = 96;
 constexpr int kWidePressed = 97;
 constexpr int kTierLabel = 167;
@@ -30,17 +30,8 @@ constexpr int kVisibleRows = 3;
 constexpr double kRowOverlap = 10.0;
 constexpr double kNameStripWidth = 243.0;
 constexpr double kNameStripFromRight = 247.0;
-constexpr int kLastHeroKind = 4;
 constexpr int kLevelFont = 10;
 constexpr int kTotalFont = 0;
-constexpr int kLeft = 0;
-constexpr int kCentred = 2;
-
-void DrawAt(SpriteDataManager* sheet, int frame, double x, double y)
-{
-    if (sheet)
-        sheet->DrawFrame(frame, 0.0, x, y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
-}
 
 } // namespace
 
@@ -116,7 +107,7 @@ void PopupAutoSell::OnUpdate()
 VtPoint PopupAutoSell::RowPoint(int k) const
 {
     const VtRect screen = VtDevice_GetScreenRect();
-    const VtRect title = CardFrameBox(kListTitle);
+    const VtRect title = CardFrameBox(kSaleListTitle);
     const VtRect row = CardFrameBox(kRowFrame);
     const VtPoint offset = m_panel.GetScrollOffset();
     const double top = m_frameRect.y + title.height - 10 + title.height / 2 + row.height / 2;
@@ -128,9 +119,9 @@ void PopupAutoSell::OnDraw()
     DrawCardFrame();
     const VtRect screen = VtDevice_GetScreenRect();
     const double titleY = m_frameRect.y + CardFrameBox(kTitleFrame).height;
-    DrawAt(m_sheet, kTitleFrame, screen.width / 2, titleY);
+    DrawFrameAt(m_sheet, kTitleFrame, screen.width / 2, titleY);
     const VtRect window = m_panel.GetWindow();
-    DrawAt(m_sheet, kListBackground, window.x + window.width / 2 + 13, window.y + window.height / 2 + 30);
+    DrawFrameAt(m_sheet, kListBackground, window.x + window.width / 2 + 13, window.y + window.height / 2 + 30);
     const VtRect clip = Vtgraphic_ClipRect_Get();
     Vtgraphic_ClipRect_Set(window.x, window.y, window.width, window.height);
     DrawList();
@@ -163,30 +154,30 @@ void PopupAutoSell::DrawList()
 void PopupAutoSell::DrawRow(PopupItemEntry& entry, double x, double y, bool ticked)
 {
     const VtRect row = CardFrameBox(kRowFrame);
-    DrawAt(m_sheet, kRowFrame, x, y);
+    DrawFrameAt(m_sheet, kRowFrame, x, y);
     if (entry.icon != -1)
         DrawIcon(entry, VtPoint::Make(x, y));
     if (entry.level != -1) {
-        const bool heroItem = entry.kind <= kLastHeroKind;
+        const bool heroItem = entry.kind <= ItemData::kLastHeroKind;
         const int shown = heroItem ? entry.level : static_cast<int>(std::ceil(entry.level / 6.0));
-        DrawAt(m_sheet, heroItem ? kLevelLabel : kTierLabel, x - (heroItem ? 102 : 107), y);
-        NumberFont::GetInstance()->DrawNumber(kLevelFont, kLeft, static_cast<float>(x - 80), static_cast<float>(y),
-                                              shown, NumberFont::kMiddle);
+        DrawFrameAt(m_sheet, heroItem ? kLevelLabel : kTierLabel, x - (heroItem ? 102 : 107), y);
+        NumberFont::GetInstance()->DrawNumber(kLevelFont, NumberFont::kAlignLeft, static_cast<float>(x - 80),
+                                              static_cast<float>(y), shown, NumberFont::kMiddle);
     }
     const double tickX = x + row.x - CardFrameBox(kTickBox).x + 60;
-    DrawAt(m_sheet, kTickBox, tickX, y);
+    DrawFrameAt(m_sheet, kTickBox, tickX, y);
     if (ticked)
-        DrawAt(m_sheet, kTick, tickX, y);
+        DrawFrameAt(m_sheet, kTick, tickX, y);
 }
 
 void PopupAutoSell::DrawTotal(double titleY)
 {
     const VtRect screen = VtDevice_GetScreenRect();
     const double y = titleY + m_panel.GetWindow().height + CardFrameBox(kTotalLabel).height + 10;
-    DrawAt(m_sheet, kTotalLabel, screen.width / 2, y);
-    NumberFont::GetInstance()->DrawString(kTotalFont, kCentred, static_cast<float>(screen.width / 2 + 85),
-                                          static_cast<float>(y), NumberFont::FormatWithCommas(m_total),
-                                          NumberFont::kMiddle);
+    DrawFrameAt(m_sheet, kTotalLabel, screen.width / 2, y);
+    NumberFont::GetInstance()->DrawString(kTotalFont, NumberFont::kAlignCentre,
+                                          static_cast<float>(screen.width / 2 + 85), static_cast<float>(y),
+                                          NumberFont::FormatWithCommas(m_total), NumberFont::kMiddle);
 }
 
 void PopupAutoSell::DrawButton(int id, int face, int pressedFace)
@@ -195,7 +186,7 @@ void PopupAutoSell::DrawButton(int id, int face, int pressedFace)
     if (!button)
         return;
     const VtRect rect = button->GetRect();
-    DrawAt(m_sheet, button->IsDown() ? pressedFace : face, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    DrawFrameAt(m_sheet, button->IsDown() ? pressedFace : face, rect.x + rect.width / 2, rect.y + rect.height / 2);
     button->Draw();
 }
 

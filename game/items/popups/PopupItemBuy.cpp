@@ -4,6 +4,7 @@
 #include "engine/platform/system/VtPoint.h"
 #include "engine/platform/system/VtRect.h"
 #include "game/foundation/managers/TutorialManager.h"
+#include "game/foundation/player/ItemData.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
@@ -13,11 +14,7 @@
 
 namespace {
 
-constexpr int kLastHeroKind = 4;
-constexpr int kBlueIcon = 0;
-constexpr int kLeafIcon = 1;
 constexpr int kStrikeThroughFrame = 246;
-constexpr int kLeft = 0;
 constexpr double kIconGap = 5;
 constexpr double kAnchorAboveBottom = 15;
 constexpr double kPlainRise = 20;
@@ -26,30 +23,13 @@ constexpr double kIconDrop = 2;
 constexpr int kTutorialCategory = 6;
 constexpr int kTutorialStep = 3;
 
-struct PriceFont {
-    int font;
-    double scale;
-};
-
-// Leaf prices shrink a digit earlier than blue ones.
-PriceFont PriceFontFor(int icon, int price)
-{
-    const int smallest = icon == kBlueIcon ? 9999999 : 999999;
-    const int smaller = icon == kBlueIcon ? 99999 : 9999;
-    if (price > smallest)
-        return {1, 0.7};
-    if (price > smaller)
-        return {10, 0.85};
-    return {0, 1.0};
-}
-
-void DrawScaledNumber(const PriceFont& font, double x, double y, int value)
+void DrawScaledNumber(const PopupItemBase::PriceFont& font, double x, double y, int value)
 {
     Vtgraphic_State_Push();
     Vtgraphic_ScaleCenter_Set(x, y);
     Vtgraphic_Scale_Set(font.scale, font.scale);
-    NumberFont::GetInstance()->DrawNumber(font.font, kLeft, static_cast<float>(x), static_cast<float>(y), value,
-                                          NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(font.font, NumberFont::kAlignLeft, static_cast<float>(x),
+                                          static_cast<float>(y), value, NumberFont::kMiddle);
     Vtgraphic_State_Pop();
 }
 
@@ -69,7 +49,7 @@ void PopupItemBuy::SetPrice(int slot, bool blue, int price, int discount)
 
 bool PopupItemBuy::IsArmyKind() const
 {
-    return m_itemKind > kLastHeroKind;
+    return m_itemKind > ItemData::kLastHeroKind;
 }
 
 // An army entry shows the one price it is charged.

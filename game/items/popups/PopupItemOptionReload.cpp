@@ -16,30 +16,18 @@
 
 namespace {
 
-constexpr int kStatBox = 3;
 constexpr int kOptionBox = 4;
-constexpr int kTitlePlate = 5;
 constexpr int kLink = 47;
 constexpr int kLinkTop = 48;
 constexpr int kFirstOptionMark = 49;
 constexpr int kSecondOptionMark = 50;
-constexpr int kBlueIcon = 0;
-constexpr int kLeafIcon = 1;
 constexpr int kValueFont = 0;
-constexpr int kLeft = 0;
-constexpr int kCentred = 2;
 constexpr int kBottom = 0x300;
-constexpr int kPercent = 2;
 constexpr double kNumbersLeftOfRightEdge = 58.0;
 
 int WholePercent(int perMille)
 {
     return static_cast<int>(std::lround(perMille / 10.0));
-}
-
-TutorialManager* Tutorial()
-{
-    return TutorialManager::GetInstance();
 }
 
 } // namespace
@@ -106,8 +94,8 @@ void PopupItemOptionReload::OnDraw()
     DrawButtons();
     DrawRerollPrice();
     for (int step : {0, 4, 5, 6}) {
-        if (Tutorial()->IsStepActive(step)) {
-            Tutorial()->DrawCurrentStep(VtPoint::Make(0, 0));
+        if (TutorialManager::GetInstance()->IsStepActive(step)) {
+            TutorialManager::GetInstance()->DrawCurrentStep(VtPoint::Make(0, 0));
             break;
         }
     }
@@ -118,10 +106,10 @@ void PopupItemOptionReload::DrawOptionLine(int iconFrame, int value, bool perMil
 {
     const VtRect box = CardFrameBox(kStatBox);
     m_sheet->DrawFrame(iconFrame, 0.0, at.x, at.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
-    NumberFont::GetInstance()->DrawNumber(kValueFont, kCentred,
-                                          static_cast<float>(at.x + box.width / 2 - kNumbersLeftOfRightEdge),
-                                          static_cast<float>(at.y), perMille ? std::max(1, value) : value,
-                                          perMille ? NumberFont::kMiddle | kPercent : NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(
+        kValueFont, NumberFont::kAlignCentre, static_cast<float>(at.x + box.width / 2 - kNumbersLeftOfRightEdge),
+        static_cast<float>(at.y), perMille ? std::max(1, value) : value,
+        perMille ? NumberFont::kMiddle | NumberFont::kPercentSign : NumberFont::kMiddle);
 }
 
 void PopupItemOptionReload::DrawRerollPrice()
@@ -139,8 +127,8 @@ void PopupItemOptionReload::DrawRerollPrice()
     const double width = number.width + iconBox.width;
     const VtRect rect = button->GetRect();
     const VtPoint anchor = VtPoint::Make(rect.x + rect.width / 2 + 40, rect.y + rect.height - 23);
-    numbers->DrawNumber(kValueFont, kLeft, static_cast<float>(anchor.x - width / 2), static_cast<float>(anchor.y),
-                        price, kBottom);
+    numbers->DrawNumber(kValueFont, NumberFont::kAlignLeft, static_cast<float>(anchor.x - width / 2),
+                        static_cast<float>(anchor.y), price, kBottom);
     if (currency)
         currency->DrawAnimation(icon, GameTime(), 0.0, anchor.x - width / 2 + number.width - iconBox.x,
                                 anchor.y + iconBox.y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, SpriteDataManager::kFlipNone);
@@ -148,7 +136,8 @@ void PopupItemOptionReload::DrawRerollPrice()
 
 bool PopupItemOptionReload::IsGuideTakingTouches() const
 {
-    return Tutorial()->IsStepActive(0) || Tutorial()->IsStepActive(4) || Tutorial()->IsStepActive(5);
+    return TutorialManager::GetInstance()->IsStepActive(0) || TutorialManager::GetInstance()->IsStepActive(4) ||
+           TutorialManager::GetInstance()->IsStepActive(5);
 }
 
 bool PopupItemOptionReload::OnTouch()
@@ -156,6 +145,6 @@ bool PopupItemOptionReload::OnTouch()
     if (!IsGuideTakingTouches())
         return PopupItemBase::OnTouch();
     if (VtTouch_GetLastState() == VtTouchState_Ended)
-        Tutorial()->CompleteStep();
+        TutorialManager::GetInstance()->CompleteStep();
     return true;
 }

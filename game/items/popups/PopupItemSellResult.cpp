@@ -12,15 +12,14 @@
 
 namespace {
 
-constexpr int kTitleFrame = 53;
-constexpr int kRowFrame = 5;
-constexpr int kTotalFrame = 45;
-constexpr int kTotalLabel = 54;
-constexpr int kTotalValueLayer = 1;
-constexpr int kVisibleRows = 3;
-constexpr double kRowOverlap = 10.0;
-constexpr int kValueFont = 0;
-constexpr int kCentred = 2;
+constexpr int kSoldTitleFrame = 53;
+constexpr int kSoldRowFrame = 5;
+constexpr int kSoldTotalFrame = 45;
+constexpr int kSoldTotalLabel = 54;
+constexpr int kSoldTotalValueLayer = 1;
+constexpr int kSoldVisibleRows = 3;
+constexpr double kSoldRowOverlap = 10.0;
+constexpr int kSoldValueFont = 0;
 
 VtGraphicFrameBuffer2D& FrameBuffer()
 {
@@ -40,8 +39,9 @@ bool PopupItemSellResult::Init(int param, const char* text)
 {
     PopupItemBase::Init(param, text);
     CentreFrameOnScreen();
-    ItemListPanel::Placement placement = ItemListPanel::PlaceOnCard(
-        VtDevice_GetScreenRect().width, m_frameRect.y, kVisibleRows, [this](int frame) { return CardFrameBox(frame); });
+    ItemListPanel::Placement placement =
+        ItemListPanel::PlaceOnCard(VtDevice_GetScreenRect().width, m_frameRect.y, kSoldVisibleRows,
+                                   [this](int frame) { return CardFrameBox(frame); });
     placement.window.height -= 20;
     placement.track.y -= 15;
     m_panel.Init(placement.window, placement.track);
@@ -61,7 +61,8 @@ void PopupItemSellResult::SetSoldItems(const int32_t* seqs, int count, int total
         if (const ItemData* item = UserDataManager::GetInstance()->FindItemBySeq(seq))
             AddSoldItem(*item);
     }
-    m_panel.SetContentHeight((CardFrameBox(kRowFrame).height - kRowOverlap) * static_cast<double>(m_soldItems.size()));
+    m_panel.SetContentHeight((CardFrameBox(kSoldRowFrame).height - kSoldRowOverlap) *
+                             static_cast<double>(m_soldItems.size()));
     CreateTypeButtons(0, false, 0);
 }
 
@@ -72,9 +73,9 @@ void PopupItemSellResult::AddSoldItem(const ItemData& item)
 
 VtPoint PopupItemSellResult::RowPoint(int k) const
 {
-    const VtRect row = CardFrameBox(kRowFrame);
+    const VtRect row = CardFrameBox(kSoldRowFrame);
     const VtPoint offset = m_panel.GetScrollOffset();
-    return VtPoint::Make(row.width / 2 - offset.x, row.height / 2 - offset.y + k * (row.height - kRowOverlap));
+    return VtPoint::Make(row.width / 2 - offset.x, row.height / 2 - offset.y + k * (row.height - kSoldRowOverlap));
 }
 
 void PopupItemSellResult::OnUpdate()
@@ -105,17 +106,17 @@ void PopupItemSellResult::OnDraw()
 {
     DrawCardFrame();
     const VtRect screen = VtDevice_GetScreenRect();
-    const VtRect title = CardFrameBox(kTitleFrame);
-    const VtRect row = CardFrameBox(kRowFrame);
-    const VtRect total = CardFrameBox(kTotalFrame);
+    const VtRect title = CardFrameBox(kSoldTitleFrame);
+    const VtRect row = CardFrameBox(kSoldRowFrame);
+    const VtRect total = CardFrameBox(kSoldTotalFrame);
     const VtPoint t = VtPoint::Make(screen.width / 2, m_frameRect.y + title.height - 10);
     const VtPoint r = VtPoint::Make(t.x, t.y + title.height / 2 + row.height / 2);
     if (m_sheet)
-        m_sheet->DrawFrame(kTitleFrame, 0.0, t.x, t.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
+        m_sheet->DrawFrame(kSoldTitleFrame, 0.0, t.x, t.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     const VtRect clip = Vtgraphic_ClipRect_Get();
     const double left = r.x + row.x;
     const double top = r.y + row.y;
-    Vtgraphic_ClipRect_Set(left, top, row.width + 2, kVisibleRows * row.height - 20);
+    Vtgraphic_ClipRect_Set(left, top, row.width + 2, kSoldVisibleRows * row.height - 20);
     VtGraphicTexture2D* texture =
         m_listTexture != -1 ? FrameBuffer().FrameBufferList_GetTexture(m_listTexture) : nullptr;
     if (texture)
@@ -124,17 +125,17 @@ void PopupItemSellResult::OnDraw()
         DrawRows(left, top);
     Vtgraphic_ClipRect_Set(clip.x, clip.y, clip.width, clip.height);
 
-    const VtPoint s = VtPoint::Make(t.x, top + total.height / 2 + 10 + kVisibleRows * row.height - 20);
+    const VtPoint s = VtPoint::Make(t.x, top + total.height / 2 + 10 + kSoldVisibleRows * row.height - 20);
     if (m_sheet) {
-        m_sheet->DrawFrame(kTotalFrame, 0.0, s.x, s.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
-        m_sheet->DrawFrame(kTotalLabel, 0.0, s.x, s.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
+        m_sheet->DrawFrame(kSoldTotalFrame, 0.0, s.x, s.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
+        m_sheet->DrawFrame(kSoldTotalLabel, 0.0, s.x, s.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     }
     VtPoint value = s;
-    const VtSpriteNFrame* label = m_sheet ? m_sheet->GetFrame(kTotalLabel) : nullptr;
-    if (label && static_cast<int>(label->layers.size()) > kTotalValueLayer)
-        value = VtPoint::Make(s.x + label->layers[kTotalValueLayer].position.x,
-                              s.y + label->layers[kTotalValueLayer].position.y);
-    NumberFont::GetInstance()->DrawNumber(kValueFont, kCentred, static_cast<float>(value.x),
+    const VtSpriteNFrame* label = m_sheet ? m_sheet->GetFrame(kSoldTotalLabel) : nullptr;
+    if (label && static_cast<int>(label->layers.size()) > kSoldTotalValueLayer)
+        value = VtPoint::Make(s.x + label->layers[kSoldTotalValueLayer].position.x,
+                              s.y + label->layers[kSoldTotalValueLayer].position.y);
+    NumberFont::GetInstance()->DrawNumber(kSoldValueFont, NumberFont::kAlignCentre, static_cast<float>(value.x),
                                           static_cast<float>(value.y), m_total, NumberFont::kMiddle);
     m_panel.DrawScrollBar(m_sheet);
     DrawButtons();

@@ -24,9 +24,8 @@
 
 namespace {
 
-constexpr int kTitleFrame = 42;
+constexpr int kUpgradeTitleFrame = 42;
 constexpr int kDescriptionFrame = 45;
-constexpr int kTitlePlate = 5;
 constexpr int kStandardButton = 78;
 constexpr int kMaximumMark = 166;
 constexpr int kUpgradeButton = 29;
@@ -34,17 +33,12 @@ constexpr int kConfirm = 11;
 constexpr int kPerMilleKind = 4;
 constexpr int kValueLayer = 1;
 constexpr int kNextValueLayer = 3;
-constexpr int kValueFont = 1;
-constexpr int kTotalFont = 4;
-constexpr int kCentred = 2;
-constexpr int kLeft = 0;
+constexpr int kUpgradeValueFont = 1;
+constexpr int kUpgradeTotalFont = 4;
 constexpr int kPlusFlags = 0x208;
 constexpr int kPercentFlags = 0x20A;
 constexpr int kBottomLeft = 0x300;
 constexpr double kTotalShift = 25.0;
-constexpr int kBlueIcon = 0;
-constexpr int kLeafIcon = 1;
-constexpr int kTutorialCategory = 2;
 
 // Option bits of ItemPropertyManager::GetOptionMask that put the first option into the panel.
 constexpr int kFirstOption = 1;
@@ -61,22 +55,6 @@ int PanelFrame(int kind)
     default:
         return 169;
     }
-}
-
-struct CostFont {
-    int font;
-    double scale;
-};
-
-CostFont CostFontFor(int icon, int cost)
-{
-    const int smallest = icon == kBlueIcon ? 9999999 : 999999;
-    const int smaller = icon == kBlueIcon ? 99999 : 9999;
-    if (cost > smallest)
-        return {1, 0.7};
-    if (cost > smaller)
-        return {10, 0.85};
-    return {0, 1.0};
 }
 
 VtPoint LayerPosition(const SpriteDataManager* sheet, int frame, int layer)
@@ -111,8 +89,8 @@ bool PopupItemUpgrade::Init(int param, const char* text)
     const VtRect box = CardFrameBox(kDescriptionFrame);
     ReleaseDescription();
     m_description = StringManager::GetInstance()->CreateString(
-        VtRect::Make(0, 0, box.width, box.height), description, kLeft, VtGraphic_Color::Make(0.0, 0.0, 0.0),
-        DescriptionFontSize(std::strlen(description)), 0.0f, true);
+        VtRect::Make(0, 0, box.width, box.height), description, StringManager::kAlignLeft,
+        VtGraphic_Color::Make(0.0, 0.0, 0.0), DescriptionFontSize(std::strlen(description)), 0.0f, true);
     return true;
 }
 
@@ -160,11 +138,11 @@ void PopupItemUpgrade::OnDraw()
 {
     DrawCardFrame();
     const VtRect screen = VtDevice_GetScreenRect();
-    const VtRect title = CardFrameBox(kTitleFrame);
+    const VtRect title = CardFrameBox(kUpgradeTitleFrame);
     const VtRect plate = CardFrameBox(kDescriptionFrame);
     const VtRect card = CardFrameBox(kTitlePlate);
     if (m_sheet)
-        m_sheet->DrawFrame(kTitleFrame, 0.0, screen.width / 2, m_frameRect.y + title.height, 0.0, 0.0, 0.0,
+        m_sheet->DrawFrame(kUpgradeTitleFrame, 0.0, screen.width / 2, m_frameRect.y + title.height, 0.0, 0.0, 0.0,
                            SpriteDataManager::kFlipNone);
     const VtPoint p45 =
         VtPoint::Make(screen.width / 2, m_frameRect.y + title.height + title.height / 2 + plate.height / 2);
@@ -198,9 +176,9 @@ void PopupItemUpgrade::DrawPanel(VtPoint point)
     const int flags = m_perMille ? kPercentFlags : kPlusFlags;
     NumberFont* numbers = NumberFont::GetInstance();
     const auto drawLine = [&](VtPoint at, int total) {
-        numbers->DrawNumber(kValueFont, kCentred, static_cast<float>(at.x), static_cast<float>(at.y), m_lines[0].value,
-                            flags);
-        numbers->DrawNumber(kTotalFont, kCentred, static_cast<float>(at.x + kTotalShift),
+        numbers->DrawNumber(kUpgradeValueFont, NumberFont::kAlignCentre, static_cast<float>(at.x),
+                            static_cast<float>(at.y), m_lines[0].value, flags);
+        numbers->DrawNumber(kUpgradeTotalFont, NumberFont::kAlignCentre, static_cast<float>(at.x + kTotalShift),
                             static_cast<float>(at.y - kTotalShift), total, flags);
     };
     const VtPoint now = LayerPosition(m_sheet, m_panelFrame, kValueLayer);
@@ -222,7 +200,7 @@ void PopupItemUpgrade::DrawCost()
     const bool leaf = m_info.leafPrice > 0;
     const int icon = leaf ? kLeafIcon : kBlueIcon;
     const int cost = leaf ? m_info.leafPrice : (m_info.bluePrice > 0 ? m_info.bluePrice : 0);
-    const CostFont font = CostFontFor(icon, cost);
+    const PriceFont font = PriceFontFor(icon, cost);
     NumberFont* numbers = NumberFont::GetInstance();
     const NumberFont::Size number = numbers->MeasureNumber(font.font, cost, kBottomLeft);
     SpriteDataManager* currency = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
@@ -233,8 +211,8 @@ void PopupItemUpgrade::DrawCost()
     Vtgraphic_State_Push();
     Vtgraphic_ScaleCenter_Set(anchor.x - width / 2, anchor.y);
     Vtgraphic_Scale_Set(font.scale, font.scale);
-    numbers->DrawNumber(font.font, kLeft, static_cast<float>(anchor.x - width / 2), static_cast<float>(anchor.y), cost,
-                        kBottomLeft);
+    numbers->DrawNumber(font.font, NumberFont::kAlignLeft, static_cast<float>(anchor.x - width / 2),
+                        static_cast<float>(anchor.y), cost, kBottomLeft);
     Vtgraphic_State_Pop();
     if (currency)
         currency->DrawAnimation(icon, GameTime(), 0.0, anchor.x - width / 2 + number.width - iconBox.x * font.scale,
@@ -252,7 +230,8 @@ bool PopupItemUpgrade::OnTouch()
 void PopupItemUpgrade::DrawTutorialHint()
 {
     TutorialManager* tutorial = TutorialManager::GetInstance();
-    if (tutorial->GetCategory() == kTutorialCategory && EquipmentTutorial::IsCategoryStageCleared(kTutorialCategory) &&
+    if (tutorial->GetCategory() == EquipmentTutorial::kEquipmentGuide &&
+        EquipmentTutorial::IsCategoryStageCleared(EquipmentTutorial::kEquipmentGuide) &&
         (tutorial->IsStepActive(9) || tutorial->IsStepActive(14)))
         tutorial->DrawCurrentStep(VtPoint());
 }

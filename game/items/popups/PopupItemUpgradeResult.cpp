@@ -18,30 +18,18 @@
 
 namespace {
 
-constexpr int kTitleFrame = 43;
-constexpr int kTitlePlate = 5;
-constexpr int kStatBox = 3;
+constexpr int kResultTitleFrame = 43;
 constexpr int kBetweenLines = 47;
-constexpr int kStandardButton = 78;
-constexpr int kConfirm = 11;
-constexpr int kValueFont = 0;
+constexpr int kStandardButtonFace = 78;
+constexpr int kConfirmButton = 11;
+constexpr int kStatValueFont = 0;
 constexpr int kBonusFont = 4;
-constexpr int kCentred = 2;
-constexpr int kRight = 1;
-constexpr int kPercent = 2;
-constexpr int kPlus = 8;
 constexpr float kFlashSeconds = 1.0f;
-constexpr int kTutorialCategory = 2;
-
-TutorialManager* Tutorial()
-{
-    return TutorialManager::GetInstance();
-}
 
 bool InGuidedCategory()
 {
-    return Tutorial()->GetCategory() == kTutorialCategory &&
-           EquipmentTutorial::IsCategoryStageCleared(kTutorialCategory);
+    return TutorialManager::GetInstance()->GetCategory() == EquipmentTutorial::kEquipmentGuide &&
+           EquipmentTutorial::IsCategoryStageCleared(EquipmentTutorial::kEquipmentGuide);
 }
 
 } // namespace
@@ -64,8 +52,8 @@ void PopupItemUpgradeResult::SetResult(const ItemUpgradeResult& result)
     m_result = result;
     SetItemSeq(result.itemSequenceNumber);
     if (!item) {
-        const VtRect standard = CardFrameBox(kStandardButton);
-        AddButton(kConfirm, CardCentreX() + standard.x, CardBottom() - standard.height - 25, standard.width,
+        const VtRect standard = CardFrameBox(kStandardButtonFace);
+        AddButton(kConfirmButton, CardCentreX() + standard.x, CardBottom() - standard.height - 25, standard.width,
                   standard.height);
         return;
     }
@@ -95,12 +83,12 @@ void PopupItemUpgradeResult::OnDraw()
 {
     DrawCardFrame();
     const VtRect screen = VtDevice_GetScreenRect();
-    const VtRect title = CardFrameBox(kTitleFrame);
+    const VtRect title = CardFrameBox(kResultTitleFrame);
     const VtRect plate = CardFrameBox(kTitlePlate);
     const VtRect box = CardFrameBox(kStatBox);
     const VtRect between = CardFrameBox(kBetweenLines);
     if (m_sheet)
-        m_sheet->DrawFrame(kTitleFrame, 0.0, screen.width / 2, m_frameRect.y + title.height, 0.0, 0.0, 0.0,
+        m_sheet->DrawFrame(kResultTitleFrame, 0.0, screen.width / 2, m_frameRect.y + title.height, 0.0, 0.0, 0.0,
                            SpriteDataManager::kFlipNone);
     const VtPoint p1 =
         VtPoint::Make(screen.width / 2, m_frameRect.y + title.height + title.height / 2 + plate.height / 2);
@@ -133,25 +121,26 @@ void PopupItemUpgradeResult::DrawResultLine(int line, VtPoint point)
     const VtRect box = CardFrameBox(kStatBox);
     m_sheet->DrawFrame(kStatBox + line, 0.0, point.x, point.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
     m_sheet->DrawFrame(stat.iconFrame, 0.0, point.x, point.y, 0.0, 0.0, 0.0, SpriteDataManager::kFlipNone);
-    const int flags = stat.perMille ? NumberFont::kMiddle | kPercent : NumberFont::kMiddle;
+    const int flags = stat.perMille ? NumberFont::kMiddle | NumberFont::kPercentSign : NumberFont::kMiddle;
     const int value = stat.perMille ? std::max(1, stat.value / 10) : stat.value;
     NumberFont* numbers = NumberFont::GetInstance();
-    numbers->DrawNumber(kValueFont, kCentred, static_cast<float>(point.x + box.width / 2 - 58),
+    numbers->DrawNumber(kStatValueFont, NumberFont::kAlignCentre, static_cast<float>(point.x + box.width / 2 - 58),
                         static_cast<float>(point.y), value, flags);
     if (stat.bonus <= 0)
         return;
     const int bonus = stat.perMille ? std::max(1, static_cast<int>(std::lround(stat.bonus / 10.0))) : stat.bonus;
-    numbers->DrawNumber(kBonusFont, kRight, static_cast<float>(point.x + box.width / 2),
-                        static_cast<float>(point.y - box.height / 2), bonus, flags | kPlus);
+    numbers->DrawNumber(kBonusFont, NumberFont::kAlignRight, static_cast<float>(point.x + box.width / 2),
+                        static_cast<float>(point.y - box.height / 2), bonus, flags | NumberFont::kPlusSign);
 }
 
 bool PopupItemUpgradeResult::IsTutorialStep()
 {
     if (!InGuidedCategory() ||
-        !(Tutorial()->IsStepActive(10) || Tutorial()->IsStepActive(11) || Tutorial()->IsStepActive(12)))
+        !(TutorialManager::GetInstance()->IsStepActive(10) || TutorialManager::GetInstance()->IsStepActive(11) ||
+          TutorialManager::GetInstance()->IsStepActive(12)))
         return false;
     if (VtTouch_GetLastState() == VtTouchState_Ended)
-        Tutorial()->CompleteStep();
+        TutorialManager::GetInstance()->CompleteStep();
     return true;
 }
 
@@ -167,8 +156,8 @@ void PopupItemUpgradeResult::DrawTutorialHint()
     if (!InGuidedCategory())
         return;
     for (int step : {10, 11, 12, 13}) {
-        if (Tutorial()->IsStepActive(step)) {
-            Tutorial()->DrawCurrentStep(VtPoint());
+        if (TutorialManager::GetInstance()->IsStepActive(step)) {
+            TutorialManager::GetInstance()->DrawCurrentStep(VtPoint());
             return;
         }
     }

@@ -44,9 +44,6 @@ constexpr int kHeroPanelAnimation = 0;
 constexpr int kArmyPanelAnimation = 1;
 constexpr int kAllKindsAnimation = 7;
 constexpr int kFirstKindAnimation = 9;
-constexpr int kHeroKinds = 5;
-constexpr int kFirstArmyKind = 5;
-constexpr int kLastArmyKind = 6;
 constexpr int kMaskBits = 32;
 constexpr double kFirstTabX = 15.0;
 constexpr double kTabY = 10.0;
@@ -71,18 +68,10 @@ constexpr double kTrackGripBelow = 32.0;
 constexpr double kSlideSeconds = 1.0;
 constexpr int kLinearEasing = 0;
 constexpr uint32_t kGuideShown = 4;
-constexpr int kGuideKindTab = 3;
 constexpr int kGuideTabStep = 1;
 constexpr int kGuideEntryStep = 2;
 constexpr int kGuideEntryIndex = 1;
-constexpr int kCloseButton = 104;
-constexpr int kOkButton = 11;
 constexpr int kDetailMode = 1;
-
-TutorialManager* Tutorial()
-{
-    return TutorialManager::GetInstance();
-}
 
 } // namespace
 
@@ -146,7 +135,7 @@ void EquipmentShop::LayoutPage()
 
 void EquipmentShop::StartGuide()
 {
-    TutorialManager* tutorial = Tutorial();
+    TutorialManager* tutorial = TutorialManager::GetInstance();
     if (tutorial->HasShownFlags(kGuideShown))
         return;
     tutorial->SetShownFlags(kGuideShown);
@@ -196,7 +185,7 @@ void EquipmentShop::AddShopCard(EquipmentTabButton* subTab, const ItemShopConten
 void EquipmentShop::BuildHeroAllTab(double cardWidth, double cardHeight, SpriteDataManager* iconSheet)
 {
     EquipmentTabButton* subTab = AddSubTab(kFirstTabX, kTabY, kAllKindsAnimation, true);
-    for (int kind = 0; kind < kHeroKinds; ++kind) {
+    for (int kind = 0; kind < ItemData::kHeroKinds; ++kind) {
         for (int n = 0; n < GetShopContentsCount(kind); ++n)
             AddShopCard(subTab, GetShopContents(kind, n), cardWidth, cardHeight, iconSheet);
     }
@@ -207,7 +196,7 @@ void EquipmentShop::BuildHeroAllTab(double cardWidth, double cardHeight, SpriteD
 
 void EquipmentShop::BuildHeroKindTabs(double cardWidth, double cardHeight, SpriteDataManager* iconSheet)
 {
-    for (int kind = 0; kind < kHeroKinds; ++kind) {
+    for (int kind = 0; kind < ItemData::kHeroKinds; ++kind) {
         EquipmentTabButton* subTab = AddSubTab(KindTabX(kind), kTabY, kFirstKindAnimation + 2 * kind, false);
         for (int n = 0; n < GetShopContentsCount(kind); ++n)
             AddShopCard(subTab, GetShopContents(kind, n), cardWidth, cardHeight, iconSheet);
@@ -234,7 +223,7 @@ void EquipmentShop::AddArmyEntries(EquipmentTabButton* subTab, int kind, double 
 void EquipmentShop::BuildArmyAllTab(double cardWidth, double cardHeight, SpriteDataManager* iconSheet)
 {
     EquipmentTabButton* subTab = AddSubTab(kFirstTabX, kTabY, kAllKindsAnimation, true);
-    for (int kind = kFirstArmyKind; kind <= kLastArmyKind; ++kind)
+    for (int kind = ItemData::kFirstArmyKind; kind <= ItemData::kLastArmyKind; ++kind)
         AddArmyEntries(subTab, kind, cardWidth, cardHeight, iconSheet);
 }
 
@@ -244,7 +233,7 @@ void EquipmentShop::BuildArmyKindTabs(double cardWidth, double cardHeight, Sprit
     const int animations[] = {kFirstKindAnimation, kFirstKindAnimation + 4};
     for (int k = 0; k < 2; ++k) {
         EquipmentTabButton* subTab = AddSubTab(KindTabX(k), kTabY, animations[k], false);
-        AddArmyEntries(subTab, kFirstArmyKind + k, cardWidth, cardHeight, iconSheet);
+        AddArmyEntries(subTab, ItemData::kFirstArmyKind + k, cardWidth, cardHeight, iconSheet);
     }
 }
 
@@ -315,8 +304,8 @@ void EquipmentShop::Update()
     const int selected = m_selectedSubTab;
     EquimentInterface::Update();
     if (m_selectedSubTab != selected) {
-        if (m_selectedSubTab == kGuideKindTab && Tutorial()->IsStepActive(kGuideTabStep))
-            Tutorial()->CompleteStep();
+        if (m_selectedSubTab == kGuideKindTab && TutorialManager::GetInstance()->IsStepActive(kGuideTabStep))
+            TutorialManager::GetInstance()->CompleteStep();
         SetContentFromSubTab(m_selectedSubTab);
     }
     OpenClickedSlotCard();
@@ -369,9 +358,9 @@ void EquipmentShop::OpenClickedEntry()
         return;
     if (const ItemShopContents* found = FindShopContents(seq)) {
         const ItemShopContents entry = *found;
-        if (Tutorial()->IsStepActive(kGuideEntryStep) && m_selectedSubTab == kGuideKindTab &&
+        if (TutorialManager::GetInstance()->IsStepActive(kGuideEntryStep) && m_selectedSubTab == kGuideKindTab &&
             entry.itemIndex == kGuideEntryIndex)
-            Tutorial()->CompleteStep();
+            TutorialManager::GetInstance()->CompleteStep();
         m_purchase.OpenPurchasePopup(entry);
     }
     m_selectedItemSeq = seq;
@@ -390,7 +379,8 @@ bool EquipmentShop::IsGuideArmed() const
 
 bool EquipmentShop::IsPageGuideShown() const
 {
-    return IsGuideArmed() && (Tutorial()->IsStepActive(0) || Tutorial()->IsStepActive(7));
+    return IsGuideArmed() &&
+           (TutorialManager::GetInstance()->IsStepActive(0) || TutorialManager::GetInstance()->IsStepActive(7));
 }
 
 bool EquipmentShop::Touch()
@@ -417,7 +407,7 @@ bool EquipmentShop::Touch()
 bool EquipmentShop::TouchGuide()
 {
     if (VtTouch_GetLastState() == VtTouchState_Ended)
-        Tutorial()->CompleteStep();
+        TutorialManager::GetInstance()->CompleteStep();
     return true;
 }
 

@@ -111,6 +111,12 @@ class EquipmentShop : public EquimentInterface {
     PopupHandle GetOptionPopup() const { return m_purchase.GetOptionPopup(); }
 
   private:
+    // Button ids of the shop's popups.
+    static constexpr int kOkButton = 11;
+    static constexpr int kCloseButton = 104;
+    // The kind tab the guide points at.
+    static constexpr int kGuideKindTab = 3;
+
     void LayoutPage();
     void RebuildTabs();
     // The sub-tab's card grid below its button, as the scroll's content height.

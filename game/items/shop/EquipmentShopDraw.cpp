@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kThumbSymbol = 21;
 constexpr double kThumbInset = 5.0;
-constexpr int kFlipNone = 0;
-constexpr int kGuideKindTab = 3;
-
-TutorialManager* Tutorial()
-{
-    return TutorialManager::GetInstance();
-}
 
 } // namespace
 
@@ -39,12 +32,12 @@ void EquipmentShop::Draw()
     if (const VtSpriteNSymbol* thumb = m_uiSheet ? m_uiSheet->GetSymbol(kThumbSymbol) : nullptr)
         m_uiSheet->DrawSymbol(kThumbSymbol, m_track.x + thumb->hotSpot.x + m_thumbOffset.x + kThumbInset,
                               m_track.y + thumb->hotSpot.y + m_thumbOffset.y + m_verticalOffset, 0.0, 0.0, 0.0, 1.0,
-                              kFlipNone);
+                              SpriteDataManager::kFlipNone);
     DrawGrid();
     if (m_slideIn)
         Vtgraphic_State_Pop();
     if (m_ready && IsPageGuideShown())
-        Tutorial()->DrawCurrentStep(VtPoint());
+        TutorialManager::GetInstance()->DrawCurrentStep(VtPoint());
     if (m_roulette)
         m_roulette->Draw();
 }
@@ -73,7 +66,7 @@ void EquipmentShop::DrawGrid()
 // On the hero tab the guide points at the kind sub-tab it wants, then at the entry in it.
 void EquipmentShop::DrawGridGuide()
 {
-    TutorialManager* tutorial = Tutorial();
+    TutorialManager* tutorial = TutorialManager::GetInstance();
     const bool shown = m_tab == kHeroTab && IsGuideArmed() &&
                        (tutorial->IsStepActive(1) || (tutorial->IsStepActive(2) && m_selectedSubTab == kGuideKindTab));
     if (!shown)

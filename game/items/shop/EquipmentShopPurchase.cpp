@@ -9,6 +9,7 @@
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupHandles.h"
+#include "game/foundation/popups/PopupItemBase.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/requests/HttpRequestId.h"
 #include "game/foundation/requests/RequestParams.h"
@@ -31,7 +32,6 @@ constexpr int kConfirmExpansion = PopupSlotBuy::kBuyButton;
 constexpr int kReroll = 41;
 constexpr int kOkButton = 11;
 constexpr int kCancelButton = 13;
-constexpr int kCloseButton = 104;
 constexpr int kBlueGrade = 1;
 constexpr int kLeafGrade = 2;
 constexpr int kBlueTab = 2;
@@ -89,7 +89,7 @@ void EquipmentShopPurchase::HandlePurchasePopup()
     } else if (Popups()->IsButtonClicked(m_purchasePopup, kBuyArmyItem)) {
         if (PreCheckBag())
             Buy(kBlueGrade);
-    } else if (Popups()->IsButtonClicked(m_purchasePopup, kCloseButton)) {
+    } else if (Popups()->IsButtonClicked(m_purchasePopup, PopupItemBase::kCloseButton)) {
         ClosePurchasePopup();
         m_shop.ResetComparisonBonus();
     }
@@ -102,7 +102,7 @@ void EquipmentShopPurchase::HandleBagExpansionPopup()
     if (Popups()->IsButtonClicked(m_bagExpansionPopup, kConfirmExpansion)) {
         ConfirmBagExpansion();
         PopupHandles::CloseAndForget(&m_bagExpansionPopup);
-    } else if (Popups()->IsButtonClicked(m_bagExpansionPopup, kCloseButton)) {
+    } else if (Popups()->IsButtonClicked(m_bagExpansionPopup, PopupItemBase::kCloseButton)) {
         PopupHandles::CloseAndForget(&m_bagExpansionPopup);
     }
 }
@@ -125,7 +125,7 @@ void EquipmentShopPurchase::HandleMessagePopup()
 {
     if (m_messagePopup == -1)
         return;
-    for (int id : {kOkButton, kCancelButton, kCloseButton}) {
+    for (int id : {kOkButton, kCancelButton, PopupItemBase::kCloseButton}) {
         if (Popups()->IsButtonClicked(m_messagePopup, id)) {
             PopupHandles::CloseAndForget(&m_messagePopup);
             return;
@@ -141,7 +141,7 @@ void EquipmentShopPurchase::HandleShortBox()
         PopupHandles::CloseAndForget(&m_shortBox);
         MoneyManager::GetInstance()->OpenShop();
         MoneyManager::GetInstance()->SetLobbyStartLayer(kShopLayer);
-    } else if (Popups()->IsButtonClicked(m_shortBox, kCloseButton)) {
+    } else if (Popups()->IsButtonClicked(m_shortBox, PopupItemBase::kCloseButton)) {
         PopupHandles::CloseAndForget(&m_shortBox);
         if (m_optionPopup != -1)
             Popups()->ShowPopup(m_optionPopup);
@@ -278,7 +278,7 @@ void EquipmentShopPurchase::ShowShortBox(const char* textKey, bool blue, bool wi
         Popups()->OpenPopup(kPopupMessageBox, EquipmentShop::kPopupParam, TextScript::GetInstance()->GetText(textKey));
     Popups()->AddButton(m_shortBox, kOkButton);
     if (withCancel)
-        Popups()->AddButton(m_shortBox, kCloseButton);
+        Popups()->AddButton(m_shortBox, PopupItemBase::kCloseButton);
 }
 
 void EquipmentShopPurchase::ShowNetworkIndicator()

@@ -8,6 +8,7 @@
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/managers/AchievementManager.h"
 #include "game/foundation/managers/TutorialManager.h"
+#include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -30,31 +31,29 @@
 
 namespace {
 
-constexpr int kFinished = 2;
-constexpr int kOwnReplies[] = {HP_ITEMSHOP_BUY, HP_ITEMSHOP_OPTION_CHANGE, HP_OPEN_INVENTORY};
+constexpr int kShopReplies[] = {HP_ITEMSHOP_BUY, HP_ITEMSHOP_OPTION_CHANGE, HP_OPEN_INVENTORY};
 constexpr int kPurchaseEvent = 0;
 constexpr int kRerollEvent = 2;
 constexpr int kGuidePurchaseStep = 3;
-constexpr int kFirstArmyKind = 5;
 constexpr int kBetterPurchase = 2;
 constexpr int kPurchaseWheel = 3;
 constexpr int kBetterPurchaseWheel = 4;
 constexpr int kLeafRerollGrade = 3;
 
-bool IsOwnRequest(int id)
+bool IsShopRequest(int id)
 {
-    return std::find(std::begin(kOwnReplies), std::end(kOwnReplies), id) != std::end(kOwnReplies);
+    return std::find(std::begin(kShopReplies), std::end(kShopReplies), id) != std::end(kShopReplies);
 }
 
 RXHttpRequest* TakeOwnReply()
 {
     RXHttp* http = RXHttp::GetInstance();
-    for (int id : kOwnReplies) {
+    for (int id : kShopReplies) {
         if (RXHttpRequest* reply = http->TakeResponseById(id))
             return reply;
     }
     // The save upload that went ahead of a request of the shop.
-    return IsOwnRequest(http->GetDeferredRequestId()) ? http->TakeResponseById(HP_SAVE_DATA) : nullptr;
+    return IsShopRequest(http->GetDeferredRequestId()) ? http->TakeResponseById(HP_SAVE_DATA) : nullptr;
 }
 
 // Grade and wheel stop from the options: none 1 and 3, one 2 and 4, two 3 and 5.
@@ -130,7 +129,7 @@ void EquipmentShopPurchase::DispatchResponses()
         break;
     }
     RXHttp* http = RXHttp::GetInstance();
-    if (reply->status == kFinished) {
+    if (reply->status == RXHttpRequest::kFinished) {
         http->RecvSaveData(reply, true);
         return;
     }
@@ -175,7 +174,7 @@ void EquipmentShopPurchase::OnBuyReply(const RXHttpRequest& reply)
     m_boughtEntry = SelectedEntry();
     if (!MakeNewItem(item.seq, item.kind, item.index, grade, item.optionTypes, item.optionValues))
         return;
-    if (item.kind < kFirstArmyKind)
+    if (item.kind < ItemData::kFirstArmyKind)
         SpinForNewItem(item.grade == kBetterPurchase ? kBetterPurchaseWheel : kPurchaseWheel, stopCode);
     const PlayerValues* values = Player()->GetPlayerValues();
     LogItemEvent(kPurchaseEvent, item, Spent(*server, "nMyBlue", values->blue),
@@ -199,7 +198,7 @@ void EquipmentShopPurchase::BuyLocally()
     const int seq = Player()->GetLastItemDbSeq() + 1;
     Player()->SetLastItemDbSeq(seq);
     int grade = ItemPropertyManager::GetInstance()->RollGrade(m_purchaseGrade == kBetterPurchase);
-    if (entry->itemKind >= kFirstArmyKind)
+    if (entry->itemKind >= ItemData::kFirstArmyKind)
         grade = 1;
     int optionTypes[2] = {};
     int optionValues[2] = {};
@@ -208,7 +207,7 @@ void EquipmentShopPurchase::BuyLocally()
     GradeOfOptions(optionTypes[0], optionTypes[1], &stopCode);
     if (!MakeNewItem(seq, entry->itemKind, entry->itemIndex, grade, optionTypes, optionValues))
         return;
-    if (entry->itemKind < kFirstArmyKind)
+    if (entry->itemKind < ItemData::kFirstArmyKind)
         SpinForNewItem(m_purchaseGrade == kBetterPurchase ? kBetterPurchaseWheel : kPurchaseWheel, stopCode);
     Player()->PlaceIncomingItems();
     if (m_chargedInBlue)
@@ -227,7 +226,7 @@ void EquipmentShopPurchase::BuyLocally()
 void EquipmentShopPurchase::RollOptions(int kind, int index, int grade, int (&optionTypes)[2], int (&optionValues)[2])
 {
     const ItemProperty* property = ItemPropertyManager::GetInstance()->FindItemProperty(kind, index);
-    if (!property || kind >= kFirstArmyKind || grade < 2)
+    if (!property || kind >= ItemData::kFirstArmyKind || grade < 2)
         return;
     ItemPropertyManager* properties = ItemPropertyManager::GetInstance();
     if (grade == 3) {

@@ -5,11 +5,11 @@
 #include "game/foundation/ui/Tween.h"
 #include "game/items/EquimentInterface.h"
 #include "game/items/shop/EquipmentShop.h"
+#include "game/lobby/SceneLobby.h"
 
 namespace {
 
-constexpr float kFadeSeconds = 0.35f;
-constexpr int kHomeLayer = 19;
+constexpr float kShopFadeSeconds = 0.35f;
 constexpr int kClosed = -1;
 
 } // namespace
@@ -28,7 +28,7 @@ bool SceneLobbyEquipmentShop::Init()
     m_backButton->Create(0.0, 0.0, kBackButtonSize, kBackButtonSize, true);
     m_page = std::make_unique<EquipmentShop>();
     m_page->Init(EquimentInterface::kHeroTab, false);
-    m_fade.Start(0.0f, 0.0f, 1.0f, 0.0f, kFadeSeconds, Tween::kLinear);
+    m_fade.Start(0.0f, 0.0f, 1.0f, 0.0f, kShopFadeSeconds, Tween::kLinear);
     return true;
 }
 
@@ -71,8 +71,8 @@ void SceneLobbyEquipmentShop::ButtonActions()
 {
     if (!m_backButton || !m_backButton->IsClicked())
         return;
-    SetNextLayer(kHomeLayer);
-    m_fade.Start(1.0f, 1.0f, 0.0f, static_cast<float>(kClosed), kFadeSeconds, Tween::kLinear);
+    SetNextLayer(SceneLobby::kHomeLayer);
+    m_fade.Start(1.0f, 1.0f, 0.0f, static_cast<float>(kClosed), kShopFadeSeconds, Tween::kLinear);
 }
 
 void SceneLobbyEquipmentShop::Release()

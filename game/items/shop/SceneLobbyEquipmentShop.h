@@ -14,8 +14,6 @@ class EquipmentShop;
 
 class SceneLobbyEquipmentShop : public SceneLayer {
   public:
-    static constexpr double kBackButtonSize = 70.0;
-
     SceneLobbyEquipmentShop();
     ~SceneLobbyEquipmentShop() override;
 

@@ -25,9 +25,8 @@ constexpr int kLastWithoutExtras = 5;
 constexpr int kBadgeFont = 1;
 constexpr int kCostFont = 1;
 constexpr int kFloatingCostFont = 4;
-constexpr int kCentred = 2;
 constexpr double kScale = 0.9;
-constexpr double kHeldScale = 1.0;
+constexpr double kHeldButtonScale = 1.0;
 constexpr uint8_t kNewItemBit = 1;
 
 } // namespace
@@ -147,7 +146,7 @@ int MainMenu::EventMarkAnimation(uint64_t mask)
 
 double MainMenu::ButtonScale(const ButtonObject& button)
 {
-    return button.IsDown() ? kHeldScale : kScale;
+    return button.IsDown() ? kHeldButtonScale : kScale;
 }
 
 void MainMenu::Draw()
@@ -187,8 +186,8 @@ void MainMenu::DrawBadge(int id, int count) const
     const double x = rect.x + rect.width * (1.0 - scale);
     const double y = rect.y + rect.height * (1.0 - scale);
     m_sheet->DrawAnimation(kBadgeAnimation, 0.0, 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
-    NumberFont::GetInstance()->DrawNumber(kBadgeFont, kCentred, static_cast<float>(x), static_cast<float>(y), count,
-                                          NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kBadgeFont, NumberFont::kAlignCentre, static_cast<float>(x),
+                                          static_cast<float>(y), count, NumberFont::kMiddle);
 }
 
 void MainMenu::DrawCost()
@@ -202,7 +201,8 @@ void MainMenu::DrawCost()
     const VtRect rect = button->GetRect();
     const float x = static_cast<float>(rect.x + rect.width / 2 + 15);
     const float y = static_cast<float>(rect.y + rect.height / 2 + 22);
-    NumberFont::GetInstance()->DrawNumber(kCostFont, kCentred, x, y, stage->soulCost, NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kCostFont, NumberFont::kAlignCentre, x, y, stage->soulCost,
+                                          NumberFont::kMiddle);
     if (!m_costTween)
         return;
     m_costTween->Update();
@@ -210,8 +210,8 @@ void MainMenu::DrawCost()
     std::snprintf(text, sizeof text, "%d", -static_cast<int>(stage->soulCost));
     Vtgraphic_State_Push();
     Vtgraphic_Alpha_Set(1.0 - m_costTween->GetY() / m_costTween->GetEnd().y);
-    NumberFont::GetInstance()->DrawString(kFloatingCostFont, kCentred, x + m_costTween->GetX(), y - m_costTween->GetY(),
-                                          text, NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawString(kFloatingCostFont, NumberFont::kAlignCentre, x + m_costTween->GetX(),
+                                          y - m_costTween->GetY(), text, NumberFont::kMiddle);
     Vtgraphic_State_Pop();
 }
 

@@ -28,12 +28,11 @@
 namespace {
 
 constexpr int kCurrencyParam = 20;
-constexpr int kShopButton = 11;
-constexpr int kCloseBoxButton = 104;
+constexpr int kCombineShopButton = 11;
+constexpr int kCombineCloseButton = 104;
 constexpr size_t kMaxToastLength = 127;
-constexpr int kDescriptionFontSize = 19;
+constexpr int kCombineDescriptionFontSize = 19;
 constexpr double kDescriptionScrollSpeed = 30.0;
-constexpr int kLeftAligned = 0;
 constexpr int kMaterialSize = 80;
 constexpr int kPetWheel = 2;
 constexpr int kWheelSuccess = 1;
@@ -117,8 +116,8 @@ void PetCombinePage::MakeDescription()
                                             : VtRect::Make(centre.x - 95, centre.y - 140, 370, 188);
     const GameTextRecord* text = GameDataTable::GetInstance()->FindGameText(selected->petType);
     m_description = StringManager::GetInstance()->CreateString(
-        VtRect::Make(0, 0, box.width - 5, box.height + 170), text ? text->text : "", kLeftAligned,
-        VtGraphic_Color::Make(1.0, 1.0, 1.0), kDescriptionFontSize, 0.0f, true);
+        VtRect::Make(0, 0, box.width - 5, box.height + 170), text ? text->text : "", StringManager::kAlignLeft,
+        VtGraphic_Color::Make(1.0, 1.0, 1.0), kCombineDescriptionFontSize, 0.0f, true);
     const double height = m_description ? m_description->GetSize().y : 0.0;
     if (height < box.height)
         return;
@@ -167,8 +166,8 @@ bool PetCombinePage::HasEnoughCurrency()
     if ((leaf ? values->leaf : values->blue) >= price)
         return true;
     m_currencyBox = Popups()->OpenPopup(kPopupMessageBox, kCurrencyParam, Text(leaf ? "buy_not_leaf" : "buy_not_blue"));
-    Popups()->AddButton(m_currencyBox, kShopButton);
-    Popups()->AddButton(m_currencyBox, kCloseBoxButton);
+    Popups()->AddButton(m_currencyBox, kCombineShopButton);
+    Popups()->AddButton(m_currencyBox, kCombineCloseButton);
     return false;
 }
 
@@ -193,10 +192,10 @@ bool PetCombinePage::MaterialsReachLimit()
 
 void PetCombinePage::UpdateCurrencyBox()
 {
-    if (Popups()->IsButtonClicked(m_currencyBox, kCloseBoxButton)) {
+    if (Popups()->IsButtonClicked(m_currencyBox, kCombineCloseButton)) {
         Popups()->ClosePopup(m_currencyBox);
         m_currencyBox = -1;
-    } else if (Popups()->IsButtonClicked(m_currencyBox, kShopButton)) {
+    } else if (Popups()->IsButtonClicked(m_currencyBox, kCombineShopButton)) {
         Popups()->ClosePopup(m_currencyBox);
         m_currencyBox = -1;
         const PetCollectionEntry* selected = m_screen.GetSelected();

@@ -26,17 +26,16 @@
 
 namespace {
 
-constexpr int kPetCostumeLayer = 1;
-constexpr int kMessageParam = 24;
-constexpr int kShopButton = 11;
-constexpr int kCloseBoxButton = 104;
+constexpr int kBuyPetCostumeLayer = 1;
+constexpr int kBuyMessageParam = 24;
+constexpr int kBuyShopButton = 11;
+constexpr int kBuyCloseButton = 104;
 constexpr int kShopLayer = 22;
 constexpr double kActionDelay = 0.25;
-constexpr int kDescriptionFontSize = 20;
+constexpr int kBuyDescriptionFontSize = 20;
 constexpr double kDescriptionWidth = 400;
 constexpr double kDescriptionHeight = 180;
-constexpr double kScrollSpeed = 30.0;
-constexpr int kLeftAligned = 0;
+constexpr double kBuyScrollSpeed = 30.0;
 
 } // namespace
 
@@ -118,7 +117,7 @@ void PetShopPopupBuy::LoadPetSprite()
         return;
     m_pet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetFirstPet + m_item.petType);
     if (m_pet && m_item.level > 0)
-        m_pet->SetCostume(kPetCostumeLayer, m_item.level - 1);
+        m_pet->SetCostume(kBuyPetCostumeLayer, m_item.level - 1);
 }
 
 void PetShopPopupBuy::MakeDescription()
@@ -126,16 +125,16 @@ void PetShopPopupBuy::MakeDescription()
     StringManager* strings = StringManager::GetInstance();
     if (m_description)
         strings->ReleaseString(m_description);
-    m_description =
-        strings->CreateString(VtRect::Make(0, 0, kDescriptionWidth - 5, 350), m_item.description.c_str(), kLeftAligned,
-                              VtGraphic_Color::Make(1.0, 1.0, 1.0), kDescriptionFontSize, 0.0f, true);
+    m_description = strings->CreateString(VtRect::Make(0, 0, kDescriptionWidth - 5, 350), m_item.description.c_str(),
+                                          StringManager::kAlignLeft, VtGraphic_Color::Make(1.0, 1.0, 1.0),
+                                          kBuyDescriptionFontSize, 0.0f, true);
     m_descriptionScroll.reset();
     const double height = m_description ? m_description->GetSize().y : 0.0;
     if (m_item.petType == 0 || height < kDescriptionHeight)
         return;
     m_descriptionScroll = std::make_unique<Scroll>();
     m_descriptionScroll->Init(m_centreX - 190, m_centreY - 40, kDescriptionWidth, kDescriptionHeight, 0, height + 20,
-                              kScrollSpeed, true);
+                              kBuyScrollSpeed, true);
 }
 
 void PetShopPopupBuy::OnUpdate()
@@ -162,14 +161,14 @@ void PetShopPopupBuy::UpdateMessageBox()
 {
     if (m_messageBox == -1)
         return;
-    if (Popups()->IsButtonClicked(m_messageBox, kShopButton)) {
+    if (Popups()->IsButtonClicked(m_messageBox, kBuyShopButton)) {
         m_done = true;
         CloseMessageBox();
         CurrencyShop::SetTab(m_shortage == kBlueShort ? 2 : 1);
         MoneyManager::GetInstance()->OpenShop();
         MoneyManager::GetInstance()->SetLobbyStartLayer(kShopLayer);
         m_shortage = kNoShortage;
-    } else if (Popups()->IsButtonClicked(m_messageBox, kCloseBoxButton)) {
+    } else if (Popups()->IsButtonClicked(m_messageBox, kBuyCloseButton)) {
         CloseMessageBox();
         m_shortage = kNoShortage;
     }
@@ -202,9 +201,9 @@ void PetShopPopupBuy::CheckAndBuy()
 void PetShopPopupBuy::ShowShortage(const char* key, int shortage)
 {
     CloseMessageBox();
-    m_messageBox = Popups()->OpenPopup(kPopupMessageBox, kMessageParam, TextScript::GetInstance()->GetText(key));
-    Popups()->AddButton(m_messageBox, kShopButton);
-    Popups()->AddButton(m_messageBox, kCloseBoxButton);
+    m_messageBox = Popups()->OpenPopup(kPopupMessageBox, kBuyMessageParam, TextScript::GetInstance()->GetText(key));
+    Popups()->AddButton(m_messageBox, kBuyShopButton);
+    Popups()->AddButton(m_messageBox, kBuyCloseButton);
     m_shortage = shortage;
 }
 

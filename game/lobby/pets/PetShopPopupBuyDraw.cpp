@@ -32,17 +32,16 @@ constexpr int kBuySymbol = 50;
 constexpr int kBlueMark = 0;
 constexpr int kLeafMark = 1;
 constexpr int kNumberFont = 0;
-constexpr int kRightAligned = 1;
 constexpr int kNumberFlags = 0x200;
-constexpr int kNameFontSize = 23;
-constexpr int kLeftAligned = 0;
+constexpr int kBuyNameFontSize = 23;
 constexpr int kGuideCategory = 7;
 constexpr int kGuideStep = 4;
 constexpr int kGuidePetType = 3;
 
 const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
 
-void DrawAnimation(SpriteDataManager* set, int animation, double x, double y, int flip = SpriteDataManager::kFlipNone)
+void DrawAnimationNow(SpriteDataManager* set, int animation, double x, double y,
+                      int flip = SpriteDataManager::kFlipNone)
 {
     if (set)
         set->DrawAnimation(animation, TimeManager::Now(), 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, flip);
@@ -66,10 +65,10 @@ VtRect SymbolSize(SpriteDataManager* set, int symbol)
     return found ? found->sourceRect : VtRect();
 }
 
-void DrawNumber(double x, double y, int value)
+void DrawRightAlignedNumber(double x, double y, int value)
 {
-    NumberFont::GetInstance()->DrawNumber(kNumberFont, kRightAligned, static_cast<float>(x), static_cast<float>(y),
-                                          value, kNumberFlags);
+    NumberFont::GetInstance()->DrawNumber(kNumberFont, NumberFont::kAlignRight, static_cast<float>(x),
+                                          static_cast<float>(y), value, kNumberFlags);
 }
 
 } // namespace
@@ -113,7 +112,8 @@ void PetShopPopupBuy::DrawFooter(const VtRect& panel)
     if (m_selectMode) {
         if (m_infoOnly)
             return;
-        DrawAnimation(m_popupSheet, (m_isSelected ? kTakeOffAnimation : kSelectAnimation) + pressed, anchorX, anchorY);
+        DrawAnimationNow(m_popupSheet, (m_isSelected ? kTakeOffAnimation : kSelectAnimation) + pressed, anchorX,
+                         anchorY);
         button = GetButton(kSelectButton);
     } else {
         DrawSymbol(m_popupSheet, kBuySymbol + pressed, anchorX, anchorY);
@@ -130,12 +130,12 @@ void PetShopPopupBuy::DrawFooter(const VtRect& panel)
 void PetShopPopupBuy::DrawPrice(double x, double y)
 {
     if (m_item.bluePrice < 1 && m_item.leafPrice >= 1) {
-        DrawAnimation(m_marks, kLeafMark, x, y);
-        DrawNumber(x - 38, y, m_item.leafPrice);
+        DrawAnimationNow(m_marks, kLeafMark, x, y);
+        DrawRightAlignedNumber(x - 38, y, m_item.leafPrice);
         return;
     }
-    DrawAnimation(m_marks, kBlueMark, x, y);
-    DrawNumber(x - 30, y, m_item.bluePrice >= 1 ? m_item.bluePrice : 0);
+    DrawAnimationNow(m_marks, kBlueMark, x, y);
+    DrawRightAlignedNumber(x - 30, y, m_item.bluePrice >= 1 ? m_item.bluePrice : 0);
 }
 
 void PetShopPopupBuy::DrawPet(const VtRect& panel)
@@ -143,8 +143,8 @@ void PetShopPopupBuy::DrawPet(const VtRect& panel)
     DrawFrame(m_panel, kInfoFrame, m_centreX, m_centreY + 50);
     DrawDescription();
     DrawSymbol(m_portrait, kPortraitSymbol, m_centreX - 130, m_centreY - 120);
-    DrawAnimation(m_pet, m_isSelected ? kCompanionAnimation : kIdleAnimation, m_centreX - 140, m_centreY - 90,
-                  SpriteDataManager::kFlipLeftRight);
+    DrawAnimationNow(m_pet, m_isSelected ? kCompanionAnimation : kIdleAnimation, m_centreX - 140, m_centreY - 90,
+                     SpriteDataManager::kFlipLeftRight);
     DrawStats(panel);
 }
 
@@ -174,8 +174,8 @@ void PetShopPopupBuy::DrawStats(const VtRect& panel)
         return;
     StringManager* strings = StringManager::GetInstance();
     if (!m_name)
-        m_name = strings->CreateString(VtRect::Make(0, 0, box.width, box.height), record->name, kLeftAligned, kWhite,
-                                       kNameFontSize, 0.0f, false);
+        m_name = strings->CreateString(VtRect::Make(0, 0, box.width, box.height), record->name,
+                                       StringManager::kAlignLeft, kWhite, kBuyNameFontSize, 0.0f, false);
     if (m_name) {
         strings->DrawStringColor(VtPoint::Make(box.x + 10, box.y + 5), m_name, kBlack);
         strings->DrawStringColor(VtPoint::Make(box.x + 9, box.y + 4), m_name, kWhite);
@@ -186,7 +186,7 @@ void PetShopPopupBuy::DrawStats(const VtRect& panel)
         const double rowY = box.y + 45 * (row + 1);
         DrawSymbol(m_panel, kRowSymbol, box.x + 116, rowY + 20);
         DrawFrame(m_panel, labels[row], box.x + 60, rowY + 20);
-        DrawNumber(box.x + 220, rowY + 20, values[row]);
+        DrawRightAlignedNumber(box.x + 220, rowY + 20, values[row]);
     }
 }
 

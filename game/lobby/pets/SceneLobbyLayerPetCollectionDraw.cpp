@@ -31,7 +31,6 @@ constexpr int kFilledCell = 1;
 constexpr int kEmptyCell = 2;
 constexpr int kCountFont = 11;
 constexpr int kLevelFont = 0;
-constexpr int kCentred = 2;
 constexpr int kLevelFlags = 0x200;
 constexpr int kNameFontSize = 20;
 constexpr int kCentredText = 1;
@@ -51,7 +50,8 @@ void DrawAnimation(SpriteDataManager* set, int animation, double x, double y, do
 
 void DrawNumber(int font, double x, double y, int value, int flags = 0)
 {
-    NumberFont::GetInstance()->DrawNumber(font, kCentred, static_cast<float>(x), static_cast<float>(y), value, flags);
+    NumberFont::GetInstance()->DrawNumber(font, NumberFont::kAlignCentre, static_cast<float>(x), static_cast<float>(y),
+                                          value, flags);
 }
 
 void DrawBoxText(const VtRect& box, const char* text, int fontSize)
@@ -94,8 +94,8 @@ void SceneLobbyLayerPetCollection::DrawCounts()
     const double y = m_cy + 155;
     DrawNumber(kCountFont, m_cx + 342, y, m_maxLevel);
     DrawNumber(kCountFont, m_cx + 76, y, m_owned);
-    NumberFont::GetInstance()->DrawString(kCountFont, kCentred, static_cast<float>(m_cx + 103), static_cast<float>(y),
-                                          "/", 0);
+    NumberFont::GetInstance()->DrawString(kCountFont, NumberFont::kAlignCentre, static_cast<float>(m_cx + 103),
+                                          static_cast<float>(y), "/", 0);
     DrawNumber(kCountFont, m_cx + 130, y, m_total);
 }
 

@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr double kBackSize = 70.0;
 constexpr double kListInset = 30.0;
 constexpr double kListWidth = 692.0;
 constexpr double kListShorter = 60.0;
@@ -49,8 +48,6 @@ constexpr double kKnobLift = 16.0;
 constexpr double kClaimX = 213.0, kShareX = 105.0, kButtonY = -39.5, kButtonWidth = 108.0, kButtonHeight = 79.0;
 constexpr int kClaimableFlag = 2;
 constexpr int kTutorialCategory = 3;
-constexpr int kOk = 11;
-constexpr int kNo = 104;
 constexpr int kFinished = 2;
 constexpr int kShareMessage = 11;
 constexpr size_t kPostLength = 1023;
@@ -58,13 +55,6 @@ constexpr size_t kPostLength = 1023;
 std::string Text(const char* field, size_t size)
 {
     return std::string(field, strnlen(field, size));
-}
-
-std::unique_ptr<ButtonObject> MakeButton(double x, double y, double width, double height, bool clickSound = true)
-{
-    auto button = std::make_unique<ButtonObject>();
-    button->Create(x, y, width, height, clickSound);
-    return button;
 }
 
 } // namespace
@@ -81,7 +71,7 @@ SceneLobbyLayerAchievement::~SceneLobbyLayerAchievement()
 
 bool SceneLobbyLayerAchievement::Init()
 {
-    m_back = MakeButton(0.0, 0.0, kBackSize, kBackSize, false);
+    m_back = ButtonObject::Make(0.0, 0.0, kBackButtonSize, kBackButtonSize, false);
     m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetAchievement);
     const VtRect screen = VtDevice_GetScreenRect();
     const VtRect panel = m_sheet ? m_sheet->GetFrameRect(0) : VtRect();
@@ -119,9 +109,9 @@ void SceneLobbyLayerAchievement::BuildRows()
         row->rewarded = definition->rewarded != 0;
         row->definition = definition;
         if (!row->rewarded)
-            row->claim = MakeButton(kClaimX, kButtonY, kButtonWidth, kButtonHeight);
+            row->claim = ButtonObject::Make(kClaimX, kButtonY, kButtonWidth, kButtonHeight);
         if (row->completed)
-            row->share = MakeButton(kShareX, kButtonY, kButtonWidth, kButtonHeight);
+            row->share = ButtonObject::Make(kShareX, kButtonY, kButtonWidth, kButtonHeight);
         if (row->IsClaimable())
             m_rows.insert(m_rows.begin() + static_cast<long>(claimable++), std::move(row));
         else
@@ -255,8 +245,8 @@ void SceneLobbyLayerAchievement::ReadClaimReply(const RXHttpRequest& reply)
     }
     m_popup = PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
                                                      TextScript::GetInstance()->GetText("serv_msg_101"));
-    PopupManager::GetInstance()->AddButton(m_popup, kOk);
-    PopupManager::GetInstance()->AddButton(m_popup, kNo);
+    PopupManager::GetInstance()->AddButton(m_popup, kMessageOkButton);
+    PopupManager::GetInstance()->AddButton(m_popup, kMessageNoButton);
 }
 
 void SceneLobbyLayerAchievement::ApplyClaim(const TiXmlElement& server)
@@ -317,10 +307,10 @@ void SceneLobbyLayerAchievement::AnswerRetry()
     PopupManager* popups = PopupManager::GetInstance();
     if (m_popup < 0)
         return;
-    if (popups->IsButtonClicked(m_popup, kOk)) {
+    if (popups->IsButtonClicked(m_popup, kMessageOkButton)) {
         ClosePopup();
         Claim(m_claimedId);
-    } else if (popups->IsButtonClicked(m_popup, kNo)) {
+    } else if (popups->IsButtonClicked(m_popup, kMessageNoButton)) {
         ClosePopup();
     }
 }

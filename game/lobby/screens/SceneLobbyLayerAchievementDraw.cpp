@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kHeaderAnimation = 7;
 constexpr int kPanelFrame = 0;
 constexpr int kTrackFrame = 2;
 constexpr int kKnobFrame = 3;
@@ -38,7 +37,6 @@ constexpr double kDescriptionWidth = kNameWidth - 200.0;
 constexpr int kNameSize = 21;
 constexpr int kDescriptionSize = 19;
 constexpr int kAmountFont = 0;
-constexpr int kCentred = 2;
 
 // Draws the frame with its bounding box centred on (x, y).
 void DrawFrameCentred(SpriteDataManager* sheet, int frame, double x, double y)
@@ -55,8 +53,8 @@ void SceneLobbyLayerAchievement::Draw()
         return;
     if (m_back) {
         if (SpriteDataManager* frame = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1))
-            frame->DrawAnimation(kHeaderAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, 0.0, 0.0, 0.0, 0.0,
-                                 0.0, 1.0, 1.0, 1.0, 0);
+            frame->DrawAnimation(kScreenHeaderAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, 0.0, 0.0, 0.0,
+                                 0.0, 0.0, 1.0, 1.0, 1.0, 0);
         m_back->Draw();
     }
     DrawFrameCentred(m_sheet, kPanelFrame, m_panel.x + m_panel.width / 2, m_panel.y + m_panel.height / 2);
@@ -126,8 +124,8 @@ void SceneLobbyLayerAchievement::DrawReward(const AchievementRow& row) const
     if (row.rewardKind == AchievementRow::kNoReward)
         return;
     DrawFrameCentred(m_sheet, (row.completed ? kBlinkBlue : kBlue) + currency, kRewardX, 0.0);
-    NumberFont::GetInstance()->DrawNumber(kAmountFont, kCentred, static_cast<float>(kRewardX), -3.0f, row.rewardAmount,
-                                          NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kAmountFont, NumberFont::kAlignCentre, static_cast<float>(kRewardX), -3.0f,
+                                          row.rewardAmount, NumberFont::kMiddle);
 }
 
 void SceneLobbyLayerAchievement::DrawTutorial(bool listHint) const

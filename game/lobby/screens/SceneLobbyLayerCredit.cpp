@@ -36,10 +36,8 @@
 
 namespace {
 
-constexpr int kTargetSymbol = 11;
 constexpr int kHeadingSizeSymbol = 30;
 constexpr int kNameSizeSymbol = 0;
-constexpr double kBackSize = 70.0;
 constexpr double kCircleRadius = 600.0;
 constexpr double kLaunchRadius = 500.0;
 constexpr double kFarDistance = 1000.0;
@@ -118,7 +116,7 @@ SceneLobbyLayerCredit::~SceneLobbyLayerCredit()
 bool SceneLobbyLayerCredit::Init()
 {
     m_back = std::make_unique<ButtonObject>();
-    m_back->Create(0.0, 0.0, kBackSize, kBackSize, false);
+    m_back->Create(0.0, 0.0, kBackButtonSize, kBackButtonSize, false);
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     m_letterSheet = atlas->Get(kSheetCreditText);
     m_targetSheet = atlas->Get(kSheetLeafShop);

@@ -57,6 +57,9 @@ class SceneLobbyLayerCredit : public SceneLayer {
     PopupHandle GetWaitPopup() const { return m_waitPopup; }
 
   private:
+    // The target sheet's symbol of the mini game's target.
+    static constexpr int kTargetSymbol = 11;
+
     void ReadScript();
     void RunSequence();
     void BuildBlock();

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kFrameAnimation = 7;
-constexpr int kTargetSymbol = 11;
 constexpr int kResultFrame = 49;
 constexpr int kCurrencyAnimation = 0;
 constexpr int kHeadingOffset = 30;
@@ -21,7 +20,6 @@ constexpr double kNameSquare = 30.0;
 constexpr double kHeadingSquare = 40.0;
 constexpr int kPointsFont = 2;
 constexpr int kComboFont = 4;
-constexpr int kCentred = 2;
 
 int PunctuationIndex(int character)
 {
@@ -97,9 +95,11 @@ void SceneLobbyLayerCredit::DrawHitPopup() const
     Vtgraphic_Alpha_Set(m_hitTween.current.x);
     const float x = static_cast<float>(m_hitPoint.x);
     const float y = static_cast<float>(m_hitPoint.y + m_hitTween.current.y);
-    NumberFont::GetInstance()->DrawNumber(kPointsFont, kCentred, x, y, kBasePoints, NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kPointsFont, NumberFont::kAlignCentre, x, y, kBasePoints,
+                                          NumberFont::kMiddle);
     if (m_shownCombo > 0)
-        NumberFont::GetInstance()->DrawNumber(kComboFont, kCentred, x + 10, y, m_shownCombo, NumberFont::kMiddle);
+        NumberFont::GetInstance()->DrawNumber(kComboFont, NumberFont::kAlignCentre, x + 10, y, m_shownCombo,
+                                              NumberFont::kMiddle);
     Vtgraphic_State_Pop();
 }
 
@@ -114,8 +114,8 @@ void SceneLobbyLayerCredit::DrawResultPanel() const
     Vtgraphic_Alpha_Set(m_resultTween.current.y);
     if (m_resultSheet)
         m_resultSheet->DrawFrame(kResultFrame, 0.0, cx, cy, 0.0, 0.0, 0.0, 0);
-    NumberFont::GetInstance()->DrawNumber(kPointsFont, kCentred, static_cast<float>(cx + 80), static_cast<float>(cy),
-                                          m_score, NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(kPointsFont, NumberFont::kAlignCentre, static_cast<float>(cx + 80),
+                                          static_cast<float>(cy), m_score, NumberFont::kMiddle);
     if (m_currencySheet)
         m_currencySheet->DrawAnimation(kCurrencyAnimation, 0.0, 0.0, cx + 120, cy, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
     Vtgraphic_State_Pop();

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kOk = 11;
-constexpr int kNo = 104;
 constexpr int kReviewCounterDue = 5;
 constexpr uint64_t kFirstTenStages = 1023;
 constexpr int kProgressCategory = TutorialManager::kProgressGuide;
@@ -47,7 +45,7 @@ bool SceneLobbyLayerMain::Init()
     m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLobbyButton);
     PopupManager* popups = PopupManager::GetInstance();
     m_message = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize, "");
-    popups->AddButton(m_message, kNo);
+    popups->AddButton(m_message, kMessageNoButton);
     popups->AddCheckBox(m_message);
     return true;
 }
@@ -73,8 +71,8 @@ void SceneLobbyLayerMain::AnswerUpdatePrompt()
     PopupManager* popups = PopupManager::GetInstance();
     if (!popups->FindPopup(m_updatePrompt))
         return;
-    const bool open = popups->IsButtonClicked(m_updatePrompt, kOk);
-    if (!open && !popups->IsButtonClicked(m_updatePrompt, kNo))
+    const bool open = popups->IsButtonClicked(m_updatePrompt, kMessageOkButton);
+    if (!open && !popups->IsButtonClicked(m_updatePrompt, kMessageNoButton))
         return;
     std::string& address = UserDataManager::GetInstance()->GetServiceInfo()->updateUrl;
     const std::string copy = address;
@@ -104,8 +102,8 @@ bool SceneLobbyLayerMain::CheckUpdatePrompt()
         return false;
     m_updatePrompt = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
                                        TextScript::GetInstance()->GetText("app_update_msg"));
-    popups->AddButton(m_updatePrompt, kOk);
-    popups->AddButton(m_updatePrompt, kNo);
+    popups->AddButton(m_updatePrompt, kMessageOkButton);
+    popups->AddButton(m_updatePrompt, kMessageNoButton);
     return false;
 }
 
@@ -146,8 +144,8 @@ void SceneLobbyLayerMain::ButtonActions()
     if (!popups->FindPopup(m_message))
         return;
     // The check box and OK are read and left unanswered, as the screen has always done.
-    popups->IsButtonClicked(m_message, kOk);
-    if (!popups->IsButtonClicked(m_message, kNo))
+    popups->IsButtonClicked(m_message, kMessageOkButton);
+    if (!popups->IsButtonClicked(m_message, kMessageNoButton))
         return;
     popups->ClosePopup(m_message);
     m_message = -1;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kHeaderAnimation = 7;
-constexpr double kBackSize = 70.0;
 constexpr int kBannerParam = 24;
 constexpr double kDeckShade = 0.5;
 constexpr double kEmbeddedShade = 0.85;
@@ -49,7 +47,7 @@ bool SceneLobbyLayerManagement::Init()
     const DefenceModeState* record = UserDataManager::GetInstance()->GetDefenceModeState();
     m_deckPanel->SetStage(record->world, record->stage, record->soulCost);
     m_back = std::make_unique<ButtonObject>();
-    m_back->Create(0.0, 0.0, kBackSize, kBackSize, true);
+    m_back->Create(0.0, 0.0, kBackButtonSize, kBackButtonSize, true);
     m_header = std::make_unique<Tween>();
     // The header slides in from the left.
     m_header->Start(0.0f, 0.0f, 1.0f, 0.0f, static_cast<float>(kFadeSeconds), 0);
@@ -213,8 +211,8 @@ void SceneLobbyLayerManagement::DrawHeader()
 {
     SpriteDataManager* sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     if (sheet) {
-        const VtRect frame = sheet->GetAnimationFrameRect(kHeaderAnimation, 0, 0);
-        sheet->DrawAnimation(kHeaderAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0,
+        const VtRect frame = sheet->GetAnimationFrameRect(kScreenHeaderAnimation, 0, 0);
+        sheet->DrawAnimation(kScreenHeaderAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0,
                              -frame.width * (1.0 - m_header->GetX()), 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
     }
     m_back->Draw();

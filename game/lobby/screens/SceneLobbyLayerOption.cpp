@@ -27,14 +27,8 @@
 
 namespace {
 
-constexpr int kHeaderAnimation = 7;
-constexpr double kBackSize = 70.0;
-constexpr int kOk = 11;
-constexpr int kNo = 104;
-constexpr int kGuestAccount = 1;
-
 // Options sheet frames.
-constexpr int kPanelFrame = 0;
+constexpr int kOptionPanelFrame = 0;
 constexpr int kPanelTopFrame = 1;
 constexpr int kFirstLabelFrame = 41;
 constexpr int kSwitchAnimation = 2;
@@ -74,13 +68,6 @@ constexpr const char* kHelpPaths[SceneLobbyLayerOption::kHelpPages] = {
     "/main.asp?gameCode=qzat&amp;menu=faq", "/consult.asp?gameCode=qzat", "/guide.asp?gameCode=qzat",
     "/policy/terms_of_service.asp",         "/policy/privacy_policy.asp",
 };
-
-std::unique_ptr<ButtonObject> MakeButton(double x, double y, double width, double height, bool clickSound = true)
-{
-    auto button = std::make_unique<ButtonObject>();
-    button->Create(x, y, width, height, clickSound);
-    return button;
-}
 
 VtRect FrameRect(SpriteDataManager* sheet, int frame)
 {
@@ -130,9 +117,9 @@ bool SceneLobbyLayerOption::Init()
 {
     m_sheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetLeafShop);
     m_frameSheet = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
-    m_back = MakeButton(0.0, 0.0, kBackSize, kBackSize, false);
+    m_back = ButtonObject::Make(0.0, 0.0, kBackButtonSize, kBackButtonSize, false);
     const VtRect screen = VtDevice_GetScreenRect();
-    const VtRect panel = FrameRect(m_sheet, kPanelFrame);
+    const VtRect panel = FrameRect(m_sheet, kOptionPanelFrame);
     const double stacked = panel.height + FrameRect(m_sheet, kPanelTopFrame).height;
     m_panel = VtRect::Make(static_cast<int>(screen.width / 2 + panel.x), static_cast<int>(screen.height / 2 + panel.y),
                            static_cast<int>(panel.width), static_cast<int>(panel.height));
@@ -142,7 +129,7 @@ bool SceneLobbyLayerOption::Init()
         m_panel.y += stacked - screen.height;
     LayOutSettingRows();
     LayOutColumn();
-    m_guest = UserDataManager::GetInstance()->GetLoginType() == kGuestAccount;
+    m_guest = UserDataManager::GetInstance()->GetLoginType() == UserDataManager::kGuestLogin;
     LayOutHelpPanel();
     return true;
 }
@@ -154,10 +141,11 @@ void SceneLobbyLayerOption::LayOutSettingRows()
     double y = m_panel.y + kRowInset;
     for (int row = 0; row < kRows; ++row) {
         m_rowY[row] = y;
-        m_settings[row][kLeft] = MakeButton(m_switchX, y, kZoneWidth, switchBox.height);
+        m_settings[row][kLeft] = ButtonObject::Make(m_switchX, y, kZoneWidth, switchBox.height);
         m_settings[row][kMiddle] =
-            MakeButton(m_switchX + kZoneWidth, y, switchBox.width - 2 * kZoneWidth, switchBox.height);
-        m_settings[row][kRight] = MakeButton(m_switchX + switchBox.width - kZoneWidth, y, kZoneWidth, switchBox.height);
+            ButtonObject::Make(m_switchX + kZoneWidth, y, switchBox.width - 2 * kZoneWidth, switchBox.height);
+        m_settings[row][kRight] =
+            ButtonObject::Make(m_switchX + switchBox.width - kZoneWidth, y, kZoneWidth, switchBox.height);
         y += FrameRect(m_sheet, kFirstLabelFrame + row).height + kRowGap;
     }
 }
@@ -171,7 +159,7 @@ void SceneLobbyLayerOption::LayOutColumn()
     y += account.height + kColumnGap;
     auto next = [&](int frame) {
         const VtRect box = FrameRect(m_sheet, frame);
-        auto button = MakeButton(x, y, box.width, box.height);
+        auto button = ButtonObject::Make(x, y, box.width, box.height);
         y += box.height + kColumnGap;
         return button;
     };
@@ -186,8 +174,8 @@ void SceneLobbyLayerOption::LayOutHelpPanel()
     const double x = m_panel.x + (m_panel.width - kHelpPageWidth) / 2;
     const double top = m_panel.y + (m_panel.height - kHelpPagesHeight) / 2;
     for (int page = 0; page < kHelpPages; ++page)
-        m_helpPages[page] = MakeButton(x, top + kHelpPagePitch * page, kHelpPageWidth, kHelpPageHeight);
-    m_helpClose = MakeButton(x + 210.0, top - 40.0, kHelpCloseSize, kHelpCloseSize);
+        m_helpPages[page] = ButtonObject::Make(x, top + kHelpPagePitch * page, kHelpPageWidth, kHelpPageHeight);
+    m_helpClose = ButtonObject::Make(x + 210.0, top - 40.0, kHelpCloseSize, kHelpCloseSize);
 }
 
 void SceneLobbyLayerOption::Release()
@@ -243,14 +231,14 @@ void SceneLobbyLayerOption::AnswerLoginPopup()
     PopupManager* popups = PopupManager::GetInstance();
     if (m_loginPopup < 0)
         return;
-    if (popups->IsButtonClicked(m_loginPopup, kOk)) {
+    if (popups->IsButtonClicked(m_loginPopup, kMessageOkButton)) {
         popups->ClosePopup(m_loginPopup);
         m_loginPopup = -1;
         if (m_guest)
             SocialManager::GetInstance()->ResetAccount();
         else
             SocialManager::GetInstance()->LogOut();
-    } else if (popups->IsButtonClicked(m_loginPopup, kNo)) {
+    } else if (popups->IsButtonClicked(m_loginPopup, kMessageNoButton)) {
         popups->ClosePopup(m_loginPopup);
         m_loginPopup = -1;
     }
@@ -262,7 +250,7 @@ void SceneLobbyLayerOption::AnswerLanguagePopup()
     if (m_languagePopup < 0)
         return;
     const int language = PopupLanguage::TakeChoice(m_languagePopup);
-    if (language < 0 && !popups->IsButtonClicked(m_languagePopup, kNo))
+    if (language < 0 && !popups->IsButtonClicked(m_languagePopup, kMessageNoButton))
         return;
     popups->ClosePopup(m_languagePopup);
     m_languagePopup = -1;
@@ -329,8 +317,8 @@ void SceneLobbyLayerOption::UpdateColumn()
     if (IsClicked(m_login.get())) {
         m_loginPopup = popups->OpenPopup(kPopupMessageBox, PopupManager::kTextSize,
                                          TextScript::GetInstance()->GetText(m_guest ? "login" : "logout"));
-        popups->AddButton(m_loginPopup, kOk);
-        popups->AddButton(m_loginPopup, kNo);
+        popups->AddButton(m_loginPopup, kMessageOkButton);
+        popups->AddButton(m_loginPopup, kMessageNoButton);
     }
     if (IsClicked(m_language.get()))
         m_languagePopup = popups->OpenPopup(kPopupLanguage, PopupManager::kTextSize, "");
@@ -393,7 +381,7 @@ void SceneLobbyLayerOption::Draw()
     if (!m_back)
         return;
     Vtgraphic_State_Push();
-    DrawFrameAt(m_sheet, kPanelFrame, m_panel.x, m_panel.y);
+    DrawFrameAt(m_sheet, kOptionPanelFrame, m_panel.x, m_panel.y);
     const double middle = m_panel.y + m_panel.height / 2;
     if (m_sheet) {
         m_sheet->DrawFrame(kSeparatorFrame, 0.0, m_panel.x + 100, middle, 0.0, 0.0, 0.0, 0);
@@ -406,8 +394,8 @@ void SceneLobbyLayerOption::Draw()
     DrawColumnButton(*m_language, kLanguageFrame);
     DrawColumnButton(*m_help, kHelpFrame);
     if (m_frameSheet)
-        m_frameSheet->DrawAnimation(kHeaderAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, 0.0, 0.0, 0.0,
-                                    0.0, 0.0, 1.0, 1.0, 1.0, 0);
+        m_frameSheet->DrawAnimation(kScreenHeaderAnimation, TimeManager::GetInstance()->GetTotalTime(), 0.0, 0.0, 0.0,
+                                    0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
     m_back->Draw();
     if (m_helpOpen)
         DrawHelpPanel();

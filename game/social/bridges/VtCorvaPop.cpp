@@ -12,7 +12,7 @@ VtCorvaPopiOS::Text TextOf(const char* text)
     return text ? VtCorvaPopiOS::Text(text) : std::nullopt;
 }
 
-std::unique_ptr<VtCorvaPop>& Instance()
+std::unique_ptr<VtCorvaPop>& TheCorvaPop()
 {
     static std::unique_ptr<VtCorvaPop> instance;
     return instance;
@@ -24,7 +24,7 @@ VtCorvaPop::VtCorvaPop() : m_platform(std::make_unique<VtCorvaPopiOS>()) {}
 
 VtCorvaPop* VtCorvaPop::GetInstance()
 {
-    std::unique_ptr<VtCorvaPop>& instance = Instance();
+    std::unique_ptr<VtCorvaPop>& instance = TheCorvaPop();
     if (!instance)
         instance.reset(new VtCorvaPop());
     return instance.get();
@@ -32,7 +32,7 @@ VtCorvaPop* VtCorvaPop::GetInstance()
 
 void VtCorvaPop::DeleteInstance()
 {
-    Instance().reset();
+    TheCorvaPop().reset();
 }
 
 void VtCorvaPop::SystemCallback(int code, int a, int b)

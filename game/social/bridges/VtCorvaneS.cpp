@@ -6,7 +6,7 @@
 
 namespace {
 
-std::unique_ptr<VtCorvaneS>& Instance()
+std::unique_ptr<VtCorvaneS>& TheCorvaneS()
 {
     static std::unique_ptr<VtCorvaneS> instance;
     return instance;
@@ -16,7 +16,7 @@ std::unique_ptr<VtCorvaneS>& Instance()
 
 VtCorvaneS* VtCorvaneS::GetInstance()
 {
-    std::unique_ptr<VtCorvaneS>& instance = Instance();
+    std::unique_ptr<VtCorvaneS>& instance = TheCorvaneS();
     if (!instance)
         instance.reset(new VtCorvaneS());
     return instance.get();
@@ -24,7 +24,7 @@ VtCorvaneS* VtCorvaneS::GetInstance()
 
 void VtCorvaneS::DeleteInstance()
 {
-    Instance().reset();
+    TheCorvaneS().reset();
 }
 
 VtCorvaneS::VtCorvaneS() = default;

@@ -14,7 +14,7 @@ std::optional<std::string> TextOf(const char* text)
     return text ? std::optional<std::string>(text) : std::nullopt;
 }
 
-std::unique_ptr<VtFacebook>& Instance()
+std::unique_ptr<VtFacebook>& TheFacebook()
 {
     static std::unique_ptr<VtFacebook> instance;
     return instance;
@@ -24,7 +24,7 @@ std::unique_ptr<VtFacebook>& Instance()
 
 VtFacebook* VtFacebook::GetInstance()
 {
-    std::unique_ptr<VtFacebook>& instance = Instance();
+    std::unique_ptr<VtFacebook>& instance = TheFacebook();
     if (!instance)
         instance.reset(new VtFacebook());
     return instance.get();
@@ -32,7 +32,7 @@ VtFacebook* VtFacebook::GetInstance()
 
 void VtFacebook::DeleteInstance()
 {
-    Instance().reset();
+    TheFacebook().reset();
 }
 
 VtFacebook::VtFacebook() = default;

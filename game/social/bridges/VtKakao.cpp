@@ -23,7 +23,7 @@ void DiscardData(int event, void* data)
         delete static_cast<VtKakaoError*>(data);
 }
 
-std::unique_ptr<VtKakao>& Instance()
+std::unique_ptr<VtKakao>& TheKakao()
 {
     static std::unique_ptr<VtKakao> instance;
     return instance;
@@ -33,7 +33,7 @@ std::unique_ptr<VtKakao>& Instance()
 
 VtKakao* VtKakao::GetInstance()
 {
-    std::unique_ptr<VtKakao>& instance = Instance();
+    std::unique_ptr<VtKakao>& instance = TheKakao();
     if (!instance)
         instance.reset(new VtKakao());
     return instance.get();
@@ -41,7 +41,7 @@ VtKakao* VtKakao::GetInstance()
 
 void VtKakao::DeleteInstance()
 {
-    Instance().reset();
+    TheKakao().reset();
 }
 
 VtKakao::VtKakao() : m_history(std::make_unique<VtKakaoMessageHistory>()) {}
@@ -128,7 +128,10 @@ void VtKakao::Friend_GetInfo()
 
 void VtKakao::Refuse(int event, int code, const char* message)
 {
-    SystemCallback(event, 1, new VtKakaoError{code, message});
+    // With no one to tell, the error is dropped here, as what it is.
+    auto error = std::make_unique<VtKakaoError>(VtKakaoError{code, message});
+    if (m_listener || m_callback)
+        SystemCallback(event, 1, error.release());
 }
 
 void VtKakao::Message_Send(VtKakaoMessage* message)

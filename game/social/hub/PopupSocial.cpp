@@ -54,10 +54,7 @@ constexpr int kCloseMarkFrame = 104;
 constexpr double kCentreDrop = 35.0;
 constexpr double kLeastMargin = 40.0;
 constexpr double kBottomGap = 5.0;
-constexpr int kBannerParam = 24;
 constexpr int kEmptyScoreParam = 20;
-constexpr int kEmptyRowFrame = 69;
-constexpr double kRowGap = 5.0;
 constexpr double kContentWidth = 10.0;
 constexpr double kFlingDecayPercent = 30.0;
 constexpr int kOwnRowLimit = 5;
@@ -76,11 +73,6 @@ template <class T> void DeleteAll(std::vector<T*>* items)
     for (T* item : *items)
         delete item;
     items->clear();
-}
-
-void PlaySound(int id)
-{
-    SoundManager::GetInstance()->PlaySound(id);
 }
 
 // Higher scores first; among equals the player's own picked row leads. A row never goes
@@ -583,7 +575,7 @@ bool PopupSocial::ServeFirstAction()
             continue;
         m_actionFlags[flag] = false;
         if (flag != kOpenPresent)
-            PlaySound(kSoundClick);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
         switch (flag) {
         case kSendPresent:
             SendSoulPresent(m_presentRow);

@@ -183,6 +183,12 @@ class PopupSocial : public PopupWindow {
     const std::vector<std::unique_ptr<UnitSoulEffect>>& GetEffects() const;
 
   private:
+    // Popup parameters of its toasts and banners; the empty row's frame and the gap between rows.
+    static constexpr int kToastParam = 22;
+    static constexpr int kBannerParam = 24;
+    static constexpr int kEmptyRowFrame = 69;
+    static constexpr double kRowGap = 5.0;
+
     // The pages and parts the hub owns share its rows, layout, drawing and request plumbing.
     friend class SocialDefencePage;
     friend class SocialErrands;

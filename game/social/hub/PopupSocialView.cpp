@@ -11,6 +11,7 @@
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/platform/input/VtTouch.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -48,13 +49,9 @@
 namespace {
 
 constexpr double kDimAlpha = 0.6;
-constexpr int kToastParam = 22;
-constexpr int kBannerParam = 24;
 constexpr int kCloseBoxButton = 104;
 constexpr int kVsNoticeFlag = 1;
 constexpr double kPulseAmplitude = 0.08;
-constexpr int kEmptyRowFrame = 69;
-constexpr double kRowGap = 5.0;
 // Tab pictures by page kind: the active one, the inactive one follows it.
 constexpr int kTabPictures[6] = {2, 97, 4, 6, 51, 95};
 constexpr double kInactiveTabDrop = 4.0;
@@ -66,22 +63,11 @@ constexpr int kSheetCloseFrame = 104;
 constexpr int kGuideCategory = 12;
 constexpr int kListGuide = 9;
 constexpr int kBackGuide = 10;
-constexpr int kCentred = 2;
 constexpr int kFlip = SpriteDataManager::kFlipNone;
 constexpr double kTapSlop = 15.0;
 constexpr int kHitA = 'A';
 constexpr int kHitB = 'B';
 constexpr int kHitRank = 'C';
-
-NumberFont* Digits()
-{
-    return NumberFont::GetInstance();
-}
-
-void PlaySound(int id)
-{
-    SoundManager::GetInstance()->PlaySound(id);
-}
 
 bool IsGuideActive(int step)
 {
@@ -232,8 +218,8 @@ void PopupSocial::DrawTab(const SocialTab& tab, bool activePass)
     const int posts = SocialManager::GetInstance()->GetPostCount();
     if (!activePass && tab.kind == kPostPage && posts > 0 && m_panelSprite) {
         m_panelSprite->DrawSymbol(kPostBadgeSymbol, tx + 65, ty - 10, 0.0, 0.0, 0.0, 1.0, kFlip);
-        Digits()->DrawNumber(11, kCentred, static_cast<float>(tx + 65), static_cast<float>(ty - 10), posts,
-                             NumberFont::kMiddle);
+        NumberFont::GetInstance()->DrawNumber(11, NumberFont::kAlignCentre, static_cast<float>(tx + 65),
+                                              static_cast<float>(ty - 10), posts, NumberFont::kMiddle);
     }
     if (tab.kind == kVersusPage && m_vs->HasNewMark())
         DrawPanel(kVsNewMark, tx - 30, ty - 20, TimeManager::Now());
@@ -412,7 +398,7 @@ bool PopupSocial::TouchBegan()
     if (VtRect::IsPointOnOrInside(m_backRect, p)) {
         if (IsGuideActive(kBackGuide))
             TutorialManager::GetInstance()->CompleteStep();
-        PlaySound(kSoundClick);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
         m_requestCode = kRequestClose;
         return true;
     }
@@ -435,7 +421,7 @@ bool PopupSocial::TouchBegan()
 void PopupSocial::PressTab(const VtPoint& p)
 {
     const int kind = HitTab(p);
-    PlaySound(kSoundClick);
+    SoundManager::GetInstance()->PlaySound(kSoundClick);
     if (m_pendingPageKind == kNoPage && kind < kNoTab && kind != m_pageKind)
         m_pendingPageKind = kind;
 }
@@ -525,10 +511,10 @@ void PopupSocial::PressRankingRow(SocialRow* row, int hit)
         } else if (row->buttonA) {
             RaiseAction(kSendPresent, row);
         }
-        PlaySound(kSoundClick);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
     } else if (hit == kHitB) {
         RaiseAction(kOpenPresent, row);
-        PlaySound(kSoundClick);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
     } else if (hit == kHitRank) {
         RaiseAction(kOpenDetail, row);
     }
@@ -558,7 +544,7 @@ void PopupSocial::PressVsRow(SocialRow* row, int hit)
     const bool a = hit == kHitA && row->buttonA;
     const bool b = hit == kHitB && row->buttonB;
     if (a || b)
-        PlaySound(kSoundClick);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
     switch (row->vsState) {
     case 0:
         if (a)

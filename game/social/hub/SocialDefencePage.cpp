@@ -6,6 +6,7 @@
 
 #include "engine/graphics/Vtgraphic.h"
 #include "game/foundation/GameAccessors.h"
+#include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/DefenceModeState.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
@@ -38,18 +39,15 @@
 
 namespace {
 
-constexpr int kBoxParam = 24;
-constexpr int kAccountParam = 20;
 constexpr int kPresentKind = 1;
+constexpr int kAccountParam = 20;
 constexpr int32_t kNone = -1;
 constexpr int32_t kUnrankedGrade = 100;
 constexpr int32_t kPreviousRankNone = 1000000;
 constexpr uint64_t kFinishedWeekMask = 4082;
 constexpr uint64_t kOpenMask = 14;
-constexpr int kBannerParam = 24;
 constexpr int kAccountUndecided = 4;
 constexpr int kAccountReset = 0;
-constexpr int kCentred = 2;
 constexpr int kPageFrame = 99;
 constexpr int kRewardButton = 101;
 constexpr int kEnterButton = 103;
@@ -63,11 +61,6 @@ constexpr int kStepBuyButton = 122;
 // The grade and the defence level of the last ranking of this run; -1 before the first.
 int32_t lastDefenceGrade = kNone;
 int32_t lastDefenceLevel = kNone;
-
-SocialManager* SocialLayer()
-{
-    return SocialManager::GetInstance();
-}
 
 int32_t ChildInt(const TiXmlElement* element, const char* name, int32_t missing)
 {
@@ -164,7 +157,7 @@ void ClearDefenceStage()
 // The page-1 button rule, with the blocked test only for users the network holds.
 void SetFriendButtons(SocialRow* row, const SocialUser& user)
 {
-    SocialManager* social = SocialLayer();
+    SocialManager* social = SocialManager::GetInstance();
     row->buttonA = social->CanSendMessage(&user, kPresentKind);
     row->buttonB = user.m_byPlaceholder == 0;
     if (!user.m_bCanReceiveSoul)
@@ -210,11 +203,6 @@ DefenceRankInfo ReadRewardInfo(const TiXmlElement& server, bool finishedWeek)
     return info;
 }
 
-NumberFont* Digits()
-{
-    return NumberFont::GetInstance();
-}
-
 } // namespace
 
 SocialDefencePage::SocialDefencePage(PopupSocial& hub) : m_hub(hub) {}
@@ -245,7 +233,7 @@ void SocialDefencePage::Layout()
 
 void SocialDefencePage::RequestRanking()
 {
-    if (SocialLayer()->GetRecordCount() > 0)
+    if (SocialManager::GetInstance()->GetRecordCount() > 0)
         m_hub.RestoreDefenceRows();
     else
         m_hub.SendRequest(HP_DM_RANKLIST, RequestParams::ForPlayer());
@@ -258,11 +246,11 @@ void SocialDefencePage::OnRanking(SocialPendingRequest& pending)
     const bool shown = m_hub.m_pageKind == PopupSocial::kDefencePage;
     if (shown)
         m_hub.ClearRows();
-    SocialLayer()->ClearRecords();
+    SocialManager::GetInstance()->ClearRecords();
     ClearDefenceStage();
     std::vector<SocialUser*> candidates;
-    for (int i = 0; i < SocialLayer()->GetFriendCount(); ++i)
-        candidates.push_back(SocialLayer()->GetFriend(i));
+    for (int i = 0; i < SocialManager::GetInstance()->GetFriendCount(); ++i)
+        candidates.push_back(SocialManager::GetInstance()->GetFriend(i));
     int32_t grade = kNone;
     TiXmlDocument document;
     const TiXmlElement* server = PopupSocial::ReadReply(pending, &document);
@@ -291,7 +279,7 @@ void SocialDefencePage::OnRanking(SocialPendingRequest& pending)
 // Page 5 from the manager's cached ranking and step purchases, with no request.
 void SocialDefencePage::RestoreRows()
 {
-    SocialManager* social = SocialLayer();
+    SocialManager* social = SocialManager::GetInstance();
     const SocialUser* me = social->GetMyUser();
     for (const std::unique_ptr<SocialRow>& cached : social->GetRecords()) {
         auto* row = new SocialRow();
@@ -315,7 +303,7 @@ void SocialDefencePage::RestoreRows()
 
 void SocialDefencePage::ReadStepPurchases(const TiXmlElement& server)
 {
-    SocialManager::StepBuyEntries& saved = SocialLayer()->GetStepBuyEntries();
+    SocialManager::StepBuyEntries& saved = SocialManager::GetInstance()->GetStepBuyEntries();
     size_t entry = 0;
     for (const TiXmlElement* element = server.FirstChildElement("stepbuydata"); element && entry < m_stepBuy.size();
          element = element->NextSiblingElement("stepbuydata"), ++entry) {
@@ -347,7 +335,7 @@ void SocialDefencePage::AddOwnRow(const TiXmlElement& server)
             m_hub.ShowRankMessage(eventText);
     }
     lastDefenceLevel = own.level;
-    SocialUser* me = SocialLayer()->GetMyUser();
+    SocialUser* me = SocialManager::GetInstance()->GetMyUser();
     if (!me)
         return;
     me->m_nRankScore = own.score;
@@ -400,7 +388,7 @@ void SocialDefencePage::AddFriendRows(const TiXmlElement* server, std::vector<So
 
 void SocialDefencePage::AddRow(SocialRow* row)
 {
-    SocialLayer()->GetRecords().push_back(std::make_unique<SocialRow>(*row));
+    SocialManager::GetInstance()->GetRecords().push_back(std::make_unique<SocialRow>(*row));
     if (m_hub.m_pageKind == PopupSocial::kDefencePage)
         m_hub.m_rows.push_back(row);
     else
@@ -448,7 +436,7 @@ void SocialDefencePage::OnReward(SocialPendingRequest& pending, bool finishedWee
         return;
     const int32_t postCount = XmlGetChildInt(server, "mypostcount");
     if (postCount > 0)
-        SocialLayer()->SetPostCount(postCount);
+        SocialManager::GetInstance()->SetPostCount(postCount);
     if (finishedWeek && ChildInt(server, "isplayer", kNone) >= 1) {
         WorldEvents* weeks = Player()->GetWorldEvents();
         weeks->SetDefenceWeekAcknowledged(weeks->GetDefenceWeekNumber());
@@ -472,7 +460,7 @@ void SocialDefencePage::OpenSignUpRecommendation()
 
 void SocialDefencePage::BuyStep(int32_t step)
 {
-    const SocialUser* me = SocialLayer()->GetMyUser();
+    const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
     const auto own = std::find_if(m_hub.m_rows.begin(), m_hub.m_rows.end(),
                                   [me](const SocialRow* row) { return me && row->user == me; });
     const int32_t level = own == m_hub.m_rows.end() ? kNone : (*own)->defenceLevel;
@@ -500,7 +488,7 @@ void SocialDefencePage::OnStepBought(SocialPendingRequest& pending)
     }
     ApplyCurrencies(*server);
     ApplyDefenceStage(*server);
-    const SocialUser* me = SocialLayer()->GetMyUser();
+    const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
     const auto own = std::find_if(m_hub.m_rows.begin(), m_hub.m_rows.end(),
                                   [me](const SocialRow* row) { return me && row->user == me; });
     if (own != m_hub.m_rows.end() && DefenceFigures::HasStanding(*server, "my"))
@@ -560,7 +548,7 @@ void SocialDefencePage::ServePopups()
         if (selection != kAccountUndecided) {
             SocialChildPopups::Close(&m_accountPopupHandle);
             if (selection == kAccountReset)
-                SocialLayer()->ResetAccount();
+                SocialManager::GetInstance()->ResetAccount();
         }
     }
 }
@@ -597,8 +585,9 @@ void SocialDefencePage::Draw()
         if (locked)
             m_hub.DrawPanel(kLevelLock, cx, cy);
     }
-    Digits()->DrawNumber(0, kCentred, static_cast<float>(cx + 160), static_cast<float>(cy - 138),
-                         Player()->GetDefenceModeState()->soulCost, NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(0, NumberFont::kAlignCentre, static_cast<float>(cx + 160),
+                                          static_cast<float>(cy - 138), Player()->GetDefenceModeState()->soulCost,
+                                          NumberFont::kMiddle);
     m_hub.PushListClip();
     m_hub.DrawList(true, false);
     Vtgraphic_State_Pop();
@@ -613,7 +602,8 @@ void SocialDefencePage::DrawLevel()
     SpriteDataManager* sheet = m_hub.m_panelSprite;
     const VtRect plate = sheet ? sheet->GetAnimationFrameRect(kLevelPlate, 0, 0) : VtRect();
     const int level = selectedRankRow->defenceLevel + (selectedRankRow->defenceScore > 0 ? 1 : 0);
-    Digits()->DrawNumber(6, kCentred, static_cast<float>(cx + plate.x + 40),
-                         static_cast<float>(cy + plate.y + plate.height / 2 + 1), level, NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(6, NumberFont::kAlignCentre, static_cast<float>(cx + plate.x + 40),
+                                          static_cast<float>(cy + plate.y + plate.height / 2 + 1), level,
+                                          NumberFont::kMiddle);
     m_hub.DrawPanel(kStepBuyButton, cx, cy);
 }

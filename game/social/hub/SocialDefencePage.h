@@ -53,6 +53,10 @@ class SocialDefencePage {
     void RestoreRows();
 
   private:
+    // Popup parameters of its boxes and banners.
+    static constexpr int kBoxParam = 24;
+    static constexpr int kBannerParam = 24;
+
     enum Rect { kRewardRect, kEnterRect, kStepBuyRect, kLevelRect, kRectCount };
 
     void ReadStepPurchases(const TiXmlElement& server);

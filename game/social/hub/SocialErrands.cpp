@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr int kBoxParam = 24;
 constexpr uint64_t kLastWeekRankMask = 4083;
 constexpr uint64_t kCrossPromotionMask = 1022;
 constexpr uint8_t kCrossPromotionShown = 2;

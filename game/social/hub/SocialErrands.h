@@ -39,6 +39,9 @@ class SocialErrands {
     int GetMessageCount() const { return m_messageCount; }
 
   private:
+    // Popup parameters of its boxes, banners and toasts.
+    static constexpr int kBoxParam = 24;
+
     PopupSocial& m_hub;
     int m_lastWeekRankHandle = -1;
     int m_inviteRewardHandle = -1;

@@ -34,11 +34,6 @@ constexpr uint8_t kArmyWeight[SocialUser::kArmyEntries] = {10, 30, 50, 150, 10, 
 constexpr uint8_t kArmyTieValue[SocialUser::kArmyEntries] = {21, 31, 41, 53, 22, 33, 42, 43, 23, 32, 51, 52};
 constexpr int kTopArmies = 3;
 
-SocialManager* SocialLayer()
-{
-    return SocialManager::GetInstance();
-}
-
 SocialUser* FindByIdText(const std::vector<SocialUser*>& users, const char* idText)
 {
     const auto found = std::find_if(users.begin(), users.end(), [idText](const SocialUser* user) {
@@ -73,8 +68,8 @@ void SocialFriendChain::RequestFriendPage(int32_t start)
 std::vector<SocialUser*> SocialFriendChain::FriendSnapshot()
 {
     std::vector<SocialUser*> friends;
-    for (int i = 0; i < SocialLayer()->GetFriendCount(); ++i)
-        if (SocialUser* user = SocialLayer()->GetFriend(i))
+    for (int i = 0; i < SocialManager::GetInstance()->GetFriendCount(); ++i)
+        if (SocialUser* user = SocialManager::GetInstance()->GetFriend(i))
             friends.push_back(user);
     return friends;
 }
@@ -167,12 +162,12 @@ void SocialFriendChain::OnFriendSyncReply(RXHttpRequest& reply)
 
 void SocialFriendChain::RequestRandomFriends()
 {
-    const int need = kWantedFriends - (SocialLayer()->GetFriendCount() - kPlaceholderFriends);
+    const int need = kWantedFriends - (SocialManager::GetInstance()->GetFriendCount() - kPlaceholderFriends);
     if (need < 1) {
         m_hub.RequestDefenceRank();
         return;
     }
-    const SocialUser* me = SocialLayer()->GetMyUser();
+    const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
     RequestParams params;
     params.Set("email", me ? me->m_szId : "").SetInt("needcount", need);
     RXHttp::GetInstance()->Request(HP_RANDOM_FRIEND, PopupSocial::ScriptUrl("random_friends.php").c_str(), params);
@@ -195,7 +190,7 @@ void SocialFriendChain::OnRandomFriendsReply(RXHttpRequest& reply)
         if (const char* nickname = XmlFindChildText(data, "friendsnickname"))
             user->SetNickname(nickname);
         user->m_bRandomUser = 1;
-        SocialLayer()->AddOrMergeUser(std::move(user));
+        SocialManager::GetInstance()->AddOrMergeUser(std::move(user));
     }
     m_hub.RequestDefenceRank();
 }

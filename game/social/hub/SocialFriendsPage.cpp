@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uint64_t kPlaceholderMask = 1023;
-constexpr int kPresentKind = 1;
 constexpr double kPickSeconds = 0.45;
 constexpr int kSupportTutorial = 12;
 constexpr int kFirstSlotStep = 7;
@@ -32,16 +31,6 @@ constexpr int kStageOfTutorial = 4;
 constexpr double kSlotPitch = 77.0;
 constexpr double kSlotSide = 53.0;
 constexpr int kSlotFlash = 36;
-
-SocialManager* SocialLayer()
-{
-    return SocialManager::GetInstance();
-}
-
-void PlaySound(int id)
-{
-    SoundManager::GetInstance()->PlaySound(id);
-}
 
 SocialRow* NewRow(SocialUser* user, int rank, bool buttonA, bool buttonB)
 {
@@ -59,7 +48,7 @@ void LimitRankingButtons(SocialRow* row, const SocialUser& user)
 {
     if (!user.m_bCanReceiveSoul)
         row->buttonA = false;
-    if (!user.m_bServerData || SocialLayer()->IsMessageBlocked(&user) ||
+    if (!user.m_bServerData || SocialManager::GetInstance()->IsMessageBlocked(&user) ||
         !UserDataManager::GetInstance()->IsGiftEnabled())
         row->buttonA = row->buttonB = false;
 }
@@ -79,7 +68,7 @@ SocialFriendsPage::SocialFriendsPage(PopupSocial& hub) : m_hub(hub) {}
 
 void SocialFriendsPage::BuildSupportRows()
 {
-    SocialManager* social = SocialLayer();
+    SocialManager* social = SocialManager::GetInstance();
     const bool placeholdersShown = UserDataManager::GetInstance()->GetWorldClearBits(0) < kPlaceholderMask;
     std::vector<SocialUser*> users;
     for (int i = 0; i < social->GetFriendCount(); ++i) {
@@ -102,7 +91,7 @@ void SocialFriendsPage::BuildSupportRows()
 void SocialFriendsPage::BuildRankingRows()
 {
     m_hub.m_openingPending = false;
-    SocialManager* social = SocialLayer();
+    SocialManager* social = SocialManager::GetInstance();
     std::vector<SocialRow*>& rows = m_hub.m_rows;
     for (int i = 0; i < social->GetFriendCount(); ++i) {
         SocialUser* user = social->GetFriend(i);
@@ -166,10 +155,10 @@ void SocialFriendsPage::ChooseSupport()
     if (!user)
         return;
     const double now = TimeManager::GetInstance()->GetTotalTime();
-    SocialManager* social = SocialLayer();
+    SocialManager* social = SocialManager::GetInstance();
     if (static_cast<double>(supportRow->supportUntil) >= TimeManager::GetInstance()->GetWallClock()) {
         m_hub.m_toastText = "social_text_10";
-        PlaySound(kSoundRefused);
+        SoundManager::GetInstance()->PlaySound(kSoundRefused);
         return;
     }
     for (int slot = 0; slot < 2; ++slot) {
@@ -182,7 +171,7 @@ void SocialFriendsPage::ChooseSupport()
                 social->SetSelectedFriend(0, social->GetSelectedFriend(1));
                 social->SetSelectedFriend(1, nullptr);
             }
-            PlaySound(kSoundClick);
+            SoundManager::GetInstance()->PlaySound(kSoundClick);
             return;
         }
         if (chosen)
@@ -191,7 +180,7 @@ void SocialFriendsPage::ChooseSupport()
             return;
         social->SetSelectedFriend(slot, user);
         m_supportPickTime[slot] = now + kPickSeconds;
-        PlaySound(kSoundClick);
+        SoundManager::GetInstance()->PlaySound(kSoundClick);
         if (TutorialManager::GetInstance()->GetCategory() == kSupportTutorial)
             TutorialManager::GetInstance()->CompleteStep();
         return;
@@ -214,13 +203,13 @@ bool SocialFriendsPage::IsSupportChangeBlocked(bool takingOut, const SocialUser&
 
 void SocialFriendsPage::PressSupportSlot(const VtPoint& p)
 {
-    SocialManager* social = SocialLayer();
+    SocialManager* social = SocialManager::GetInstance();
     const VtPoint centre = m_hub.m_centre;
     for (int slot = 0; slot < 2; ++slot) {
         const VtRect area = VtRect::Make(centre.x - 282 + kSlotPitch * slot, centre.y - 170, kSlotSide, kSlotSide);
         if (!VtRect::IsPointOnOrInside(area, p))
             continue;
-        PlaySound(kSoundSelect);
+        SoundManager::GetInstance()->PlaySound(kSoundSelect);
         if (slot == 0) {
             social->SetSelectedFriend(0, social->GetSelectedFriend(1));
         }
@@ -246,7 +235,7 @@ void SocialFriendsPage::DrawSupportPage()
 
 void SocialFriendsPage::DrawSupportSlots()
 {
-    SocialManager* social = SocialLayer();
+    SocialManager* social = SocialManager::GetInstance();
     for (int slot = 0; slot < 2; ++slot) {
         SocialUser* user = social->GetSelectedFriend(slot);
         if (!user)

@@ -30,6 +30,9 @@ class SocialFriendsPage {
     double GetSupportPickTime(int slot) const { return m_supportPickTime[slot]; }
 
   private:
+    // Popup parameters and the present kind of its requests.
+    static constexpr int kPresentKind = 1;
+
     bool IsSupportChangeBlocked(bool takingOut, const SocialUser& user) const;
     void DrawSupportSlots();
     void DrawSupportGuide();

@@ -30,17 +30,10 @@
 
 namespace {
 
-constexpr int kPresentKind = 1;
-constexpr int kToastParam = 24;
 // Post types with an effect of their own; any other single post shows a message.
 constexpr int kLeafPost = 10;
 constexpr int kBluePost = 11;
 constexpr int kSoulPosts[] = {0, 1, 12};
-
-SocialManager* SocialLayer()
-{
-    return SocialManager::GetInstance();
-}
 
 // The effect of a post type: 0 leaf, 1 blue, 2 soul, -1 none.
 int EffectModeOf(int postType)
@@ -127,7 +120,7 @@ void SocialPostPage::OnList(SocialPendingRequest& pending)
         m_rows.push_back(MakeRow(data));
         ++posts;
     }
-    SocialLayer()->SetPostCount(posts);
+    SocialManager::GetInstance()->SetPostCount(posts);
     AddFirstRow(posts);
     // The player may have left the post box while the list was coming.
     if (m_hub.m_pageKind != PopupSocial::kPostPage)
@@ -145,8 +138,8 @@ SocialRow* SocialPostPage::MakeRow(const TiXmlElement* data) const
     std::strncpy(row->postMessage, XmlGetChildText(data, "msg"), SocialRow::kLongestPostMessage);
     int32_t seq = -1;
     XmlReadChildInt(data, "seq", &seq);
-    SocialManager* social = SocialLayer();
-    if (SocialUser* sender = seq > 0 ? SocialLayer()->FindFriendBySeq(seq) : nullptr) {
+    SocialManager* social = SocialManager::GetInstance();
+    if (SocialUser* sender = seq > 0 ? SocialManager::GetInstance()->FindFriendBySeq(seq) : nullptr) {
         row->user = sender;
         row->buttonA = true;
         if (sender->m_pNetworkUser)
@@ -205,7 +198,7 @@ void SocialPostPage::OnReceived(SocialPendingRequest& pending)
 
 bool SocialPostPage::MarkReceived(int64_t idx, int* postType, int* typeMask)
 {
-    SocialManager* social = SocialLayer();
+    SocialManager* social = SocialManager::GetInstance();
     if (idx < 0) {
         for (SocialRow* row : m_rows) {
             if (row->user && row->buttonB)

@@ -33,6 +33,10 @@ class SocialPostPage {
     bool IsListLoaded() const { return m_listLoaded; }
 
   private:
+    // Popup parameters and the present kind of its requests.
+    static constexpr int kPresentKind = 1;
+    static constexpr int kToastParam = 24;
+
     SocialRow* MakeRow(const TiXmlElement* data) const;
     void AddFirstRow(int posts);
     // Clears the receive buttons of what was taken; `postType` of a single post found.

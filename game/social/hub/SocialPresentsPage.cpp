@@ -48,13 +48,9 @@
 namespace {
 
 constexpr int kRetShowMessage = 100;
-constexpr int kBoxParam = 24;
-constexpr int kToastParam = 20;
-constexpr int kPresentKind = 1;
 constexpr int kPresentTemplate = 12;
 constexpr int kRestingFriendTemplate = 16;
 constexpr int kDormantStep = 4;
-constexpr int kBannerParam = 24;
 constexpr int kInviteCancelButton = 104;
 constexpr int kInviteKind = 0;
 constexpr int kInviteTemplate = 11;

@@ -49,6 +49,12 @@ class SocialPresentsPage {
     void DrawInvitePointer();
 
   private:
+    // Popup parameters and the present kind of its requests.
+    static constexpr int kBoxParam = 24;
+    static constexpr int kToastParam = 20;
+    static constexpr int kPresentKind = 1;
+    static constexpr int kBannerParam = 24;
+
     void ShowInviteReward(int32_t inviteCount, int rewardIndex, int32_t* leaf, int32_t* blue);
     void TellFriendOfPresent(SocialUser* user);
     static std::string ServerErrorText(int ret);

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kCentred = 2;
 constexpr int kRight = 1;
 constexpr int kLeft = 0;
 // A time of day with the hours always shown, vertically centred.
@@ -48,16 +47,6 @@ const char* const kCrowns[4] = {"TOP 1", "TOP 2", "TOP 3", "TOP 10%"};
 double WallClock()
 {
     return TimeManager::GetInstance()->GetWallClock();
-}
-
-NumberFont* Digits()
-{
-    return NumberFont::GetInstance();
-}
-
-SocialManager* SocialLayer()
-{
-    return SocialManager::GetInstance();
 }
 
 bool GiftsEnabled()
@@ -88,7 +77,8 @@ int Pick(bool on, int whenOn, int whenOff)
 
 bool IsChosenSupport(const SocialUser* user)
 {
-    return user == SocialLayer()->GetSelectedFriend(0) || user == SocialLayer()->GetSelectedFriend(1);
+    return user == SocialManager::GetInstance()->GetSelectedFriend(0) ||
+           user == SocialManager::GetInstance()->GetSelectedFriend(1);
 }
 
 } // namespace
@@ -137,14 +127,16 @@ void SocialRowPainter::DrawCountdown(double x, double y, double deadline)
     const int days = seconds > 0 ? seconds / 86400 : 0;
     const int rest = seconds > 0 ? seconds % 86400 : 0;
     m_hub.DrawPanel(80, x, y);
-    Digits()->DrawNumber(11, kCentred, static_cast<float>(x + 25), static_cast<float>(y), days, NumberFont::kMiddle);
-    Digits()->DrawNumber(11, kCentred, static_cast<float>(x + 120), static_cast<float>(y), rest, kClockFlags);
+    NumberFont::GetInstance()->DrawNumber(11, NumberFont::kAlignCentre, static_cast<float>(x + 25),
+                                          static_cast<float>(y), days, NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(11, NumberFont::kAlignCentre, static_cast<float>(x + 120),
+                                          static_cast<float>(y), rest, kClockFlags);
 }
 
 void SocialRowPainter::DrawUserRow(float x, float y, SocialRow* row)
 {
     const VtRect rowRect = VtRect::Make(x - 288, y - 30, 545, 60);
-    const bool isMe = row->user == SocialLayer()->GetMyUser();
+    const bool isMe = row->user == SocialManager::GetInstance()->GetMyUser();
     const bool ranking = m_hub.m_pageKind == PopupSocial::kRankingPage || m_hub.m_pageKind == PopupSocial::kDefencePage;
     int frame = 12;
     if (m_hub.m_pageKind == PopupSocial::kSupportPage && IsChosenSupport(row->user))
@@ -207,7 +199,7 @@ bool SocialRowPainter::DrawPlaceholder(SocialUser* user, double x, double y)
 void SocialRowPainter::RequestPictureAtRest(SocialUser* user)
 {
     if (user->m_byPlaceholder == 0 && TimeManager::Now() > m_hub.m_scrollBarUntil)
-        SocialLayer()->RequestProfileImage(user);
+        SocialManager::GetInstance()->RequestProfileImage(user);
 }
 
 void SocialRowPainter::DrawAvatar(SocialRow* row, float x, float y)
@@ -234,8 +226,8 @@ void SocialRowPainter::DrawSupportRow(const VtRect& rowRect, float x, float y, S
         m_hub.DrawPanel(Pick(IsChosenSupport(row->user), 26, 25), x + 225, y);
         return;
     }
-    Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + rowRect.width - 100), y,
-                         static_cast<int>(static_cast<double>(row->supportUntil) - wall), kClockFlags);
+    NumberFont::GetInstance()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + rowRect.width - 100), y,
+                                          static_cast<int>(static_cast<double>(row->supportUntil) - wall), kClockFlags);
     m_hub.DrawPanel(24, x + 225, y);
 }
 
@@ -244,19 +236,20 @@ void SocialRowPainter::DrawRankingLeft(const VtRect& rowRect, float y, SocialRow
     double rx = rowRect.x + 28;
     if (row->rank >= 1 && row->rank <= 3) {
         m_hub.DrawPanel(28 + row->rank, rx + 3, y);
-        Digits()->DrawNumber(0, kCentred, static_cast<float>(rx), y, row->rank, NumberFont::kMiddle);
+        NumberFont::GetInstance()->DrawNumber(0, NumberFont::kAlignCentre, static_cast<float>(rx), y, row->rank,
+                                              NumberFont::kMiddle);
     } else {
         m_hub.DrawPanel(32, rx, y);
-        Digits()->DrawNumber(row->rank >= 100 ? 1 : 0, kCentred, static_cast<float>(rx), y, row->rank,
-                             NumberFont::kMiddle);
+        NumberFont::GetInstance()->DrawNumber(row->rank >= 100 ? 1 : 0, NumberFont::kAlignCentre,
+                                              static_cast<float>(rx), y, row->rank, NumberFont::kMiddle);
     }
     rx += 120;
     DrawPetPortrait(row->user, rx, y);
     DrawName(VtRect::Make(rx + 45, y - 30, 200, 25), *row->user);
     rx += 55;
     if (row->user->m_byRestUser == 0)
-        Digits()->DrawString(14, kLeft, static_cast<float>(rx - 15), y + 11, FormatScore(row->user->m_nInfinityScore),
-                             NumberFont::kMiddle);
+        NumberFont::GetInstance()->DrawString(14, kLeft, static_cast<float>(rx - 15), y + 11,
+                                              FormatScore(row->user->m_nInfinityScore), NumberFont::kMiddle);
     else
         m_hub.DrawPanel(kRestingMark, rowRect.x + 288 + 12, y + 12);
 }
@@ -268,7 +261,8 @@ void SocialRowPainter::DrawDefenceLeft(const VtRect& rowRect, float x, float y, 
         m_hub.DrawPanel(105, rx + 5, y);
     } else {
         m_hub.DrawPanel(100, rx + 3, y - 10);
-        Digits()->DrawNumber(1, kCentred, static_cast<float>(rx + 5), y + 13, row->defenceGrade, NumberFont::kMiddle);
+        NumberFont::GetInstance()->DrawNumber(1, NumberFont::kAlignCentre, static_cast<float>(rx + 5), y + 13,
+                                              row->defenceGrade, NumberFont::kMiddle);
     }
     rx += 120;
     DrawPetPortrait(row->user, rx, y);
@@ -289,8 +283,8 @@ void SocialRowPainter::DrawDefenceLeft(const VtRect& rowRect, float x, float y, 
         DrawName(nameBox, *row->user);
     }
     if (row->user->m_byRestUser == 0)
-        Digits()->DrawString(14, kLeft, static_cast<float>(rx - 13 + (crowned ? 0 : 1)), y + 11,
-                             FormatScore(row->defenceScore), NumberFont::kMiddle);
+        NumberFont::GetInstance()->DrawString(14, kLeft, static_cast<float>(rx - 13 + (crowned ? 0 : 1)), y + 11,
+                                              FormatScore(row->defenceScore), NumberFont::kMiddle);
     else
         m_hub.DrawPanel(kRestingMark, x + 12.0, y + 12.0);
 }
@@ -301,11 +295,11 @@ void SocialRowPainter::DrawRankingButtons(float x, float y, SocialRow* row)
     const SocialUser* user = row->user;
     if (GiftsEnabled()) {
         row->buttonARect = ButtonRect(x + 195, y);
-        if (user == SocialLayer()->GetMyUser()) {
+        if (user == SocialManager::GetInstance()->GetMyUser()) {
             m_hub.DrawPanel(Pick(row->buttonA, 73, 74), x + 225, y);
         } else {
             m_hub.DrawPanel(Pick(row->buttonA, 16, 17), x + 225, y);
-            if (SocialLayer()->IsMessageBlocked(user) || !user->m_bServerData)
+            if (SocialManager::GetInstance()->IsMessageBlocked(user) || !user->m_bServerData)
                 m_hub.DrawPanel(kBlockedMark, x + 225, y);
             else if (!row->buttonA)
                 DrawMessageRest(user, x + 225, y);
@@ -319,7 +313,7 @@ void SocialRowPainter::DrawRankingButtons(float x, float y, SocialRow* row)
 // Hours and minutes until another present may go to the user.
 void SocialRowPainter::DrawMessageRest(const SocialUser* user, double x, double y)
 {
-    SocialManager* social = SocialLayer();
+    SocialManager* social = SocialManager::GetInstance();
     const double rest =
         social->GetMessageInterval() - (WallClock() - social->GetLastMessageTime(user, kPresentMessageKind));
     if (rest <= 0)
@@ -327,7 +321,8 @@ void SocialRowPainter::DrawMessageRest(const SocialUser* user, double x, double 
     const int minutes = static_cast<int>(rest / 60);
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
-    Digits()->DrawString(11, kCentred, static_cast<float>(x), static_cast<float>(y), text, NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawString(11, NumberFont::kAlignCentre, static_cast<float>(x), static_cast<float>(y),
+                                          text, NumberFont::kMiddle);
 }
 
 void SocialRowPainter::DrawPostRow(const VtRect& rowRect, float y, SocialRow* row)
@@ -351,9 +346,9 @@ void SocialRowPainter::DrawPostRow(const VtRect& rowRect, float y, SocialRow* ro
     const double sendX = rowRect.x + 510;
     row->buttonARect = ButtonRect(sendX - 30, y);
     m_hub.DrawPanel(Pick(row->buttonA, 16, 17), sendX, y);
-    if (SocialLayer()->IsMessageBlocked(row->user))
+    if (SocialManager::GetInstance()->IsMessageBlocked(row->user))
         m_hub.DrawPanel(kBlockedMark, sendX, y);
-    else if (!row->buttonA && row->user != SocialLayer()->GetMyUser())
+    else if (!row->buttonA && row->user != SocialManager::GetInstance()->GetMyUser())
         DrawMessageRest(row->user, sendX, y);
 }
 
@@ -362,9 +357,11 @@ void SocialRowPainter::DrawVsRow(const VtRect& rowRect, float x, float y, Social
     DrawPetPortrait(row->user, rowRect.x + 100, y);
     DrawName(VtRect::Make(rowRect.x + 145, y - 27, 220, 25), *row->user);
     m_hub.DrawPanel(60, rowRect.x + 215, y + 15);
-    Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 185), y + 15, row->vsWin, NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 185), y + 15, row->vsWin,
+                                          NumberFont::kMiddle);
     m_hub.DrawPanel(70, rowRect.x + 305, y + 15);
-    Digits()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 275), y + 15, row->vsLose, NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(1, kRight, static_cast<float>(rowRect.x + 275), y + 15, row->vsLose,
+                                          NumberFont::kMiddle);
     const double ax = x + 225.0;
     const double bx = x + 160.0;
     if (row->vsState < 0 || row->vsState > 3)
@@ -373,7 +370,7 @@ void SocialRowPainter::DrawVsRow(const VtRect& rowRect, float x, float y, Social
     switch (row->vsState) {
     case 0:
         m_hub.DrawPanel(Pick(row->buttonA, 67, 68), ax, y);
-        if (!row->buttonA && SocialLayer()->IsMessageBlocked(row->user))
+        if (!row->buttonA && SocialManager::GetInstance()->IsMessageBlocked(row->user))
             m_hub.DrawPanel(kBlockedMark, ax, y);
         return;
     case 1:
@@ -448,7 +445,7 @@ void SocialRowPainter::DrawInviteCell(SocialRow* row, float c, float y)
                       VtGraphic_Color::Make(1.0, 0.8, 0.2));
     row->buttonARect = ButtonRect(c + 75, y);
     m_hub.DrawPanel(Pick(row->buttonA, 18, 19), c + 105, y);
-    if (row->user->m_pNetworkUser && !SocialLayer()->IsSupportedDevice(row->user))
+    if (row->user->m_pNetworkUser && !SocialManager::GetInstance()->IsSupportedDevice(row->user))
         m_hub.DrawPanel(kBlockedMark, c + 105, y);
 }
 

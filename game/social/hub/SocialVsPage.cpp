@@ -46,15 +46,12 @@
 
 namespace {
 
-constexpr int kBoxParam = 24;
 constexpr int kRemindKind = 6;
 // Sections in the order they are listed.
 constexpr int kSectionOrder[] = {1, 3, 2, 0};
 constexpr int kChallengeState = 0;
 constexpr int kOpenState = 1;
 constexpr int kWaitingForFriendState = 2;
-constexpr int kBannerParam = 24;
-constexpr int kToastParam = 22;
 constexpr int kRefusalParam = 20;
 constexpr int kBattleParam = 10;
 constexpr uint64_t kOpenMask = 30;
@@ -70,12 +67,6 @@ constexpr float kCostRise = -80.0f;
 constexpr float kCostSeconds = 1.0f;
 constexpr int kCostAnimation = 3;
 constexpr double kCostPictureSeconds = 0.55;
-constexpr int kCentred = 2;
-
-SocialManager* SocialLayer()
-{
-    return SocialManager::GetInstance();
-}
 
 // A battle element's values; a missing child keeps the previous element's value.
 struct VsBattleFields {
@@ -118,7 +109,7 @@ uint64_t FirstWorldClearMask()
 
 std::string OwnNickname()
 {
-    const SocialUser* me = SocialLayer()->GetMyUser();
+    const SocialUser* me = SocialManager::GetInstance()->GetMyUser();
     return me ? me->m_szNickname : "";
 }
 
@@ -244,7 +235,7 @@ void SocialVsPage::ReadBattles(const TiXmlElement& server)
         for (const TiXmlElement* element = server.FirstChildElement(list); element;
              element = element->NextSiblingElement(list)) {
             fields.Read(*element);
-            SocialUser* user = SocialLayer()->FindFriendBySeq(fields.seq);
+            SocialUser* user = SocialManager::GetInstance()->FindFriendBySeq(fields.seq);
             if (!user)
                 continue;
             user->m_nWin = fields.win;
@@ -299,7 +290,7 @@ void SocialVsPage::AppendSection(int state)
     for (SocialRow* row : m_rows) {
         if (row->vsState != state)
             continue;
-        if (state == kWaitingForFriendState && !SocialLayer()->CanSendMessage(row->user, kRemindKind))
+        if (state == kWaitingForFriendState && !SocialManager::GetInstance()->CanSendMessage(row->user, kRemindKind))
             row->buttonB = false;
         m_hub.m_rows.push_back(row);
     }
@@ -308,7 +299,7 @@ void SocialVsPage::AppendSection(int state)
 // Real friends without a battle in the kept list; these rows live only on the page.
 void SocialVsPage::AppendChallengeableFriends()
 {
-    SocialManager* social = SocialLayer();
+    SocialManager* social = SocialManager::GetInstance();
     for (int i = 0; i < social->GetFriendCount(); ++i) {
         SocialUser* user = social->GetFriend(i);
         if (!user || user->m_byPlaceholder != 0 || user->m_bRandomUser)
@@ -461,7 +452,7 @@ void SocialVsPage::ServeRequest()
 {
     if (SocialChildPopups::IsOk(m_requestHandle)) {
         m_hub.CloseVsRequest();
-        SocialManager* social = SocialLayer();
+        SocialManager* social = SocialManager::GetInstance();
         const SocialUser* user = m_hub.m_vsRow ? m_hub.m_vsRow->user : nullptr;
         if (!user)
             return;
@@ -486,7 +477,7 @@ void SocialVsPage::ServeRemind()
         if (!user)
             return;
         row->buttonB = false;
-        SocialManager* social = SocialLayer();
+        SocialManager* social = SocialManager::GetInstance();
         if (social->CanSendMessage(user, kRemindKind)) {
             std::string text;
             GameTextLoader().FormatText(text, kRemindTemplate, OwnNickname().c_str(), user->m_szNickname);
@@ -598,7 +589,7 @@ void SocialVsPage::DrawSoulCost()
     std::snprintf(cost, sizeof cost, "-%d", static_cast<int>(m_soulCost));
     Vtgraphic_State_Push();
     Vtgraphic_Alpha_Set(m_costTween.GetX());
-    NumberFont::GetInstance()->DrawString(6, kCentred, static_cast<float>(x),
+    NumberFont::GetInstance()->DrawString(6, NumberFont::kAlignCentre, static_cast<float>(x),
                                           static_cast<float>(25 + m_costTween.GetY()), cost, NumberFont::kMiddle);
     Vtgraphic_State_Pop();
 }

@@ -69,6 +69,11 @@ class SocialVsPage {
     const PopupBase* GetRewardPopup() const { return m_rewardPopup; }
 
   private:
+    // Popup parameters of its boxes, banners and toasts.
+    static constexpr int kBoxParam = 24;
+    static constexpr int kBannerParam = 24;
+    static constexpr int kToastParam = 22;
+
     void AppendSection(int state);
     void AppendChallengeableFriends();
     void ApplyReward(const TiXmlElement& reward);

@@ -69,7 +69,6 @@ bool RecordedAtOnce(int kind)
 
 constexpr int kAlertParam = 24;
 constexpr int kBannerParam = 24;
-constexpr int kLastRequestKind = 9;
 
 // The uid of the Facebook profile the player signed in with, empty without one.
 std::string OwnUid()

@@ -9,19 +9,17 @@
 
 namespace {
 
-struct Translation {
+struct FacebookEventCode {
     int event;
     int code;
 };
 
 // Bridge events and the social event codes they become; other events change nothing.
-constexpr Translation kTranslations[] = {
+constexpr FacebookEventCode kFacebookEventCodes[] = {
     {VtFacebookEvent_Login, 0},        {VtFacebookEvent_Login_Fail, 1},   {VtFacebookEvent_Closed, 8},
     {VtFacebookEvent_MyInfo, 10},      {VtFacebookEvent_MyInfo_Fail, 11}, {VtFacebookEvent_Friends, 6},
     {VtFacebookEvent_Friends_Fail, 7}, {VtFacebookEvent_Post, 2},
 };
-
-constexpr int kLastRequestKind = 9;
 
 } // namespace
 
@@ -72,7 +70,7 @@ void SocialFacebook::LogOut()
 
 void SocialFacebook::TranslateEvent(int event)
 {
-    for (const Translation& translation : kTranslations) {
+    for (const FacebookEventCode& translation : kFacebookEventCodes) {
         if (translation.event == event) {
             SetCurrentEvent(translation.code);
             PushEvent(translation.code);

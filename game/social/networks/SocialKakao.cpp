@@ -20,14 +20,14 @@ namespace {
 
 // What a bridge event becomes: the social event code, whether it is also the result code
 // and whether it ends the sign-in in progress.
-struct Translation {
+struct KakaoTranslation {
     int event;
     int code;
     bool result;
     bool endsLogIn;
 };
 
-constexpr Translation kTranslations[] = {
+constexpr KakaoTranslation kKakaoTranslations[] = {
     {VtKakao_Event_LogIn_Fail, 1, true, true},   {VtKakao_Event_LogIn_AsGuest_Fail, 15, true, true},
     {VtKakao_Event_LogOut, 8, false, false},     {VtKakao_Event_LogOut_Fail, 9, true, false},
     {VtKakao_Event_UserInfo, 10, false, false},  {VtKakao_Event_UserInfo_Fail, 11, true, false},
@@ -122,7 +122,7 @@ bool SocialKakao::HandleOpenUrl(const char* url)
 
 void SocialKakao::TranslateEvent(int event)
 {
-    for (const Translation& translation : kTranslations) {
+    for (const KakaoTranslation& translation : kKakaoTranslations) {
         if (translation.event != event)
             continue;
         SetCurrentEvent(translation.code);

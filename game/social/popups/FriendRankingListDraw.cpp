@@ -26,8 +26,6 @@ constexpr int kLongRankFont = 1;
 constexpr int kLongRank = 100;
 constexpr int kMedalRanks = 3;
 constexpr int kScoreFont = 14;
-constexpr int kCentred = 2;
-constexpr int kLeft = 0;
 constexpr int kNameSize = 20;
 constexpr double kPictureSide = 53.0;
 constexpr double kPetScale = 0.75;
@@ -80,10 +78,11 @@ void FriendRankingList::DrawRow(const RankEntry& entry, double y)
     DrawRankBadge(entry.rank, badgeX, y);
     const double petX = badgeX + 120;
     DrawPet(user, petX, y);
-    StringManager::GetInstance()->DrawText(VtRect::Make(petX + 40, y - 27, 220, 25), user.m_szNickname, kLeft,
-                                           VtGraphic_Color::Make(1.0, 1.0, 1.0), kNameSize, 0.0f, true);
-    NumberFont::GetInstance()->DrawString(kScoreFont, kLeft, static_cast<float>(petX + 40), static_cast<float>(y + 12),
-                                          FormatScore(entry.score).c_str(), 0);
+    StringManager::GetInstance()->DrawText(VtRect::Make(petX + 40, y - 27, 220, 25), user.m_szNickname,
+                                           StringManager::kAlignLeft, VtGraphic_Color::Make(1.0, 1.0, 1.0), kNameSize,
+                                           0.0f, true);
+    NumberFont::GetInstance()->DrawString(kScoreFont, NumberFont::kAlignLeft, static_cast<float>(petX + 40),
+                                          static_cast<float>(y + 12), FormatScore(entry.score).c_str(), 0);
 }
 
 // A friend without a picture yet asks for it once the list has settled.
@@ -111,8 +110,8 @@ void FriendRankingList::DrawRankBadge(int32_t rank, double x, double y)
         if (rank >= kLongRank)
             font = kLongRankFont;
     }
-    NumberFont::GetInstance()->DrawNumber(font, kCentred, static_cast<float>(x), static_cast<float>(y), rank,
-                                          NumberFont::kMiddle);
+    NumberFont::GetInstance()->DrawNumber(font, NumberFont::kAlignCentre, static_cast<float>(x), static_cast<float>(y),
+                                          rank, NumberFont::kMiddle);
 }
 
 void FriendRankingList::DrawPet(const SocialUser& user, double x, double y)

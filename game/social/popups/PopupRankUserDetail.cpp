@@ -29,14 +29,12 @@
 
 namespace {
 
-constexpr int kBoxParam = 24;
 constexpr int kClosingParam = 20;
 constexpr double kCloseSeconds = 0.25;
-constexpr int kPanel = 84, kNoPicture = 38, kNoPet = 50, kPictureFrame = 87, kClose = 85, kClosePressed = 86;
+constexpr int kPictureFrame = 87;
+constexpr int kClose = 85;
+constexpr int kClosePressed = 86;
 constexpr int kStageFont = 7, kPartFont = 3, kTotalFont = 2;
-constexpr int kRight = 1;
-constexpr int kNameSize = 17;
-constexpr double kPetScale = 0.75;
 constexpr int kStagesPerDifficulty = 20;
 constexpr int kDifficulties = 3;
 constexpr int kMostStars = 3;
@@ -219,16 +217,16 @@ void PopupRankUserDetail::DrawDetails()
     if (difficulty > 0)
         DrawAnimation(kMedals[difficulty], cx + 157, cy - 147);
     NumberFont* numbers = NumberFont::GetInstance();
-    numbers->DrawNumber(kStageFont, kRight, static_cast<float>(cx - 81), static_cast<float>(cy - 68),
+    numbers->DrawNumber(kStageFont, NumberFont::kAlignRight, static_cast<float>(cx - 81), static_cast<float>(cy - 68),
                         user.detailWorld + 1, NumberFont::kMiddle);
-    numbers->DrawNumber(kStageFont, kRight, static_cast<float>(cx + 39), static_cast<float>(cy - 68),
+    numbers->DrawNumber(kStageFont, NumberFont::kAlignRight, static_cast<float>(cx + 39), static_cast<float>(cy - 68),
                         user.detailStage % kStagesPerDifficulty + 1, NumberFont::kMiddle);
     const int32_t parts[] = {user.m_nScoreAttack, user.m_nScoreSkill, user.m_nScoreTime};
     for (int i = 0; i < 3; ++i)
-        numbers->DrawString(kPartFont, kRight, static_cast<float>(cx + 123), static_cast<float>(cy - 30 + 29 * i),
-                            FormatNumber(parts[i]), NumberFont::kMiddle);
+        numbers->DrawString(kPartFont, NumberFont::kAlignRight, static_cast<float>(cx + 123),
+                            static_cast<float>(cy - 30 + 29 * i), FormatNumber(parts[i]), NumberFont::kMiddle);
     DrawStars(difficulty);
-    numbers->DrawString(kTotalFont, kRight, static_cast<float>(cx + 123), static_cast<float>(cy + 107),
+    numbers->DrawString(kTotalFont, NumberFont::kAlignRight, static_cast<float>(cx + 123), static_cast<float>(cy + 107),
                         FormatNumber(user.m_nInfinityScore), NumberFont::kMiddle);
 }
 

@@ -33,6 +33,14 @@ class PopupRankUserDetail : public PopupWindow {
     void CloseWaiting();
 
   private:
+    // Its box parameter, frames and sizes.
+    static constexpr int kBoxParam = 24;
+    static constexpr int kPanel = 84;
+    static constexpr int kNoPicture = 38;
+    static constexpr int kNoPet = 50;
+    static constexpr int kNameSize = 17;
+    static constexpr double kPetScale = 0.75;
+
     void SendRequest();
     void ReadDetails(const RXHttpRequest& reply);
     void CloseWithBanner(const char* text);

@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr int kPanel = 81;
-constexpr double kListTopAboveCentre = 100.0;
-constexpr int kCentredText = 1;
-constexpr int kTextSize = 20;
 // The reward's currency by reward type 0, 1, 2.
 const char* const kRewardKeys[] = {"get_leaf_weekrank", "get_blue_weekrank", "get_soul_weekrank"};
 constexpr int kRewardKinds = 3;
@@ -110,9 +106,10 @@ void PopupSocialLastWeekRank::DrawRewardText()
     const VtPoint centre = m_list.GetCentre();
     const VtRect box = VtRect::Make(centre.x + 10, centre.y - 165, 250, 50);
     StringManager* strings = StringManager::GetInstance();
-    strings->DrawText(box, text.c_str(), kCentredText, VtGraphic_Color::Make(0.0, 0.0, 0.0), kTextSize, 0.0f, true);
-    strings->DrawText(VtRect::Make(box.x - 1, box.y - 1, box.width, box.height), text.c_str(), kCentredText,
-                      VtGraphic_Color::Make(1.0, 1.0, 1.0), kTextSize, 0.0f, true);
+    strings->DrawText(box, text.c_str(), StringManager::kAlignCentre, VtGraphic_Color::Make(0.0, 0.0, 0.0), kTextSize,
+                      0.0f, true);
+    strings->DrawText(VtRect::Make(box.x - 1, box.y - 1, box.width, box.height), text.c_str(),
+                      StringManager::kAlignCentre, VtGraphic_Color::Make(1.0, 1.0, 1.0), kTextSize, 0.0f, true);
 }
 
 bool PopupSocialLastWeekRank::OnTouch()

@@ -36,6 +36,11 @@ class PopupSocialLastWeekRank : public PopupWindow {
     void OnClose() override;
 
   private:
+    // Its panel frame, list position and text size.
+    static constexpr int kPanel = 81;
+    static constexpr double kListTopAboveCentre = 100.0;
+    static constexpr int kTextSize = 20;
+
     void TakeCurrencies(const TiXmlElement& server);
     void TakeWeek(const TiXmlElement& server);
     void DrawRewardText();

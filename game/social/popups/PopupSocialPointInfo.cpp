@@ -20,8 +20,6 @@ namespace {
 constexpr int kPanelAnimation = 25;
 constexpr int kCloseAnimation = 2;
 constexpr double kCloseSide = 60.0;
-constexpr int kAlignRight = 1;
-constexpr int kAlignCentre = 2;
 constexpr int kDailyFont = 1;
 constexpr int kTableFont = 5;
 constexpr int kPlayerFont = 4;
@@ -86,14 +84,14 @@ void PopupSocialPointInfo::DrawFigures()
     const PlayerValues* values = data->GetPlayerValues();
     const double cx = m_centre.x;
     const double cy = m_centre.y;
-    DrawNumber(kDailyFont, kAlignCentre, cx - 47, cy + 22, values->maxSocialPointsPerDay);
+    DrawNumber(kDailyFont, NumberFont::kAlignCentre, cx - 47, cy + 22, values->maxSocialPointsPerDay);
     const std::vector<int32_t>& table = data->GetSocialPointTable();
     for (int i = 0; i < kTableEntries; ++i) {
         const int value = i < static_cast<int>(table.size()) ? table[i] : 0;
-        DrawNumber(kTableFont, kAlignRight, cx - 290 + 110 * i + 18, cy + 135, value);
+        DrawNumber(kTableFont, NumberFont::kAlignRight, cx - 290 + 110 * i + 18, cy + 135, value);
     }
-    DrawNumber(kPlayerFont, kAlignCentre, cx - 135, cy + 190, values->socialPoints);
-    DrawNumber(kPlayerFont, kAlignCentre, cx - 60, cy + 190, values->maxSocialPoints);
+    DrawNumber(kPlayerFont, NumberFont::kAlignCentre, cx - 135, cy + 190, values->socialPoints);
+    DrawNumber(kPlayerFont, NumberFont::kAlignCentre, cx - 60, cy + 190, values->maxSocialPoints);
     const int remaining = std::max(0, values->maxSocialPointsPerDay - values->todaySocialPoints);
-    DrawNumber(kPlayerFont, kAlignCentre, cx + 210, cy + 190, remaining);
+    DrawNumber(kPlayerFont, NumberFont::kAlignCentre, cx + 210, cy + 190, remaining);
 }

@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr int kPanel = 90;
-constexpr double kListTopAboveCentre = 103.0;
 constexpr int kHeaderFont = 9;
-constexpr int kLeft = 0;
 
 } // namespace
 
@@ -98,9 +95,10 @@ void PopupStageRanking::DrawHeader()
     const VtPoint centre = m_list.GetCentre();
     const float h = static_cast<float>(centre.y - m_list.GetPanelHeight() / 2 + 53);
     NumberFont* numbers = NumberFont::GetInstance();
-    numbers->DrawNumber(kHeaderFont, kLeft, static_cast<float>(centre.x - 165), h, m_world + 1, NumberFont::kMiddle);
-    numbers->DrawNumber(kHeaderFont, kLeft, static_cast<float>(centre.x - 25), h, m_stage % kStagesPerWorld + 1,
+    numbers->DrawNumber(kHeaderFont, NumberFont::kAlignLeft, static_cast<float>(centre.x - 165), h, m_world + 1,
                         NumberFont::kMiddle);
+    numbers->DrawNumber(kHeaderFont, NumberFont::kAlignLeft, static_cast<float>(centre.x - 25), h,
+                        m_stage % kStagesPerWorld + 1, NumberFont::kMiddle);
 }
 
 bool PopupStageRanking::OnTouch()

@@ -28,6 +28,10 @@ class PopupStageRanking : public PopupWindow {
     void OnClose() override;
 
   private:
+    // Its panel frame and list position.
+    static constexpr int kPanel = 90;
+    static constexpr double kListTopAboveCentre = 103.0;
+
     void PollReply();
     void ReadReply(const RXHttpRequest& reply);
     void DrawHeader();

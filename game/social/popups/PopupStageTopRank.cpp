@@ -13,10 +13,7 @@
 
 namespace {
 
-constexpr int kPanelAnimation = 112;
 constexpr int kOkAnimation = 11;
-constexpr int kTextSize = 18;
-constexpr int kCentredText = 1;
 const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
 
 void DrawAnimation(SpriteDataManager* set, int animation, double time, double x, double y)
@@ -59,8 +56,8 @@ void PopupStageTopRank::OnDraw()
     const VtPoint centre = ScreenCentre();
     DrawAnimation(m_sheet, kPanelAnimation, 0.0, centre.x, centre.y);
     if (!m_sentence.empty())
-        StringManager::GetInstance()->DrawText(GetTextRect(), m_sentence.c_str(), kCentredText, kBlack, kTextSize, 0.0f,
-                                               true);
+        StringManager::GetInstance()->DrawText(GetTextRect(), m_sentence.c_str(), StringManager::kAlignCentre, kBlack,
+                                               kTextSize, 0.0f, true);
     const VtRect ok = GetOkHitBox();
     DrawAnimation(SpriteDataManagerAtlas::GetInstance()->Get(kSheetResultBoard), kOkAnimation, GameTime(),
                   ok.x + ok.width / 2, ok.y + ok.height / 2);

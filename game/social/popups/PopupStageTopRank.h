@@ -24,6 +24,10 @@ class PopupStageTopRank : public PopupWindow {
     void OnClose() override {}
 
   private:
+    // Its panel animation and text size.
+    static constexpr int kPanelAnimation = 112;
+    static constexpr int kTextSize = 18;
+
     static VtPoint ScreenCentre();
     // The OK button's touch area (edges count).
     static VtRect GetOkHitBox();

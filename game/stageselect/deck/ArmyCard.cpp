@@ -15,23 +15,20 @@
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
 #include "game/popups/levelup/PopupEvolution.h"
+#include "game/stageselect/deck/DeckSheet.h"
 
 namespace {
 
 constexpr int kBackgroundSymbol = 2;
 constexpr int kFrameSymbol = 3;
-constexpr int kLevelLabelSymbol = 28;
 constexpr int kSelectionSymbol = 123;
 constexpr int kFirstSilhouette = 42;
 constexpr int kPortraitsPerLevel = 12;
 constexpr int kRewardAnimation = 51;
-constexpr int kNewBadgeAnimation = 24;
 constexpr double kBackgroundInset = 7.0;
 constexpr double kRewardDrop = 3.0;
 constexpr double kCornerInset = 10.0;
 constexpr double kCostLift = 5.0;
-constexpr int kNumberFont = 1;
-constexpr int kLeftAligned = 0;
 constexpr int kRightAligned = 1;
 constexpr int kBottomAligned = 0x300;
 constexpr float kPulseSeconds = 0.5f;
@@ -199,20 +196,22 @@ void ArmyCard::DrawFigures() const
         return;
     NumberFont* numbers = NumberFont::GetInstance();
     if (m_army->owned && !m_slotCard) {
-        m_pageSprites->DrawSymbol(kLevelLabelSymbol, m_rect.x, m_rect.y, 0, 0, 0, 1.0, 0);
-        const double labelWidth = m_pageSprites->GetSymbolRect(kLevelLabelSymbol).width;
-        numbers->DrawNumber(kNumberFont, kLeftAligned, static_cast<float>(m_rect.x + labelWidth),
+        m_pageSprites->DrawSymbol(DeckSheet::kLevelLabelSymbol, m_rect.x, m_rect.y, 0, 0, 0, 1.0, 0);
+        const double labelWidth = m_pageSprites->GetSymbolRect(DeckSheet::kLevelLabelSymbol).width;
+        numbers->DrawNumber(DeckSheet::kNumberFont, NumberFont::kAlignLeft, static_cast<float>(m_rect.x + labelWidth),
                             static_cast<float>(m_rect.y), m_army->level, 0);
     }
     if (m_slotCard) {
         const CharacterProperty* record = GameDataTable::GetInstance()->FindCharacter(m_army->unitIndex);
-        numbers->DrawNumber(kNumberFont, kRightAligned, static_cast<float>(m_rect.x + m_rect.width - kCornerInset),
+        numbers->DrawNumber(DeckSheet::kNumberFont, kRightAligned,
+                            static_cast<float>(m_rect.x + m_rect.width - kCornerInset),
                             static_cast<float>(m_rect.y + m_rect.height - kCostLift),
                             record ? record->GetManaCost() : 0, kBottomAligned);
     } else if (m_army->owned && m_army->isNew) {
         const double badgeHeight =
-            m_pageSprites->GetAnimationFrameRect(static_cast<uint8_t>(kNewBadgeAnimation), 0, 0).height;
-        m_pageSprites->DrawAnimation(kNewBadgeAnimation, TimeManager::Now(), 0, m_rect.x + m_rect.width - kCornerInset,
-                                     m_rect.y + badgeHeight, 0, 0, 0, 1, 1, 1, 0);
+            m_pageSprites->GetAnimationFrameRect(static_cast<uint8_t>(DeckSheet::kNewBadgeAnimation), 0, 0).height;
+        m_pageSprites->DrawAnimation(DeckSheet::kNewBadgeAnimation, TimeManager::Now(), 0,
+                                     m_rect.x + m_rect.width - kCornerInset, m_rect.y + badgeHeight, 0, 0, 0, 1, 1, 1,
+                                     0);
     }
 }

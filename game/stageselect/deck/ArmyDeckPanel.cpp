@@ -22,6 +22,7 @@
 #include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/ArmyDescription.h"
 #include "game/stageselect/deck/DeckPageRequests.h"
+#include "game/stageselect/deck/DeckSheet.h"
 
 #include <algorithm>
 
@@ -30,12 +31,9 @@
 namespace {
 
 constexpr double kCardSide = 84.0;
-constexpr int kStripAnimation = 6;
 constexpr int kLevelUpLookAnimation = 56;
 constexpr int kAwakeningLookAnimation = 57;
 constexpr int kColumns = 4;
-constexpr int kDeckTutorial = 4;
-constexpr int kLevelUpTutorialStep = 6;
 constexpr double kBlinkSeconds = 1.5;
 constexpr uint32_t kArmyRewardBits = 0xFFFF;
 
@@ -69,7 +67,8 @@ bool ArmyDeckPanel::Init(const VtPoint& pageOrigin, const VtPoint& stripOrigin, 
 
 void ArmyDeckPanel::BuildSlots(const VtPoint& stripOrigin)
 {
-    const VtRect strip = m_pageSprites ? m_pageSprites->GetAnimationFrameRect(kStripAnimation, 0, 0) : VtRect();
+    const VtRect strip =
+        m_pageSprites ? m_pageSprites->GetAnimationFrameRect(DeckSheet::kStripAnimation, 0, 0) : VtRect();
     const double y = std::trunc(stripOrigin.y + (strip.height - kCardSide) / 2);
     for (int k = 0; k < kDeckSlots; ++k) {
         auto slot = std::make_unique<ArmyCard>();
@@ -269,7 +268,7 @@ void ArmyDeckPanel::UpdateButtons()
         m_currentPopup = popups->OpenPopup(kPopupLevelUp, PopupManager::kTextSize, "");
         popups->SetLevelUpTarget(m_currentPopup, true, m_selected);
         TutorialManager* tutorial = TutorialManager::GetInstance();
-        if (tutorial->GetCategory() == kDeckTutorial && tutorial->IsStepActive(kLevelUpTutorialStep))
+        if (tutorial->GetCategory() == DeckSheet::kDeckTutorial && tutorial->IsStepActive(kLevelUpTutorialStep))
             tutorial->CompleteStep();
     } else if (m_awakeningButton->IsClicked()) {
         SoundManager::GetInstance()->PlaySound(kSoundSelect);

@@ -62,6 +62,9 @@ class ArmyDeckPanel {
     static int LevelUpPrice(const CharacterProperty& record, int level);
 
   private:
+    // The deck tutorial's level-up step.
+    static constexpr int kLevelUpTutorialStep = 6;
+
     void BuildSlots(const VtPoint& stripOrigin);
     void BuildGrid();
     void BuildButtons();

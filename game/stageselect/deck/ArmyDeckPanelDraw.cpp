@@ -20,23 +20,18 @@
 #include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/stageselect/deck/ArmyDescription.h"
+#include "game/stageselect/deck/DeckSheet.h"
 #include "game/stageselect/deck/DeckSlotLock.h"
 
 namespace {
 
 constexpr int kAnimationsPerArmy = 6;
-constexpr int kLevelLabelSymbol = 28;
-constexpr int kNoSelectionSymbol = 97;
 constexpr int kRemoveBadgeSymbol = 98;
 constexpr int kTutorialAnchorAnimation = 2;
 constexpr int kLevelUpEffectAnimation = 49;
 constexpr int kAwakeningLook = 52;
 constexpr int kAwakenedLook = 57;
-constexpr int kNumberFont = 1;
-constexpr int kLeftAligned = 0;
 constexpr int kCentred = 2;
-constexpr int kDeckTutorial = 4;
-constexpr int kLevelUpTutorialStep = 6;
 
 // Armies 0-7 stand lower in their sets than 8-11; 9 and 11 also stand further right.
 VtPoint PreviewShift(int army)
@@ -44,11 +39,6 @@ VtPoint PreviewShift(int army)
     if (army < 8)
         return VtPoint::Make(-10, -8);
     return VtPoint::Make(army % 2 == 0 ? -10 : 0, -40);
-}
-
-void DrawAnimationAt(SpriteDataManager* sprites, int animation, double elapsed, double x, double y)
-{
-    sprites->DrawAnimation(animation, elapsed, 0, x, y, 0, 0, 0, 1, 1, 1, SpriteDataManager::kFlipNone);
 }
 
 void DrawCentredSymbol(SpriteDataManager* sprites, int symbol, double x, double y)
@@ -78,12 +68,12 @@ void ArmyDeckPanel::Draw()
         return;
     const VtRect button = m_levelUpButton->GetRect();
     if (!army)
-        m_pageSprites->DrawSymbol(kNoSelectionSymbol, button.x - 63, button.y + 35, 0, 0, 0, 1.0, 0);
+        m_pageSprites->DrawSymbol(DeckSheet::kNoSelectionSymbol, button.x - 63, button.y + 35, 0, 0, 0, 1.0, 0);
     DrawTutorial();
     if (m_levelUpTime != 0.0) {
         const VtRect screen = VtDevice_GetScreenRect();
-        DrawAnimationAt(m_pageSprites, kLevelUpEffectAnimation, TimeManager::Now() - m_levelUpTime,
-                        screen.x + screen.width / 2, screen.y + screen.height / 2);
+        DeckSheet::DrawAnimationAt(m_pageSprites, kLevelUpEffectAnimation, TimeManager::Now() - m_levelUpTime,
+                                   screen.x + screen.width / 2, screen.y + screen.height / 2);
     }
 }
 
@@ -116,22 +106,23 @@ void ArmyDeckPanel::DrawControls(const ArmySlot& army) const
     const PopupEvolution* running = ArmyCard::FindRunningAwakening();
     const int shownLevel = running ? running->GetShownLevel() : army.level;
     const VtRect button = m_levelUpButton->GetRect();
-    DrawAnimationAt(m_pageSprites, m_buttonLook, TimeManager::Now(), button.x, button.y);
+    DeckSheet::DrawAnimationAt(m_pageSprites, m_buttonLook, TimeManager::Now(), button.x, button.y);
     if (m_blink && m_buttonLook != kLookMaximum)
-        numbers->DrawNumber(kNumberFont, kCentred, static_cast<float>(button.x + 45), static_cast<float>(button.y + 40),
-                            m_levelUpPrice, 0);
+        numbers->DrawNumber(DeckSheet::kNumberFont, kCentred, static_cast<float>(button.x + 45),
+                            static_cast<float>(button.y + 40), m_levelUpPrice, 0);
     m_levelUpButton->Draw();
     const double labelX = button.x - 90;
-    m_pageSprites->DrawSymbol(kLevelLabelSymbol, labelX, button.y, 0, 0, 0, 1.0, 0);
-    numbers->DrawNumber(kNumberFont, kLeftAligned,
-                        static_cast<float>(labelX + m_pageSprites->GetSymbolRect(kLevelLabelSymbol).width),
+    m_pageSprites->DrawSymbol(DeckSheet::kLevelLabelSymbol, labelX, button.y, 0, 0, 0, 1.0, 0);
+    numbers->DrawNumber(DeckSheet::kNumberFont, NumberFont::kAlignLeft,
+                        static_cast<float>(labelX + m_pageSprites->GetSymbolRect(DeckSheet::kLevelLabelSymbol).width),
                         static_cast<float>(button.y), shownLevel, 0);
     if (!IsAwakeningShown(army))
         return;
     const CharacterProperty* record = GameDataTable::GetInstance()->FindCharacter(m_selected);
     const bool more = record && army.awakeLevel < record->maximumEvolutions;
     const VtRect awakening = m_awakeningButton->GetRect();
-    DrawAnimationAt(m_pageSprites, more ? kAwakeningLook : kAwakenedLook, TimeManager::Now(), awakening.x, awakening.y);
+    DeckSheet::DrawAnimationAt(m_pageSprites, more ? kAwakeningLook : kAwakenedLook, TimeManager::Now(), awakening.x,
+                               awakening.y);
     m_awakeningButton->Draw();
 }
 
@@ -153,7 +144,8 @@ bool ArmyDeckPanel::IsAwakeningShown(const ArmySlot& army) const
 void ArmyDeckPanel::DrawTutorial() const
 {
     TutorialManager* tutorial = TutorialManager::GetInstance();
-    if (tutorial->GetCategory() != kDeckTutorial || !tutorial->IsStepStageCleared(kLevelUpTutorialStep, kDeckTutorial))
+    if (tutorial->GetCategory() != DeckSheet::kDeckTutorial ||
+        !tutorial->IsStepStageCleared(kLevelUpTutorialStep, DeckSheet::kDeckTutorial))
         return;
     const VtRect anchor = m_pageSprites->GetAnimationFrameRect(kTutorialAnchorAnimation, 0, 0);
     tutorial->DrawCurrentStep(VtPoint::Make(m_pageOrigin.x + anchor.width / 2, m_pageOrigin.y + anchor.height / 2));

@@ -21,6 +21,7 @@
 #include "game/stageselect/deck/ArmyCard.h"
 #include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/stageselect/deck/DeckPageRequests.h"
+#include "game/stageselect/deck/DeckSheet.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -30,18 +31,14 @@
 namespace {
 
 constexpr int kFinished = 2;
-constexpr int kMessageParam = 24;
 constexpr int kShopButton = 11;
 constexpr int kCloseButton = 104;
 constexpr int kSlotConfirmButton = 19;
 constexpr int kLevelUpConfirmButton = 37;
-constexpr int kDeckTutorial = 4;
 constexpr int kConfirmTutorialStep = 7;
 constexpr int kLevelAchievement = 8;
-constexpr int kBlueAchievement = 3;
-constexpr int kLeafAchievement = 4;
 constexpr int kMaximumLevel = 255;
-constexpr const char* kLevelUpScript = "level_up_army.php";
+constexpr const char* kArmyLevelUpScript = "level_up_army.php";
 
 } // namespace
 
@@ -95,7 +92,7 @@ void ArmyDeckPanel::ConfirmLevelUp()
         return;
     }
     TutorialManager* tutorial = TutorialManager::GetInstance();
-    if (tutorial->GetCategory() == kDeckTutorial && tutorial->IsStepActive(kConfirmTutorialStep))
+    if (tutorial->GetCategory() == DeckSheet::kDeckTutorial && tutorial->IsStepActive(kConfirmTutorialStep))
         tutorial->CompleteStep();
     m_currentPopup = DeckPageRequests::OpenWaiting();
     SendLevelUpRequest();
@@ -109,7 +106,7 @@ void ArmyDeckPanel::SendLevelUpRequest()
     RequestParams params;
     params.SetInt("seq", Player()->GetUserSeq()).SetInt("byArmyIndex", army->unitIndex);
     m_pendingArmy = army->unitIndex;
-    DeckPageRequests::Send(HP_LEVELUP_ARMY, kLevelUpScript, params);
+    DeckPageRequests::Send(HP_LEVELUP_ARMY, kArmyLevelUpScript, params);
 }
 
 void ArmyDeckPanel::PollReplies()
@@ -155,7 +152,8 @@ void ArmyDeckPanel::OnLevelUpReply(RXHttpRequest& reply)
     DeckPageRequests::TakeVerdict(
         reply, [this] { ApplyLevelUpLocally(); }, [this](const TiXmlElement& server) { ApplyLevelUp(server); },
         [](const TiXmlElement& server) {
-            Popups()->OpenPopup(kPopupAutoText, kMessageParam, Text(XmlGetChildText(&server, "szMessage")));
+            Popups()->OpenPopup(kPopupAutoText, DeckPageRequests::kMessageParam,
+                                Text(XmlGetChildText(&server, "szMessage")));
         });
 }
 
@@ -172,7 +170,8 @@ void ArmyDeckPanel::ApplyLevelUp(const TiXmlElement& server)
     GameLogManager::GetInstance()->LogArmyLevelUp(army, level, values->blue - blue, values->leaf - leaf);
     Player()->SetBlue(blue);
     Player()->SetLeaf(leaf);
-    DeckPageRequests::CheckAchievements({kLevelAchievement, kBlueAchievement, kLeafAchievement});
+    DeckPageRequests::CheckAchievements(
+        {kLevelAchievement, DeckPageRequests::kBlueAchievement, DeckPageRequests::kLeafAchievement});
     FinishLevelUp();
 }
 
@@ -199,7 +198,8 @@ void ArmyDeckPanel::ApplyLevelUpLocally()
     if (selected && selected->unitIndex == m_pendingArmy)
         selected->level = std::min(selected->level + 1, kMaximumLevel);
     Player()->SetBlue(Player()->GetPlayerValues()->blue - m_levelUpPrice);
-    DeckPageRequests::CheckAchievements({kLevelAchievement, kBlueAchievement, kLeafAchievement});
+    DeckPageRequests::CheckAchievements(
+        {kLevelAchievement, DeckPageRequests::kBlueAchievement, DeckPageRequests::kLeafAchievement});
     FinishLevelUp();
     Player()->SaveDataFile();
 }

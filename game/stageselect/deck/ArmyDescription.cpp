@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kLeftAligned = 0;
 constexpr int kNameFontSize = 22;
 const VtRect kTextBox = VtRect::Make(0, 0, 210, 90);
 const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
@@ -43,8 +42,9 @@ bool ArmyDescription::Build(const CharacterProperty* record)
     const char* text = TextScript::GetInstance()->GetText(key.c_str());
     StringManager* strings = StringManager::GetInstance();
     const int fontSize = FontSizeFor(static_cast<int>(std::strlen(text)));
-    m_descriptionText = strings->CreateString(kTextBox, text, kLeftAligned, kBlack, fontSize, 0.0f, true);
-    m_nameText = strings->CreateString(kTextBox, record->name, kLeftAligned, kWhite, kNameFontSize, 0.0f, false);
+    m_descriptionText = strings->CreateString(kTextBox, text, StringManager::kAlignLeft, kBlack, fontSize, 0.0f, true);
+    m_nameText =
+        strings->CreateString(kTextBox, record->name, StringManager::kAlignLeft, kWhite, kNameFontSize, 0.0f, false);
     return true;
 }
 

@@ -27,16 +27,13 @@
 namespace {
 
 constexpr int kLeafCurrency = 1;
-constexpr int kMessageParam = 24;
-constexpr double kBlinkSeconds = 1.5;
+constexpr double kLevelUpBlinkSeconds = 1.5;
 constexpr float kHighlightSeconds = 0.5f;
 constexpr int kBaseTutorial = 11;
 constexpr int kManaSpeedType = 2;
 constexpr int kManaMaximumType = 1;
-constexpr int kBlueAchievement = 3;
-constexpr int kLeafAchievement = 4;
 constexpr int kManaSpeedAchievement = 13;
-constexpr const char* kLevelUpScript = "level_up_base.php";
+constexpr const char* kBaseLevelUpScript = "level_up_base.php";
 
 bool IsLeaf(const LevelUpRow& row)
 {
@@ -173,7 +170,7 @@ void BaseLevelUpPanel::UpdateLook()
     } else {
         m_look = kLookMaximum;
     }
-    if (now - m_blinkStart >= kBlinkSeconds) {
+    if (now - m_blinkStart >= kLevelUpBlinkSeconds) {
         m_blink = !m_blink;
         m_blinkStart = now;
     }
@@ -221,7 +218,7 @@ void BaseLevelUpPanel::SendLevelUp()
     m_pendingType = m_selectedType;
     RequestParams params;
     params.SetInt("seq", Player()->GetUserSeq()).SetInt("byTypeIDX", m_selectedType);
-    DeckPageRequests::Send(HP_LEVELUP_BASE, kLevelUpScript, params);
+    DeckPageRequests::Send(HP_LEVELUP_BASE, kBaseLevelUpScript, params);
 }
 
 void BaseLevelUpPanel::HandlePopup()
@@ -260,8 +257,9 @@ void BaseLevelUpPanel::OnLevelUpReply(const RXHttpRequest& reply)
         reply, [this] { ApplyLevelUpLocally(); }, [this](const TiXmlElement& server) { ApplyLevelUp(server); },
         [this](const TiXmlElement& server) {
             m_pendingType = -1;
-            m_popup = DeckPageRequests::OpenMessage(kMessageParam, XmlGetChildText(&server, "szMessage"),
-                                                    {DeckPageRequests::kShopButton, DeckPageRequests::kCloseButton});
+            m_popup =
+                DeckPageRequests::OpenMessage(DeckPageRequests::kMessageParam, XmlGetChildText(&server, "szMessage"),
+                                              {DeckPageRequests::kShopButton, DeckPageRequests::kCloseButton});
         });
 }
 
@@ -301,7 +299,7 @@ void BaseLevelUpPanel::ApplyLevelUpLocally()
 void BaseLevelUpPanel::FinishLevelUp(int type)
 {
     SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
-    DeckPageRequests::CheckAchievements({kBlueAchievement, kLeafAchievement});
+    DeckPageRequests::CheckAchievements({DeckPageRequests::kBlueAchievement, DeckPageRequests::kLeafAchievement});
     if (type == kManaSpeedType)
         DeckPageRequests::CheckAchievements({kManaSpeedAchievement});
     m_levelUpTime = TimeManager::Now();

@@ -13,19 +13,18 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/stageselect/deck/BaseLevelUpPanel.h"
+#include "game/stageselect/deck/DeckSheet.h"
 
 namespace {
 
 constexpr int kTypeFrameSymbol = 152;
 constexpr int kFirstTypeIcon = 135;
 constexpr int kHighlightSymbol = 154;
-constexpr int kLevelLabelSymbol = 28;
 constexpr int kFirstPictureAnimation = 16;
 constexpr int kMaximumAnimation = 22;
 constexpr int kLevelUpEffectAnimation = 49;
 constexpr int kCurrentFont = 1;
 constexpr int kNextFont = 4;
-constexpr int kLeftAligned = 0;
 constexpr int kRightAligned = 1;
 constexpr int kCentred = 2;
 constexpr int kPercentFlag = 2;
@@ -34,11 +33,6 @@ constexpr int kDescriptionFontSize = 20;
 // Right edges of the current and the next effect value in the info box.
 constexpr double kCurrentEffectRight = 140;
 constexpr double kNextEffectRight = 270;
-
-void DrawAnimationAt(SpriteDataManager* sprites, int animation, double elapsed, double x, double y)
-{
-    sprites->DrawAnimation(animation, elapsed, 0, x, y, 0, 0, 0, 1, 1, 1, SpriteDataManager::kFlipNone);
-}
 
 void DrawSymbolCentredIn(SpriteDataManager* sprites, int symbol, const VtRect& box, double alpha)
 {
@@ -65,8 +59,8 @@ void BaseLevelUpPanel::Draw()
     DrawLevelUpButton();
     if (m_levelUpTime != 0.0) {
         const VtRect screen = VtDevice_GetScreenRect();
-        DrawAnimationAt(m_sprites, kLevelUpEffectAnimation, TimeManager::Now() - m_levelUpTime,
-                        screen.x + screen.width / 2, screen.y + screen.height / 2);
+        DeckSheet::DrawAnimationAt(m_sprites, kLevelUpEffectAnimation, TimeManager::Now() - m_levelUpTime,
+                                   screen.x + screen.width / 2, screen.y + screen.height / 2);
     }
 }
 
@@ -94,20 +88,20 @@ void BaseLevelUpPanel::DrawInfo() const
     const double ay = m_pageOrigin.y + 86;
     const int level = SelectedLevel();
     NumberFont* numbers = NumberFont::GetInstance();
-    DrawAnimationAt(m_sprites, kFirstPictureAnimation + m_selectedType, TimeManager::Now(), ax, ay);
-    const double labelWidth = m_sprites->GetSymbolRect(kLevelLabelSymbol).width;
-    m_sprites->DrawSymbol(kLevelLabelSymbol, ax + 50, ay + 170, 0, 0, 0, 1.0, 0);
-    numbers->DrawNumber(kCurrentFont, kLeftAligned, static_cast<float>(ax + 50 + labelWidth),
+    DeckSheet::DrawAnimationAt(m_sprites, kFirstPictureAnimation + m_selectedType, TimeManager::Now(), ax, ay);
+    const double labelWidth = m_sprites->GetSymbolRect(DeckSheet::kLevelLabelSymbol).width;
+    m_sprites->DrawSymbol(DeckSheet::kLevelLabelSymbol, ax + 50, ay + 170, 0, 0, 0, 1.0, 0);
+    numbers->DrawNumber(kCurrentFont, NumberFont::kAlignLeft, static_cast<float>(ax + 50 + labelWidth),
                         static_cast<float>(ay + 170), level, 0);
     DrawEffect(kCurrentFont, ax + kCurrentEffectRight, ay + 200, *row, m_selectedType, level);
     if (level >= row->maximumLevel) {
-        DrawAnimationAt(m_sprites, kMaximumAnimation, TimeManager::Now(), ax + 180, ay + 180);
+        DeckSheet::DrawAnimationAt(m_sprites, kMaximumAnimation, TimeManager::Now(), ax + 180, ay + 180);
         numbers->DrawString(kNextFont, kRightAligned, static_cast<float>(ax + kNextEffectRight),
                             static_cast<float>(ay + 200), "---", 0);
         return;
     }
-    m_sprites->DrawSymbol(kLevelLabelSymbol, ax + 180, ay + 170, 0, 0, 0, 1.0, 0);
-    numbers->DrawNumber(kNextFont, kLeftAligned, static_cast<float>(ax + 180 + labelWidth),
+    m_sprites->DrawSymbol(DeckSheet::kLevelLabelSymbol, ax + 180, ay + 170, 0, 0, 0, 1.0, 0);
+    numbers->DrawNumber(kNextFont, NumberFont::kAlignLeft, static_cast<float>(ax + 180 + labelWidth),
                         static_cast<float>(ay + 170), level + 1, 0);
     DrawEffect(kNextFont, ax + kNextEffectRight, ay + 200, *row, m_selectedType, level + 1);
 }
@@ -116,7 +110,7 @@ void BaseLevelUpPanel::DrawLevelUpButton()
 {
     const VtRect button = m_levelUpButton->GetRect();
     if (m_look >= 0)
-        DrawAnimationAt(m_sprites, m_look, TimeManager::Now(), button.x + 10, button.y);
+        DeckSheet::DrawAnimationAt(m_sprites, m_look, TimeManager::Now(), button.x + 10, button.y);
     if (m_look == kLookBluePrice || m_look == kLookLeafPrice)
         NumberFont::GetInstance()->DrawNumber(kCurrentFont, kCentred, static_cast<float>(button.x + 55),
                                               static_cast<float>(button.y + 70), m_price, 0);
@@ -132,5 +126,6 @@ void BaseLevelUpPanel::DrawDescription()
     m_sprites->DrawSymbol(kFirstTypeIcon + m_selectedType, m_stripOrigin.x + 30, m_stripOrigin.y, 0, 0, 0, 1.0, 0);
     const double x = m_stripOrigin.x + 30 + icon.width + 10;
     const VtRect box = VtRect::Make(x, m_stripOrigin.y + 10, VtDevice_GetScreenRect().width - x - 20, icon.height);
-    StringManager::GetInstance()->DrawText(box, row->text, kLeftAligned, kWhite, kDescriptionFontSize, 0.0f, true);
+    StringManager::GetInstance()->DrawText(box, row->text, StringManager::kAlignLeft, kWhite, kDescriptionFontSize,
+                                           0.0f, true);
 }

@@ -29,14 +29,7 @@ constexpr int kLastPrice = 3;
 constexpr int kBlueTab = 2;
 constexpr int kLeafTab = 1;
 constexpr int kSlotBuyLogType = 0;
-constexpr int kBlueAchievement = 3;
-constexpr int kLeafAchievement = 4;
 constexpr const char* kSlotScript = "open_deck.php";
-
-int OpenSlots()
-{
-    return Player()->GetPlayerValues()->deckCount;
-}
 
 void ApplySlot(const TiXmlElement& server)
 {
@@ -48,7 +41,7 @@ void ApplySlot(const TiXmlElement& server)
     Player()->SetDeckCount(static_cast<uint8_t>(count));
     Player()->SetBlue(blue);
     Player()->SetLeaf(leaf);
-    DeckPageRequests::CheckAchievements({kBlueAchievement, kLeafAchievement});
+    DeckPageRequests::CheckAchievements({DeckPageRequests::kBlueAchievement, DeckPageRequests::kLeafAchievement});
     SoundManager::GetInstance()->PlaySound(kSoundCoins);
 }
 
@@ -58,6 +51,11 @@ std::string DeckPageRequests::ScriptUrl(const char* script)
 {
     const char* base = ServerList::GetInstance()->GetRandomServer();
     return std::string(base ? base : "") + script;
+}
+
+int DeckPageRequests::OpenSlots()
+{
+    return Player()->GetPlayerValues()->deckCount;
 }
 
 void DeckPageRequests::Send(int id, const char* script, const RequestParams& params)

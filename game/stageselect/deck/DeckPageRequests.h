@@ -20,7 +20,12 @@ class DeckPageRequests {
     static constexpr int kMessageParam = 24;
     static constexpr int kShopButton = 11;
     static constexpr int kCloseButton = 104;
+    // The achievement types a purchase with blue or leaf may complete.
+    static constexpr int kBlueAchievement = 3;
+    static constexpr int kLeafAchievement = 4;
 
+    // The deck slots the player has opened.
+    static int OpenSlots();
     // The script's address on a game server of the list.
     static std::string ScriptUrl(const char* script);
     // Request `id`; behind a "save_data.php" upload when a local save is waiting.

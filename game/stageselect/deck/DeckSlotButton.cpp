@@ -10,22 +10,20 @@
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/foundation/ui/Tween.h"
+#include "game/stageselect/deck/DeckSheet.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr int kFrameSymbol = 0;
-constexpr int kHighlightSymbol = 1;
+constexpr int kSlotHighlightSymbol = 1;
 constexpr int kUsedUpSymbol = 2;
 constexpr int kFirstOwnedIcon = 3;
 constexpr int kFirstLockedIcon = 14;
-constexpr int kUsesAnimation = 48;
-constexpr int kNewBadgeAnimation = 24;
 constexpr int kCountFont = 1;
 constexpr int kEmptyCountFont = 4;
-constexpr int kLeftAligned = 0;
-constexpr float kBlinkSeconds = 0.5f;
+constexpr float kSlotBlinkSeconds = 0.5f;
 
 double Whole(double value)
 {
@@ -61,7 +59,7 @@ void DeckSlotButton::MakeButton()
 
 void DeckSlotButton::StartBlink()
 {
-    m_blinkTween.Start(m_blinkFrom, 0.0f, m_blinkTo, 0.0f, kBlinkSeconds, Tween::kLinear);
+    m_blinkTween.Start(m_blinkFrom, 0.0f, m_blinkTo, 0.0f, kSlotBlinkSeconds, Tween::kLinear);
 }
 
 void DeckSlotButton::Bind(SkillSlot* record)
@@ -145,7 +143,7 @@ void DeckSlotButton::DrawMark(const VtRect& reference) const
     const bool usedUp = m_isDeckSlot && m_record->count <= 0;
     if (!usedUp && !m_selected)
         return;
-    const int symbol = usedUp ? kUsedUpSymbol : kHighlightSymbol;
+    const int symbol = usedUp ? kUsedUpSymbol : kSlotHighlightSymbol;
     const VtRect mark = m_sprites->GetSymbolRect(symbol);
     m_sprites->DrawSymbol(symbol, m_rect.x + Whole(9 + reference.width - mark.width - 3),
                           m_rect.y + Whole(11 + reference.height - mark.height - 3), 0, 0, 0, m_blinkTween.GetValue(),
@@ -158,12 +156,14 @@ void DeckSlotButton::DrawCount() const
     const int font = uses <= 0 ? kEmptyCountFont : kCountFont;
     NumberFont* numbers = NumberFont::GetInstance();
     const float width = numbers->MeasureNumber(font, uses, 0).width;
-    numbers->DrawNumber(font, kLeftAligned, static_cast<float>(m_rect.x), static_cast<float>(m_rect.y), uses, 0);
+    numbers->DrawNumber(font, NumberFont::kAlignLeft, static_cast<float>(m_rect.x), static_cast<float>(m_rect.y), uses,
+                        0);
     SpriteDataManager* page = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     if (!page)
         return;
     const double now = TimeManager::Now();
-    page->DrawAnimation(kUsesAnimation, now, 0, m_rect.x + width + 5, m_rect.y, 0, 0, 0, 1, 1, 1, 0);
+    page->DrawAnimation(DeckSheet::kUsesAnimation, now, 0, m_rect.x + width + 5, m_rect.y, 0, 0, 0, 1, 1, 1, 0);
     if (m_record->isNew)
-        page->DrawAnimation(kNewBadgeAnimation, now, 0, m_rect.x + m_rect.width - 10, m_rect.y, 0, 0, 0, 1, 1, 1, 0);
+        page->DrawAnimation(DeckSheet::kNewBadgeAnimation, now, 0, m_rect.x + m_rect.width - 10, m_rect.y, 0, 0, 0, 1,
+                            1, 1, 0);
 }

@@ -11,6 +11,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/stageselect/deck/DeckSheet.h"
 
 #include <algorithm>
 
@@ -19,21 +20,14 @@ namespace {
 constexpr int kFrameAnimation = 25;
 constexpr int kButtonAnimation = 27;
 constexpr int kChosenButtonAnimation = 29;
-constexpr int kStripAnimation = 6;
 constexpr int kPortraitBoxAnimation = 16;
 constexpr int kLevelSymbol = 28;
 constexpr int kLevelFont = 10;
-constexpr int kNameFontSize = 24;
-constexpr int kDescriptionFontSize = 18;
-constexpr int kLeftAligned = 0;
+constexpr int kPetNameFontSize = 24;
+constexpr int kPetDescriptionFontSize = 18;
 constexpr const char* kNoName = "No Name";
 constexpr const char* kNoDescription = "Empty Description...";
 const VtGraphic_Color kBlack = VtGraphic_Color::Make(0.0, 0.0, 0.0);
-
-VtRect FirstFrame(const SpriteDataManager* sprites, int animation)
-{
-    return sprites ? sprites->GetAnimationFrameRect(static_cast<uint8_t>(animation), 0, 0) : VtRect();
-}
 
 // The text without its first line break.
 std::string WithoutFirstBreak(const char* text)
@@ -60,17 +54,18 @@ bool PetObject::Init(PetRecord* pet, double x, double y)
     SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
     m_pageSprites = atlas->Get(kSheetUi1);
     m_portraitSprites = atlas->Get(kSheetCharacterShop);
-    const VtRect card = FirstFrame(m_pageSprites, kFrameAnimation);
+    const VtRect card = DeckSheet::FirstFrame(m_pageSprites, kFrameAnimation);
     m_rect = VtRect::Make(x, y, card.width, card.height);
-    const VtRect button = FirstFrame(m_pageSprites, kButtonAnimation);
+    const VtRect button = DeckSheet::FirstFrame(m_pageSprites, kButtonAnimation);
     m_button = std::make_unique<ButtonObject>();
     m_button->Create(x + (card.width - button.width) / 2, y + card.height - button.height - 15, button.width,
                      button.height, true);
     const GameTextRecord* text = GameDataTable::GetInstance()->FindGameText(pet->petType);
     m_nameText = text ? WithoutFirstBreak(text->name) : kNoName;
     m_description = text ? text->text : kNoDescription;
-    m_name = StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, text ? 150 : 145, 30), m_nameText.c_str(),
-                                                        kLeftAligned, kWhite, kNameFontSize, 0.0f, false);
+    m_name =
+        StringManager::GetInstance()->CreateString(VtRect::Make(0, 0, text ? 150 : 145, 30), m_nameText.c_str(),
+                                                   StringManager::kAlignLeft, kWhite, kPetNameFontSize, 0.0f, false);
     atlas->SetupPetSprite(pet->petType, pet->petLevel);
     return true;
 }
@@ -106,7 +101,7 @@ void PetObject::Draw()
 {
     if (!m_pageSprites || !m_pet)
         return;
-    const VtRect frame = FirstFrame(m_pageSprites, kFrameAnimation);
+    const VtRect frame = DeckSheet::FirstFrame(m_pageSprites, kFrameAnimation);
     m_pageSprites->DrawAnimation(kFrameAnimation, TimeManager::Now(), 0, m_rect.x - frame.x, m_rect.y - frame.y, 0, 0,
                                  0, 1, 1, 1, SpriteDataManager::kFlipNone);
     DrawPortrait();
@@ -128,7 +123,7 @@ void PetObject::DrawPortrait() const
 {
     if (!m_portraitSprites)
         return;
-    const VtRect box = FirstFrame(m_pageSprites, kPortraitBoxAnimation);
+    const VtRect box = DeckSheet::FirstFrame(m_pageSprites, kPortraitBoxAnimation);
     double scale = 1.0;
     if (box.width > 0 && box.height > 0)
         scale = std::min({150.0 / box.width, 100.0 / box.height, 1.0});
@@ -145,14 +140,14 @@ void PetObject::DrawLevel() const
     const double width = label.width + numbers->MeasureNumber(kLevelFont, m_pet->petLevel, 0).width;
     const double x = m_rect.x + (m_rect.width - width) / 2;
     m_pageSprites->DrawSymbol(kLevelSymbol, x, m_rect.y + 50, 0, 0, 0, 1.0, 0);
-    numbers->DrawNumber(kLevelFont, kLeftAligned, static_cast<float>(x + label.width),
+    numbers->DrawNumber(kLevelFont, NumberFont::kAlignLeft, static_cast<float>(x + label.width),
                         static_cast<float>(m_rect.y + 50), m_pet->petLevel, 0);
 }
 
 void PetObject::DrawDescription() const
 {
-    const VtRect strip = FirstFrame(m_pageSprites, kStripAnimation);
+    const VtRect strip = DeckSheet::FirstFrame(m_pageSprites, DeckSheet::kStripAnimation);
     StringManager::GetInstance()->DrawText(VtRect::Make(25, 0, strip.width - 40, strip.height - 20),
-                                           m_description.c_str(), kLeftAligned, kWhite, kDescriptionFontSize, 0.0f,
-                                           true);
+                                           m_description.c_str(), StringManager::kAlignLeft, kWhite,
+                                           kPetDescriptionFontSize, 0.0f, true);
 }

@@ -16,6 +16,7 @@
 #include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/Scroll.h"
+#include "game/stageselect/deck/DeckSheet.h"
 #include "game/stageselect/deck/PetObject.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/states/StateReady.h"
@@ -28,22 +29,14 @@
 
 namespace {
 
-constexpr int kFrameAnimation = 26;
+constexpr int kListFrameAnimation = 26;
 constexpr int kCardAnimation = 25;
 constexpr int kCardGap = 7;
 constexpr double kContentMargin = 10;
 constexpr double kScrollSpeed = 30;
 constexpr int kHeroId = UnitBox2dObject::kHeroId;
-constexpr int kNoSelectionSymbol = 97;
 constexpr int kFilledBarSymbol = 29;
 constexpr int kEmptyBarSymbol = 30;
-constexpr int kNumberFont = 1;
-constexpr int kLeftAligned = 0;
-
-VtRect FirstFrame(const SpriteDataManager* sprites, int animation)
-{
-    return sprites ? sprites->GetAnimationFrameRect(static_cast<uint8_t>(animation), 0, 0) : VtRect();
-}
 
 } // namespace
 
@@ -58,11 +51,11 @@ bool PetSelect::Init(const VtPoint& listOrigin, const VtPoint& descriptionOrigin
 {
     m_sprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetUi1);
     m_flag = flag;
-    const VtRect frame = FirstFrame(m_sprites, kFrameAnimation);
+    const VtRect frame = DeckSheet::FirstFrame(m_sprites, kListFrameAnimation);
     m_listFrame = VtRect::Make(listOrigin.x + 240, listOrigin.y + 75, frame.width, frame.height);
     m_viewport = VtRect::Make(m_listFrame.x + 16, m_listFrame.y, m_listFrame.width - 37, m_listFrame.height);
     m_drawnViewport = m_viewport;
-    const double cardWidth = FirstFrame(m_sprites, kCardAnimation).width;
+    const double cardWidth = DeckSheet::FirstFrame(m_sprites, kCardAnimation).width;
     // Each record filed under its type; a later record of a type replaces an earlier one.
     std::array<PetRecord*, 256> byType{};
     std::vector<int> types;
@@ -220,9 +213,9 @@ void PetSelect::Draw()
 {
     if (!m_sprites)
         return;
-    const VtRect frame = FirstFrame(m_sprites, kFrameAnimation);
-    m_sprites->DrawAnimation(kFrameAnimation, 0, 0, m_listFrame.x - frame.x, m_listFrame.y - frame.y, 0, 0, 0, 1, 1, 1,
-                             SpriteDataManager::kFlipNone);
+    const VtRect frame = DeckSheet::FirstFrame(m_sprites, kListFrameAnimation);
+    m_sprites->DrawAnimation(kListFrameAnimation, 0, 0, m_listFrame.x - frame.x, m_listFrame.y - frame.y, 0, 0, 0, 1, 1,
+                             1, SpriteDataManager::kFlipNone);
     double dx = 0.0;
     double dy = 0.0;
     VtGraphic2D::GetInstance()->StateStack().Translate_Get(&dx, &dy);
@@ -254,15 +247,16 @@ void PetSelect::DrawStats()
     if (!m_sprites)
         return;
     if (!m_preview) {
-        m_sprites->DrawSymbol(kNoSelectionSymbol, 100, 150, 0, 0, 0, 1.0, 0);
+        m_sprites->DrawSymbol(DeckSheet::kNoSelectionSymbol, 100, 150, 0, 0, 0, 1.0, 0);
         return;
     }
     m_preview->Draw();
     NumberFont* numbers = NumberFont::GetInstance();
-    numbers->DrawNumber(kNumberFont, kLeftAligned, 0, 0, m_maxHp, 0);
-    numbers->DrawNumber(kNumberFont, kLeftAligned, 0, 30, m_attack, 0);
-    numbers->DrawNumber(kNumberFont, kLeftAligned, 85, 0, m_defence, 0);
-    numbers->DrawString(kNumberFont, kLeftAligned, 85, 30, IntervalText(m_attackIntervalMs).c_str(), 0);
+    numbers->DrawNumber(DeckSheet::kNumberFont, NumberFont::kAlignLeft, 0, 0, m_maxHp, 0);
+    numbers->DrawNumber(DeckSheet::kNumberFont, NumberFont::kAlignLeft, 0, 30, m_attack, 0);
+    numbers->DrawNumber(DeckSheet::kNumberFont, NumberFont::kAlignLeft, 85, 0, m_defence, 0);
+    numbers->DrawString(DeckSheet::kNumberFont, NumberFont::kAlignLeft, 85, 30,
+                        IntervalText(m_attackIntervalMs).c_str(), 0);
     const double step = m_sprites->GetSymbolRect(kFilledBarSymbol).width - 4;
     for (int i = 0; i < kSpeedBarCount; ++i)
         m_sprites->DrawSymbol(i < m_speedBars ? kFilledBarSymbol : kEmptyBarSymbol, i * step, 65, 0, 0, 0, 1.0, 0);

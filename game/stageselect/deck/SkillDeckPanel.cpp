@@ -17,6 +17,7 @@
 #include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/stageselect/deck/DeckPageRequests.h"
+#include "game/stageselect/deck/DeckSheet.h"
 #include "game/stageselect/deck/DeckSlotButton.h"
 #include "game/stageselect/deck/SkillNameLabel.h"
 
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kStripAnimation = 6;
 constexpr double kCardWidth = 83.0;
 constexpr double kCardHeight = 85.0;
 constexpr double kSlotTopInStrip = 84.0;
@@ -32,11 +32,6 @@ constexpr int kColumns = 4;
 constexpr int kSkillTutorial = 9;
 constexpr int kLevelUpTutorialStep = 5;
 constexpr uint8_t kNotInDeck = 255;
-
-int OpenSlots()
-{
-    return Player()->GetPlayerValues()->deckCount;
-}
 
 } // namespace
 
@@ -72,7 +67,8 @@ bool SkillDeckPanel::Init(double listX, double listY, double deckX, double deckY
 
 void SkillDeckPanel::BuildSlots()
 {
-    const VtRect strip = m_pageSprites ? m_pageSprites->GetAnimationFrameRect(kStripAnimation, 0, 0) : VtRect();
+    const VtRect strip =
+        m_pageSprites ? m_pageSprites->GetAnimationFrameRect(DeckSheet::kStripAnimation, 0, 0) : VtRect();
     const double y = std::trunc(m_deckY + (strip.height - kSlotTopInStrip) / 2);
     for (int j = 0; j < kDeckSlots; ++j) {
         auto slot = std::make_unique<DeckSlotButton>();
@@ -184,7 +180,7 @@ void SkillDeckPanel::UpdateSkillCards()
 // Into the first open deck slot that is empty; nowhere when the open slots are full.
 void SkillDeckPanel::PlaceInDeck(SkillSlot* skill)
 {
-    const int open = std::min(OpenSlots(), kDeckSlots);
+    const int open = std::min(DeckPageRequests::OpenSlots(), kDeckSlots);
     for (int j = 0; j < open; ++j) {
         DeckSlotButton& slot = *m_deckSlots[static_cast<size_t>(j)];
         if (slot.GetRecord())
@@ -204,7 +200,7 @@ void SkillDeckPanel::UpdateDeckSlots()
             continue;
         if (slot.GetRecord()) {
             RemoveFromDeck(static_cast<int>(j));
-        } else if (static_cast<int>(j) >= OpenSlots()) {
+        } else if (static_cast<int>(j) >= DeckPageRequests::OpenSlots()) {
             DeckPageRequests::Close(&m_currentPopup);
             m_currentPopup = DeckPageRequests::OfferSlot();
         }

@@ -12,6 +12,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/NumberFont.h"
 #include "game/foundation/ui/TimeManager.h"
+#include "game/stageselect/deck/DeckSheet.h"
 #include "game/stageselect/deck/DeckSlotButton.h"
 #include "game/stageselect/deck/DeckSlotLock.h"
 #include "game/stageselect/deck/SkillDeckPanel.h"
@@ -21,17 +22,8 @@ namespace {
 
 constexpr int kPortraitBackSymbol = 68;
 constexpr int kPortraitFrameSymbol = 91;
-constexpr int kNoSelectionSymbol = 97;
 constexpr int kRemoveBadgeSymbol = 98;
-constexpr int kUsesAnimation = 48;
 constexpr int kPurchaseEffectAnimation = 50;
-constexpr int kNumberFont = 1;
-constexpr int kLeftAligned = 0;
-
-void DrawAnimationAt(SpriteDataManager* sprites, int animation, double elapsed, double x, double y)
-{
-    sprites->DrawAnimation(animation, elapsed, 0, x, y, 0, 0, 0, 1, 1, 1, SpriteDataManager::kFlipNone);
-}
 
 } // namespace
 
@@ -51,11 +43,11 @@ void SkillDeckPanel::Draw()
         return;
     const VtRect button = m_levelUpButton->GetRect();
     if (m_selected < 0)
-        m_pageSprites->DrawSymbol(kNoSelectionSymbol, button.x - 48, button.y + 35, 0, 0, 0, 1.0, 0);
+        m_pageSprites->DrawSymbol(DeckSheet::kNoSelectionSymbol, button.x - 48, button.y + 35, 0, 0, 0, 1.0, 0);
     if (m_purchaseTime != 0.0) {
         const VtRect screen = VtDevice_GetScreenRect();
-        DrawAnimationAt(m_pageSprites, kPurchaseEffectAnimation, TimeManager::Now() - m_purchaseTime,
-                        screen.x + screen.width / 2, screen.y + screen.height / 2);
+        DeckSheet::DrawAnimationAt(m_pageSprites, kPurchaseEffectAnimation, TimeManager::Now() - m_purchaseTime,
+                                   screen.x + screen.width / 2, screen.y + screen.height / 2);
     }
 }
 
@@ -72,7 +64,7 @@ void SkillDeckPanel::DrawPortrait() const
     Vtgraphic_ClipRect_Set(54 + dx, m_listY + 85 + dy, frame.width - 1, frame.height - 1);
     m_pageSprites->DrawSymbol(kPortraitBackSymbol, 60, m_listY + 100, 0, 0, 0, 1.0, 0);
     if (m_selected >= 0 && m_portraitSprites)
-        DrawAnimationAt(m_portraitSprites, m_selected, TimeManager::Now(), 125, m_listY + 160);
+        DeckSheet::DrawAnimationAt(m_portraitSprites, m_selected, TimeManager::Now(), 125, m_listY + 160);
     m_pageSprites->DrawSymbol(kPortraitFrameSymbol, 53, m_listY + 85, 0, 0, 0, 1.0, 0);
     Vtgraphic_State_Pop();
 }
@@ -83,13 +75,14 @@ void SkillDeckPanel::DrawSelectedSkill() const
     if (!skill || !m_levelUpButton || !m_pageSprites)
         return;
     const VtRect button = m_levelUpButton->GetRect();
-    DrawAnimationAt(m_pageSprites, m_levelUpLook, TimeManager::Now(), button.x, button.y);
+    DeckSheet::DrawAnimationAt(m_pageSprites, m_levelUpLook, TimeManager::Now(), button.x, button.y);
     m_levelUpButton->Draw();
     NumberFont* numbers = NumberFont::GetInstance();
-    numbers->DrawNumber(kNumberFont, kLeftAligned, static_cast<float>(button.x - 100), static_cast<float>(button.y),
-                        skill->count, 0);
-    const float width = numbers->MeasureNumber(kNumberFont, skill->count, 0).width;
-    DrawAnimationAt(m_pageSprites, kUsesAnimation, TimeManager::Now(), button.x - 100 + width + 5, button.y);
+    numbers->DrawNumber(DeckSheet::kNumberFont, NumberFont::kAlignLeft, static_cast<float>(button.x - 100),
+                        static_cast<float>(button.y), skill->count, 0);
+    const float width = numbers->MeasureNumber(DeckSheet::kNumberFont, skill->count, 0).width;
+    DeckSheet::DrawAnimationAt(m_pageSprites, DeckSheet::kUsesAnimation, TimeManager::Now(), button.x - 100 + width + 5,
+                               button.y);
 }
 
 void SkillDeckPanel::DrawDeck()

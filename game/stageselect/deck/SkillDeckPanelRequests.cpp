@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kFinished = 2;
-constexpr int kMessageParam = 24;
 constexpr int kShopButton = 11;
 constexpr int kCloseButton = 104;
 constexpr int kSlotConfirmButton = 19;
@@ -40,12 +39,10 @@ constexpr int kHundredUsesButton = 110;
 constexpr int kLevelUpConfirmButton = 37;
 constexpr int kSkillTutorial = 9;
 constexpr int kConfirmTutorialStep = 6;
-constexpr int kBlueAchievement = 3;
-constexpr int kLeafAchievement = 4;
 constexpr int kSkillLevelAchievement = 15;
 constexpr int kByteMask = 0xFF;
 constexpr const char* kUsesScript = "skillcount_buy.php";
-constexpr const char* kLevelUpScript = "level_up_skill.php";
+constexpr const char* kSkillLevelUpScript = "level_up_skill.php";
 
 int Blue()
 {
@@ -127,11 +124,12 @@ void SkillDeckPanel::RequestSkillCountBuy(int skill, int count)
     DeletePurchaseTransfer();
     DeckPageRequests::Close(&m_purchasePopup);
     if (!GameDataTable::GetInstance()->GetSkill(skill)) {
-        m_purchasePopup = DeckPageRequests::OpenMessage(kMessageParam, "skill_not_exist", {kShopButton});
+        m_purchasePopup =
+            DeckPageRequests::OpenMessage(DeckPageRequests::kMessageParam, "skill_not_exist", {kShopButton});
         return;
     }
     if (Blue() < PackPrice(Player()->GetSkillPrice(skill), count)) {
-        m_purchasePopup = DeckPageRequests::OpenMessage(kMessageParam, "serv_msg_104", {kShopButton});
+        m_purchasePopup = DeckPageRequests::OpenMessage(DeckPageRequests::kMessageParam, "serv_msg_104", {kShopButton});
         return;
     }
     RequestParams params = RequestParams::ForPlayer();
@@ -143,7 +141,7 @@ void SkillDeckPanel::RequestSkillCountBuy(int skill, int count)
         RXHttp::GetInstance()->SaveDataAndRequest(HP_SKILLCOUNT_BUY, url.c_str(), params);
     else
         StartPurchaseTransfer(url.c_str(), params);
-    m_purchasePopup = Popups()->OpenPopup(kPopupNetworkIndicator, kMessageParam, nullptr);
+    m_purchasePopup = Popups()->OpenPopup(kPopupNetworkIndicator, DeckPageRequests::kMessageParam, nullptr);
 }
 
 void SkillDeckPanel::StartPurchaseTransfer(const char* url, const RequestParams& params)
@@ -186,7 +184,7 @@ void SkillDeckPanel::RequestLevelUp()
     m_levelUpSkill = skill->skillIndex;
     RequestParams params;
     params.SetInt("seq", Player()->GetUserSeq()).SetInt("bySkillIndex", skill->skillIndex);
-    DeckPageRequests::Send(HP_LEVELUP_SKILL, kLevelUpScript, params);
+    DeckPageRequests::Send(HP_LEVELUP_SKILL, kSkillLevelUpScript, params);
 }
 
 void SkillDeckPanel::PollReplies()
@@ -266,8 +264,8 @@ void SkillDeckPanel::OnSkillCountBuyReply(const VtHttpDownload* download, int st
     if (XmlGetChildInt(server, "ret") != 0)
         ApplySkillCountBuy(*server);
     else
-        m_purchasePopup =
-            DeckPageRequests::OpenMessage(kMessageParam, XmlGetChildText(server, "retmsg"), {kShopButton});
+        m_purchasePopup = DeckPageRequests::OpenMessage(DeckPageRequests::kMessageParam,
+                                                        XmlGetChildText(server, "retmsg"), {kShopButton});
     m_pendingSkill = -1;
     m_pendingCount = 0;
     m_closeTime = TimeManager::Now() + kCloseDelay;
@@ -316,8 +314,8 @@ void SkillDeckPanel::OnLevelUpReply(RXHttpRequest& reply)
         return;
     }
     if (XmlGetChildInt(server, "bySuccess") != 1) {
-        m_currentPopup = DeckPageRequests::OpenMessage(kMessageParam, XmlGetChildText(server, "szMessage"),
-                                                       {kShopButton, kCloseButton});
+        m_currentPopup = DeckPageRequests::OpenMessage(
+            DeckPageRequests::kMessageParam, XmlGetChildText(server, "szMessage"), {kShopButton, kCloseButton});
         m_levelUpSkill = -1;
         return;
     }
@@ -334,7 +332,8 @@ void SkillDeckPanel::FinishLevelUp(SkillSlot* skill, int level)
     if (skill)
         skill->level = level;
     SoundManager::GetInstance()->PlaySound(kSoundLevelUp);
-    DeckPageRequests::CheckAchievements({kBlueAchievement, kLeafAchievement, kSkillLevelAchievement});
+    DeckPageRequests::CheckAchievements(
+        {DeckPageRequests::kBlueAchievement, DeckPageRequests::kLeafAchievement, kSkillLevelAchievement});
     m_levelUpSkill = -1;
 }
 

@@ -14,7 +14,6 @@ namespace {
 constexpr int kPlateSymbol = 122;
 constexpr int kPlateAnimation = 3;
 constexpr size_t kPlateLayer = 23;
-constexpr int kLeftAligned = 0;
 constexpr int kNameFontSize = 22;
 constexpr int kDescriptionFontSize = 15;
 const VtGraphic_Color kShadow = VtGraphic_Color::Make(0.2, 0.2, 0.2);
@@ -47,11 +46,12 @@ bool SkillNameLabel::Build(int skillIndex, SpriteDataManager* sprites)
     if (!skill)
         return false;
     StringManager* strings = StringManager::GetInstance();
-    m_nameText = strings->CreateString(m_rect, skill->name, kLeftAligned, kWhite, kNameFontSize, 0.0f, false);
+    m_nameText =
+        strings->CreateString(m_rect, skill->name, StringManager::kAlignLeft, kWhite, kNameFontSize, 0.0f, false);
     if (!m_nameText)
         return false;
     const VtRect descriptionBox = VtRect::Make(0, 0, m_rect.width, m_rect.height - m_nameText->GetSize().y);
-    m_descriptionText = strings->CreateString(descriptionBox, skill->description, kLeftAligned, kWhite,
+    m_descriptionText = strings->CreateString(descriptionBox, skill->description, StringManager::kAlignLeft, kWhite,
                                               kDescriptionFontSize, 0.0f, true);
     const VtPoint at = PlatePosition(sprites);
     m_rect.x = at.x + 6;

@@ -7,13 +7,12 @@
 
 namespace {
 
-constexpr int kBlizzardSkill = 10;
-constexpr int kTickSpread = 5;
+constexpr int kShardTickSpread = 5;
 
 } // namespace
 
 SkillBlizzard::SkillBlizzard(Scene* scene, const VtPoint& origin)
-    : Skill(scene, origin, kBlizzardSkill, kSoundBlizzardVolley, kTickSpread)
+    : Skill(scene, origin, kSkillIndex, kSoundBlizzardVolley, kShardTickSpread)
 {
 }
 

@@ -6,6 +6,9 @@
 
 class SkillBlizzard : public Skill {
   public:
+    // The skill's index in the skill table.
+    static constexpr int kSkillIndex = 10;
+
     // `origin`: the hero's position in pixels when the cast ended.
     SkillBlizzard(Scene* scene, const VtPoint& origin);
 

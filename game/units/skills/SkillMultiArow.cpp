@@ -8,12 +8,12 @@
 namespace {
 
 constexpr int kArrowSkill = 0;
-constexpr int kTickSpread = 15;
+constexpr int kArrowTickSpread = 15;
 
 } // namespace
 
 SkillMultiArow::SkillMultiArow(Scene* scene, const VtPoint& origin)
-    : Skill(scene, origin, kArrowSkill, kSoundMultiArrowVolley, kTickSpread)
+    : Skill(scene, origin, kArrowSkill, kSoundMultiArrowVolley, kArrowTickSpread)
 {
 }
 

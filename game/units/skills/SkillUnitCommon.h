@@ -14,8 +14,8 @@ class UnitBox2dObject;
 
 namespace SkillUnitCommon {
 
+using ::kDegreesPerRadian;
 using ::kPixelsPerMetre;
-constexpr double kDegreesPerRadian = 57.295779578;
 constexpr int kEnemyLayer = 1;
 
 // The enemy base's unit, or null.

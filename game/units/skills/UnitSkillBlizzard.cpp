@@ -15,6 +15,7 @@
 #include "game/units/BodyPlace.h"
 #include "game/units/UnitCharacter.h"
 #include "game/units/UnitKind.h"
+#include "game/units/skills/SkillBlizzard.h"
 #include "game/units/skills/SkillUnitCommon.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kLeftmost = 25;
-constexpr int kBlizzardSkill = 10;
 constexpr float kSpinPerSecond = 1000.0f;
 
 using SkillUnitCommon::kPixelsPerMetre;
@@ -73,7 +73,7 @@ bool UnitSkillBlizzard::Chill(UnitBasic* unit)
     if (!character)
         return false;
     SkillUnitCommon::LandHit(character, m_damage, HitKind::kDirect);
-    if (const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(kBlizzardSkill))
+    if (const SkillProperty* record = GameDataTable::GetInstance()->GetSkill(SkillBlizzard::kSkillIndex))
         character->ApplySlow(record->slowPerMille / 1000.0f, record->interval / 1000.0);
     SoundManager::GetInstance()->PlaySound(kSoundHit);
     character->AddEffect(kSheetAttackEffect, VtRand_Next() % 2 == 0 ? 3 : 2, GetDirection());

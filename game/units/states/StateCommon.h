@@ -13,10 +13,15 @@ class UnitCharacter;
 
 namespace StateCommon {
 
+using ::kDegreesPerRadian;
 using ::kPixelsPerMetre;
-constexpr double kDegreesPerRadian = 57.295779578;
 // 10 degrees in radians: the slope that makes walkers roll and sets the walking terrain.
 constexpr float kSteepSlope = 0.174532925f;
+// The battle's modes (SceneGame's battle mode) the states tell apart.
+constexpr int kStageBattle = 0;
+constexpr int kDefenceBattle = 1;
+// Defence mode: allies go no further right (metres).
+constexpr float kDefenceRightEdge = 29.0f;
 
 // The player's game speed (1, 1.5 or 2).
 float GameSpeed();

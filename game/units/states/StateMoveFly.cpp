@@ -20,13 +20,13 @@
 
 namespace {
 
+using StateCommon::kDefenceBattle;
+using StateCommon::kDefenceRightEdge;
 using StateCommon::kPixelsPerMetre;
 
 constexpr float kClimbSeconds = 0.2f;
-constexpr int kDefenceBattle = 1;
-constexpr float kDefenceRightEdge = 29.0f;
 // Flyers wrapped around come in this far above their base's unit.
-constexpr float kAboveBase = 4.21875f;
+constexpr float kFlightAboveBase = 4.21875f;
 
 const b2Body* BaseBody(const MapObject* base)
 {
@@ -76,7 +76,7 @@ bool WrapAround(UnitCharacter* unit, float* x, float* y)
             return false;
         *x = (map->GetMapWidth() + unit->GetWidth()) / static_cast<float>(kPixelsPerMetre);
         const b2Body* base = BaseBody(map->GetEnemyBase());
-        *y = base ? base->GetPosition().y - kAboveBase - cut : 0.0f;
+        *y = base ? base->GetPosition().y - kFlightAboveBase - cut : 0.0f;
         return true;
     }
     const SceneGame* battle = unit->GetBattleScene();
@@ -87,7 +87,7 @@ bool WrapAround(UnitCharacter* unit, float* x, float* y)
         return false;
     *x = -width;
     const b2Body* base = BaseBody(map->GetPlayerBase());
-    *y = base ? base->GetPosition().y - kAboveBase - cut : 0.0f;
+    *y = base ? base->GetPosition().y - kFlightAboveBase - cut : 0.0f;
     return true;
 }
 

@@ -23,13 +23,13 @@
 
 namespace {
 
+using StateCommon::kDefenceBattle;
+using StateCommon::kDefenceRightEdge;
+using StateCommon::kStageBattle;
 using StateCommon::kSteepSlope;
 
 constexpr float kGentleSlope = 0.3f;
-constexpr int kStageBattle = 0;
-constexpr int kDefenceBattle = 1;
-// Defence mode: allies go no further right; the hero no further left of the base.
-constexpr float kDefenceRightEdge = 29.0f;
+// Defence mode: the hero goes no further left of the base.
 constexpr float kHeroBaseLeash = 2.5f;
 // The hero stops this far before the enemy base's unit.
 constexpr float kBeforeEnemyBase = 2.03125f;

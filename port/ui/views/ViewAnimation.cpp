@@ -28,7 +28,7 @@ struct AnimationState {
     bool stepPosted = false;
 };
 
-AnimationState& State()
+AnimationState& SharedAnimations()
 {
     static AnimationState state;
     return state;
@@ -62,7 +62,7 @@ void PostStep();
 
 void Step()
 {
-    AnimationState& state = State();
+    AnimationState& state = SharedAnimations();
     state.stepPosted = false;
     const double now = Clock::Monotonic();
     std::vector<Running> running;
@@ -86,7 +86,7 @@ void Step()
 
 void PostStep()
 {
-    AnimationState& state = State();
+    AnimationState& state = SharedAnimations();
     if (state.stepPosted)
         return;
     state.stepPosted = true;
@@ -100,7 +100,7 @@ void ViewAnimation::Animate(const std::shared_ptr<View>& view, const Target& tar
 {
     if (!view)
         return;
-    AnimationState& state = State();
+    AnimationState& state = SharedAnimations();
     auto same = std::find_if(state.running.begin(), state.running.end(),
                              [&view](const Running& animation) { return animation.key == view.get(); });
     if (same != state.running.end()) {
@@ -133,15 +133,15 @@ void ViewAnimation::CrossDissolve(const std::shared_ptr<View>& view, double dura
 
 bool ViewAnimation::IsAnimating(const View& view)
 {
-    const std::vector<Running>& running = State().running;
+    const std::vector<Running>& running = SharedAnimations().running;
     return std::any_of(running.begin(), running.end(),
                        [&view](const Running& animation) { return animation.key == &view; });
 }
 
 void ViewAnimation::Reset()
 {
-    State().running.clear();
-    State().stepPosted = false;
+    SharedAnimations().running.clear();
+    SharedAnimations().stepPosted = false;
 }
 
 } // namespace ui

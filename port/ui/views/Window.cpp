@@ -24,7 +24,7 @@ struct WindowState {
     DrawList published;
 };
 
-WindowState& State()
+WindowState& SharedWindow()
 {
     static WindowState* state = new WindowState();
     return *state;
@@ -33,7 +33,7 @@ WindowState& State()
 std::vector<ViewController*> PresentedChain()
 {
     std::vector<ViewController*> chain;
-    if (ViewController* root = State().root.get())
+    if (ViewController* root = SharedWindow().root.get())
         for (ViewController* link = root->PresentedViewController().get(); link;
              link = link->PresentedViewController().get())
             chain.push_back(link);
@@ -42,7 +42,7 @@ std::vector<ViewController*> PresentedChain()
 
 void BeginTouch(const std::shared_ptr<View>& view, const Point& point)
 {
-    State().touched = view;
+    SharedWindow().touched = view;
     if (view)
         view->TouchesBegan(view->ConvertFromWindow(point));
 }
@@ -99,26 +99,26 @@ void AppendTree(DrawList& list, View& view)
 
 void Window::SetRootViewController(const std::shared_ptr<ViewController>& controller)
 {
-    State().root = controller;
+    SharedWindow().root = controller;
     View::Changed();
 }
 
 std::shared_ptr<ViewController> Window::RootViewController()
 {
-    return State().root;
+    return SharedWindow().root;
 }
 
 std::shared_ptr<ViewController> Window::GameViewController()
 {
-    if (!State().root)
+    if (!SharedWindow().root)
         SetRootViewController(std::make_shared<ViewController>());
-    return State().root;
+    return SharedWindow().root;
 }
 
 ViewController* Window::TopMostController()
 {
     const std::vector<ViewController*> chain = PresentedChain();
-    return chain.empty() ? State().root.get() : chain.back();
+    return chain.empty() ? SharedWindow().root.get() : chain.back();
 }
 
 Rect Window::FullScreenFrame()
@@ -131,13 +131,13 @@ void Window::PushAlert(const std::shared_ptr<AlertView>& alert)
 {
     if (!alert)
         return;
-    State().alerts.push_back(alert);
+    SharedWindow().alerts.push_back(alert);
     View::Changed();
 }
 
 void Window::RemoveAlert(const AlertView* alert)
 {
-    std::vector<std::shared_ptr<AlertView>>& alerts = State().alerts;
+    std::vector<std::shared_ptr<AlertView>>& alerts = SharedWindow().alerts;
     auto found = std::find_if(alerts.begin(), alerts.end(),
                               [alert](const std::shared_ptr<AlertView>& entry) { return entry.get() == alert; });
     if (found == alerts.end())
@@ -149,12 +149,12 @@ void Window::RemoveAlert(const AlertView* alert)
 
 std::vector<std::shared_ptr<AlertView>> Window::Alerts()
 {
-    return State().alerts;
+    return SharedWindow().alerts;
 }
 
 std::shared_ptr<AlertView> Window::FindAlert(int alertId)
 {
-    for (const std::shared_ptr<AlertView>& alert : State().alerts)
+    for (const std::shared_ptr<AlertView>& alert : SharedWindow().alerts)
         if (alert->Id() == alertId)
             return alert;
     return nullptr;
@@ -162,7 +162,7 @@ std::shared_ptr<AlertView> Window::FindAlert(int alertId)
 
 bool Window::PressModal(const Point& point)
 {
-    WindowState& state = State();
+    WindowState& state = SharedWindow();
     if (!state.alerts.empty()) {
         std::shared_ptr<AlertView> top = state.alerts.back();
         BeginTouch(HitIn(*top, point), point);
@@ -177,7 +177,7 @@ bool Window::PressModal(const Point& point)
 
 bool Window::PressOverGame(const Point& point)
 {
-    WindowState& state = State();
+    WindowState& state = SharedWindow();
     if (!state.root || !state.root->IsViewLoaded())
         return false;
     View& gameView = *state.root->RootView();
@@ -190,29 +190,29 @@ bool Window::PressOverGame(const Point& point)
 
 void Window::MoveTouch(const Point& point)
 {
-    if (std::shared_ptr<View> view = State().touched.lock())
+    if (std::shared_ptr<View> view = SharedWindow().touched.lock())
         view->TouchesMoved(view->ConvertFromWindow(point));
 }
 
 void Window::EndTouch(const Point& point)
 {
-    std::shared_ptr<View> view = State().touched.lock();
-    State().touched.reset();
+    std::shared_ptr<View> view = SharedWindow().touched.lock();
+    SharedWindow().touched.reset();
     if (view)
         view->TouchesEnded(view->ConvertFromWindow(point));
 }
 
 void Window::CancelTouch()
 {
-    std::shared_ptr<View> view = State().touched.lock();
-    State().touched.reset();
+    std::shared_ptr<View> view = SharedWindow().touched.lock();
+    SharedWindow().touched.reset();
     if (view)
         view->TouchesCancelled(Point());
 }
 
 bool Window::ScrollWheel(const Point& point, const Point& delta)
 {
-    WindowState& state = State();
+    WindowState& state = SharedWindow();
     const std::vector<ViewController*> chain = PresentedChain();
     std::shared_ptr<View> tree;
     if (!state.alerts.empty())
@@ -233,8 +233,8 @@ bool Window::TurnScreen(int orientation, double duration)
     if (top && !top->ShouldAutorotate(orientation))
         return false;
     std::vector<ViewController*> visible = PresentedChain();
-    if (State().root)
-        visible.insert(visible.begin(), State().root.get());
+    if (SharedWindow().root)
+        visible.insert(visible.begin(), SharedWindow().root.get());
     for (ViewController* controller : visible)
         controller->WillRotate(orientation, duration);
     Application::SetStatusBarOrientation(orientation);
@@ -249,7 +249,7 @@ bool Window::TurnScreen(int orientation, double duration)
 DrawList Window::BuildDrawList()
 {
     DrawList list;
-    WindowState& state = State();
+    WindowState& state = SharedWindow();
     if (state.root && state.root->IsViewLoaded())
         AppendTree(list, *state.root->RootView());
     for (ViewController* controller : PresentedChain())
@@ -262,7 +262,7 @@ DrawList Window::BuildDrawList()
 
 void Window::EndTurn()
 {
-    WindowState& state = State();
+    WindowState& state = SharedWindow();
     if (View::Revision() == state.publishedRevision)
         return;
     DrawList list = BuildDrawList();
@@ -273,14 +273,14 @@ void Window::EndTurn()
 
 DrawList Window::PublishedDrawList()
 {
-    WindowState& state = State();
+    WindowState& state = SharedWindow();
     std::lock_guard<std::mutex> lock(state.publishedMutex);
     return state.published;
 }
 
 void Window::Reset()
 {
-    WindowState& state = State();
+    WindowState& state = SharedWindow();
     // A view over a screen may keep that screen's controller (a notice keeps its parent):
     // taken down, it no longer keeps the dropped tree alive.
     for (ViewController* screen = state.root.get(); screen; screen = screen->PresentedViewController().get()) {

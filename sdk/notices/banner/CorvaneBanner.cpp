@@ -37,7 +37,6 @@ using port::ui::Size;
 
 namespace {
 
-constexpr const char* kClassName = "CorvaneBanner";
 constexpr const char* kExitImage = "BannerResource.bundle/exit.png";
 constexpr int kTrackingCategory = 2;
 constexpr int kDomainCategory = 1;
@@ -58,7 +57,7 @@ Rect RectAt(const Point& origin, const Size& size)
     return Rect::Make(origin.x, origin.y, size.width, size.height);
 }
 
-CVGameInfoLookup::Texts DialogTexts()
+CVGameInfoLookup::Texts BannerDialogTexts()
 {
     CVGameInfoLookup::Texts texts;
     texts.bundleName = "BannerResource";
@@ -143,7 +142,7 @@ std::shared_ptr<CorvaneBanner> CorvaneBanner::initWithGameCode_clientId_channel_
     options.ownerName = kClassName;
     options.gameUrl = banner->m_gameUrl;
     options.missingBundleConsoleLine = kMissingBundleLine;
-    options.texts = DialogTexts();
+    options.texts = BannerDialogTexts();
     std::weak_ptr<CorvaneBanner> weak = banner;
     options.negativeAnswer = [weak] {
         if (std::shared_ptr<CorvaneBanner> self = weak.lock())

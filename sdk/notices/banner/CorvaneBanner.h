@@ -118,6 +118,8 @@ class CorvaneBanner : public port::ui::View {
     const std::shared_ptr<CVGameInfoLookup>& gameInfo() const { return m_gameInfo; }
 
   private:
+    static constexpr const char* kClassName = "CorvaneBanner";
+
     std::shared_ptr<CorvaneBanner> Self();
     ImagePtr SkinImage(const std::string& name) const;
     port::ui::Size TabSize() const;

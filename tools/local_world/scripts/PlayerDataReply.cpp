@@ -19,11 +19,6 @@ namespace {
 
 using testsupport::XmlReply;
 
-std::string Number(int64_t value)
-{
-    return std::to_string(value);
-}
-
 } // namespace
 
 void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, const std::string& noticeUrl,
@@ -69,12 +64,13 @@ void PlayerDataReply::AddArmies(int seq, WorldStore& store, XmlReply* reply)
     std::vector<XmlReply::Fields> awakened;
     int deckIndex = 0;
     for (const ArmyRecord& army : store.Armies(seq)) {
-        rows.push_back({{"byArmyIndex", Number(army.index)},
-                        {"byArmyLevel", Number(army.level)},
-                        {"byDeckIndex", Number(deckIndex++)},
+        rows.push_back({{"byArmyIndex", std::to_string(army.index)},
+                        {"byArmyLevel", std::to_string(army.level)},
+                        {"byDeckIndex", std::to_string(deckIndex++)},
                         {"shEquipWeapon", "-1"},
                         {"shEquipHat", "-1"}});
-        awakened.push_back({{"armyindex", Number(army.index)}, {"awakelevel", Number(army.awakeLevel)}});
+        awakened.push_back(
+            {{"armyindex", std::to_string(army.index)}, {"awakelevel", std::to_string(army.awakeLevel)}});
     }
     reply->Rows("ArmyData", "data", rows).Rows("awakearmy", "data", awakened);
 }
@@ -84,10 +80,10 @@ void PlayerDataReply::AddSkills(int seq, WorldStore& store, XmlReply* reply)
     std::vector<XmlReply::Fields> rows;
     int deckIndex = 0;
     for (const SkillRecord& skill : store.Skills(seq)) {
-        rows.push_back({{"bySkillIndex", Number(skill.index)},
-                        {"bySkillLevel", Number(skill.level)},
-                        {"byDeckIndex", Number(deckIndex++)},
-                        {"nSkillCount", Number(skill.count)}});
+        rows.push_back({{"bySkillIndex", std::to_string(skill.index)},
+                        {"bySkillLevel", std::to_string(skill.level)},
+                        {"byDeckIndex", std::to_string(deckIndex++)},
+                        {"nSkillCount", std::to_string(skill.count)}});
     }
     reply->Rows("skilldata", "data", rows);
 }
@@ -96,10 +92,10 @@ void PlayerDataReply::AddPets(int seq, WorldStore& store, XmlReply* reply)
 {
     std::vector<XmlReply::Fields> rows;
     for (const PetRecord& pet : store.Pets(seq)) {
-        rows.push_back({{"byPetType", Number(pet.type)},
-                        {"byPetLevel", Number(pet.level)},
+        rows.push_back({{"byPetType", std::to_string(pet.type)},
+                        {"byPetLevel", std::to_string(pet.level)},
                         {"byPetCharacterIndex", "0"},
-                        {"nPetTotalExp", Number(pet.exp)}});
+                        {"nPetTotalExp", std::to_string(pet.exp)}});
     }
     reply->Rows("PetData", "data", rows);
 }
@@ -109,16 +105,16 @@ void PlayerDataReply::AddItems(int seq, WorldStore& store, XmlReply* reply)
     std::vector<XmlReply::Fields> rows;
     int64_t lastDbSeq = 0;
     for (const ItemRecord& item : store.Items(seq)) {
-        rows.push_back({{"nItemDBSeq", Number(item.dbSeq)},
-                        {"byItemType", Number(item.type)},
-                        {"shItemIndex", Number(item.index)},
-                        {"byItemGrade", Number(item.grade)},
-                        {"byUpgradeCount", Number(item.upgradeCount)},
-                        {"shUpgradeValue", Number(item.upgradeValue)},
-                        {"byOpt_1", Number(item.option1)},
-                        {"byOpt_2", Number(item.option2)},
-                        {"shOpt_Value_1", Number(item.optionValue1)},
-                        {"shOpt_Value_2", Number(item.optionValue2)}});
+        rows.push_back({{"nItemDBSeq", std::to_string(item.dbSeq)},
+                        {"byItemType", std::to_string(item.type)},
+                        {"shItemIndex", std::to_string(item.index)},
+                        {"byItemGrade", std::to_string(item.grade)},
+                        {"byUpgradeCount", std::to_string(item.upgradeCount)},
+                        {"shUpgradeValue", std::to_string(item.upgradeValue)},
+                        {"byOpt_1", std::to_string(item.option1)},
+                        {"byOpt_2", std::to_string(item.option2)},
+                        {"shOpt_Value_1", std::to_string(item.optionValue1)},
+                        {"shOpt_Value_2", std::to_string(item.optionValue2)}});
         lastDbSeq = std::max(lastDbSeq, item.dbSeq);
     }
     reply->Rows("ItemData", "data", rows).Int("lastitemdbseq", lastDbSeq);
@@ -128,11 +124,11 @@ void PlayerDataReply::AddStages(int seq, WorldStore& store, XmlReply* reply)
 {
     std::vector<XmlReply::Fields> rows;
     for (const StageRecord& stage : store.Stages(seq)) {
-        rows.push_back({{"worldindex", Number(stage.world)},
-                        {"stageindex", Number(stage.stage)},
-                        {"scorestar", Number(stage.stars)},
-                        {"playtime", Number(stage.playTime)},
-                        {"clearcount", Number(stage.clearCount)}});
+        rows.push_back({{"worldindex", std::to_string(stage.world)},
+                        {"stageindex", std::to_string(stage.stage)},
+                        {"scorestar", std::to_string(stage.stars)},
+                        {"playtime", std::to_string(stage.playTime)},
+                        {"clearcount", std::to_string(stage.clearCount)}});
     }
     reply->Rows("stageinfo", "data", rows);
 }

@@ -14,7 +14,8 @@
 
 namespace {
 
-enum Pose { kHold = 0, kRising = 1, kAiming = 2, kDiving = 3 };
+// The animation rows of its poses.
+enum DivePose { kHold = 0, kRising = 1, kAiming = 2, kDiving = 3 };
 
 constexpr float kSettleSeconds = 0.15f;
 constexpr float kDiveSeconds = 0.35f;

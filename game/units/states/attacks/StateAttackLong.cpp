@@ -18,8 +18,6 @@
 
 namespace {
 
-enum Pose { kCooling = 0, kWindUp = 2, kRelease = 3, kFlyerStrike = 4 };
-
 constexpr int kTripleShot = 256;
 constexpr int kPetFormRows = 7;
 constexpr int kObjects = 0x00c0;

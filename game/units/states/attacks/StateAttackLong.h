@@ -20,6 +20,9 @@ class StateAttackLong : public State<UnitCharacter> {
     static void Fire(UnitCharacter* unit, UnitBasic* target);
 
   private:
+    // The animation rows of its poses.
+    enum Pose { kCooling = 0, kWindUp = 2, kRelease = 3, kFlyerStrike = 4 };
+
     StateAttackLong() = default;
 
     static void Release(UnitCharacter* unit);

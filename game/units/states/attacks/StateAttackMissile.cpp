@@ -11,8 +11,6 @@
 
 namespace {
 
-enum Pose { kCooling = 0, kWindUp = 2, kRelease = 3 };
-
 constexpr int kVolley = 5;
 
 double Elapsed(const UnitCharacter* unit)

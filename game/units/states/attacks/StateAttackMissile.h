@@ -16,6 +16,9 @@ class StateAttackMissile : public State<UnitCharacter> {
     void Exit(UnitCharacter* unit) override;
 
   private:
+    // The animation rows of its poses.
+    enum Pose { kCooling = 0, kWindUp = 2, kRelease = 3 };
+
     StateAttackMissile() = default;
 
     static void Launch(UnitCharacter* unit, UnitBasic* target);

@@ -15,8 +15,6 @@
 
 namespace {
 
-enum Pose { kCooling = 0, kWindUp = 2, kStrike = 3, kSecondStrike = 4 };
-
 constexpr int kSmasherId = 3;
 constexpr int kRightSmasherId = 15;
 constexpr int kSwimmerId = 2;

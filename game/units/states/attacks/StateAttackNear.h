@@ -17,6 +17,9 @@ class StateAttackNear : public State<UnitCharacter> {
     void Exit(UnitCharacter* unit) override;
 
   private:
+    // The animation rows of its poses.
+    enum Pose { kCooling = 0, kWindUp = 2, kStrike = 3, kSecondStrike = 4 };
+
     StateAttackNear() = default;
 
     static void WaitForCooldown(UnitCharacter* unit, const UnitBasic* target);

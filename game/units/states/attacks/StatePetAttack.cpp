@@ -23,7 +23,6 @@
 
 namespace {
 
-enum Pose { kCooling = 0, kPetWindUp = 6, kPetStrike = 7 };
 enum PetAttackType { kClose = 0, kBreath = 6 };
 
 constexpr int kKnockAbility = 128;

@@ -18,6 +18,9 @@ class StatePetAttack : public State<UnitCharacter> {
     void Exit(UnitCharacter* unit) override;
 
   private:
+    // The animation rows of its poses.
+    enum Pose { kCooling = 0, kPetWindUp = 6, kPetStrike = 7 };
+
     StatePetAttack() = default;
 
     static void WindUp(UnitCharacter* unit, UnitBasic* target, const CharacterProperty& pet, bool knock);

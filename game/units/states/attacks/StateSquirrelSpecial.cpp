@@ -16,7 +16,8 @@
 
 namespace {
 
-enum Pose { kRecovering = 0, kClimbing = 1, kThrowing = 2, kThrown = 4 };
+// The animation rows of its poses.
+enum SquirrelPose { kRecovering = 0, kClimbing = 1, kThrowing = 2, kThrown = 4 };
 
 constexpr float kClimbDegrees = 12.0f;
 constexpr int kRowsPerCharacter = 6;

@@ -12,8 +12,6 @@
 
 namespace {
 
-enum Pose { kInTheAir = 0, kLanded = 1 };
-
 constexpr int kStormSkill = 2;
 constexpr double kAirborneSeconds = 0.5;
 constexpr double kDyingDelay = 0.15;

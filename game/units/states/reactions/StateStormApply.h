@@ -15,5 +15,8 @@ class StateStormApply : public State<UnitCharacter> {
     void Exit(UnitCharacter* unit) override;
 
   private:
+    // The animation rows of its poses.
+    enum Pose { kInTheAir = 0, kLanded = 1 };
+
     StateStormApply() = default;
 };

@@ -12,9 +12,9 @@ namespace localworld {
 
 namespace {
 
-constexpr int32_t kLeaf = 1 << 24;
+constexpr int32_t kLeafPriceFlag = 1 << 24;
 constexpr int32_t kAmountMask = 0xFFFFFF;
-constexpr int32_t kWords[] = {500, 1000, kLeaf | 20, kLeaf | 30};
+constexpr int32_t kWords[] = {500, 1000, kLeafPriceFlag | 20, kLeafPriceFlag | 30};
 // The slot count from which each further slot has its own price.
 constexpr int64_t kFirstPricedCount = 4;
 
@@ -33,7 +33,7 @@ bool DeckOpenPrices::Next(int64_t open, Payment* price)
     const int64_t last = static_cast<int64_t>(std::size(kWords)) - 1;
     const int32_t word = kWords[std::clamp<int64_t>(open - kFirstPricedCount, 0, last)];
     *price = Payment();
-    ((word & kLeaf) != 0 ? price->leaf : price->blue) = word & kAmountMask;
+    ((word & kLeafPriceFlag) != 0 ? price->leaf : price->blue) = word & kAmountMask;
     return true;
 }
 

@@ -9,9 +9,10 @@ namespace localworld {
 
 namespace {
 
-constexpr int32_t kLeaf = 1 << 24;
+constexpr int32_t kLeafPriceFlag = 1 << 24;
 constexpr int32_t kAmountMask = 0xFFFFFF;
-constexpr int32_t kWords[] = {200, 400, 600, 800, 1000, kLeaf | 10, kLeaf | 20, kLeaf | 30, kLeaf | 40};
+constexpr int32_t kWords[] = {
+    200, 400, 600, 800, 1000, kLeafPriceFlag | 10, kLeafPriceFlag | 20, kLeafPriceFlag | 30, kLeafPriceFlag | 40};
 
 } // namespace
 
@@ -27,7 +28,7 @@ bool BagExpansionPrices::Next(int64_t capacity, Price* price)
     if (capacity < kFirstCapacity || (capacity - kFirstCapacity) % kPlacesPerExpansion != 0 ||
         bought >= static_cast<int64_t>(std::size(kWords)))
         return false;
-    price->leaf = (kWords[bought] & kLeaf) != 0;
+    price->leaf = (kWords[bought] & kLeafPriceFlag) != 0;
     price->amount = kWords[bought] & kAmountMask;
     return true;
 }

@@ -4,15 +4,6 @@
 
 namespace localworld {
 
-namespace {
-
-std::string Number(int64_t value)
-{
-    return std::to_string(value);
-}
-
-} // namespace
-
 const std::vector<CurrencyProducts::Product>& CurrencyProducts::All()
 {
     static const std::vector<Product> products = {
@@ -36,13 +27,13 @@ const CurrencyProducts::Product* CurrencyProducts::Find(int64_t idx)
 void CurrencyProducts::AddList(testsupport::XmlReply* reply)
 {
     for (const Product& product : All()) {
-        reply->Row("data", {{"idx", Number(product.idx)},
-                            {"salestype", Number(product.salesType)},
-                            {"itemtype", Number(product.itemType)},
-                            {"dollar", Number(product.price)},
-                            {"won", Number(product.won)},
-                            {"basic", Number(product.basic)},
-                            {"bonus", Number(product.bonus)}});
+        reply->Row("data", {{"idx", std::to_string(product.idx)},
+                            {"salestype", std::to_string(product.salesType)},
+                            {"itemtype", std::to_string(product.itemType)},
+                            {"dollar", std::to_string(product.price)},
+                            {"won", std::to_string(product.won)},
+                            {"basic", std::to_string(product.basic)},
+                            {"bonus", std::to_string(product.bonus)}});
     }
     reply->Int("goldpaymenttype", 0);
 }
@@ -53,11 +44,11 @@ void CurrencyProducts::AddStoreCatalogue(testsupport::XmlReply* reply)
     for (const Product& product : All()) {
         if (!product.StorePaid())
             continue;
-        const std::string amount = Number(product.basic + product.bonus);
-        rows.push_back({{"idx", Number(product.idx)},
+        const std::string amount = std::to_string(product.basic + product.bonus);
+        rows.push_back({{"idx", std::to_string(product.idx)},
                         {"productid", product.storeProductId},
                         {"referencename", amount + " leaf"},
-                        {"price", Number(product.price)},
+                        {"price", std::to_string(product.price)},
                         {"quantity", "1"},
                         {"imageurl", ""},
                         {"description", amount + " leaf"},

@@ -17,11 +17,6 @@ constexpr int64_t kHeroExp = 2;
 constexpr int64_t kItem = 6;
 constexpr int64_t kNotPaid = 2;
 
-std::string Number(int64_t value)
-{
-    return std::to_string(value);
-}
-
 int64_t Drawn(const std::map<int64_t, int64_t>& draws, int64_t rank)
 {
     const auto found = draws.find(rank);
@@ -46,14 +41,14 @@ void LotteryScripts::List(testsupport::XmlReply* reply)
     const std::map<int64_t, int64_t> draws = m_store.LotteryDraws();
     std::vector<testsupport::XmlReply::Fields> rows;
     for (const Card& card : Cards()) {
-        rows.push_back({{"rank", Number(card.rank)},
-                        {"maxgoods", Number(card.prizes)},
-                        {"remaingoods", Number(card.prizes - Drawn(draws, card.rank))},
-                        {"goodstype", Number(card.goodsType)},
-                        {"data1", Number(card.data1)},
-                        {"data2", Number(card.data2)},
-                        {"data3", Number(card.data3)},
-                        {"data4", Number(card.data4)},
+        rows.push_back({{"rank", std::to_string(card.rank)},
+                        {"maxgoods", std::to_string(card.prizes)},
+                        {"remaingoods", std::to_string(card.prizes - Drawn(draws, card.rank))},
+                        {"goodstype", std::to_string(card.goodsType)},
+                        {"data1", std::to_string(card.data1)},
+                        {"data2", std::to_string(card.data2)},
+                        {"data3", std::to_string(card.data3)},
+                        {"data4", std::to_string(card.data4)},
                         {"specialtype", ""}});
     }
     int64_t tickets = 0;
@@ -137,7 +132,7 @@ void LotteryScripts::AddTickets(const std::map<int64_t, int64_t>& draws, testsup
     CountTickets(draws, &tickets, &drawn);
     reply->Int("v_tickettotal", tickets).Int("v_ticketout", drawn);
     for (const Card& card : Cards())
-        reply->Int("v_ticketremain" + Number(card.rank - 1), card.prizes - Drawn(draws, card.rank));
+        reply->Int("v_ticketremain" + std::to_string(card.rank - 1), card.prizes - Drawn(draws, card.rank));
 }
 
 } // namespace localworld

@@ -21,11 +21,6 @@ constexpr int64_t kSamplePetType = testsupport::SampleGameData::kSamplePetType;
 static_assert(kSamplePetType * kRecordsPerType + kFirstRecordOffset == testsupport::MinimumGameData::kFirstPet,
               "the sample pet's level-1 record is the first pet of the tables");
 
-std::string Number(int64_t value)
-{
-    return std::to_string(value);
-}
-
 } // namespace
 
 void PetScripts::Collection(const AccountRecord& account, const ScriptParams&, testsupport::XmlReply* reply)
@@ -39,13 +34,13 @@ void PetScripts::Collection(const AccountRecord& account, const ScriptParams&, t
         }
     }
     reply->Int("limitlevel", kMaximumLevel);
-    reply->Row("data", {{"pettype", Number(kSamplePetType)},
+    reply->Row("data", {{"pettype", std::to_string(kSamplePetType)},
                         {"pethave", owned ? "1" : "0"},
-                        {"petlv", Number(level)},
+                        {"petlv", std::to_string(level)},
                         {"combineenable", "0"},
                         {"leaf", "0"},
-                        {"blue", Number(kBluePrice)},
-                        {"shopidx", Number(kSamplePetType)},
+                        {"blue", std::to_string(kBluePrice)},
+                        {"shopidx", std::to_string(kSamplePetType)},
                         {"dogamorder", "1"}});
 }
 
