@@ -1,10 +1,13 @@
 // Cost of a stage battle frame as a player's window shows it: 1136 x 640 pixels at 2 pixels per
 // point (the logical screen 800 x 450), a 6000 px map, the camera held on the map's middle.
 // Cases: 200 walking characters spread over the map (half per side), and packed fights of 200
-// and 500 characters, two facing groups ranked from the middle outwards, after a second of
-// fighting. Timed on the thread's CPU clock (the software rasteriser draws on the calling
-// thread), with the clocks ticked before each sample as a frame ticks them, so bodies move and
-// die as in a battle:
+// and 500 characters, two facing groups ranked from the middle outwards, timed from five
+// seconds into the fight, when both groups are locked together on screen and the front ranks
+// strike and die: the frames a player meets at their heaviest (about 60 draw calls for 500).
+// Timed by the wall clock; the software rasteriser draws on the calling thread alone (the
+// program sets LP_NUM_THREADS before the GL context is made), so a frame's figure is one
+// core's whatever cores the bench is given. The clocks tick before each sample as a frame
+// ticks them, so bodies move and die as in a battle:
 // - BM_BattleUpdate: the battle's update; right after each update the physics step alone runs
 //   on the same world, and step_ms and update_per_step come from these interleaved samples;
 // - BM_BattleFrame: a whole frame through the scene manager (update, draw, present) ending with
@@ -31,9 +34,9 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,25 +65,21 @@ constexpr int kStartFrames = 1200;
 // The fight: the groups meet at the middle, each unit this far behind the one before it.
 constexpr float kFightGap = 40.0f;
 constexpr float kRankSpacing = 6.0f;
-constexpr int kWarmUpFrames = 60;
+// Walkers settle for a second; a fight runs five seconds before it is timed.
+constexpr int kWalkWarmUpFrames = 60;
+constexpr int kFightWarmUpFrames = 300;
 // Two seconds of battle per case.
 constexpr int kTimedFrames = 120;
 constexpr GlTestContext::Window kWindow{1136, 640, 2.0};
 
 enum Formation { kSpread = 0, kFacing = 1 };
 
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
+// Wall-clock seconds the work takes.
 double Timed(const std::function<void()>& work)
 {
-    const double start = ThreadSeconds();
+    const auto start = std::chrono::steady_clock::now();
     work();
-    return ThreadSeconds() - start;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // A battle of `characters` walking characters, half per side, started on the wide map and
@@ -111,7 +110,7 @@ class BattleBench {
             AddFacingGroups(characters);
         else
             AddWalkers(characters);
-        m_world.Frames(kWarmUpFrames);
+        m_world.Frames(formation == kFacing ? kFightWarmUpFrames : kWalkWarmUpFrames);
     }
 
     SceneGame* Battle() const { return m_battle; }
@@ -271,6 +270,9 @@ int main(int argc, char** argv)
     ::setenv("ALSOFT_DRIVERS", "null", 0);
     ::setenv("EGL_PLATFORM", "surfaceless", 0);
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    // The software rasteriser draws on the calling thread alone, so a frame's figure is one
+    // core's whatever cores the bench is given.
+    ::setenv("LP_NUM_THREADS", "0", 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
