@@ -4,8 +4,9 @@
 // texture bind cache every textured draw goes through. Every vertex is taken into clip space
 // here (the projection and model-view folded in the way GL folds them). Textured pieces wait
 // in the sprite batch, so consecutive pieces on one texture go out in one draw call; a piece
-// wholly off screen, or without alpha, is dropped before it binds anything. Scratch buffers
-// only grow.
+// wholly off screen, or with an alpha that rounds to 0, is dropped before it binds anything.
+// Each piece tells the batch where it lies and, from its texture's opaque texels, which of its
+// pixels it paints opaque. Scratch buffers only grow.
 
 #include "engine/graphics/VtGraphicSpriteBatch2D.h"
 #include "engine/platform/system/VtPoint.h"
@@ -16,6 +17,8 @@ class VtGraphicGLState;
 class VtGraphicResourceManager2D;
 class VtGraphicStateStack;
 class VtGraphicTexture2D;
+class VtGraphicTexture2D_IOS;
+class VtTextureOpacity;
 struct TAG_Texture2D_TexturePoint;
 struct TAG_Texture2D_VertexPoint;
 
@@ -27,12 +30,11 @@ class VtGraphicDrawer2D {
     VtGraphicDrawer2D(const VtGraphicDrawer2D&) = delete;
     VtGraphicDrawer2D& operator=(const VtGraphicDrawer2D&) = delete;
 
-    // Binds the texture unless it was the last one bound through here; pieces waiting on the
-    // texture bound before are drawn first.
+    // Pieces from here on are drawn with the texture (bound when they are drawn).
     void Texture_Bind(VtGraphicTexture2D* texture);
     // Called by every new texture, which may reuse an address or a GL name.
     void Texture_ForgetBound();
-    // Called before a texture's GL texture is deleted or replaced: pieces waiting on it are drawn.
+    // Called before a texture's GL texture is deleted or replaced: waiting pieces are drawn.
     void Texture_Release(const VtGraphicTexture2D* texture);
     // Draws the waiting pieces: before anything reads pixels or calls GL itself.
     void Batch_Flush();
@@ -60,6 +62,15 @@ class VtGraphicDrawer2D {
                         const TAG_Texture2D_VertexPoint* vertices, const TAG_Texture2D_TexturePoint* texturePoints);
 
   private:
+    // Where the piece lies and which of its pixels it paints opaque; `opacity` is null when the
+    // piece cannot paint opaque pixels (its alpha, blend function or logic op).
+    void Footprint_Find(const float* clip, int count, const TAG_Texture2D_TexturePoint* texturePoints,
+                        const VtTextureOpacity* opacity, const VtGraphicTexture2D_IOS* platform,
+                        VtGraphicSpriteBatch2D::Footprint* footprint) const;
+    static bool QuadCorners(const float* clip, const TAG_Texture2D_TexturePoint* texturePoints, int corners[4]);
+    void OpaqueArea_Find(const float* clip, const TAG_Texture2D_TexturePoint* texturePoints, const float texels[4],
+                         const VtTextureOpacity& opacity, float textureWidth, float textureHeight,
+                         VtGraphicSpriteBatch2D::Footprint* footprint) const;
     void Primitive_Begin() const;
     void Primitive_End() const;
     // Takes the first `count` points of the point buffer (x, y pairs in the current model-view's

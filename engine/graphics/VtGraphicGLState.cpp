@@ -13,8 +13,6 @@ namespace {
 
 // Pieces closer than this to the visible area are drawn anyway.
 constexpr float kCullMarginPixels = 1.0f;
-// How far GL's own vertex positions may stray from the ones computed here.
-constexpr float kEdgeSlackPixels = 1.0f / 16;
 
 // Whether the scissor box (x, y, width, height) holds every pixel of the inclusive range
 // (left, bottom, right, top); an empty range fits in any box.
@@ -27,6 +25,28 @@ bool BoxHolds(const int box[4], const int range[4])
 
 } // namespace
 
+void VtGraphicGLState::Batch_Set(VtGraphicSpriteBatch2D* batch)
+{
+    m_batch = batch;
+    ClipBox_Send();
+}
+
+void VtGraphicGLState::ClipBox_Send() const
+{
+    if (!m_batch)
+        return;
+    if ((m_known & (kViewport | kScissor)) != (kViewport | kScissor)) {
+        m_batch->ClipBox_Clear();
+        return;
+    }
+    const int left = std::max(m_viewport[0], m_heldScissor[0]);
+    const int bottom = std::max(m_viewport[1], m_heldScissor[1]);
+    const int right = std::min(m_viewport[0] + m_viewport[2], m_heldScissor[0] + m_heldScissor[2]);
+    const int top = std::min(m_viewport[1] + m_viewport[3], m_heldScissor[1] + m_heldScissor[3]);
+    const int box[4] = {left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
+    m_batch->ClipBox_Set(box);
+}
+
 void VtGraphicGLState::Batch_Flush() const
 {
     if (m_batch)
@@ -37,6 +57,7 @@ void VtGraphicGLState::Forget()
 {
     Batch_Flush();
     m_known = 0;
+    ClipBox_Send();
 }
 
 void VtGraphicGLState::Restore()
@@ -79,6 +100,7 @@ void VtGraphicGLState::Viewport_Set(const VtRect& viewport)
 void VtGraphicGLState::Viewport_Apply() const
 {
     glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
+    ClipBox_Send();
 }
 
 void VtGraphicGLState::Scissor_Set(int x, int y, int width, int height)
@@ -120,6 +142,7 @@ void VtGraphicGLState::Scissor_SyncFor(const float* clip, int count, int stride)
 void VtGraphicGLState::Scissor_Apply() const
 {
     glScissor(m_heldScissor[0], m_heldScissor[1], m_heldScissor[2], m_heldScissor[3]);
+    ClipBox_Send();
 }
 
 void VtGraphicGLState::Lighting_Set(bool on)
@@ -180,16 +203,22 @@ void VtGraphicGLState::FrameBuffer_Bind(unsigned frameBuffer)
     port::GlFramebufferOES::Bind(frameBuffer);
 }
 
+bool VtGraphicGLState::WindowPoint(const float* clip, float* x, float* y) const
+{
+    const float w = clip[3];
+    if (!(w > 0.0f))
+        return false;
+    *x = (clip[0] / w + 1.0f) * 0.5f * static_cast<float>(m_viewport[2]) + static_cast<float>(m_viewport[0]);
+    *y = (clip[1] / w + 1.0f) * 0.5f * static_cast<float>(m_viewport[3]) + static_cast<float>(m_viewport[1]);
+    return true;
+}
+
 bool VtGraphicGLState::WindowBounds(const float* clip, int count, int stride, float bounds[4]) const
 {
     for (int i = 0; i < count; ++i, clip += stride) {
-        const float w = clip[3];
-        if (!(w > 0.0f))
+        float x = 0.0f, y = 0.0f;
+        if (!WindowPoint(clip, &x, &y))
             return false;
-        const float x =
-            (clip[0] / w + 1.0f) * 0.5f * static_cast<float>(m_viewport[2]) + static_cast<float>(m_viewport[0]);
-        const float y =
-            (clip[1] / w + 1.0f) * 0.5f * static_cast<float>(m_viewport[3]) + static_cast<float>(m_viewport[1]);
         bounds[0] = i == 0 ? x : std::min(bounds[0], x);
         bounds[1] = i == 0 ? y : std::min(bounds[1], y);
         bounds[2] = i == 0 ? x : std::max(bounds[2], x);

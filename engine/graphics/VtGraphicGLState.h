@@ -16,8 +16,11 @@ class VtGraphicSpriteBatch2D;
 
 class VtGraphicGLState {
   public:
+    // How far GL's own vertex positions may stray from the ones computed here.
+    static constexpr float kEdgeSlackPixels = 1.0f / 16;
+
     // The batch drawn before a change (the drawer's own); null while there is none.
-    void Batch_Set(VtGraphicSpriteBatch2D* batch) { m_batch = batch; }
+    void Batch_Set(VtGraphicSpriteBatch2D* batch);
     // Draws the waiting sprite batch.
     void Batch_Flush() const;
     void Forget();
@@ -42,14 +45,20 @@ class VtGraphicGLState {
     // Whether triangles with these clip-space vertices (x, y, z, w each, `stride` floats
     // apart) lie wholly outside the scissored viewport, more than a pixel away from it.
     bool IsOffscreen(const float* clip, int count, int stride) const;
+    // The window position (pixels, y up) of a clip-space vertex; false when it lies behind the eye.
+    bool WindowPoint(const float* clip, float* x, float* y) const;
+    // The window-space bounds (x0, y0, x1, y1) of clip-space vertices; false when one lies behind
+    // the eye.
+    bool WindowBounds(const float* clip, int count, int stride, float bounds[4]) const;
 
   private:
     enum Value { kViewport = 1, kScissor = 2, kLighting = 4, kLightColor = 8, kLogicOp = 16 };
 
     void Viewport_Apply() const;
     void Scissor_Apply() const;
-    // The window-space bounds of clip-space vertices; false when one lies behind the eye.
-    bool WindowBounds(const float* clip, int count, int stride, float bounds[4]) const;
+    // Tells the batch the box its pieces may change: the viewport cut by the scissor box GL
+    // holds, or none while either is unknown.
+    void ClipBox_Send() const;
     void Lighting_Apply() const;
     void LightColor_Apply() const;
     void LogicOp_Apply() const;

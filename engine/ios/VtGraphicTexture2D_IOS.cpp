@@ -102,6 +102,7 @@ bool VtGraphicTexture2D_IOS::initWithData(const void* data, int pixelFormat, uns
                                           VtPoint contentSize)
 {
     VertexBuffer_Initialize();
+    m_opacity.reset();
     GlPixelFormat gl{};
     if (!GlFormatOf(pixelFormat, &gl)) {
         VtDebug_Log("VtGraphicTexture2D_IOS : unknown pixel format %d", pixelFormat);
@@ -147,6 +148,11 @@ bool VtGraphicTexture2D_IOS::UploadPicture(const uint8_t* picture, int pictureWi
         initWithData(fillsTexture ? picture : padded.data(), pixelFormat, static_cast<unsigned>(textureWidth),
                      static_cast<unsigned>(textureHeight), contentSize);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (uploaded && pixelFormat == kRGB565)
+        m_opacity = VtTextureOpacity::Opaque(textureWidth, textureHeight);
+    else if (uploaded && pixelFormat == kRGBA8888)
+        m_opacity = VtTextureOpacity::FromAlpha(picture + 3, 4, static_cast<size_t>(pictureWidth) * 4, width, height,
+                                                textureWidth, textureHeight);
     return uploaded;
 }
 

@@ -5,9 +5,11 @@
 // polygon vertex buffer groups only grow.
 
 #include "engine/graphics/VtGraphicSpriteBatch2D.h"
+#include "engine/graphics/VtTextureOpacity.h"
 #include "engine/platform/system/VtPoint.h"
 
 #include <cstdint>
+#include <optional>
 
 class VtGraphicTexture2D;
 
@@ -74,6 +76,8 @@ class VtGraphicTexture2D_IOS {
     int ImageWidth() const { return m_nImageWidth; }
     int ImageHeight() const { return m_nImageHeight; }
     VtPoint StringDrawingSize() const { return m_stringDrawingSize; }
+    // Its opaque texels, known for pictures and 8888 pixel buffers; null for the others.
+    const VtTextureOpacity* Opacity() const { return m_opacity ? &*m_opacity : nullptr; }
 
   private:
     // Texture storage of the texture size with the picture (packed rows of the format) in its top-left
@@ -103,4 +107,5 @@ class VtGraphicTexture2D_IOS {
     VtPoint m_stringDrawingSize;
     TAG_Texture2D_Buffer m_bufferGroupList[2] = {};
     int m_bufferDrawIndex = 0;
+    std::optional<VtTextureOpacity> m_opacity;
 };

@@ -92,14 +92,18 @@ TEST(Drawer, SameTextureBindsOnceUntilANewTextureIsCreated)
     const GLint name = static_cast<GLint>(texture->GetTextureName());
     ASSERT_NE(0, name);
 
+    // A piece binds its texture when it is drawn, as the batch is.
     drawer.Image_Draw(texture, 0, 0, 4, 4, 0, 0, 0);
+    drawer.Batch_Flush();
     EXPECT_EQ(name, BoundTexture());
     glBindTexture(GL_TEXTURE_2D, 0);
     drawer.Image_Draw(texture, 0, 0, 4, 4, 0, 0, 0);
+    drawer.Batch_Flush();
     EXPECT_EQ(0, BoundTexture()) << "the cache skipped the second bind";
 
     VtGraphicTexture2D* other = NewOpaqueTexture();
     drawer.Image_Draw(texture, 0, 0, 4, 4, 0, 0, 0);
+    drawer.Batch_Flush();
     EXPECT_EQ(name, BoundTexture());
     delete other;
     delete texture;

@@ -50,6 +50,24 @@ std::unique_ptr<VtGraphicTexture2D> NewGradientSheet()
     return NewTexture(kSheetSize, rgba);
 }
 
+// Opaque texels of their own colours but for transparent lines every 16 texels (or none): a
+// piece from inside one cell paints its middle opaque and lets its edges show what lies under.
+std::unique_ptr<VtGraphicTexture2D> NewOpaqueSheet(bool withLines)
+{
+    std::vector<uint8_t> rgba(kSheetSize * kSheetSize * 4);
+    for (int y = 0; y < kSheetSize; ++y) {
+        for (int x = 0; x < kSheetSize; ++x) {
+            uint8_t* pixel = &rgba[(y * kSheetSize + x) * 4];
+            const bool line = withLines && (x % 16 == 0 || y % 16 == 0);
+            pixel[0] = static_cast<uint8_t>(255 - x * 3);
+            pixel[1] = static_cast<uint8_t>(y * 4);
+            pixel[2] = static_cast<uint8_t>((x * y) % 256);
+            pixel[3] = line ? 0 : 255;
+        }
+    }
+    return NewTexture(kSheetSize, rgba);
+}
+
 std::unique_ptr<VtGraphicTexture2D> NewPlainTexture(uint8_t r, uint8_t g, uint8_t b)
 {
     const uint8_t colour[4] = {r, g, b, 255};
@@ -79,6 +97,45 @@ std::vector<Piece> OverlappingPieces()
         p.width = 30 + i % 12;
         p.height = 24 + i % 9;
         pieces.push_back(p);
+    }
+    return pieces;
+}
+
+// Unfaded pieces of the sheet's cells piled up: upright ones at fractional places and sizes,
+// mirrored and turned ones among them; one in three drawn over by a larger one, one in four by
+// one of the same place and size, the others by two of its size that meet over its middle.
+std::vector<Piece> PiledCellPieces()
+{
+    std::vector<Piece> pieces;
+    for (int i = 0; i < 60; ++i) {
+        Piece p;
+        p.x = 200.0 + (i % 10) * 13.37;
+        p.y = 150.0 + (i % 6) * 11.9;
+        p.scaleX = (i % 7 == 0 ? -1.0 : 1.0) * (1.0 + 0.25 * (i % 5));
+        p.scaleY = 1.0 + 0.5 * (i % 3);
+        p.angle = i % 9 == 4 ? 17.0 : 0.0;
+        p.alpha = 1.0;
+        p.sourceX = 16 * (i % 4) + 1;
+        p.sourceY = 16 * ((i / 4) % 4) + 1;
+        p.width = 15;
+        p.height = 15;
+        pieces.push_back(p);
+        Piece over = p;
+        over.sourceX = 16 * ((i + 1) % 4) + 1;
+        if (i % 3 == 0) {
+            over.scaleX *= 2.0;
+            over.scaleY *= 2.0;
+            pieces.push_back(over);
+        } else if (i % 4 == 0) {
+            pieces.push_back(over);
+        } else if (p.angle == 0.0) {
+            const double halfWidth = p.width * std::fabs(p.scaleX) / 2;
+            for (const double side : {-1.0, 1.0}) {
+                Piece half = over;
+                half.x = p.x + side * halfWidth;
+                pieces.push_back(half);
+            }
+        }
     }
     return pieces;
 }
@@ -145,6 +202,28 @@ void ClearGrey()
     Vtgraphic_Clear(0.25, 0.25, 0.25);
 }
 
+// The pixels of the pieces on grey, drawn one by one with GL's own matrices and blending.
+std::vector<uint8_t> DrawnWithGlMatrices(const GlTestContext& gl, const VtGraphicTexture2D& sheet,
+                                         const std::vector<Piece>& pieces)
+{
+    ClearGrey();
+    for (const Piece& p : pieces)
+        DrawWithGlMatrices(sheet, p);
+    std::vector<uint8_t> pixels = gl.ReadPixels();
+    RestoreIdentityMatrices();
+    return pixels;
+}
+
+// The pixels of the pieces on grey, drawn by the engine.
+std::vector<uint8_t> DrawnWithTheEngine(const GlTestContext& gl, VtGraphicTexture2D& sheet,
+                                        const std::vector<Piece>& pieces)
+{
+    ClearGrey();
+    for (const Piece& p : pieces)
+        DrawWithTheEngine(sheet, p);
+    return gl.ReadPixels();
+}
+
 TEST(SpriteBatch, PiecesOnOneTextureGoOutInOneCallOnThePixelsGlsOwnTransformGives)
 {
     GlTestContext gl(800, 480, 2.0);
@@ -152,20 +231,31 @@ TEST(SpriteBatch, PiecesOnOneTextureGoOutInOneCallOnThePixelsGlsOwnTransformGive
     std::unique_ptr<VtGraphicTexture2D> sheet = NewGradientSheet();
     const std::vector<Piece> pieces = OverlappingPieces();
 
-    ClearGrey();
-    for (const Piece& p : pieces)
-        DrawWithGlMatrices(*sheet, p);
-    const std::vector<uint8_t> expected = gl.ReadPixels();
-    RestoreIdentityMatrices();
-
-    ClearGrey();
+    const std::vector<uint8_t> expected = DrawnWithGlMatrices(gl, *sheet, pieces);
     GlCallCounter::Reset();
-    for (const Piece& p : pieces)
-        DrawWithTheEngine(*sheet, p);
-    const std::vector<uint8_t> actual = gl.ReadPixels();
+    const std::vector<uint8_t> actual = DrawnWithTheEngine(gl, *sheet, pieces);
 
     EXPECT_EQ(1, GlCallCounter::Read().drawCalls);
     EXPECT_TRUE(testsupport::ImagesMatch(actual, expected, gl.PixelWidth(), gl.PixelHeight(), 0));
+}
+
+// Opaque pieces go out without blending and pieces painted over are left out: neither may
+// change a pixel of what GL's own blending of every piece, one by one, gives.
+TEST(SpriteBatch, PiecesPaintedOverAndOpaquePiecesGiveThePixelsOfEveryPieceBlended)
+{
+    GlTestContext gl(800, 480, 2.0);
+    ASSERT_TRUE(gl.IsValid());
+    const std::vector<Piece> cases[] = {PiledCellPieces(), OverlappingPieces()};
+    for (bool withLines : {true, false}) {
+        std::unique_ptr<VtGraphicTexture2D> sheet = NewOpaqueSheet(withLines);
+        for (const std::vector<Piece>& pieces : cases) {
+            const std::vector<uint8_t> expected = DrawnWithGlMatrices(gl, *sheet, pieces);
+            const std::vector<uint8_t> actual = DrawnWithTheEngine(gl, *sheet, pieces);
+            EXPECT_TRUE(testsupport::ImagesMatch(actual, expected, gl.PixelWidth(), gl.PixelHeight(), 0))
+                << (withLines ? "cells with transparent lines between them" : "an opaque sheet") << ", "
+                << pieces.size() << " pieces";
+        }
+    }
 }
 
 TEST(SpriteBatch, AStateChangeBetweenTwoPiecesEndsTheBatchOnlyWhenGlMustChange)
@@ -268,11 +358,12 @@ TEST(SpriteBatch, APieceWhollyOffScreenIsNotSentAndAPartlyVisibleOneIs)
     }
 }
 
-TEST(SpriteBatch, APieceWithoutAlphaIsNotSent)
+// Under half an 8-bit step an alpha rounds to 0 and the piece changes no pixel.
+TEST(SpriteBatch, APieceWhoseAlphaRoundsToNothingIsNotSent)
 {
     GlTestContext gl;
     std::unique_ptr<VtGraphicTexture2D> white = NewPlainTexture(255, 255, 255);
-    for (const auto& [alpha, drawn] : {std::pair{0.0, 0L}, {0.01, 1L}}) {
+    for (const auto& [alpha, drawn] : {std::pair{0.0, 0L}, {0.4 / 255, 0L}, {0.6 / 255, 1L}, {0.01, 1L}}) {
         ClearGrey();
         GlCallCounter::Reset();
         Vtgraphic_State_Push();
