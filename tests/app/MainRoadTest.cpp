@@ -266,6 +266,13 @@ void EnterTheLobby(MainRoadApp& road)
     ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
 }
 
+// A fresh launch's language, then the lobby as a guest who has played the first lesson.
+void EnterAsNewGuest(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+}
+
 // What may have taken a tap meant for the lobby's home screen, for a failure message.
 std::string LobbyHomeState()
 {
@@ -1350,7 +1357,7 @@ TEST(MainRoadResult, ItsNextButtonLeavesForTheLobbyAndItsRetryButtonStartsTheSta
     MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
-    ASSERT_NO_FATAL_FAILURE(LobbyRoad::EnterAsNewGuest(road));
+    ASSERT_NO_FATAL_FAILURE(EnterAsNewGuest(road));
     ChooseTheDoubleSpeed();
     ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
     ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
@@ -1391,7 +1398,7 @@ TEST(MainRoadMemory, RoundTripsThroughABattleGiveTheirMemoryBack)
     MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
-    ASSERT_NO_FATAL_FAILURE(LobbyRoad::EnterAsNewGuest(road));
+    ASSERT_NO_FATAL_FAILURE(EnterAsNewGuest(road));
     ChooseTheDoubleSpeed();
     std::vector<size_t> heap;
     for (int trip = 0; trip < kRoundTrips; ++trip) {

@@ -18,8 +18,6 @@ constexpr int kAdoptionReopens = 3;
 // Identical formatting elements listed after the last marker.
 constexpr size_t kMostIdentical = 3;
 
-constexpr auto OneOf = &WebHtmlTags::OneOf;
-
 // The attributes in one order, so that equal sets compare equal.
 std::string SortedAttributes(const WebHtmlTokenizer::Token& token)
 {
@@ -49,9 +47,9 @@ bool WebHtmlOpenElements::IsSpecialAt(size_t index) const
     case Space::Html:
         return WebHtmlTags::IsSpecial(node.tag);
     case Space::MathMl:
-        return OneOf(node.tag, {Tag::Mi, Tag::Mo, Tag::Mn, Tag::Ms, Tag::Mtext, Tag::AnnotationXml});
+        return WebHtmlTags::OneOf(node.tag, {Tag::Mi, Tag::Mo, Tag::Mn, Tag::Ms, Tag::Mtext, Tag::AnnotationXml});
     case Space::Svg:
-        return OneOf(node.tag, {Tag::ForeignObject, Tag::Desc, Tag::Title});
+        return WebHtmlTags::OneOf(node.tag, {Tag::ForeignObject, Tag::Desc, Tag::Title});
     }
     return false;
 }
@@ -59,7 +57,7 @@ bool WebHtmlOpenElements::IsSpecialAt(size_t index) const
 bool WebHtmlOpenElements::IsTablePart(size_t index) const
 {
     return m_open[index].space == Space::Html &&
-           OneOf(m_open[index].tag, {Tag::Table, Tag::Tbody, Tag::Tfoot, Tag::Thead, Tag::Tr});
+           WebHtmlTags::OneOf(m_open[index].tag, {Tag::Table, Tag::Tbody, Tag::Tfoot, Tag::Thead, Tag::Tr});
 }
 
 bool WebHtmlOpenElements::IsScopeBoundary(size_t index, Scope scope) const
@@ -68,11 +66,11 @@ bool WebHtmlOpenElements::IsScopeBoundary(size_t index, Scope scope) const
     const bool html = node.space == Space::Html;
     switch (scope) {
     case Scope::Table:
-        return html && OneOf(node.tag, {Tag::Html, Tag::Table, Tag::Template});
+        return html && WebHtmlTags::OneOf(node.tag, {Tag::Html, Tag::Table, Tag::Template});
     case Scope::Select:
-        return !(html && OneOf(node.tag, {Tag::Optgroup, Tag::Option}));
+        return !(html && WebHtmlTags::OneOf(node.tag, {Tag::Optgroup, Tag::Option}));
     case Scope::ListItem:
-        if (html && OneOf(node.tag, {Tag::Ol, Tag::Ul}))
+        if (html && WebHtmlTags::OneOf(node.tag, {Tag::Ol, Tag::Ul}))
             return true;
         break;
     case Scope::Button:
@@ -83,8 +81,8 @@ bool WebHtmlOpenElements::IsScopeBoundary(size_t index, Scope scope) const
         break;
     }
     if (html)
-        return OneOf(node.tag, {Tag::Applet, Tag::Caption, Tag::Html, Tag::Table, Tag::Td, Tag::Th, Tag::Marquee,
-                                Tag::Object, Tag::Template});
+        return WebHtmlTags::OneOf(node.tag, {Tag::Applet, Tag::Caption, Tag::Html, Tag::Table, Tag::Td, Tag::Th,
+                                             Tag::Marquee, Tag::Object, Tag::Template});
     // The integration points.
     return IsSpecialAt(index);
 }
@@ -173,9 +171,9 @@ uint32_t WebHtmlOpenElements::Push(const Token& token, Tag tag, Space space, std
     const size_t attributes = token.attributes.size();
     if (space == Space::Html)
         return Push(tag, token.name, space, attributes);
-    const bool kept = space == Space::Svg ? OneOf(tag, {Tag::ForeignObject, Tag::Desc, Tag::Title})
-                                          : OneOf(tag, {Tag::Mi, Tag::Mo, Tag::Mn, Tag::Ms, Tag::Mtext,
-                                                        Tag::AnnotationXml, Tag::Mglyph, Tag::Malignmark});
+    const bool kept = space == Space::Svg ? WebHtmlTags::OneOf(tag, {Tag::ForeignObject, Tag::Desc, Tag::Title})
+                                          : WebHtmlTags::OneOf(tag, {Tag::Mi, Tag::Mo, Tag::Mn, Tag::Ms, Tag::Mtext,
+                                                                     Tag::AnnotationXml, Tag::Mglyph, Tag::Malignmark});
     const uint32_t serial = Push(kept ? tag : Tag::Other, token.name, space, attributes);
     m_open.back().original.assign(original.begin(), original.end());
     if (m_open.back().tag == Tag::AnnotationXml) {
@@ -262,7 +260,7 @@ void WebHtmlOpenElements::ClosePIfInButtonScope()
 
 void WebHtmlOpenElements::ClearTo(std::initializer_list<Tag> context)
 {
-    while (m_open.size() > 1 && !(m_open.back().space == Space::Html && OneOf(m_open.back().tag, context)))
+    while (m_open.size() > 1 && !(m_open.back().space == Space::Html && WebHtmlTags::OneOf(m_open.back().tag, context)))
         Pop();
 }
 

@@ -20,8 +20,6 @@ constexpr int kMostReadings = 16;
 // Beside what it reopens, a token makes at most html, head, body and itself.
 constexpr size_t kMostImplied = 4;
 
-constexpr auto OneOf = &WebHtmlTags::OneOf;
-
 // The name the parser matches an SVG or MathML element or end tag by, from the token's text:
 // all that stands between "</" and ">" when it starts with "</" (as a start tag does that
 // follows "</>"), else the name up to a space or "/".
@@ -134,7 +132,7 @@ bool WebHtmlTree::UsesForeignRules(const Step& step) const
     const WebHtmlOpenElements::Open& node = m_open.Current();
     const bool start = step.token.kind == Kind::StartTag;
     const bool text = step.token.kind == Kind::Text;
-    if (node.space == Space::MathMl && OneOf(node.tag, {Tag::Mi, Tag::Mo, Tag::Mn, Tag::Ms, Tag::Mtext}) &&
+    if (node.space == Space::MathMl && WebHtmlTags::OneOf(node.tag, {Tag::Mi, Tag::Mo, Tag::Mn, Tag::Ms, Tag::Mtext}) &&
         ((start && step.tag != Tag::Mglyph && step.tag != Tag::Malignmark) || text))
         return false;
     if (node.space == Space::MathMl && node.tag == Tag::AnnotationXml && start && step.tag == Tag::Svg)
@@ -271,7 +269,7 @@ bool WebHtmlTree::TakeForeign(const Step& step, WebHtmlTokenizer& tokenizer)
         if (WebHtmlTags::BreaksOutOfForeignContent(step.tag) || fontBreaksOut) {
             while (!m_open.Empty() && m_open.Current().space != Space::Html && !m_open.Current().htmlIntegration &&
                    !(m_open.Current().space == Space::MathMl &&
-                     OneOf(m_open.Current().tag, {Tag::Mi, Tag::Mo, Tag::Mn, Tag::Ms, Tag::Mtext})))
+                     WebHtmlTags::OneOf(m_open.Current().tag, {Tag::Mi, Tag::Mo, Tag::Mn, Tag::Ms, Tag::Mtext})))
                 m_open.Pop();
             return false;
         }
@@ -309,7 +307,8 @@ bool WebHtmlTree::TakeBeforeBody(const Step& step, WebHtmlTokenizer& tokenizer)
         }
         return true;
     }
-    const bool passingEnd = kind == Kind::EndTag && OneOf(step.tag, {Tag::Head, Tag::Body, Tag::Html, Tag::Br});
+    const bool passingEnd =
+        kind == Kind::EndTag && WebHtmlTags::OneOf(step.tag, {Tag::Head, Tag::Body, Tag::Html, Tag::Br});
     if (kind == Kind::EndTag && !passingEnd)
         return true;
     if (m_mode == Mode::BeforeHtml) {
@@ -332,8 +331,8 @@ bool WebHtmlTree::TakeBeforeBody(const Step& step, WebHtmlTokenizer& tokenizer)
         m_mode = Mode::InBody;
         return true;
     }
-    if (start && OneOf(step.tag, {Tag::Base, Tag::Basefont, Tag::Bgsound, Tag::Link, Tag::Meta, Tag::Menuitem,
-                                  Tag::Noframes, Tag::Script, Tag::Style, Tag::Title})) {
+    if (start && WebHtmlTags::OneOf(step.tag, {Tag::Base, Tag::Basefont, Tag::Bgsound, Tag::Link, Tag::Meta,
+                                               Tag::Menuitem, Tag::Noframes, Tag::Script, Tag::Style, Tag::Title})) {
         // The head takes it once more.
         m_open.Reopen({Tag::Head, Space::Html, false, m_head, m_open.At(0).depth + 1, "head", ""});
         TakeInHead(step, tokenizer);
@@ -357,11 +356,11 @@ bool WebHtmlTree::TakeInHead(const Step& step, WebHtmlTokenizer& tokenizer)
             m_mode = Mode::InHead;
             return true;
         }
-        const bool headRules =
-            (kind == Kind::Text && step.whitespace) ||
-            (start && OneOf(step.tag, {Tag::Basefont, Tag::Bgsound, Tag::Link, Tag::Meta, Tag::Noframes, Tag::Style}));
-        const bool ignored =
-            (start && OneOf(step.tag, {Tag::Head, Tag::Noscript})) || (kind == Kind::EndTag && step.tag != Tag::Br);
+        const bool headRules = (kind == Kind::Text && step.whitespace) ||
+                               (start && WebHtmlTags::OneOf(step.tag, {Tag::Basefont, Tag::Bgsound, Tag::Link,
+                                                                       Tag::Meta, Tag::Noframes, Tag::Style}));
+        const bool ignored = (start && WebHtmlTags::OneOf(step.tag, {Tag::Head, Tag::Noscript})) ||
+                             (kind == Kind::EndTag && step.tag != Tag::Br);
         if (ignored)
             return true;
         if (!headRules) {
@@ -407,7 +406,7 @@ bool WebHtmlTree::TakeInHead(const Step& step, WebHtmlTokenizer& tokenizer)
             m_mode = Mode::AfterHead;
             return true;
         }
-        if (!OneOf(step.tag, {Tag::Body, Tag::Html, Tag::Br}))
+        if (!WebHtmlTags::OneOf(step.tag, {Tag::Body, Tag::Html, Tag::Br}))
             return true;
     }
     m_open.Pop();

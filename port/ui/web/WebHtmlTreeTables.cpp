@@ -8,8 +8,6 @@ using Tag = WebHtmlTags::Tag;
 using Kind = WebHtmlTokenizer::Kind;
 using Scope = WebHtmlOpenElements::Scope;
 
-constexpr auto OneOf = &WebHtmlTags::OneOf;
-
 } // namespace
 
 bool WebHtmlTree::TakeInTable(const Step& step, WebHtmlTokenizer& tokenizer)
@@ -92,8 +90,8 @@ bool WebHtmlTree::TakeInTable(const Step& step, WebHtmlTokenizer& tokenizer)
             }
             return true;
         }
-        if (OneOf(tag, {Tag::Body, Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Html, Tag::Tbody, Tag::Td, Tag::Tfoot,
-                        Tag::Th, Tag::Thead, Tag::Tr, Tag::Template}))
+        if (WebHtmlTags::OneOf(tag, {Tag::Body, Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Html, Tag::Tbody, Tag::Td,
+                                     Tag::Tfoot, Tag::Th, Tag::Thead, Tag::Tr, Tag::Template}))
             return true;
     }
     // Anything else is placed in front of the table, by the body's rules.
@@ -109,10 +107,12 @@ bool WebHtmlTree::TakeInTableParts(const Step& step, WebHtmlTokenizer& tokenizer
     const bool start = kind == Kind::StartTag;
     const bool end = kind == Kind::EndTag;
     const Tag tag = step.tag;
-    const bool tablePart = OneOf(tag, {Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Tbody, Tag::Tfoot, Tag::Thead});
+    const bool tablePart =
+        WebHtmlTags::OneOf(tag, {Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Tbody, Tag::Tfoot, Tag::Thead});
     switch (m_mode) {
     case Mode::InCaption:
-        if ((end && tag == Tag::Caption) || (start && (tablePart || OneOf(tag, {Tag::Td, Tag::Th, Tag::Tr}))) ||
+        if ((end && tag == Tag::Caption) ||
+            (start && (tablePart || WebHtmlTags::OneOf(tag, {Tag::Td, Tag::Th, Tag::Tr}))) ||
             (end && tag == Tag::Table)) {
             if (!m_open.InScope(Tag::Caption, Scope::Table))
                 return true;
@@ -122,12 +122,12 @@ bool WebHtmlTree::TakeInTableParts(const Step& step, WebHtmlTokenizer& tokenizer
             m_mode = Mode::InTable;
             return end && tag == Tag::Caption;
         }
-        if (end && OneOf(tag, {Tag::Body, Tag::Col, Tag::Colgroup, Tag::Html, Tag::Tbody, Tag::Td, Tag::Tfoot, Tag::Th,
-                               Tag::Thead, Tag::Tr}))
+        if (end && WebHtmlTags::OneOf(tag, {Tag::Body, Tag::Col, Tag::Colgroup, Tag::Html, Tag::Tbody, Tag::Td,
+                                            Tag::Tfoot, Tag::Th, Tag::Thead, Tag::Tr}))
             return true;
         return TakeInBody(step, tokenizer);
     case Mode::InColumnGroup:
-        if ((kind == Kind::Text && step.whitespace) || (end && OneOf(tag, {Tag::Col, Tag::Template})))
+        if ((kind == Kind::Text && step.whitespace) || (end && WebHtmlTags::OneOf(tag, {Tag::Col, Tag::Template})))
             return true;
         if (start && tag == Tag::Html)
             return true;
@@ -153,7 +153,7 @@ bool WebHtmlTree::TakeInTableParts(const Step& step, WebHtmlTokenizer& tokenizer
             m_mode = Mode::InRow;
             return false;
         }
-        if (end && OneOf(tag, {Tag::Tbody, Tag::Tfoot, Tag::Thead})) {
+        if (end && WebHtmlTags::OneOf(tag, {Tag::Tbody, Tag::Tfoot, Tag::Thead})) {
             if (m_open.InScope(tag, Scope::Table)) {
                 m_open.ClearTo({Tag::Tbody, Tag::Tfoot, Tag::Thead, Tag::Template, Tag::Html});
                 m_open.Pop();
@@ -170,7 +170,8 @@ bool WebHtmlTree::TakeInTableParts(const Step& step, WebHtmlTokenizer& tokenizer
             m_mode = Mode::InTable;
             return false;
         }
-        if (end && OneOf(tag, {Tag::Body, Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Html, Tag::Td, Tag::Th, Tag::Tr}))
+        if (end && WebHtmlTags::OneOf(
+                       tag, {Tag::Body, Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Html, Tag::Td, Tag::Th, Tag::Tr}))
             return true;
         return TakeInTable(step, tokenizer);
     default: // in a row
@@ -190,7 +191,7 @@ bool WebHtmlTree::TakeInTableParts(const Step& step, WebHtmlTokenizer& tokenizer
             return true;
         }
         if ((start && (tablePart || tag == Tag::Tr)) || (end && tag == Tag::Table) ||
-            (end && OneOf(tag, {Tag::Tbody, Tag::Tfoot, Tag::Thead}))) {
+            (end && WebHtmlTags::OneOf(tag, {Tag::Tbody, Tag::Tfoot, Tag::Thead}))) {
             if (end && tag != Tag::Table && !m_open.InScope(tag, Scope::Table))
                 return true;
             if (!m_open.InScope(Tag::Tr, Scope::Table))
@@ -200,7 +201,8 @@ bool WebHtmlTree::TakeInTableParts(const Step& step, WebHtmlTokenizer& tokenizer
             m_mode = Mode::InTableBody;
             return false;
         }
-        if (end && OneOf(tag, {Tag::Body, Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Html, Tag::Td, Tag::Th}))
+        if (end &&
+            WebHtmlTags::OneOf(tag, {Tag::Body, Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Html, Tag::Td, Tag::Th}))
             return true;
         return TakeInTable(step, tokenizer);
     }
@@ -219,16 +221,16 @@ bool WebHtmlTree::TakeInCell(const Step& step, WebHtmlTokenizer& tokenizer)
         }
         return true;
     }
-    if (kind == Kind::StartTag && OneOf(tag, {Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Tbody, Tag::Td, Tag::Tfoot,
-                                              Tag::Th, Tag::Thead, Tag::Tr})) {
+    if (kind == Kind::StartTag && WebHtmlTags::OneOf(tag, {Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Tbody, Tag::Td,
+                                                           Tag::Tfoot, Tag::Th, Tag::Thead, Tag::Tr})) {
         if (!m_open.InScope(Tag::Td, Scope::Table) && !m_open.InScope(Tag::Th, Scope::Table))
             return true;
         CloseCell();
         return false;
     }
-    if (kind == Kind::EndTag && OneOf(tag, {Tag::Body, Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Html}))
+    if (kind == Kind::EndTag && WebHtmlTags::OneOf(tag, {Tag::Body, Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Html}))
         return true;
-    if (kind == Kind::EndTag && OneOf(tag, {Tag::Table, Tag::Tbody, Tag::Tfoot, Tag::Thead, Tag::Tr})) {
+    if (kind == Kind::EndTag && WebHtmlTags::OneOf(tag, {Tag::Table, Tag::Tbody, Tag::Tfoot, Tag::Thead, Tag::Tr})) {
         if (!m_open.InScope(tag, Scope::Table))
             return true;
         CloseCell();
@@ -244,7 +246,8 @@ bool WebHtmlTree::TakeInSelect(const Step& step, WebHtmlTokenizer& tokenizer)
     const bool start = kind == Kind::StartTag;
     const bool end = kind == Kind::EndTag;
     if (m_mode == Mode::InSelectInTable &&
-        OneOf(tag, {Tag::Caption, Tag::Table, Tag::Tbody, Tag::Tfoot, Tag::Thead, Tag::Tr, Tag::Td, Tag::Th}) &&
+        WebHtmlTags::OneOf(tag,
+                           {Tag::Caption, Tag::Table, Tag::Tbody, Tag::Tfoot, Tag::Thead, Tag::Tr, Tag::Td, Tag::Th}) &&
         (start || (end && m_open.InScope(tag, Scope::Table)))) {
         m_open.PopUntil(Tag::Select);
         ResetMode();
