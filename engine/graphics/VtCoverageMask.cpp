@@ -1,9 +1,9 @@
 #include "engine/graphics/VtCoverageMask.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
 

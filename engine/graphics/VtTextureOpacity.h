@@ -13,8 +13,8 @@ class VtTextureOpacity {
     static VtTextureOpacity Opaque(int textureWidth, int textureHeight);
     // A texture whose top-left `width` x `height` texels are the picture's and whose other texels
     // are transparent; texel (x, y) is opaque when alpha[y * rowStride + x * texelStride] is 255.
-    static VtTextureOpacity FromAlpha(const uint8_t* alpha, size_t texelStride, size_t rowStride, int width,
-                                      int height, int textureWidth, int textureHeight);
+    static VtTextureOpacity FromAlpha(const uint8_t* alpha, size_t texelStride, size_t rowStride, int width, int height,
+                                      int textureWidth, int textureHeight);
 
     // Whether every texel of the rectangle [x0, x1) x [y0, y1) is opaque. Texels beyond the edges
     // are the edge texels, as sampling clamped to the edge reads them; an empty rectangle is.
