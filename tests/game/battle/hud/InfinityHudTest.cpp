@@ -17,6 +17,7 @@
 #include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/render/InkRow.h"
+#include "tests/support/render/NumberGlyphs.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/HudSheet.h"
 #include "tests/support/tables/MinimumGameData.h"
@@ -292,6 +293,8 @@ TEST_F(InfinityWaveBannerTest, TheBannerDrawsItsBandsAndPictureAndDarkensLaterWa
     EXPECT_NEAR(255 * 0.6, Grey(x, y0 + 40), 3) << "the wide band";
     EXPECT_EQ(255, Grey(x, y0 - 60)) << "above the bands";
     EXPECT_EQ(255, Grey(x, y0 + 60)) << "below the bands";
+    EXPECT_NEAR(255 * 0.6, Grey(x, y0 - 18), 3) << "the narrow band is 30 high";
+    EXPECT_NEAR(255 * 0.6, Grey(x, y0 + 18), 3) << "the narrow band is 30 high";
     // The picture (the sheet's symbol 8, hung from its right edge) ends at its point.
     const testsupport::BoxColor picture = testsupport::HudSheet::Color(8);
     const double pictureX = VtDevice_GetScreenRect().width / 2 - 100;
@@ -299,6 +302,11 @@ TEST_F(InfinityWaveBannerTest, TheBannerDrawsItsBandsAndPictureAndDarkensLaterWa
                                           {picture.r, picture.g, picture.b, 255}));
     EXPECT_FALSE(testsupport::InkRow::Near(m_world.Gl().LogicalPixelAt(pictureX + 10, y0),
                                            {picture.r, picture.g, picture.b, 255}));
+    // The wave number starts 20 right of the screen's centre.
+    const int centre = static_cast<int>(VtDevice_GetScreenRect().width / 2);
+    EXPECT_EQ(std::vector<int>{1},
+              testsupport::FindNumberGlyphs(m_world.Gl(), 8, centre, static_cast<int>(y0) - 20, 50, 40));
+    EXPECT_TRUE(testsupport::FindNumberGlyphs(m_world.Gl(), 8, centre + 50, static_cast<int>(y0) - 20, 50, 40).empty());
     ASSERT_TRUE(m_world.RunUntil([hud] { return !hud->IsWaveBannerRunning(); }, 600));
 
     ASSERT_NO_FATAL_FAILURE(ShowAndHold(hud, 2));
