@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -325,20 +326,27 @@ TEST_F(LobbyScripts, AWithdrawalIsCancelledOnlyWithItsOwnersCookie)
     const std::string cancel = std::string("?seq=-1&email=") + kEmail;
     const struct {
         const char* what;
+        std::string query;
         std::string cookies;
         const char* refusal;
     } strangers[] = {
-        {"no cookie", "", "no withdrawal cookie"},
-        {"another account's cookie", cookie(others), "the withdrawal cookie is another account's"},
-        {"a made-up cookie", cookie(std::string(64, 'A')), "the withdrawal cookie has ended or was never given"},
-        {"a game log-in's token", cookie(otherLogin.login), "the withdrawal cookie has ended or was never given"},
+        {"no cookie", cancel, "", "no withdrawal cookie"},
+        {"another account's cookie", cancel, cookie(others), "the withdrawal cookie is not that account's"},
+        {"a made-up cookie", cancel, cookie(std::string(64, 'A')),
+         "the withdrawal cookie has ended or was never given"},
+        {"a game log-in's token", cancel, cookie(otherLogin.login),
+         "the withdrawal cookie has ended or was never given"},
+        // The same answer and reason as for an id that is taken: the cookie tells nothing of others.
+        {"one's own cookie and an id nobody has", "?seq=-1&email=guest-9999", cookie(others),
+         "the withdrawal cookie is not that account's"},
     };
+    std::map<std::string, size_t> refusals;
     for (const auto& stranger : strangers) {
-        const ScriptReply reply = CallWithCookies("withdrawcancel.php", cancel, stranger.cookies);
+        const ScriptReply reply = CallWithCookies("withdrawcancel.php", stranger.query, stranger.cookies);
         EXPECT_EQ(0, reply.Int("ret")) << stranger.what;
         EXPECT_EQ("serv_msg_000", reply.Text("retmsg")) << stranger.what;
-        EXPECT_TRUE(WaitForLogged(std::string("POST /gs/withdrawcancel.php 200 refused: ") + stranger.refusal))
-            << stranger.what;
+        const std::string line = std::string("POST /gs/withdrawcancel.php 200 refused: ") + stranger.refusal;
+        EXPECT_TRUE(WaitForLogged(line, ++refusals[line])) << stranger.what;
     }
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM withdrawals WHERE seq = " + std::to_string(m_seq)));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM withdrawal_logins WHERE token_hash = '" + own + "'"))

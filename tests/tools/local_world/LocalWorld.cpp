@@ -386,9 +386,11 @@ bool LocalWorld::Logged(const std::string& line) const
     return HasLine(m_log, line);
 }
 
-bool LocalWorld::WaitForLogged(const std::string& line) const
+bool LocalWorld::WaitForLogged(const std::string& line, size_t times) const
 {
-    return WaitForLog([&line](const std::vector<std::string>& log) { return HasLine(log, line); });
+    return WaitForLog([&line, times](const std::vector<std::string>& log) {
+        return static_cast<size_t>(std::count(log.begin(), log.end(), line)) >= times;
+    });
 }
 
 } // namespace localworldtest

@@ -138,8 +138,8 @@ class LocalWorld : public testsupport::TempHomeTest {
     // The world logs a request after answering it: waits until `count` lines are in.
     bool WaitForLogLines(size_t count) const;
     bool Logged(const std::string& line) const;
-    // Waits until `line` is in the log; false when it is not within the wait limit.
-    bool WaitForLogged(const std::string& line) const;
+    // Waits until `line` is in the log `times` times; false when it is not within the wait limit.
+    bool WaitForLogged(const std::string& line, size_t times = 1) const;
 
   private:
     static bool HasLine(const std::vector<std::string>& log, const std::string& line)

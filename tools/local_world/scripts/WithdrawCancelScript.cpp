@@ -22,12 +22,12 @@ void WithdrawCancelScript::Answer(const ScriptParams& params, testsupport::XmlRe
     if (!owner)
         throw ScriptRefusal(params.WithdrawalToken().empty() ? "no withdrawal cookie"
                                                              : "the withdrawal cookie has ended or was never given");
+    // One reason whether the named account exists or not, so that a cookie of one's own does not
+    // tell which ids are taken.
     const std::string email = params.Text("email");
     const std::optional<AccountRecord> account = email.empty() ? std::nullopt : m_store.FindAccount(email);
-    if (!account)
-        throw ScriptRefusal("no such account");
-    if (account->seq != *owner)
-        throw ScriptRefusal("the withdrawal cookie is another account's");
+    if (!account || account->seq != *owner)
+        throw ScriptRefusal("the withdrawal cookie is not that account's");
     m_store.SetWithdrawing(account->seq, false);
     reply->Int("ret", 1).Text("retmsg", "");
 }
