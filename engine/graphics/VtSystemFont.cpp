@@ -93,10 +93,20 @@ void VtSystemFont::DeleteMatching(const VtRect& box, double fontSize, int32_t al
 
 void VtSystemFont::ReleaseText(const VtRect& box, double fontSize, const char* text)
 {
+    ReleaseDrawnWhere([&](const VtSystemFontUnit& unit) { return unit.IsSameText(box, fontSize, text); });
+}
+
+void VtSystemFont::ReleaseDrawnTexts()
+{
+    ReleaseDrawnWhere([](const VtSystemFontUnit&) { return true; });
+}
+
+void VtSystemFont::ReleaseDrawnWhere(const std::function<bool(const VtSystemFontUnit&)>& matches)
+{
     m_units->Lock();
     while (!m_units->IsEnd()) {
         const VtSystemFontUnit* unit = m_units->Current();
-        if (unit->IsListOwned() && unit->IsSameText(box, fontSize, text))
+        if (unit->IsListOwned() && matches(*unit))
             m_units->RemoveCurrent();
         else
             m_units->Next();

@@ -7,6 +7,7 @@
 #include "engine/platform/system/VtRect.h"
 
 #include <cstdint>
+#include <functional>
 
 class VtSystemFontUnit;
 template <typename T> class VtLinkedListTemplateP;
@@ -35,6 +36,9 @@ class VtSystemFont {
     // Frees the list's own renderings of the text in a box of that size at that font size;
     // units handed out by CreateUnit stay with their holders.
     void ReleaseText(const VtRect& box, double fontSize, const char* text);
+    // Frees every rendering the list made for a draw; units handed out by CreateUnit stay with
+    // their holders.
+    void ReleaseDrawnTexts();
     void ReleaseAll();
 
     int GetCount() const;
@@ -43,6 +47,8 @@ class VtSystemFont {
     VtSystemFont();
 
     VtSystemFontUnit* Find(const VtRect& box, double fontSize, int32_t alignment, const char* text, float strokeWidth);
+    // Frees the list's own renderings that `matches`; units handed to holders stay.
+    void ReleaseDrawnWhere(const std::function<bool(const VtSystemFontUnit&)>& matches);
 
     VtLinkedListTemplateP<VtSystemFontUnit>* m_units;
     VtGraphic_Color m_color;

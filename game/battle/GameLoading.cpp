@@ -320,7 +320,9 @@ void GameLoading::StartBattle()
         sound->PlaySound(m_scene.m_battleMusic);
     }
     ApplyBattleSpeed();
-    VtSystemFont::GetInstance()->ReleaseAll();
+    // The texts the battle's own strings hold stay: freeing them left those strings pointing
+    // at freed renderings.
+    VtSystemFont::GetInstance()->ReleaseDrawnTexts();
     m_scene.m_startPermission = SceneGame::kNoPermission;
     if (!m_scene.m_infinityMode)
         OnedayMissionProcess::GetInstance()->AddProgress(kBattleStartMission, m_scene.m_battleMode, 1);

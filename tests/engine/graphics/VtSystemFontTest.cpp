@@ -154,6 +154,25 @@ TEST_F(SystemFontTest, ReleaseAllEmptiesTheList)
     EXPECT_EQ(1, VtSystemFont::GetInstance()->GetCount());
 }
 
+// Every rendering made for a draw goes; a unit handed to a holder stays whole.
+TEST_F(SystemFontTest, ReleaseDrawnTextsKeepsTheHoldersUnits)
+{
+    VtSystemFont* font = VtSystemFont::GetInstance();
+    Request r;
+    VtSystemFontUnit* held =
+        font->CreateUnit(VtSystemFont::kFontName, r.box, r.fontSize, r.alignment, "Shield", r.stroke);
+    Create(r);
+    r.text = "Bow";
+    Create(r);
+    ASSERT_EQ(3, font->GetCount());
+
+    font->ReleaseDrawnTexts();
+    EXPECT_EQ(1, font->GetCount());
+    EXPECT_STREQ("Shield", held->GetText());
+    EXPECT_NE(nullptr, Create(r)) << "drawn again after the release";
+    EXPECT_EQ(2, font->GetCount());
+}
+
 // Drawn renderings of the text at that box size and font size go, whatever their alignment
 // or stroke; other sizes and texts stay, and so does a unit handed to a holder.
 TEST_F(SystemFontTest, ReleaseTextDropsOnlyTheListsOwnRenderingsOfThatText)
