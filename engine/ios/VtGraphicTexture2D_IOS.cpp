@@ -71,18 +71,53 @@ double SignedArea(double ax, double ay, double bx, double by, double mx, double 
     return ((ax - mx) * (by - my) - (ay - my) * (bx - mx)) / 2;
 }
 
-// The picture's top-left `width` x `height` pixels in a zeroed buffer of the texture's size:
-// linear filtering at the picture's edges reads the zeros next to them.
-std::vector<uint8_t> PaddedPicture(const uint8_t* picture, int pictureWidth, int width, int height, int bytesPerPixel,
-                                   int textureWidth, int textureHeight)
+// Zeros over a `width` x `height` band of the bound texture at (x, y), sent a strip at a time.
+void ClearBand(int x, int y, int width, int height, const GlPixelFormat& gl, int bytesPerPixel)
 {
-    std::vector<uint8_t> padded(static_cast<size_t>(textureWidth) * textureHeight * bytesPerPixel, 0);
+    if (width <= 0 || height <= 0)
+        return;
+    constexpr size_t kStripBytes = 256 * 1024;
     const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(padded.data() + static_cast<size_t>(y) * textureWidth * bytesPerPixel,
-                    picture + static_cast<size_t>(y) * pictureWidth * bytesPerPixel, rowBytes);
-    return padded;
+    const int rowsPerStrip = static_cast<int>(std::clamp<size_t>(kStripBytes / rowBytes, 1, height));
+    const std::vector<uint8_t> zeros(rowBytes * rowsPerStrip, 0);
+    for (int top = y; top < y + height; top += rowsPerStrip)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, top, width, std::min(rowsPerStrip, y + height - top), gl.format, gl.type,
+                        zeros.data());
 }
+
+// Sends the picture's top-left `width` x `height` pixels to the bound texture's corner and zeros
+// to the rest of it: linear filtering at the picture's edges reads the zeros next to them. No
+// copy of the picture at the texture's size is made, so a load holds the picture and the
+// texture at most.
+void SendPicture(const uint8_t* picture, int pictureWidth, int width, int height, const GlPixelFormat& gl,
+                 int bytesPerPixel, int textureWidth, int textureHeight)
+{
+    if (pictureWidth == width) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, gl.format, gl.type, picture);
+    } else {
+        const size_t pictureRowBytes = static_cast<size_t>(pictureWidth) * bytesPerPixel;
+        for (int y = 0; y < height; ++y)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, 1, gl.format, gl.type, picture + y * pictureRowBytes);
+    }
+    ClearBand(width, 0, textureWidth - width, height, gl, bytesPerPixel);
+    ClearBand(0, height, textureWidth, textureHeight - height, gl, bytesPerPixel);
+}
+
+// Binds a texture for the scope and binds back what was bound before.
+class TextureBinding {
+  public:
+    explicit TextureBinding(GLuint name)
+    {
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_before);
+        glBindTexture(GL_TEXTURE_2D, name);
+    }
+    ~TextureBinding() { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_before)); }
+    TextureBinding(const TextureBinding&) = delete;
+    TextureBinding& operator=(const TextureBinding&) = delete;
+
+  private:
+    GLint m_before = 0;
+};
 
 } // namespace
 
@@ -113,13 +148,12 @@ bool VtGraphicTexture2D_IOS::initWithData(const void* data, int pixelFormat, uns
         glGenTextures(1, &_name);
     while (glGetError() != GL_NO_ERROR) {
     }
-    GLint boundBefore = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundBefore);
-    glBindTexture(GL_TEXTURE_2D, _name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.format), static_cast<GLsizei>(pixelsWide),
-                 static_cast<GLsizei>(pixelsHigh), 0, gl.format, gl.type, data);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundBefore));
+    {
+        const TextureBinding binding(_name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.format), static_cast<GLsizei>(pixelsWide),
+                     static_cast<GLsizei>(pixelsHigh), 0, gl.format, gl.type, data);
+    }
     _size[0] = static_cast<float>(contentSize.x);
     _size[1] = static_cast<float>(contentSize.y);
     _width = pixelsWide;
@@ -137,16 +171,16 @@ bool VtGraphicTexture2D_IOS::UploadPicture(const uint8_t* picture, int pictureWi
     const int width = std::min(pictureWidth, textureWidth);
     const int height = std::min(pictureHeight, textureHeight);
     const bool fillsTexture = pictureWidth == textureWidth && height == textureHeight;
-    // One upload with the pixels: the software rasteriser takes a whole-texture update of an
-    // allocated texture through a much slower path.
-    const std::vector<uint8_t> padded = fillsTexture
-                                            ? std::vector<uint8_t>()
-                                            : PaddedPicture(picture, pictureWidth, width, height,
-                                                            BytesPerPixel(pixelFormat), textureWidth, textureHeight);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool uploaded =
-        initWithData(fillsTexture ? picture : padded.data(), pixelFormat, static_cast<unsigned>(textureWidth),
+        initWithData(fillsTexture ? picture : nullptr, pixelFormat, static_cast<unsigned>(textureWidth),
                      static_cast<unsigned>(textureHeight), contentSize);
+    if (uploaded && !fillsTexture) {
+        GlPixelFormat gl{};
+        GlFormatOf(pixelFormat, &gl);
+        const TextureBinding binding(_name);
+        SendPicture(picture, pictureWidth, width, height, gl, BytesPerPixel(pixelFormat), textureWidth, textureHeight);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (uploaded && pixelFormat == kRGB565)
         m_opacity = VtTextureOpacity::Opaque(textureWidth, textureHeight);

@@ -174,13 +174,25 @@ TEST(Texture, TextWithoutABoxFailsWithoutLoggingTheText)
 TEST(Texture, OversizedPixelBufferCopiesOnlyWhatFits)
 {
     GlTestContext gl;
-    const std::vector<uint8_t> pixels(3000u * 4u * 4u, 0xff);
+    // Red rows over a blue one: each texture row must come from its own picture row.
+    std::vector<uint8_t> pixels(3000u * 4u * 4u, 0xff);
+    for (size_t i = 0; i < 3000u * 4u; i += 4) {
+        pixels[i + 1] = pixels[i + 2] = 0;
+        pixels[3000u * 4u + i] = pixels[3000u * 4u + i + 1] = 0;
+    }
     VtGraphicTexture2D texture;
     texture.CreateFromPixels(0, 3000, 4, pixels.data());
     ASSERT_NE(nullptr, texture.GetPlatformTexture());
     EXPECT_EQ(2048u, texture.GetPlatformTexture()->PixelsWide());
     EXPECT_EQ(2u, texture.GetPlatformTexture()->PixelsHigh());
     EXPECT_LE(texture.GetWidth(), 2048);
+
+    ClearBlack();
+    texture.Draw(0, 0);
+    const testsupport::Rgba top = gl.LogicalPixelAt(100, 0);
+    const testsupport::Rgba second = gl.LogicalPixelAt(100, 1);
+    EXPECT_GT(top.r, top.b) << "the first row is red";
+    EXPECT_GT(second.b, second.r) << "the second row is blue";
 }
 
 TEST(Texture, PolygonDrawsCoverTheShapeInEveryMode)
