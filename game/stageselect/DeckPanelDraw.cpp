@@ -47,6 +47,12 @@ void Animate(SpriteDataManager* sprites, int animation, double x, double y, doub
         sprites->DrawAnimation(animation, elapsed, 0.0, x, y, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0);
 }
 
+// The social sheet, loaded only when a slot draws from it: an empty slot does not.
+SpriteDataManager* SocialSheet()
+{
+    return SpriteDataManagerAtlas::GetInstance()->Get(kSheetKakao);
+}
+
 // The animation's first frame scaled to a square of kPictureSide.
 void AnimateInSquare(SpriteDataManager* sprites, int animation, double x, double y, double elapsed = TimeManager::Now())
 {
@@ -180,18 +186,17 @@ void DeckPanel::DrawSupportSlot(int slot) const
     if (m_pageSprites)
         m_pageSprites->DrawSymbol(kSlotBackSymbol, rect.x + 7, rect.y + 7, 0.0, 0.0, 0.0, 1.0, 0);
     const SocialUser* friendUser = SocialManager::GetInstance()->GetSelectedFriend(slot);
-    SpriteDataManager* friendSprites = SpriteDataManagerAtlas::GetInstance()->Get(kSheetKakao);
     if (!friendUser) {
         // Slot 1's hint runs a second ahead of slot 0's.
         const double elapsed = TimeManager::Now() + (3 * slot) / 2;
         AnimateInSquare(m_pageSprites, kEmptySlotAnimation, rect.x + 5, rect.y + 5, elapsed);
     } else if (friendUser->m_byPlaceholder == 1 || friendUser->m_byPlaceholder == 2) {
-        AnimateInSquare(friendSprites, kPlaceholderAnimations[friendUser->m_byPlaceholder], rect.x + 7, rect.y + 7);
+        AnimateInSquare(SocialSheet(), kPlaceholderAnimations[friendUser->m_byPlaceholder], rect.x + 7, rect.y + 7);
     } else if (VtGraphicTexture2D* picture = friendUser->m_pImage) {
         picture->DrawRegion(rect.x + 7, rect.y + 7, kPictureSide, kPictureSide, 0, 0, picture->GetWidth(),
                             picture->GetHeight());
     } else {
-        AnimateInSquare(friendSprites, kNoPictureAnimation, rect.x + 7, rect.y + 7);
+        AnimateInSquare(SocialSheet(), kNoPictureAnimation, rect.x + 7, rect.y + 7);
     }
     Animate(m_pageSprites, kSlotFrameAnimation, rect.x, rect.y);
     button->Draw();
