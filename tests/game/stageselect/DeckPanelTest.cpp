@@ -11,6 +11,8 @@
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/resources/SoundId.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/foundation/text/TextScript.h"
@@ -266,6 +268,20 @@ TEST_F(DeckPanelTest, ASupportFriendMarksTheBattleAndSavesThePlayer)
         EXPECT_EQ(slot >= 0, std::filesystem::exists(std::string(Player()->GetSaveFolderPath()) + "/rx_private.xml"))
             << slot;
     }
+}
+
+TEST_F(DeckPanelTest, OnlyAFriendWithoutPictureLoadsTheSocialSheet)
+{
+    SpriteDataManagerAtlas* atlas = SpriteDataManagerAtlas::GetInstance();
+    Open();
+    Frame();
+    ASSERT_NE(nullptr, panel->GetSupportSlot(0));
+    EXPECT_EQ(nullptr, atlas->GetById(kSheetKakao)) << "empty slots draw nothing from it";
+
+    SocialUser friendUser;
+    SocialManager::GetInstance()->SetSelectedFriend(1, &friendUser);
+    Frame();
+    EXPECT_NE(nullptr, atlas->GetById(kSheetKakao)) << "a friend with no picture shows its animation";
 }
 
 TEST_F(DeckPanelTest, SupportSlotsOpenOnceTheFirstWorldIsFarEnough)
