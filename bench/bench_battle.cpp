@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -263,10 +264,29 @@ void BattleCases(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_BattleUpdate)->Apply(BattleCases);
 BENCHMARK(BM_BattleFrame)->Apply(BattleCases);
 
+// Keeps the process on the first core it was given: with several, some runs read a third
+// slower than on one, so the figure would depend on the cores given.
+void PinToOneCore()
+{
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed))
+            continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+        return;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    PinToOneCore();
     ::setenv("ALSOFT_DRIVERS", "null", 0);
     ::setenv("EGL_PLATFORM", "surfaceless", 0);
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
