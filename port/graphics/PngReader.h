@@ -1,6 +1,8 @@
 #pragma once
-// Decodes PNG bytes to 8-bit RGBA (straight alpha, top row first) with libpng's simplified
-// API. A picture with an alpha channel or a transparency chunk reports hasAlpha. Damaged
+// Decodes PNG bytes to 8-bit RGBA (straight alpha, top row first) with libpng's progressive
+// reader, which stops once the last row has arrived: image data going on past the rows is
+// not read, so what a picture costs follows from its size, not from the length of its data.
+// A picture with an alpha channel or a transparency chunk reports hasAlpha. Damaged
 // bytes, other formats, pictures with a side above kMaxSide and pictures of more than
 // kMaxPixels pixels are undecodable; a picture past the size limits is refused from its
 // header, before anything is allocated for its pixels, with one log line.
