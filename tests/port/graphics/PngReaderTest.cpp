@@ -16,6 +16,41 @@ using testsupport::PngFixture;
 const uint8_t kOpaque[4] = {10, 20, 30, 255};
 const uint8_t kMark[4] = {200, 100, 50, 128};
 
+// Samples that differ from their neighbours, so a pixel put in the wrong place shows.
+std::vector<uint8_t> Pattern(int width, int height, PngFixture::Channels channels)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * channels);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * 37 + 11);
+    return pixels;
+}
+
+// 8-bit grey, RGB or RGBA pixels as the reader gives them back.
+std::vector<uint8_t> AsRgba(const std::vector<uint8_t>& pixels, PngFixture::Channels channels)
+{
+    std::vector<uint8_t> rgba;
+    for (size_t i = 0; i + channels <= pixels.size(); i += channels) {
+        for (int c = 0; c < 3; ++c)
+            rgba.push_back(pixels[i + (channels == PngFixture::kGrey ? 0 : c)]);
+        rgba.push_back(channels == PngFixture::kRgba ? pixels[i + 3] : 255);
+    }
+    return rgba;
+}
+
+port::DecodedImage Decoded(const std::string& png)
+{
+    port::DecodedImage image;
+    EXPECT_TRUE(port::PngReader::Decode(png.data(), png.size(), &image));
+    return image;
+}
+
+// The last image-data chunk with a byte of its data flipped: its checksum no longer holds.
+std::string WithLastImageDataDamaged(std::string png)
+{
+    png[png.rfind("IDAT") + 4] ^= 0x5A;
+    return png;
+}
+
 TEST(PngReader, DecodesTopRowFirstWithAnAlphaFlag)
 {
     struct Case {
@@ -88,6 +123,70 @@ TEST(PngReader, PicturesPastThePixelBudgetAreRefusedWithOneLine)
         EXPECT_EQ(c.decodes, port::PngReader::Decode(c.png.data(), c.png.size(), &image));
         EXPECT_EQ(c.decodes ? size_t{side} * side * 4 : 0u, image.rgba.size());
         EXPECT_EQ(c.decodes ? 0u : 1u, log.Count("PngReader : a picture of")) << log.Count();
+    }
+}
+
+// Adam7 leaves passes empty in pictures under eight pixels a side; 16-bit samples take
+// another conversion.
+TEST(PngReader, InterlacedPicturesDecodeAsTheirPlainForm)
+{
+    const int sizes[][2] = {{1, 1}, {2, 1}, {1, 2}, {5, 3}, {9, 9}, {17, 10}};
+    for (const auto& size : sizes)
+        for (PngFixture::Channels channels : {PngFixture::kGrey, PngFixture::kRgb, PngFixture::kRgba})
+            for (bool sixteenBit : {false, true}) {
+                SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]) + ", " +
+                             std::to_string(channels) + " channels, " + (sixteenBit ? "16" : "8") + "-bit");
+                PngFixture::Parts parts;
+                parts.width = size[0];
+                parts.height = size[1];
+                parts.channels = channels;
+                parts.pixels = Pattern(size[0], size[1], channels);
+                parts.sixteenBit = sixteenBit;
+                const port::DecodedImage plain = Decoded(PngFixture::Assemble(parts));
+                parts.interlaced = true;
+                const port::DecodedImage interlaced = Decoded(PngFixture::Assemble(parts));
+                EXPECT_EQ(size[0], interlaced.width);
+                EXPECT_EQ(size[1], interlaced.height);
+                EXPECT_EQ(plain.rgba, interlaced.rgba);
+                if (!sixteenBit)
+                    EXPECT_EQ(AsRgba(parts.pixels, channels), plain.rgba);
+            }
+}
+
+// Reading stops once the last row has arrived: what follows is not read, however far the
+// image data goes on and whether or not it is damaged there.
+TEST(PngReader, ReadingStopsAfterTheLastRow)
+{
+    PngFixture::Parts parts;
+    parts.width = 3;
+    parts.height = 2;
+    parts.pixels = Pattern(3, 2, PngFixture::kRgba);
+    PngFixture::Parts withText = parts;
+    withText.beforeEnd = PngFixture::Chunk("tEXt", std::string("Comment\0after the image data", 28));
+    PngFixture::Parts goingOn = parts;
+    goingOn.zerosPastRows = 256 * 1024;
+    goingOn.stored = true;
+    goingOn.chunkSize = 64 * 1024;
+    struct Case {
+        const char* name;
+        std::string png;
+        int width;
+        std::vector<uint8_t> rgba;
+    };
+    const Case cases[] = {
+        {"a text chunk after the image data", PngFixture::Assemble(withText), 3, parts.pixels},
+        {"256 KiB of image data past the rows, damaged at its end",
+         WithLastImageDataDamaged(PngFixture::Assemble(goingOn)), 3, parts.pixels},
+        {"one pixel whose image data inflates to 4 GiB",
+         testsupport::RegressionInputs::Bytes("png-inflates-4gib.png.gz"), 1, std::vector<uint8_t>(4, 128)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        const port::DecodedImage image = Decoded(c.png);
+        EXPECT_EQ(c.width, image.width);
+        EXPECT_EQ(c.rgba, image.rgba);
+        EXPECT_EQ(0u, log.Count());
     }
 }
 
