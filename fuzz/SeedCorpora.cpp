@@ -206,6 +206,11 @@ void ImageAndPackSeeds(Seeds& seeds, const std::string& scratch)
     seeds.Add("png_image", "rgba.png", PngFixture::Encode(8, 4, PngFixture::kRgba, rgba));
     seeds.Add("png_image", "grey.png",
               PngFixture::Encode(8, 4, PngFixture::kGrey, PngFixture::FromRgba(rgba, PngFixture::kGrey)));
+    // One pixel whose image data goes on for 16 MiB of zeros past its row.
+    PngFixture::Parts inflating;
+    inflating.pixels.assign(4, 0);
+    inflating.zerosPastRows = size_t{16} << 20;
+    seeds.Add("png_image", "inflates-16mib.png", PngFixture::Assemble(inflating));
     VtDataPacker packer;
     const std::string data = "packed data packed data packed data";
     packer.Pack(data.data(), data.size());
