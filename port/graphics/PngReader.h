@@ -1,11 +1,11 @@
 #pragma once
 // Decodes PNG bytes to 8-bit RGBA (straight alpha, top row first) with libpng's progressive
 // reader, which stops once the last row has arrived: image data going on past the rows is
-// not read, so what a picture costs follows from its size, not from the length of its data.
-// A picture with an alpha channel or a transparency chunk reports hasAlpha. Damaged
-// bytes, other formats, pictures with a side above kMaxSide and pictures of more than
-// kMaxPixels pixels are undecodable; a picture past the size limits is refused from its
-// header, before anything is allocated for its pixels, with one log line.
+// not read (nor damage there), so what a picture costs follows from its size, not from the
+// length of its data. A picture with an alpha channel or a transparency chunk reports
+// hasAlpha. Damaged rows, other formats, pictures with a side above kMaxSide and pictures
+// of more than kMaxPixels pixels are undecodable; a picture past the size limits is refused
+// from its header, before anything is allocated for its pixels, with one log line.
 // Contract: any thread; never throws, never aborts; a failure returns false.
 
 #include <cstddef>
