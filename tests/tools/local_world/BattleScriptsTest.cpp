@@ -186,3 +186,49 @@ TEST_F(BattleResults, KeptItemsAreThoseTheStageCanDropOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A stage's first clear gives its reward once: the army unit, skill or pet the reply names
+// in "cR_Type" and "shR_Index", or the captive unit, which the owned units' bits then
+// include; a lost battle or a second clear names none and gives nothing more.
+TEST_F(BattleResults, AFirstClearGivesTheStagesRewardOnce)
+{
+    const struct {
+        int stage;
+        int kind, index;
+        const char* table;
+        const char* column;
+        int held;
+    } rewards[] = {
+        {3, 100, 4, "armies", "army_index", 4},
+        {5, 101, 1, "skills", "skill_index", 1},
+        {14, 102, 1, "pets", "pet_type", 1},
+        {11, -1, 0, "armies", "army_index", 6},
+    };
+    for (const auto& reward : rewards) {
+        SCOPED_TRACE("stage " + std::to_string(reward.stage));
+        const std::string held = std::string("SELECT COUNT(*) FROM ") + reward.table +
+                                 " WHERE seq = " + std::to_string(m_seq) + " AND " + reward.column + " = " +
+                                 std::to_string(reward.held);
+        const std::string fullSoul = "UPDATE players SET soul = 10 WHERE seq = " + std::to_string(m_seq);
+        RunSql(Database(), fullSoul);
+        ASSERT_EQ(1, StartStage(Seq(), 0, reward.stage).Int("ret"));
+        EXPECT_EQ(-1, Result(0, reward.stage, 0, "0", "0").Int("cR_Type")) << "a lost battle";
+        EXPECT_EQ(0, QueryInt(Database(), held));
+        for (const bool first : {true, false}) {
+            RunSql(Database(), fullSoul);
+            ASSERT_EQ(1, StartStage(Seq(), 0, reward.stage).Int("ret"));
+            const ScriptReply cleared = Result(0, reward.stage, 1, "0", "0");
+            ASSERT_EQ(1, cleared.Int("bySuccess")) << cleared.body;
+            EXPECT_EQ(first ? reward.kind : -1, cleared.Int("cR_Type"));
+            EXPECT_EQ(first ? reward.index : 0, cleared.Int("shR_Index"));
+            EXPECT_EQ(1, QueryInt(Database(), held));
+            if (std::string(reward.table) == "armies") {
+                EXPECT_EQ(1, cleared.Int("nArmyBit") >> reward.held & 1);
+            }
+        }
+    }
+}
+
+} // namespace

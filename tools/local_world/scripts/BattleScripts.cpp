@@ -1,6 +1,7 @@
 #include "tools/local_world/scripts/BattleScripts.h"
 
 #include "tests/support/net/XmlReply.h"
+#include "tools/local_world/scripts/FirstClearReward.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/scripts/StageRules.h"
@@ -110,17 +111,21 @@ BattleScripts::Settled BattleScripts::StageResult(const AccountRecord& account, 
     m_store.SavePlayer(account.seq, player);
     const int64_t stars = cleared ? m_rules.Stars(world, stage, playTime) : 0;
     StageRecord record{world, stage, 0, playTime, 0};
-    if (cleared)
+    StageRules::Reward reward;
+    if (cleared) {
         record = m_store.RecordClear(account.seq, world, stage, stars, playTime);
-    else if (std::optional<StageRecord> earlier = m_store.FindStage(account.seq, world, stage))
+        if (record.clearCount == 1)
+            reward = FirstClearReward(m_store).Give(account.seq, m_rules.RewardOf(world, stage));
+    } else if (std::optional<StageRecord> earlier = m_store.FindStage(account.seq, world, stage)) {
         record = *earlier;
+    }
     if (cleared && params.Has("nStageScore"))
         m_store.RecordStageScore(account.seq, world, stage, params.Int("nStageScore"));
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("byClear", cleared ? 1 : 0);
     reply->Int("byWorldIndex", world).Int("byStageIndex", stage).Int("nGetExp", exp).Int("nGetBlue", blue);
     reply->Int("nPlayTime", record.playTime).Int("byScoreStar", stars).Int("nClearCount", record.clearCount);
     reply->Int("nTotalExp", player.exp).Int("nTotalBlue", player.blue).Int("nArmyBit", OwnedArmyBits(account.seq));
-    reply->Int("cR_Type", -1).Int("shR_Index", 0).Int("byR_ItemGrade", 0);
+    reply->Int("cR_Type", reward.kind).Int("shR_Index", reward.id).Int("byR_ItemGrade", 0);
     reply->Int("byR_OptType_1", 0).Int("byR_OptType_2", 0).Int("shR_OptValue_1", 0).Int("shR_OptValue_2", 0);
     reply->Int("byPetType", player.petType).Int("nPetTotalExp", 0).Int("byPetLevel", 0);
     reply->Int("nInfinityScore", 0).Int("nTotalLeaf", player.leaf).Int("byBonusLeaf", 0);
