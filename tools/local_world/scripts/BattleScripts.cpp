@@ -6,6 +6,7 @@
 #include "tools/local_world/scripts/StageRules.h"
 #include "tools/local_world/scripts/coop/CoopAttackScripts.h"
 #include "tools/local_world/store/LoginSessions.h"
+#include "tools/local_world/store/SoulClock.h"
 #include "tools/local_world/store/StageStarts.h"
 #include "tools/local_world/store/WorldStore.h"
 
@@ -48,10 +49,15 @@ std::string Dotted(const std::vector<int64_t>& values)
     return text;
 }
 
-void AddSoul(const PlayerRecord& player, testsupport::XmlReply* reply)
+int64_t SecondsToNextCharge(WorldStore& store, int seq, const PlayerRecord& player)
+{
+    return SoulClock(store).SecondsToNextCharge(seq, player, LoginSessions::Now());
+}
+
+void AddSoul(WorldStore& store, int seq, const PlayerRecord& player, testsupport::XmlReply* reply)
 {
     reply->Int("soul", player.soul).Int("soulbonus", player.soulBonus).Int("soulmax", player.soulMax);
-    reply->Int("soultime", 0);
+    reply->Int("soultime", SecondsToNextCharge(store, seq, player));
 }
 
 // Bonus soul is spent first.
@@ -76,14 +82,14 @@ void BattleScripts::UseSoul(const AccountRecord& account, const ScriptParams& pa
     const int64_t price = m_rules.SoulPrice(world, stage);
     if (player.soul + player.soulBonus < price) {
         reply->Int("ret", 0);
-        AddSoul(player, reply);
+        AddSoul(m_store, account.seq, player, reply);
         return;
     }
     PaySoul(price, &player);
     m_store.SavePlayer(account.seq, player);
     StageStarts(m_store).Begin(account.seq, world, stage, LoginSessions::Now());
     reply->Int("ret", 1);
-    AddSoul(player, reply);
+    AddSoul(m_store, account.seq, player, reply);
 }
 
 BattleScripts::Settled BattleScripts::StageResult(const AccountRecord& account, const ScriptParams& params,
@@ -125,7 +131,9 @@ BattleScripts::Settled BattleScripts::StageResult(const AccountRecord& account, 
     reply->Int("byPetType", player.petType).Int("nPetTotalExp", 0).Int("byPetLevel", 0);
     reply->Int("nInfinityScore", 0).Int("nTotalLeaf", player.leaf).Int("byBonusLeaf", 0);
     reply->Int("byMySoul", player.soul).Int("wMySoulBonus", player.soulBonus).Int("byMySoulMax", player.soulMax);
-    reply->Int("nMySoulTime", 0).Int("nDefenseStage", -1).Int("nBossPetBit", player.bossPetBits);
+    reply->Int("nMySoulTime", SecondsToNextCharge(m_store, account.seq, player))
+        .Int("nDefenseStage", -1)
+        .Int("nBossPetBit", player.bossPetBits);
     StageStarts(m_store).PutResultAnswer(account.seq, reply->Document());
     return settled;
 }
