@@ -1,6 +1,7 @@
 #include "tools/local_world/scripts/BattleScripts.h"
 
 #include "tests/support/net/XmlReply.h"
+#include "tools/local_world/scripts/ResultClaims.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/scripts/StageRules.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,8 @@ BattleScripts::Settled BattleScripts::StageResult(const AccountRecord& account, 
     const int64_t stage = params.Int("byStageIndex");
     const int64_t playTime = params.Int("nPlayTime");
     RequireStage(world, stage);
+    ResultClaims::Check(playTime,
+                        params.Has("nStageScore") ? std::optional<int64_t>(params.Int("nStageScore")) : std::nullopt);
     const StageStartRecord start = RequireStart(account);
     if (start.world != world || start.stage != stage)
         throw ScriptRefusal("the result is not of the stage started");
