@@ -2,16 +2,19 @@
 
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/scripts/FirstClearReward.h"
+#include "tools/local_world/scripts/ResultClaims.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/scripts/StageRules.h"
 #include "tools/local_world/scripts/coop/CoopAttackScripts.h"
 #include "tools/local_world/store/LoginSessions.h"
+#include "tools/local_world/store/SoulClock.h"
 #include "tools/local_world/store/StageStarts.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,10 +52,15 @@ std::string Dotted(const std::vector<int64_t>& values)
     return text;
 }
 
-void AddSoul(const PlayerRecord& player, testsupport::XmlReply* reply)
+int64_t SecondsToNextCharge(WorldStore& store, int seq, const PlayerRecord& player)
+{
+    return SoulClock(store).SecondsToNextCharge(seq, player, LoginSessions::Now());
+}
+
+void AddSoul(WorldStore& store, int seq, const PlayerRecord& player, testsupport::XmlReply* reply)
 {
     reply->Int("soul", player.soul).Int("soulbonus", player.soulBonus).Int("soulmax", player.soulMax);
-    reply->Int("soultime", 0);
+    reply->Int("soultime", SecondsToNextCharge(store, seq, player));
 }
 
 // Bonus soul is spent first.
@@ -77,14 +85,14 @@ void BattleScripts::UseSoul(const AccountRecord& account, const ScriptParams& pa
     const int64_t price = m_rules.SoulPrice(world, stage);
     if (player.soul + player.soulBonus < price) {
         reply->Int("ret", 0);
-        AddSoul(player, reply);
+        AddSoul(m_store, account.seq, player, reply);
         return;
     }
     PaySoul(price, &player);
     m_store.SavePlayer(account.seq, player);
     StageStarts(m_store).Begin(account.seq, world, stage, LoginSessions::Now());
     reply->Int("ret", 1);
-    AddSoul(player, reply);
+    AddSoul(m_store, account.seq, player, reply);
 }
 
 BattleScripts::Settled BattleScripts::StageResult(const AccountRecord& account, const ScriptParams& params,
@@ -95,6 +103,8 @@ BattleScripts::Settled BattleScripts::StageResult(const AccountRecord& account, 
     const int64_t stage = params.Int("byStageIndex");
     const int64_t playTime = params.Int("nPlayTime");
     RequireStage(world, stage);
+    ResultClaims::Check(playTime,
+                        params.Has("nStageScore") ? std::optional<int64_t>(params.Int("nStageScore")) : std::nullopt);
     const StageStartRecord start = RequireStart(account);
     if (start.world != world || start.stage != stage)
         throw ScriptRefusal("the result is not of the stage started");
@@ -130,7 +140,9 @@ BattleScripts::Settled BattleScripts::StageResult(const AccountRecord& account, 
     reply->Int("byPetType", player.petType).Int("nPetTotalExp", 0).Int("byPetLevel", 0);
     reply->Int("nInfinityScore", 0).Int("nTotalLeaf", player.leaf).Int("byBonusLeaf", 0);
     reply->Int("byMySoul", player.soul).Int("wMySoulBonus", player.soulBonus).Int("byMySoulMax", player.soulMax);
-    reply->Int("nMySoulTime", 0).Int("nDefenseStage", -1).Int("nBossPetBit", player.bossPetBits);
+    reply->Int("nMySoulTime", SecondsToNextCharge(m_store, account.seq, player))
+        .Int("nDefenseStage", -1)
+        .Int("nBossPetBit", player.bossPetBits);
     StageStarts(m_store).PutResultAnswer(account.seq, reply->Document());
     return settled;
 }
