@@ -23,6 +23,7 @@ constexpr int32_t kFirstEnemyMilliseconds = 3000;
 constexpr int32_t kEnemyGapMilliseconds = 4000;
 // The first world's second stage: enemies 12, 13 and 12 come once each, 3, 8 and 13 seconds in.
 constexpr int kWavedStageEnemies[] = {12, 13, 12};
+constexpr int kWavedStage = 1;
 constexpr int32_t kWavedStageGap = 5000;
 constexpr int32_t kFullStrength = 101010;
 // The battle field: the sample map's width, growing with the level.
@@ -70,7 +71,7 @@ std::vector<WaveFileRow> WavedStageWaves()
     std::vector<WaveFileRow> waves;
     for (size_t i = 0; i < std::size(kWavedStageEnemies); ++i) {
         WaveFileRow wave;
-        wave.stage = 1;
+        wave.stage = kWavedStage;
         wave.enemyCharacter = kWavedStageEnemies[i];
         wave.strengthCode = kFullStrength;
         wave.repeatLimit = 1;
@@ -148,8 +149,11 @@ std::vector<WaveFileRow> SampleCampaign::WaveRows()
 std::vector<std::pair<std::string, MapFileWriter>> SampleCampaign::Maps()
 {
     std::vector<std::pair<std::string, MapFileWriter>> maps;
-    for (const StageFileRow& row : StageRows())
-        maps.emplace_back(row.mapName, MapFileWriter::BattleMap(FieldWidth(Level(row.world, row.stage))));
+    for (const StageFileRow& row : StageRows()) {
+        const bool kept = InMinimumTables(row.world, row.stage);
+        maps.emplace_back(row.mapName, kept ? MapFileWriter::BattleMap()
+                                            : MapFileWriter::BattleMap(FieldWidth(Level(row.world, row.stage))));
+    }
     return maps;
 }
 
