@@ -198,7 +198,8 @@ void WorldMapView::DecideMarkerLook(WorldMapMarker* marker, const StageRecord* r
         marker->badge = -1;
     else if (record && record->stageType == kMarkedStageType)
         marker->badge = kMarkedBadge;
-    const bool open = stage == 0 || ((mask >> (stage - 1)) & 1u);
+    // A stage the tables lack is never open: it keeps its badge and gets no button.
+    const bool open = record && (stage == 0 || ((mask >> (stage - 1)) & 1u));
     if (open) {
         marker->clickable = marker->current = true;
         marker->icon = kOpenIcon;

@@ -108,7 +108,9 @@
 #include "tools/local_world/publisher/PublisherAddresses.h"
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/scripts/social/PostBoxScripts.h"
+#include "tools/local_world/store/LoginSessions.h"
 #include "tools/local_world/store/SampleAccounts.h"
+#include "tools/local_world/store/SoulClock.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>
@@ -1387,6 +1389,131 @@ TEST(MainRoadResult, ItsNextButtonLeavesForTheLobbyAndItsRetryButtonStartsTheSta
     ExpectLogged(log, "POST /gs/game_result_info.php 200", 2);
 }
 
+// The world's soul count and seconds to its next charge at the world's time, as its next
+// request would find them.
+struct WorldSouls {
+    int64_t count = 0;
+    int64_t toNextCharge = 0;
+    bool full = false;
+
+    // Within that many seconds of a charge, past or next.
+    bool NearACharge(int64_t seconds) const
+    {
+        return !full && (toNextCharge <= seconds || toNextCharge >= localworld::SoulClock::kChargeSeconds - seconds);
+    }
+};
+
+WorldSouls WorldSoulsNow(const MainRoadApp& road)
+{
+    WorldSouls souls;
+    InTheWorld(road, [&souls](localworld::WorldStore& store) {
+        localworld::SoulClock clock(store);
+        const int64_t now = localworld::LoginSessions::Now();
+        clock.Charge(kOnlyAccount, now);
+        const localworld::PlayerRecord player = store.LoadPlayer(kOnlyAccount);
+        souls = {player.soul + player.soulBonus, clock.SecondsToNextCharge(kOnlyAccount, player, now),
+                 player.soul + player.soulBonus >= player.soulMax};
+    });
+    return souls;
+}
+
+// The soul count the HUD draws: soul and bonus soul.
+int64_t HudSouls()
+{
+    const PlayerValues* values = UserDataManager::GetInstance()->GetPlayerValues();
+    return values->soul + values->bonusSoul;
+}
+
+// The HUD's soul count is the world's, read where no charge is due within a few seconds either
+// way: the game counts from the frame that read the world's reply, a frame or two after the
+// world's moment, on a clock that a battle's pause stops and its speed hurries. The world's
+// clock is the game's.
+void ExpectTheSoulsAgree(MainRoadApp& road, const std::string& after)
+{
+    constexpr int64_t kMarginSeconds = 5;
+    road.Refreshes(kSettleRefreshes);
+    WorldSouls world = WorldSoulsNow(road);
+    for (int step = 0; world.NearACharge(kMarginSeconds); ++step) {
+        if (step == 4 * kMarginSeconds) {
+            ADD_FAILURE() << after << ": the world's next charge stays " << world.toNextCharge << " s away";
+            break;
+        }
+        road.PassTime(1);
+        road.Frame();
+        world = WorldSoulsNow(road);
+    }
+    EXPECT_EQ(world.count, HudSouls()) << "the soul count after " << after;
+}
+
+// Waits that long in the lobby, a frame every few seconds as an idle game runs them.
+void WaitInTheLobby(MainRoadApp& road, int seconds)
+{
+    constexpr int kSecondsPerFrame = 5;
+    for (int waited = 0; waited < seconds; waited += kSecondsPerFrame) {
+        road.PassTime(kSecondsPerFrame);
+        road.Frame();
+    }
+}
+
+// The relaunch's soul count is the world's, as its player data gave it; the world's clock
+// stands still while its process waits for this one.
+void ExpectTheWorldsSoulsAtTheRelaunch(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(LaunchAgain(road));
+    road.Refreshes(kSettleRefreshes);
+    const localworld::PlayerRecord stored = StoredPlayer(road);
+    EXPECT_EQ(stored.soul + stored.soulBonus, HudSouls()) << "the soul count after the relaunch";
+    EXPECT_LT(HudSouls(), UserDataManager::GetInstance()->GetPlayerValues()->maxSoul) << "a count a charge can show";
+}
+
+// The game counts souls as the world does, on one clock: after a stage, its retry, a quit
+// from the retry's pause menu, an hour of waiting in the lobby, and a relaunch a while
+// after the next stage's quit.
+TEST(MainRoadSouls, TheHudShowsTheWorldsSoulCountAfterEachStageQuitWaitAndRelaunch)
+{
+    constexpr int kWaitedSeconds = 3600;
+    constexpr int kCheckEverySeconds = 600;
+    constexpr double kClosedSeconds = 300;
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, ExpectTheWorldsSoulsAtTheRelaunch);
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    road.TieTheWorldsClockToTheGames();
+    ASSERT_NO_FATAL_FAILURE(EnterAsNewGuest(road));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSoulsAgree(road, "the log-in"));
+    ChooseTheDoubleSpeed();
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSoulsAgree(road, "the stage's start"));
+    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheResultButtons(road));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSoulsAgree(road, "the stage's result"));
+
+    road.TapCentre(Result()->GetRetryButton()->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
+        << "the stage again: " << ResultState();
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSoulsAgree(road, "the retry"));
+    ASSERT_NO_FATAL_FAILURE(OpenThePauseMenu(road));
+    road.Tap(kQuitX, kQuitY);
+    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
+    ASSERT_TRUE(road.RunUntil(LobbyRoad::NothingInFlight, kSceneFrames)) << "the lobby's requests";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSoulsAgree(road, "the quit"));
+
+    for (int waited = kCheckEverySeconds; waited <= kWaitedSeconds; waited += kCheckEverySeconds) {
+        WaitInTheLobby(road, kCheckEverySeconds);
+        ASSERT_NO_FATAL_FAILURE(ExpectTheSoulsAgree(road, std::to_string(waited) + " s in the lobby"));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road));
+    ASSERT_NO_FATAL_FAILURE(OpenThePauseMenu(road));
+    road.Tap(kQuitX, kQuitY);
+    ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
+    ASSERT_TRUE(road.RunUntil(LobbyRoad::NothingInFlight, kSceneFrames)) << "the lobby's requests";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSoulsAgree(road, "the second quit"));
+    road.PassTime(kClosedSeconds);
+    EXPECT_TRUE(road.RunSecondLaunch(kSecondLaunchSeconds));
+}
+
 // A scene gives back what it took: in the lobby after each round trip through the stage
 // selection, a battle and its result, the live heap is what it was after the first round
 // trip, within a margin far below what one scene takes. The first round trip loads what
@@ -1583,13 +1710,14 @@ constexpr int kSummonsOnlyRefreshes = 60 * 20;
 // teaches walking: no enemy comes and the enemy base cannot fall until the hero has walked
 // right to the lesson's marker and back left. A person who only summons
 // keeps it waiting; one who holds where the hand points fights it to its result and comes to
-// the lobby.
+// the lobby, its soul count the world's.
 TEST(MainRoadBattle, ANewGuestsFirstBattleWaitsForTheHeroToWalkWhereTheHandPointsThenReachesItsResult)
 {
     MainRoadApp road(
         GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale);
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
+    road.TieTheWorldsClockToTheGames();
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(TapTheGuestButton(road));
     ASSERT_TRUE(road.RunUntil([] { return LessonAt(IngameTutorial_Stage1::kMoveRight); }, kStartupFrames))
@@ -1627,9 +1755,12 @@ TEST(MainRoadBattle, ANewGuestsFirstBattleWaitsForTheHeroToWalkWhereTheHandPoint
     EXPECT_EQ(1, UserDataManager::GetInstance()->GetBattle()->resultCode) << "the lesson's battle won";
     ASSERT_TRUE(road.RunUntil([&road] { return LogHolds(road, "POST /gs/game_result_info.php 200"); }, kSceneFrames))
         << "the result reported to the world";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSoulsAgree(road, "the lesson"));
 
     road.TapCentre(Result()->GetNextButton()->GetRect());
     ASSERT_TRUE(road.RunUntil([] { return Lobby() != nullptr; }, kSceneFrames)) << "the lobby";
+    ASSERT_TRUE(road.RunUntil(LobbyRoad::NothingInFlight, kSceneFrames)) << "the lobby's requests";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSoulsAgree(road, "the lesson's lobby"));
     EXPECT_EQ((std::vector<int>{kStartupScene, kMovieScene, kBattleScene, kResultScene, kLobbyScene}),
               road.ShownScenes());
 }

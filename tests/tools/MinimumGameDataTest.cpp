@@ -181,7 +181,7 @@ TEST(SampleGameData, EveryStageOfTheFirstWorldBringsEnemies)
                 stagesWithEnemies.insert({wave.world, wave.stage});
         }
     }
-    for (const StageFileRow& stage : MinimumGameData::StageRows()) {
+    for (const StageFileRow& stage : SampleGameData::StageRows()) {
         if (stage.world == 0) {
             EXPECT_EQ(1u, stagesWithEnemies.count({0, stage.stage})) << "stage " << stage.stage;
         }

@@ -104,7 +104,9 @@ TEST_F(SceneStageSelect, ACoopStageOpensTheCoopPanelWhoseBackReturnsToTheMap)
     EXPECT_EQ(::SceneStageSelect::WorldMap, scene->GetMode());
 }
 
-TEST_F(SceneStageSelect, AStageWithoutRecordIsANormalStage)
+// Its predecessor cleared, a stage the tables lack is still not offered: a tap on its marker
+// opens neither the stage information nor the co-op panel, and the map stays.
+TEST_F(SceneStageSelect, AStageWithoutRecordTakesNoTap)
 {
     StageTable* table = StageTable::GetInstance();
     table->Clear();
@@ -118,9 +120,9 @@ TEST_F(SceneStageSelect, AStageWithoutRecordIsANormalStage)
     table->SetWorldCount(kWorlds);
     Open();
     ChooseStage(kStage);
-    ASSERT_EQ(::SceneStageSelect::StageInfo, scene->GetMode());
+    EXPECT_EQ(::SceneStageSelect::WorldMap, scene->GetMode());
     EXPECT_EQ(nullptr, scene->GetCoopPanel());
-    EXPECT_EQ(kStage, scene->GetStageInformation()->GetStage());
+    EXPECT_EQ(nullptr, scene->GetStageInformation());
 }
 
 // Gives the player a pet of a type not owned yet.

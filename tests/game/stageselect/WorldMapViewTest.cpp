@@ -276,6 +276,45 @@ TEST_F(WorldMapMarker, ATapInHardModeReportsTheHardStage)
     EXPECT_EQ(1, view->GetMode());
 }
 
+// The tables hold stages 0-2 alone: stages 3 and 23, their predecessors cleared, stay closed
+// with their mode's badge and no button, so a tap on it selects nothing; an open stage with a record
+// still takes taps.
+TEST_F(WorldMapMarker, AStageTheTablesLackIsNeverOpen)
+{
+    StageTable* table = StageTable::GetInstance();
+    table->Clear();
+    for (int stage = 0; stage < 3; ++stage) {
+        StageRecord record;
+        record.stage = static_cast<uint8_t>(stage);
+        table->AddStage(&record);
+    }
+    PlayerStateBuilder().ClearMask(0, 0x7 | 1ull << 22);
+    for (const int mode : {0, 1}) {
+        auto view = MakeView(0, mode);
+        const ::WorldMapMarker* lacking = view->FindMarker(3 + 20 * mode);
+        ASSERT_NE(nullptr, lacking) << mode;
+        EXPECT_FALSE(lacking->clickable) << mode;
+        EXPECT_FALSE(lacking->current) << mode;
+        EXPECT_EQ(-1, lacking->icon) << mode;
+        EXPECT_EQ(mode == 0 ? 0 : 22, lacking->badge) << mode;
+        EXPECT_EQ(0, view->GetStageButtonRect(3).width) << mode;
+    }
+    auto view = MakeView(0, 0);
+    bed.Env().Touch(LobbyTestEnvironment::kBegan, ScreenPointOf(3));
+    view->Touch();
+    bed.Env().Touch(LobbyTestEnvironment::kEnded, ScreenPointOf(3));
+    view->Touch();
+    view->Update();
+    EXPECT_EQ(-1, view->TakeSelectedStage());
+    table->Clear();
+    for (int stage = 0; stage < 4; ++stage) {
+        StageRecord record;
+        record.stage = static_cast<uint8_t>(stage);
+        table->AddStage(&record);
+    }
+    EXPECT_TRUE(MakeView(0, 0)->FindMarker(3)->clickable) << "with its record the stage opens";
+}
+
 class WorldMapLock : public ::testing::Test {
   protected:
     void SetUp() override { bed.WriteGridMaps(3); }

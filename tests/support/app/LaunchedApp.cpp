@@ -26,9 +26,7 @@ LaunchedApp::LaunchedApp(AsTheProgram, const std::string& bundle, const std::str
         m_refreshesPerFrame = kSteppedRefreshes;
     if (pace == Pace::Window) {
         m_pacing.emplace();
-        const double start = m_now;
-        const double epoch = port::Clock::RealTime();
-        port::Clock::SetRealTimeSource([this, start, epoch] { return epoch + (m_now - start); });
+        TieTheRealClock();
     }
     // The two engine scenes register themselves as IDs 0 and 1, as the program's main does.
     VantrelSceneLogo::GetInstance();
@@ -41,8 +39,18 @@ LaunchedApp::~LaunchedApp()
     host.WaitFrameIdle();
     if (m_asTheProgram)
         port::Clock::SetMonotonicSource({});
-    if (m_pacing)
+    if (m_realClockTied)
         port::Clock::SetRealTimeSource({});
+}
+
+void LaunchedApp::TieTheRealClock()
+{
+    if (m_realClockTied)
+        return;
+    m_realClockTied = true;
+    const double start = m_now;
+    const double epoch = port::Clock::RealTime();
+    port::Clock::SetRealTimeSource([this, start, epoch] { return epoch + (m_now - start); });
 }
 
 int LaunchedApp::Frame()

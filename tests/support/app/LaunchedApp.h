@@ -42,6 +42,12 @@ class LaunchedApp {
     // One frame, then waits for it; the log's frame number advances. Returns the display
     // refreshes the frame took: at the window's pace, one to several.
     int Frame();
+    // As the program: from now on the real clock moves with the monotonic one, as at the
+    // window's pace, so the game and a world on the real clock keep one time.
+    void TieTheRealClock();
+    // As the program: both clocks move on by `seconds` before the next frame, as when the
+    // program waits that long between two frames.
+    void PassTime(double seconds) { m_now += seconds; }
 
     TestRoots roots;
     SceneEventLog log;
@@ -56,6 +62,7 @@ class LaunchedApp {
 
     bool m_asTheProgram = false;
     double m_now = 0;
+    bool m_realClockTied = false;
     int m_refreshesPerFrame = 1;
     std::optional<WindowPacing> m_pacing;
 };

@@ -117,6 +117,11 @@ class MainRoadApp {
     void GuestHasPlayedTheFirstLesson() const;
     static constexpr const char* kReturningGuest = "9000000000000000001";
 
+    // From now on the world's clock (the real one) moves with the game's frames, and
+    // PassTime moves both (after Launch).
+    void TieTheWorldsClockToTheGames() { m_app->TieTheRealClock(); }
+    void PassTime(double seconds) { m_app->PassTime(seconds); }
+
     // The world's request log lines so far.
     std::vector<std::string> WorldLog() const;
     std::string WorldDataFolder() const { return m_roots->Home() + "/local_world"; }

@@ -153,11 +153,11 @@ MapFileWriter MapFileWriter::StandardMap()
     return writer;
 }
 
-MapFileWriter MapFileWriter::BattleMap()
+MapFileWriter MapFileWriter::BattleMap(int32_t width)
 {
     MapFileWriter writer;
-    writer.SetSize(1200, 480);
-    writer.Add(GroundPiece(0, 400, 1200, 0)).Add(PlayerBase(150, 380)).Add(EnemyBase(1050, 380));
+    writer.SetSize(width, 480);
+    writer.Add(GroundPiece(0, 400, width, 0)).Add(PlayerBase(150, 380)).Add(EnemyBase(width - 150, 380));
     return writer;
 }
 

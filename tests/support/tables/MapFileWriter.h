@@ -74,9 +74,9 @@ class MapFileWriter {
     static std::string WorldMapName(int world);
     // A ground piece, both bases and one decoration.
     static MapFileWriter StandardMap();
-    // 1200 x 480: flat ground at y 400 from x 0 to 1200, the player base at x 150 and the
-    // enemy base at x 1050, both at y 380.
-    static MapFileWriter BattleMap();
+    // width x 480: flat ground at y 400 from x 0 to width, the player base at x 150 and the
+    // enemy base 150 from the right end, both at y 380.
+    static MapFileWriter BattleMap(int32_t width = 1200);
 
     MapFileWriter& SetTitle(const std::string& title);
     MapFileWriter& SetSize(int32_t width, int32_t height);

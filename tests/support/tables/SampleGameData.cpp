@@ -1,15 +1,17 @@
 #include "tests/support/tables/SampleGameData.h"
 
 #include "tests/support/tables/DailyMissionFiles.h"
+#include "tests/support/tables/ItemFileRow.h"
 #include "tests/support/tables/ItemShopContentsFile.h"
 #include "tests/support/tables/ItemUpgradeTableFile.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleCampaign.h"
 #include "tests/support/tables/SampleTexts.h"
 #include "tests/support/tables/SpecialOfferTableFile.h"
 #include "tests/support/tables/TextTableDocument.h"
 
-#include <iterator>
+#include <algorithm>
 
 namespace testsupport {
 
@@ -18,45 +20,30 @@ namespace {
 constexpr int kSkills = 11;
 constexpr int kItemKinds = 7;
 constexpr int kUpgradeLevels = 5;
-// The first world's second stage: enemies 12, 13 and 12 come once each, 3, 8 and 13 seconds in.
-constexpr int kWavedWorld = 0;
-constexpr int kWavedStage = 1;
-constexpr int kStageEnemies[] = {12, 13, 12};
-constexpr int32_t kFirstEnemyMilliseconds = 3000;
-constexpr int32_t kEnemyGapMilliseconds = 5000;
-constexpr int32_t kFullStrength = 101010;
 
 SampleDataFile TableFile(const TableFixtureFile& table)
 {
     return {table.RelativePath(), table.Bytes()};
 }
 
-// The waves of the first world's stage that has none in the minimum tables.
-std::vector<WaveFileRow> StageWaves()
+template <class Row> TableFixtureFile TableOf(const std::vector<Row>& rows)
 {
-    std::vector<WaveFileRow> waves;
-    for (size_t i = 0; i < std::size(kStageEnemies); ++i) {
-        WaveFileRow wave;
-        wave.world = kWavedWorld;
-        wave.stage = kWavedStage;
-        wave.enemyCharacter = kStageEnemies[i];
-        wave.strengthCode = kFullStrength;
-        wave.repeatLimit = 1;
-        wave.startTime = kFirstEnemyMilliseconds + kEnemyGapMilliseconds * static_cast<int32_t>(i);
-        wave.interval = kEnemyGapMilliseconds;
-        waves.push_back(wave);
-    }
-    return waves;
+    TableFixtureFile file = TableFixtureFile::Of<Row>();
+    for (const Row& row : rows)
+        file.Add(row);
+    return file;
 }
 
-// The minimum tables, with those waves.
+// The minimum tables with the campaign's stages and waves and the sample items.
 MinimumGameData Tables()
 {
     MinimumGameData tables;
-    if (TableFixtureFile* waves = tables.Find(WaveFileRow::kName)) {
-        for (const WaveFileRow& wave : StageWaves())
-            waves->Add(wave);
-    }
+    if (TableFixtureFile* stages = tables.Find(StageFileRow::kName))
+        *stages = TableOf(SampleGameData::StageRows());
+    if (TableFixtureFile* waves = tables.Find(WaveFileRow::kName))
+        *waves = TableOf(SampleGameData::WaveRows());
+    if (TableFixtureFile* items = tables.Find(ItemFileRow::kName))
+        *items = TableOf(SampleGameData::ItemRows());
     return tables;
 }
 
@@ -121,11 +108,25 @@ std::vector<SpecialOfferFileRow> SampleGameData::SpecialOfferRows()
     return {pet};
 }
 
+std::vector<StageFileRow> SampleGameData::StageRows()
+{
+    return SampleCampaign::StageRows();
+}
+
 std::vector<WaveFileRow> SampleGameData::WaveRows()
 {
-    std::vector<WaveFileRow> rows = MinimumGameData::WaveRows();
-    for (const WaveFileRow& wave : StageWaves())
-        rows.push_back(wave);
+    return SampleCampaign::WaveRows();
+}
+
+std::vector<ItemFileRow> SampleGameData::ItemRows()
+{
+    std::vector<ItemFileRow> rows = MinimumGameData::ItemRows();
+    for (const ItemShopFileRow& entry : ItemShopRows()) {
+        for (ItemFileRow& item : rows) {
+            if (item.kind == entry.kind && item.index == entry.itemIndex)
+                item.baseValue = std::min(entry.bluePrice, entry.armyBluePrice) / 2;
+        }
+    }
     return rows;
 }
 
@@ -150,9 +151,8 @@ std::vector<SampleDataFile> SampleGameData::Files()
     for (const SpecialOfferFileRow& row : SpecialOfferRows())
         offers.Add(row);
     files.push_back({offers.RelativePath(), offers.Bytes()});
-    const std::string map = MapFileWriter::BattleMap().Bytes();
-    for (const std::string& name : MinimumGameData::MapNames())
-        files.push_back({"map/" + name, map});
+    for (const auto& [name, map] : SampleCampaign::Maps())
+        files.push_back({"map/" + name, map.Bytes()});
     files.push_back({kTextTablePath, TextTable()});
     return files;
 }

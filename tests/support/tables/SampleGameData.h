@@ -1,14 +1,17 @@
 #pragma once
 // Every file the sample game data holds, as paths below a save folder and their bytes: the
-// minimum table set (with timed waves of enemies 12, 13 and 12 on stage (0, 1)), the daily
-// missions' tables, the item shop's contents, the item upgrade table, the special offers, a
-// battle map per stage record and the English text table with the texts of every screen.
+// minimum table set with the sample campaign's stages and waves (SampleCampaign) and the
+// sample items, the daily missions' tables, the item shop's contents, the item upgrade table,
+// the special offers, a battle map per stage record and the English text table with the texts
+// of every screen.
 // gen_game_data writes them; the local world packs them into its patch archives. No GoogleTest
 // here.
 
+#include "tests/support/tables/ItemFileRow.h"
 #include "tests/support/tables/ItemShopFileRow.h"
 #include "tests/support/tables/ItemUpgradeFileRow.h"
 #include "tests/support/tables/SpecialOfferFileRow.h"
+#include "tests/support/tables/StageFileRow.h"
 #include "tests/support/tables/WaveFileRow.h"
 
 #include <cstdint>
@@ -45,8 +48,12 @@ class SampleGameData {
     static std::vector<ItemUpgradeFileRow> ItemUpgradeRows();
     // The special offers: the sample pet at its price.
     static std::vector<SpecialOfferFileRow> SpecialOfferRows();
-    // The enemy wave records: the minimum set's, then those of stage (0, 1).
+    // The stage records and enemy waves of the sample campaign.
+    static std::vector<StageFileRow> StageRows();
     static std::vector<WaveFileRow> WaveRows();
+    // The minimum set's items, each valued at half the lowest blue price the shop lists for
+    // it, so no sale (at most twice the value, at grade 3) pays more than a purchase costs.
+    static std::vector<ItemFileRow> ItemRows();
     static std::vector<SampleDataFile> Files();
 };
 

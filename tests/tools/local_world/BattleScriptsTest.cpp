@@ -117,6 +117,45 @@ TEST_F(BattleResults, AResultWithoutItsStartIsRefused)
     EXPECT_EQ(0, Stored("exp"));
 }
 
+// A result claiming a play time below 0, or a score below 0 or past the largest the game's
+// ranking field holds (a signed 32-bit number), is refused with a log line naming the claim:
+// no stars, no clear and no ranking score; the largest score is taken.
+TEST_F(BattleResults, APlayTimeOrScoreOutsideWhatTheGameCountsIsRefused)
+{
+    const struct {
+        const char* playTime;
+        const char* score;
+        const char* refusal;
+    } cases[] = {
+        {"-1", "100", "nPlayTime -1 is below 0"},
+        {"30", "-1", "nStageScore -1 is outside 0 to 2147483647"},
+        {"30", "2147483648", "nStageScore 2147483648 is outside 0 to 2147483647"},
+        {"30", "9223372036854775807", "nStageScore 9223372036854775807 is outside 0 to 2147483647"},
+        {"0", "2147483647", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.playTime) + " s, score " + c.score);
+        ASSERT_EQ(1, StartStage(Seq(), 0, 0).Int("ret"));
+        const ScriptReply reply =
+            Call("game_result_info.php",
+                 Seq() + "&email=" + kEmail +
+                     "&byClear=1&byWorldIndex=0&byStageIndex=0&nGetExp=0&nGetBlue=0&nPlayTime=" + c.playTime +
+                     "&nStageScore=" + c.score + "&byPetType=0&nPetGetExp=0&nInfinityScore=0");
+        const int64_t stored =
+            QueryInt(Database(), "SELECT score FROM stage_scores WHERE seq = " + std::to_string(m_seq));
+        if (c.refusal) {
+            EXPECT_EQ(0, reply.Int("bySuccess"));
+            EXPECT_TRUE(WaitForLogged(std::string("POST /gs/game_result_info.php 200 refused: ") + c.refusal));
+            EXPECT_EQ(-1, ClearCount(0, 0));
+            EXPECT_EQ(-1, stored);
+        } else {
+            EXPECT_EQ(1, reply.Int("bySuccess"));
+            EXPECT_EQ(1, ClearCount(0, 0));
+            EXPECT_EQ(2147483647, stored);
+        }
+    }
+}
+
 // Experience and blue claims beyond what the stage's waves and enemy base can give, for the
 // player's luck and experience upgrades, are cut to it with a log line; a claim below 0 is
 // cut to 0.
@@ -183,6 +222,52 @@ TEST_F(BattleResults, KeptItemsAreThoseTheStageCanDropOnce)
     const ScriptReply again = KeepItems(items, 6);
     EXPECT_EQ(kept.Text("nItemDBSeq"), again.Text("nItemDBSeq"));
     EXPECT_EQ(3, QueryInt(Database(), "SELECT " + itemCount)) << "the repeat keeps nothing more";
+}
+
+} // namespace
+
+namespace {
+
+// A stage's first clear gives its reward once: the army unit, skill or pet the reply names
+// in "cR_Type" and "shR_Index", or the captive unit, which the owned units' bits then
+// include; a lost battle or a second clear names none and gives nothing more.
+TEST_F(BattleResults, AFirstClearGivesTheStagesRewardOnce)
+{
+    const struct {
+        int stage;
+        int kind, index;
+        const char* table;
+        const char* column;
+        int held;
+    } rewards[] = {
+        {3, 100, 4, "armies", "army_index", 4},
+        {5, 101, 1, "skills", "skill_index", 1},
+        {14, 102, 1, "pets", "pet_type", 1},
+        {11, -1, 0, "armies", "army_index", 6},
+    };
+    for (const auto& reward : rewards) {
+        SCOPED_TRACE("stage " + std::to_string(reward.stage));
+        const std::string held = std::string("SELECT COUNT(*) FROM ") + reward.table +
+                                 " WHERE seq = " + std::to_string(m_seq) + " AND " + reward.column + " = " +
+                                 std::to_string(reward.held);
+        const std::string fullSoul = "UPDATE players SET soul = 10 WHERE seq = " + std::to_string(m_seq);
+        RunSql(Database(), fullSoul);
+        ASSERT_EQ(1, StartStage(Seq(), 0, reward.stage).Int("ret"));
+        EXPECT_EQ(-1, Result(0, reward.stage, 0, "0", "0").Int("cR_Type")) << "a lost battle";
+        EXPECT_EQ(0, QueryInt(Database(), held));
+        for (const bool first : {true, false}) {
+            RunSql(Database(), fullSoul);
+            ASSERT_EQ(1, StartStage(Seq(), 0, reward.stage).Int("ret"));
+            const ScriptReply cleared = Result(0, reward.stage, 1, "0", "0");
+            ASSERT_EQ(1, cleared.Int("bySuccess")) << cleared.body;
+            EXPECT_EQ(first ? reward.kind : -1, cleared.Int("cR_Type"));
+            EXPECT_EQ(first ? reward.index : 0, cleared.Int("shR_Index"));
+            EXPECT_EQ(1, QueryInt(Database(), held));
+            if (std::string(reward.table) == "armies") {
+                EXPECT_EQ(1, cleared.Int("nArmyBit") >> reward.held & 1);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // its friends see, join and, once it is won, take their reward from; the soul the co-op
 // panels show; friend requests from the search and their answers; the search itself.
 
-#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleGameData.h"
 #include "tests/support/tables/StageFileRow.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/scripts/coop/CoopAttackScripts.h"
@@ -37,7 +37,7 @@ class CoopScripts : public SignedInWorld {
     void SetUp() override
     {
         SignedInWorld::SetUp();
-        for (const testsupport::StageFileRow& row : testsupport::MinimumGameData::StageRows()) {
+        for (const testsupport::StageFileRow& row : testsupport::SampleGameData::StageRows()) {
             if (row.flag19 != 0) {
                 m_stage = "&world=" + std::to_string(row.world) + "&stage=" + std::to_string(row.stage);
                 m_resultStage =

@@ -2,7 +2,8 @@
 // guesses (an id of an account from a device that never logged in to it, or an id no guest
 // may use) or whose withdrawal cancels carry no running withdrawal cookie waits after five
 // of them, as the sign-in page's failures do, across a restart too; a new guest's first
-// log-in and a guest's from its own device never wait.
+// log-in and a guest's from its own device never wait. A guest's log-in naming a publisher
+// account's e-mail id, which no world account has yet, is a guess too.
 
 #include "port/core/Clock.h"
 #include "tests/tools/local_world/LocalWorld.h"
@@ -83,6 +84,22 @@ TEST_F(GuessBrake, GuessesWaitAfterFiveWithoutSlowingPlayersOnTheirDevices)
     EXPECT_EQ(0, StrangersLogin(kEmail).Int("bySuccess"));
     EXPECT_TRUE(WaitForLogged(std::string("POST /gs/login_kakao.php 200 refused: ") + kHeld + "2 s"))
         << "twice as long after the next";
+}
+
+// Guest log-ins naming the e-mail id of a publisher account that never entered the world
+// count as guesses: the sixth waits.
+TEST_F(GuessBrake, GuestLogInsNamingAPublisherAccountsIdAreGuesses)
+{
+    constexpr const char* kPublisherId = "someone@example.com";
+    ASSERT_FALSE(PublisherLogin(kPublisherId).empty());
+    for (int attempt = 1; attempt <= SignInThrottle::kFreeAttempts; ++attempt) {
+        const ScriptReply refused = StrangersLogin(kPublisherId);
+        EXPECT_EQ(0, refused.Int("bySuccess")) << attempt;
+        ASSERT_TRUE(WaitForLogged("POST /gs/login_kakao.php 200 refused: the id is a publisher account's", attempt))
+            << attempt;
+    }
+    EXPECT_EQ(0, StrangersLogin(kPublisherId).Int("bySuccess"));
+    EXPECT_TRUE(WaitForLogged(std::string("POST /gs/login_kakao.php 200 refused: ") + kHeld + "1 s"));
 }
 
 } // namespace

@@ -87,8 +87,8 @@ TEST_F(InventoryScripts, BagExpansionChargesThePriceThePlayerDataLists)
     }
 }
 
-// Grade 1 pays the table value (100 for every sample item), grade 2 half as much again,
-// grade 3 twice; the sold items leave the database and their price joins the blue.
+// Grade 1 pays the table value (5, 10 and 15 for the sample items of kinds 0, 1 and 2),
+// grade 2 half as much again, grade 3 twice; the sold items leave the database and their price joins the blue.
 TEST_F(InventoryScripts, SalesPayTheTableValueByGradeAndRemoveTheItems)
 {
     const int64_t plain = GiveItem(0, 1);
@@ -99,16 +99,16 @@ TEST_F(InventoryScripts, SalesPayTheTableValueByGradeAndRemoveTheItems)
     const ScriptReply single = Call("item_shop_contents_sell.php", Seq() + "&nItemDBSeq=" + std::to_string(plain));
     ASSERT_EQ(1, single.Int("bySuccess")) << single.status;
     EXPECT_EQ(plain, single.Int("nItemDBSeq"));
-    EXPECT_EQ(100, single.Int("nPriceSell"));
-    EXPECT_EQ(1100, single.Int("nUserBlue"));
+    EXPECT_EQ(5, single.Int("nPriceSell"));
+    EXPECT_EQ(1005, single.Int("nUserBlue"));
 
     const std::string both = std::to_string(rare) + "." + std::to_string(epic);
     const ScriptReply automatic = Call("item_shop_contents_sellauto.php", Seq() + "&nItemDBSeq=" + both);
     ASSERT_EQ(1, automatic.Int("bySuccess")) << automatic.status;
     EXPECT_EQ(both, automatic.Text("nItemDBSeq"));
-    EXPECT_EQ(150 + 200, automatic.Int("nPriceSell"));
-    EXPECT_EQ(1450, automatic.Int("nUserBlue"));
-    EXPECT_EQ(1450, PlayerValue("blue"));
+    EXPECT_EQ(15 + 30, automatic.Int("nPriceSell"));
+    EXPECT_EQ(1050, automatic.Int("nUserBlue"));
+    EXPECT_EQ(1050, PlayerValue("blue"));
     EXPECT_EQ(1, HeldItems());
 
     // An item sold before, or a list naming one, sells nothing at all.
@@ -125,12 +125,13 @@ TEST_F(InventoryScripts, SalesPayTheTableValueByGradeAndRemoveTheItems)
         const ScriptReply reply = Call(call.script, Seq() + "&nItemDBSeq=" + call.items);
         EXPECT_EQ(0, reply.Int("bySuccess")) << call.script << " " << call.items;
     }
-    EXPECT_EQ(1450, PlayerValue("blue"));
+    EXPECT_EQ(1050, PlayerValue("blue"));
     EXPECT_EQ(1, HeldItems()) << "the item of a refused list is kept";
 }
 
-// An upgrade costs the offer the game shows for the next level (the sample items' value of
-// 100 scales the table's blue prices to a tenth, rounded up; the sample table asks no leaf)
+// An upgrade costs the offer the game shows for the next level (the sample items' values of
+// 5 to 35 scale the table's blue prices to a few per cent, rounded up to 1; the sample table
+// asks no leaf)
 // and stores the level and the bonus the offer names; the reply carries the offer for the
 // level after. An item at its maximum level of 5, or a price the player cannot pay, is
 // refused and changes nothing.
@@ -144,7 +145,7 @@ TEST_F(InventoryScripts, AnUpgradeRaisesTheLevelAtTheOffersPrices)
         int blueSpent, bonus;
         int nextRate, nextBlue;
     } cases[] = {
-        {0, 0, 1000, true, 1, 11, 700, 2}, {4, 1, 1000, true, 2, 30, 600, 3}, {0, 4, 1000, true, 5, 15, 0, 0},
+        {0, 0, 1000, true, 1, 11, 700, 1}, {4, 1, 1000, true, 1, 30, 600, 1}, {0, 4, 1000, true, 1, 15, 0, 0},
         {0, 5, 1000, false, 0, 0, 0, 0},   {0, 0, 0, false, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {

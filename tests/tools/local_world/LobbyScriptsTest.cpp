@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -363,6 +364,35 @@ TEST_F(LobbyScripts, AWithdrawalIsCancelledOnlyWithItsOwnersCookie)
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM withdrawals WHERE seq = " + std::to_string(m_seq)));
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM withdrawals WHERE seq = " + std::to_string(other)))
         << "the other account stays withdrawn";
+}
+
+// A withdrawal cookie ends ten minutes after it was given, however often it was presented
+// before: here in cancels it could not make, a minute after it was given and a second before
+// its end.
+TEST_F(LobbyScripts, AWithdrawalCookieEndsTenMinutesAfterItWasGivenThoughPresentedBefore)
+{
+    constexpr int64_t kLifetime = localworld::LoginSessions::kWithdrawalSeconds;
+    ASSERT_EQ(1, Call("withdraw.php", Own()).Int("ret"));
+    const double given = std::floor(port::Clock::RealTime()) + 0.5;
+    const auto at = [given](int64_t seconds) {
+        port::Clock::SetRealTimeSource([given, seconds] { return given + static_cast<double>(seconds); });
+    };
+    at(0);
+    const std::string cookie = std::string(localworld::LoginCookie::kWithdrawalName) + "=" + Login(kEmail).withdrawal;
+    const std::string othersCancel = "?seq=-1&email=guest-9999";
+    for (int64_t presented : {localworld::LoginSessions::kUseNotedEverySeconds, kLifetime - 1}) {
+        at(presented);
+        EXPECT_EQ(0, CallWithCookies("withdrawcancel.php", othersCancel, cookie).Int("ret"));
+        EXPECT_TRUE(
+            WaitForLogged("POST /gs/withdrawcancel.php 200 refused: the withdrawal cookie is not that account's",
+                          presented == kLifetime - 1 ? 2 : 1))
+            << presented << " s after it was given";
+    }
+    at(kLifetime);
+    EXPECT_EQ(0, CallWithCookies("withdrawcancel.php", std::string("?seq=-1&email=") + kEmail, cookie).Int("ret"));
+    EXPECT_TRUE(
+        WaitForLogged("POST /gs/withdrawcancel.php 200 refused: the withdrawal cookie has ended or was never given"));
+    EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM withdrawals WHERE seq = " + std::to_string(m_seq)));
 }
 
 } // namespace

@@ -341,6 +341,32 @@ TEST_F(LocalWorld, StageEndStoresTheBestRecordExperienceBlueAndKeptItems)
     EXPECT_TRUE(found);
 }
 
+// A save whose results claim a play time below 0 or a score past the ranking's field is
+// refused whole: nothing of it is stored.
+TEST_F(LocalWorld, SaveDataWithAResultOutsideWhatTheGameCountsIsRefused)
+{
+    const int seq = Login(SignedInWorld::kEmail).Int("nSeq");
+    const std::pair<const char*, const char*> claims[] = {{"-1", "250"}, {"44", "2147483648"}, {"44", "-5"}};
+    for (const auto& [playTime, score] : claims) {
+        SCOPED_TRACE(std::string(playTime) + " s, score " + score);
+        const ScriptReply saved = Call("save_data.php", SaveQuery(seq, SignedInWorld::kEmail,
+                                                                  {{"nBlue", "555"},
+                                                                   {"ResultCount", "1"},
+                                                                   {"byClear", "1"},
+                                                                   {"byWorldIndex", "1"},
+                                                                   {"byStageIndex", "0"},
+                                                                   {"byScoreStar", "3"},
+                                                                   {"nGetExp", "5"},
+                                                                   {"nGetBlue", "5"},
+                                                                   {"nPlayTime", playTime},
+                                                                   {"nStageScore", score}}));
+        EXPECT_EQ(0, saved.Int("bySuccessUser"));
+        const ScriptReply data = PlayerData(seq);
+        EXPECT_NE(555, data.Int("nBlue"));
+        EXPECT_TRUE(data.Rows("stageinfo").empty());
+    }
+}
+
 TEST_F(LocalWorld, SaveDataReplacesTheStoredValues)
 {
     const int seq = Login(SignedInWorld::kEmail).Int("nSeq");

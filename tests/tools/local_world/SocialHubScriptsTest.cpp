@@ -2,7 +2,7 @@
 // against the world, with the sample friend the world gives its first account.
 
 #include "game/foundation/requests/RequestCipher.h"
-#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleCampaign.h"
 #include "tests/support/tables/StageFileRow.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/store/SampleAccounts.h"
@@ -90,12 +90,14 @@ TEST_F(SocialHubScripts, TheFirstAccountHasTheSampleFriend)
     EXPECT_TRUE(Call("friends_request.php", Stranger() + "&frndseqstart=0").Rows(nullptr).empty());
 
     const std::string friendRows = " WHERE seq = " + std::to_string(m_friend);
-    const auto sampleStages = testsupport::MinimumGameData::StageRows();
+    const auto sampleStages = testsupport::SampleCampaign::CampaignStageRows();
     EXPECT_EQ(static_cast<int64_t>(sampleStages.size()),
               QueryInt(Database(), "SELECT COUNT(*) FROM stages" + friendRows));
     EXPECT_EQ(3, QueryInt(Database(), "SELECT MIN(stars) FROM stages" + friendRows));
     EXPECT_EQ(sampleStages.front().threeStarTime - 1,
-              QueryInt(Database(), "SELECT MAX(play_time) FROM stages" + friendRows));
+              QueryInt(Database(), "SELECT play_time FROM stages" + friendRows +
+                                       " AND world = " + std::to_string(sampleStages.front().world) +
+                                       " AND stage = " + std::to_string(sampleStages.front().stage)));
 
     m_world.reset();
     m_world = Start(Folder());
@@ -114,7 +116,7 @@ TEST_F(LocalWorld, TheSampleFriendsEmailLoggingInFirstMakesItAlone)
     ASSERT_EQ(1, login.Int("bySuccess")) << login.status;
     EXPECT_EQ(SampleFriendSeq(), login.Int("nSeq"));
     EXPECT_EQ(1, QueryInt(Database(), "SELECT COUNT(*) FROM accounts"));
-    EXPECT_EQ(static_cast<int64_t>(testsupport::MinimumGameData::StageRows().size()),
+    EXPECT_EQ(static_cast<int64_t>(testsupport::SampleCampaign::CampaignStageRows().size()),
               QueryInt(Database(), "SELECT COUNT(*) FROM stages"));
     EXPECT_EQ(0, QueryInt(Database(), "SELECT COUNT(*) FROM friends"));
 }
@@ -392,7 +394,7 @@ TEST_F(SocialHubScripts, StageRankingsHoldTheBestScoresOfClears)
 TEST_F(SocialHubScripts, RankDetailsNameTheFurthestStageOfThePlayerOrAFriend)
 {
     RunSql(Database(), "INSERT INTO stages VALUES (" + std::to_string(m_seq) + ", 0, 1, 2, 70, 1)");
-    const testsupport::StageFileRow furthest = testsupport::MinimumGameData::StageRows().back();
+    const testsupport::StageFileRow furthest = testsupport::SampleCampaign::CampaignStageRows().back();
     const struct {
         const char* what;
         int named;

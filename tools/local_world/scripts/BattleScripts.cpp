@@ -1,16 +1,20 @@
 #include "tools/local_world/scripts/BattleScripts.h"
 
 #include "tests/support/net/XmlReply.h"
+#include "tools/local_world/scripts/FirstClearReward.h"
+#include "tools/local_world/scripts/ResultClaims.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/scripts/StageRules.h"
 #include "tools/local_world/scripts/coop/CoopAttackScripts.h"
 #include "tools/local_world/store/LoginSessions.h"
+#include "tools/local_world/store/SoulClock.h"
 #include "tools/local_world/store/StageStarts.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +52,15 @@ std::string Dotted(const std::vector<int64_t>& values)
     return text;
 }
 
-void AddSoul(const PlayerRecord& player, testsupport::XmlReply* reply)
+int64_t SecondsToNextCharge(WorldStore& store, int seq, const PlayerRecord& player)
+{
+    return SoulClock(store).SecondsToNextCharge(seq, player, LoginSessions::Now());
+}
+
+void AddSoul(WorldStore& store, int seq, const PlayerRecord& player, testsupport::XmlReply* reply)
 {
     reply->Int("soul", player.soul).Int("soulbonus", player.soulBonus).Int("soulmax", player.soulMax);
-    reply->Int("soultime", 0);
+    reply->Int("soultime", SecondsToNextCharge(store, seq, player));
 }
 
 // Bonus soul is spent first.
@@ -76,14 +85,14 @@ void BattleScripts::UseSoul(const AccountRecord& account, const ScriptParams& pa
     const int64_t price = m_rules.SoulPrice(world, stage);
     if (player.soul + player.soulBonus < price) {
         reply->Int("ret", 0);
-        AddSoul(player, reply);
+        AddSoul(m_store, account.seq, player, reply);
         return;
     }
     PaySoul(price, &player);
     m_store.SavePlayer(account.seq, player);
     StageStarts(m_store).Begin(account.seq, world, stage, LoginSessions::Now());
     reply->Int("ret", 1);
-    AddSoul(player, reply);
+    AddSoul(m_store, account.seq, player, reply);
 }
 
 BattleScripts::Settled BattleScripts::StageResult(const AccountRecord& account, const ScriptParams& params,
@@ -94,6 +103,8 @@ BattleScripts::Settled BattleScripts::StageResult(const AccountRecord& account, 
     const int64_t stage = params.Int("byStageIndex");
     const int64_t playTime = params.Int("nPlayTime");
     RequireStage(world, stage);
+    ResultClaims::Check(playTime,
+                        params.Has("nStageScore") ? std::optional<int64_t>(params.Int("nStageScore")) : std::nullopt);
     const StageStartRecord start = RequireStart(account);
     if (start.world != world || start.stage != stage)
         throw ScriptRefusal("the result is not of the stage started");
@@ -110,22 +121,28 @@ BattleScripts::Settled BattleScripts::StageResult(const AccountRecord& account, 
     m_store.SavePlayer(account.seq, player);
     const int64_t stars = cleared ? m_rules.Stars(world, stage, playTime) : 0;
     StageRecord record{world, stage, 0, playTime, 0};
-    if (cleared)
+    StageRules::Reward reward;
+    if (cleared) {
         record = m_store.RecordClear(account.seq, world, stage, stars, playTime);
-    else if (std::optional<StageRecord> earlier = m_store.FindStage(account.seq, world, stage))
+        if (record.clearCount == 1)
+            reward = FirstClearReward(m_store).Give(account.seq, m_rules.RewardOf(world, stage));
+    } else if (std::optional<StageRecord> earlier = m_store.FindStage(account.seq, world, stage)) {
         record = *earlier;
+    }
     if (cleared && params.Has("nStageScore"))
         m_store.RecordStageScore(account.seq, world, stage, params.Int("nStageScore"));
     reply->Int("bySuccess", 1).Text("szMessage", "").Int("byClear", cleared ? 1 : 0);
     reply->Int("byWorldIndex", world).Int("byStageIndex", stage).Int("nGetExp", exp).Int("nGetBlue", blue);
     reply->Int("nPlayTime", record.playTime).Int("byScoreStar", stars).Int("nClearCount", record.clearCount);
     reply->Int("nTotalExp", player.exp).Int("nTotalBlue", player.blue).Int("nArmyBit", OwnedArmyBits(account.seq));
-    reply->Int("cR_Type", -1).Int("shR_Index", 0).Int("byR_ItemGrade", 0);
+    reply->Int("cR_Type", reward.kind).Int("shR_Index", reward.id).Int("byR_ItemGrade", 0);
     reply->Int("byR_OptType_1", 0).Int("byR_OptType_2", 0).Int("shR_OptValue_1", 0).Int("shR_OptValue_2", 0);
     reply->Int("byPetType", player.petType).Int("nPetTotalExp", 0).Int("byPetLevel", 0);
     reply->Int("nInfinityScore", 0).Int("nTotalLeaf", player.leaf).Int("byBonusLeaf", 0);
     reply->Int("byMySoul", player.soul).Int("wMySoulBonus", player.soulBonus).Int("byMySoulMax", player.soulMax);
-    reply->Int("nMySoulTime", 0).Int("nDefenseStage", -1).Int("nBossPetBit", player.bossPetBits);
+    reply->Int("nMySoulTime", SecondsToNextCharge(m_store, account.seq, player))
+        .Int("nDefenseStage", -1)
+        .Int("nBossPetBit", player.bossPetBits);
     StageStarts(m_store).PutResultAnswer(account.seq, reply->Document());
     return settled;
 }

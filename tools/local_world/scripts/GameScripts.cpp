@@ -7,6 +7,7 @@
 #include "tools/local_world/scripts/SaveDataUpload.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
+#include "tools/local_world/store/SoulClock.h"
 #include "tools/local_world/store/WorldContent.h"
 #include "tools/local_world/store/WorldStore.h"
 
@@ -192,7 +193,8 @@ GameScripts::Handler GameScripts::WithAccount(Scripts* scripts, void (Scripts::*
                                                                                         const ScriptParams&, XmlReply*))
 {
     return [this, scripts, script](const ScriptParams& params, XmlReply* reply) {
-        (scripts->*script)(m_accounts.Require(params), params, reply);
+        const AccountRecord account = m_accounts.Require(params);
+        WithSoulCharged(account.seq, [&] { (scripts->*script)(account, params, reply); });
     };
 }
 
@@ -203,13 +205,17 @@ void GameScripts::PatchInformation(XmlReply* reply) const
 
 void GameScripts::PlayerData(const ScriptParams& params, XmlReply* reply)
 {
-    PlayerDataReply::Add(m_accounts.Require(params), m_store,
-                         PublisherPages::NoticeUrl(m_baseUrl + PublisherAddresses::kServiceRoot), reply);
+    const AccountRecord account = m_accounts.Require(params);
+    WithSoulCharged(account.seq, [&] {
+        PlayerDataReply::Add(account, m_store, PublisherPages::NoticeUrl(m_baseUrl + PublisherAddresses::kServiceRoot),
+                             reply);
+    });
 }
 
 void GameScripts::SaveData(const ScriptParams& params, XmlReply* reply)
 {
-    SaveDataUpload::Apply(m_accounts.Require(params), params, m_store);
+    const AccountRecord account = m_accounts.Require(params);
+    WithSoulCharged(account.seq, [&] { SaveDataUpload::Apply(account, params, m_store); });
     reply->Int("bySuccessUser", 1).Text("szMessage", "");
 }
 
@@ -217,12 +223,22 @@ void GameScripts::SettleBattle(const ScriptParams& params, XmlReply* reply, Scri
                                BattleScripts::Settled (BattleScripts::*settle)(const AccountRecord&,
                                                                                const ScriptParams&, XmlReply*))
 {
-    const BattleScripts::Settled settled = (m_battle.*settle)(m_accounts.Require(params), params, reply);
+    const AccountRecord account = m_accounts.Require(params);
+    BattleScripts::Settled settled;
+    WithSoulCharged(account.seq, [&] { settled = (m_battle.*settle)(account, params, reply); });
     answer->document = settled.earlierAnswer;
     if (!settled.earlierAnswer.empty())
         answer->note = "repeated: the first answer again";
     else if (!settled.cuts.empty())
         answer->note = "cut: " + settled.cuts;
+}
+
+void GameScripts::WithSoulCharged(int seq, const std::function<void()>& script)
+{
+    const int64_t now = LoginSessions::Now();
+    SoulClock(m_store).Charge(seq, now);
+    script();
+    SoulClock(m_store).Charge(seq, now);
 }
 
 void GameScripts::Accept(const ScriptParams& params, XmlReply* reply)

@@ -6,7 +6,8 @@
 // and item choices of a battle are settled once (BattleScripts). A request that names no
 // account of the world, does not prove that it comes from the account it names
 // (NamedAccount), or lacks a value the script reads, gets the script's own failure element
-// with the refusal's message key.
+// with the refusal's message key. Each script of an account runs with its souls charged
+// (SoulClock).
 
 #include "tools/local_world/scripts/AchievementRewardScript.h"
 #include "tools/local_world/scripts/AppReviewScript.h"
@@ -127,6 +128,9 @@ class GameScripts {
     void SettleBattle(const ScriptParams& params, testsupport::XmlReply* reply, ScriptAnswer* answer,
                       BattleScripts::Settled (BattleScripts::*settle)(const AccountRecord&, const ScriptParams&,
                                                                       testsupport::XmlReply*));
+    // Runs a script of the account between two soul charges at one time: the souls charged
+    // before it are there for it, and a timer its spending starts runs from then.
+    void WithSoulCharged(int seq, const std::function<void()>& script);
     // Scripts that only need the account, with its e-mail: "ret" 1.
     void Accept(const ScriptParams& params, testsupport::XmlReply* reply);
 

@@ -6,6 +6,8 @@
 #include "tools/local_world/scripts/progression/DeckOpenPrices.h"
 #include "tools/local_world/scripts/shops/BagExpansionPrices.h"
 #include "tools/local_world/scripts/shops/CurrencyProducts.h"
+#include "tools/local_world/store/LoginSessions.h"
+#include "tools/local_world/store/SoulClock.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <algorithm>
@@ -42,7 +44,8 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, const
     reply->Int("i64AchievementFinished", achievements.completedBits);
     reply->Int("i64AchievementReward", achievements.rewardedBits);
     reply->Int("wMySoul", player.soul).Int("wMySoulBonus", player.soulBonus).Int("wMySoulMax", player.soulMax);
-    reply->Int("wMySoulReaminSec", 0).Int("wSoulChargeSec", kSoulChargeSeconds);
+    const int64_t nextCharge = SoulClock(store).SecondsToNextCharge(account.seq, player, LoginSessions::Now());
+    reply->Int("wMySoulReaminSec", nextCharge).Int("wSoulChargeSec", SoulClock::kChargeSeconds);
     BagExpansionPrices::AddTo(reply);
     DeckOpenPrices::AddTo(reply);
     reply->Int("nNoticeIDX", PublisherPages::kNoticeIndex).Text("szNoticeURL", noticeUrl);

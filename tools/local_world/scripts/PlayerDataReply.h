@@ -1,9 +1,8 @@
 #pragma once
 // The reply elements of "player_data_req.php": the account's stored state (currencies,
 // experience, hero upgrades, soul, owned army units, skills and pets, items and stage
-// records) and the server settings the client reads with them: the bag expansion prices,
-// the store catalogue, the service notice (the world's notice board), the rest at their
-// neutral values.
+// records, the seconds to its next soul charge) and the server settings the client reads with them: the bag expansion
+// prices, the store catalogue, the service notice (the world's notice board), the rest at their neutral values.
 
 #include <string>
 
@@ -18,9 +17,6 @@ class WorldStore;
 
 class PlayerDataReply {
   public:
-    // The charge interval the game counts soul by; the world charges none itself.
-    static constexpr int kSoulChargeSeconds = 600;
-
     // `noticeUrl` is the service notice's address.
     static void Add(const AccountRecord& account, WorldStore& store, const std::string& noticeUrl,
                     testsupport::XmlReply* reply);

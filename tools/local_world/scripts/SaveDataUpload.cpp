@@ -1,10 +1,12 @@
 #include "tools/local_world/scripts/SaveDataUpload.h"
 
+#include "tools/local_world/scripts/ResultClaims.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,6 +145,8 @@ void SaveDataUpload::ApplyResults(int seq, const ScriptParams& params, WorldStor
     const std::vector<int64_t> playTimes = params.IntList("nPlayTime", count);
     const std::vector<int64_t> scores =
         params.Has("nStageScore") ? params.IntList("nStageScore", count) : std::vector<int64_t>();
+    for (size_t i = 0; i < count; ++i)
+        ResultClaims::Check(playTimes[i], scores.empty() ? std::nullopt : std::optional<int64_t>(scores[i]));
     for (size_t i = 0; i < count; ++i) {
         if (clears[i] == 1)
             store.RecordClear(seq, worlds[i], stages[i], stars[i], playTimes[i]);

@@ -64,7 +64,7 @@ StageRewards::StageRewards()
     std::map<int64_t, int64_t> killExp;
     for (const testsupport::CharacterFileRow& character : MinimumGameData::CharacterRows())
         killExp[character.id] = character.levelUpPrice;
-    for (const testsupport::StageFileRow& row : MinimumGameData::StageRows())
+    for (const testsupport::StageFileRow& row : testsupport::SampleGameData::StageRows())
         m_stages[{row.world, row.stage}] = Stage{row.blueMinimum, row.blueMaximum, {}};
     for (const testsupport::WaveFileRow& wave : testsupport::SampleGameData::WaveRows()) {
         const auto stage = m_stages.find({wave.world, wave.stage});

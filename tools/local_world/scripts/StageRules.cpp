@@ -1,6 +1,6 @@
 #include "tools/local_world/scripts/StageRules.h"
 
-#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleGameData.h"
 #include "tests/support/tables/StageFileRow.h"
 
 namespace localworld {
@@ -13,14 +13,21 @@ int64_t RevivalPriceOf(const testsupport::StageFileRow& row)
     return row.petRevivalPrice & 0xFF;
 }
 
+// The captive units are the low 16 bits of the reward code.
+StageRules::Reward RewardOfRow(const testsupport::StageFileRow& row)
+{
+    return StageRules::Reward{row.stageRewardKind, row.stageRewardId, int64_t{row.rewardCode & 0xFFFFu}};
+}
+
 } // namespace
 
-StageRules::StageRules() : StageRules(testsupport::MinimumGameData::StageRows()) {}
+StageRules::StageRules() : StageRules(testsupport::SampleGameData::StageRows()) {}
 
 StageRules::StageRules(const std::vector<testsupport::StageFileRow>& rows)
 {
     for (const testsupport::StageFileRow& row : rows)
-        m_stages[{row.world, row.stage}] = Stage{row.soulCost, row.threeStarTime, RevivalPriceOf(row)};
+        m_stages[{row.world, row.stage}] =
+            Stage{row.soulCost, row.threeStarTime, RevivalPriceOf(row), RewardOfRow(row)};
 }
 
 bool StageRules::Knows(int64_t world, int64_t stage) const
@@ -49,6 +56,12 @@ int64_t StageRules::Stars(int64_t world, int64_t stage, int64_t playTime) const
         return 3;
     // playTime < 1.2 x the three-star time, in integers.
     return playTime * 5 < found->threeStarTime * 6 ? 2 : 1;
+}
+
+StageRules::Reward StageRules::RewardOf(int64_t world, int64_t stage) const
+{
+    const Stage* found = Find(world, stage);
+    return found ? found->reward : Reward();
 }
 
 const StageRules::Stage* StageRules::Find(int64_t world, int64_t stage) const

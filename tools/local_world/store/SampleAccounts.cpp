@@ -1,6 +1,7 @@
 #include "tools/local_world/store/SampleAccounts.h"
 
-#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleCampaign.h"
+#include "tests/support/tables/SampleGameData.h"
 #include "tests/support/tables/StageFileRow.h"
 #include "tools/local_world/store/WorldStore.h"
 
@@ -20,11 +21,11 @@ AccountRecord SampleAccounts::CreatePlayer(const std::string& email, const std::
     return player;
 }
 
-// Every sample stage cleared once, one second under its three-star time.
+// Every stage of the sample campaign's worlds cleared once, one second under its three-star time.
 AccountRecord SampleAccounts::CreateFriend()
 {
     std::vector<StageRecord> stages;
-    for (const testsupport::StageFileRow& row : testsupport::MinimumGameData::StageRows())
+    for (const testsupport::StageFileRow& row : testsupport::SampleCampaign::CampaignStageRows())
         stages.push_back({row.world, row.stage, 3, row.threeStarTime - 1, 1});
     const AccountRecord sampleFriend = Create(kFriendEmail, kFriendNickname, stages);
     OpenCoopAttacks(sampleFriend.seq);
@@ -33,7 +34,7 @@ AccountRecord SampleAccounts::CreateFriend()
 
 void SampleAccounts::OpenCoopAttacks(int owner)
 {
-    for (const testsupport::StageFileRow& row : testsupport::MinimumGameData::StageRows()) {
+    for (const testsupport::StageFileRow& row : testsupport::SampleGameData::StageRows()) {
         if (row.flag19 == 0)
             continue;
         const int64_t gameIndex =

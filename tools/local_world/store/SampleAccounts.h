@@ -4,9 +4,9 @@
 // 1,000 blue, 100 leaf, a full soul of 10 and no stage cleared, so start-up hands over to
 // the opening and the first lesson. With the world's first account comes the sample
 // friend, made just after it: the two are on each other's friend list, and the friend
-// starts the same but has cleared every stage of the sample tables in three-star time and
-// has opened a co-op attack, at full health, on each co-op stage of the tables for its
-// friends to join. The hub's friend sync drops it from the player's list on the first
+// starts the same but has cleared every stage of the sample campaign's worlds in
+// three-star time and has opened a co-op attack, at full health, on each co-op stage of the
+// tables for its friends to join. The hub's friend sync drops it from the player's list on the first
 // visit, as no network friend of the player has its e-mail.
 // Logging in with the sample friend's e-mail before it exists makes it, alone.
 

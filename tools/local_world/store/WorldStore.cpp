@@ -146,7 +146,8 @@ constexpr const char* kAddedTables =
     "CREATE TABLE IF NOT EXISTS guest_devices (seq INTEGER NOT NULL, device_hash TEXT NOT NULL,"
     " PRIMARY KEY (seq, device_hash));"
     "CREATE TABLE IF NOT EXISTS stage_starts (seq INTEGER PRIMARY KEY, world INTEGER NOT NULL,"
-    " stage INTEGER NOT NULL, started INTEGER NOT NULL, result_answer TEXT NOT NULL, items_answer TEXT NOT NULL);";
+    " stage INTEGER NOT NULL, started INTEGER NOT NULL, result_answer TEXT NOT NULL, items_answer TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS soul_charges (seq INTEGER PRIMARY KEY, next_charge INTEGER NOT NULL);";
 
 // Reads the schema version of an existing file without writing to it; -1 when unreadable.
 int VersionOf(const std::string& path)

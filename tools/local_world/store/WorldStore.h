@@ -7,7 +7,8 @@
 // billing ledger (BillingLedger's tables), the log-ins and withdrawal tokens, which accounts
 // are guests' and the devices their guests logged in from, which publisher account owns an
 // account, the publisher accounts (PublisherAccountTable's), the failed attempts
-// SignInThrottle slows down and the paid stage starts (StageStarts).
+// SignInThrottle slows down, the paid stage starts (StageStarts) and the soul charge timers
+// (SoulClock).
 // The schema carries its version in PRAGMA user_version; a file of a newer version is
 // refused and left untouched. Tables added since a version are made when a file lacks them.
 // One connection serves every request thread: transactions run one at a time, and work that

@@ -3,6 +3,8 @@
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
+#include "tools/local_world/store/LoginSessions.h"
+#include "tools/local_world/store/SoulClock.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <cstdint>
@@ -28,7 +30,7 @@ void InviteScript::Answer(const AccountRecord& account, const ScriptParams& para
     const PlayerRecord player = m_store.LoadPlayer(account.seq);
     reply->Int("ret", 0).Text("retmsg", "").Int("invitecount", social.invites).Int("invitereward", kNoReward);
     reply->Int("soul", player.soul).Int("soulbonus", player.soulBonus).Int("soulmax", player.soulMax);
-    reply->Int("soultime", 0);
+    reply->Int("soultime", SoulClock(m_store).SecondsToNextCharge(account.seq, player, LoginSessions::Now()));
 }
 
 } // namespace localworld

@@ -3,6 +3,8 @@
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
+#include "tools/local_world/store/LoginSessions.h"
+#include "tools/local_world/store/SoulClock.h"
 #include "tools/local_world/store/WorldStore.h"
 
 #include <limits>
@@ -40,7 +42,7 @@ void PostBoxScripts::Receive(const AccountRecord& account, const ScriptParams& p
     m_store.SavePlayer(account.seq, player);
     reply->Int("ret", 1).Text("msg", "").Int("idx", idx).Int("leaf", player.leaf).Int("blue", player.blue);
     reply->Int("mysoul", player.soul).Int("mysoulbonus", player.soulBonus).Int("mysoulmax", player.soulMax);
-    reply->Int("mysoultime", 0);
+    reply->Int("mysoultime", SoulClock(m_store).SecondsToNextCharge(account.seq, player, LoginSessions::Now()));
 }
 
 void PostBoxScripts::SendPresent(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply)
