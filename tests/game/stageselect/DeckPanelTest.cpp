@@ -286,8 +286,8 @@ TEST_F(DeckPanelTest, OnlyAFriendWithoutPictureLoadsTheSocialSheet)
 
 class DeckPanelFriendSquareTest : public DeckPanelTest, public ::testing::WithParamInterface<int> {};
 
-// A friend of each placeholder kind (0: none, a friend without a picture) fills the slot's
-// square from the social sheet on the deck's first frame, whatever was loaded before.
+// A placeholder friend (kinds 1 and 2) and a friend without a picture (kind 0) show the social
+// sheet's figure in the slot's square on the deck's first frame, the sheet not loaded before.
 TEST_P(DeckPanelFriendSquareTest, AFriendWithoutPictureShowsTheSocialSheetsFigure)
 {
     SocialUser friendUser;
