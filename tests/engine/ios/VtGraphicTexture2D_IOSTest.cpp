@@ -195,6 +195,30 @@ TEST(Texture, OversizedPixelBufferCopiesOnlyWhatFits)
     EXPECT_GT(second.b, second.r) << "the second row is blue";
 }
 
+// A 700 x 300 picture in a 1024 x 512 texture: the 212 rows below it are zeroed in strips of
+// 64 (RGBA) or 128 (RGB 565) rows, so the last strip is a short one.
+TEST(Texture, PaddingBandsWhoseHeightIsNoMultipleOfTheStripUploadCleanly)
+{
+    GlTestContext gl;
+    for (auto channels : {PngFixture::kRgba, PngFixture::kRgb}) {
+        const std::vector<uint8_t> rgba = PngFixture::MarkedRgba(700, 300, kRed, 699, 299, kBlue);
+        auto texture = TextureFrom(PngFixture::Encode(700, 300, channels, PngFixture::FromRgba(rgba, channels)));
+        ASSERT_EQ(GLenum(GL_NO_ERROR), glGetError()) << "upload of " << channels << " channels";
+        ASSERT_NE(nullptr, texture->GetPlatformTexture());
+        EXPECT_EQ(1024u, texture->GetPlatformTexture()->PixelsWide());
+        EXPECT_EQ(512u, texture->GetPlatformTexture()->PixelsHigh());
+
+        ClearBlack();
+        texture->DrawRegion(0, 0, 800, 400, 0, 0, 800, 400);
+        EXPECT_EQ(255, gl.LogicalPixelAt(350, 150).r) << channels;
+        EXPECT_EQ(255, gl.LogicalPixelAt(699, 299).b) << channels << ": the picture's last texel";
+        for (const VtPoint& padding : {VtPoint::Make(750, 100), VtPoint::Make(350, 350), VtPoint::Make(750, 350)}) {
+            const testsupport::Rgba pixel = gl.LogicalPixelAt(padding.x, padding.y);
+            EXPECT_EQ(0, pixel.r + pixel.g + pixel.b) << channels << ": zeros at " << padding.x << "," << padding.y;
+        }
+    }
+}
+
 TEST(Texture, PolygonDrawsCoverTheShapeInEveryMode)
 {
     GlTestContext gl;

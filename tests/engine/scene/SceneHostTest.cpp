@@ -17,6 +17,7 @@
 #include "game/popups/AppReviewState.h"
 #include "game/startup/SceneTitle.h"
 #include "game/startup/SceneUpdate.h"
+#include "tests/support/app/LiveHeap.h"
 #include "tests/support/app/SceneHostHarness.h"
 #include "tests/support/app/recorders/RecordingGameScene.h"
 #include "tests/support/sounds/SoundListWriter.h"
@@ -24,6 +25,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,37 @@ void FillCaches()
     ASSERT_LT(0u, StringManager::GetInstance()->GetCount());
     ASSERT_EQ(1, VtSpriteNManager::GetInstance()->GetCount());
     ASSERT_EQ(1, PNGManager::GetInstance()->GetCount());
+}
+
+// The main heap's returnable top when the host last built a scene.
+size_t g_topAtBuild = 0;
+// What an ordinary free may leave there (glibc keeps up to 128 KiB), and what a give-back does.
+constexpr size_t kOrdinaryTop = 64 * 1024;
+constexpr size_t kGivenBackTop = 8 * 1024;
+
+size_t HeapTop()
+{
+    return testsupport::LiveHeap::ReturnableTopBytes().value_or(0);
+}
+
+// Takes blocks until the main heap's top has grown, as a scene's loads make it grow, and frees
+// them: true when the top then holds free space.
+bool LeaveFreeSpaceAtTheHeapTop()
+{
+    constexpr size_t kBlock = 64 * 1024;
+    constexpr size_t kMostBlocks = 256;
+    std::vector<void*> blocks;
+    while (HeapTop() < kOrdinaryTop && blocks.size() < kMostBlocks)
+        blocks.push_back(std::malloc(kBlock));
+    for (void* block : blocks)
+        std::free(block);
+    return HeapTop() >= kOrdinaryTop;
+}
+
+Scene* BuildNotingTheHeapTop(int index)
+{
+    g_topAtBuild = HeapTop();
+    return RecordingGameScene::Build(index);
 }
 
 void ExpectCachesEmpty()
@@ -124,6 +159,22 @@ TEST_F(SceneHost, SwitchFadesOutEmptiesTheCachesAndFadesIn)
     }
     EXPECT_NEAR(9, fadeInFrames, 1) << "0.12 s of fade-in";
     EXPECT_EQ(1, entered);
+}
+
+// The freed pages go back to the system at the switch, before the next scene is built: the
+// free space at the main heap's top is down to a page.
+TEST_F(SceneHost, TheSwitchGivesTheFreedPagesBackBeforeBuildingTheNextScene)
+{
+    if (!testsupport::LiveHeap::ReturnableTopBytes())
+        GTEST_SKIP() << "the sanitizer's allocator keeps no such top";
+    StartRecording();
+    Host()->SetSceneBuilder(&BuildNotingTheHeapTop);
+    ASSERT_TRUE(LeaveFreeSpaceAtTheHeapTop());
+
+    RXProjectSceneMain::ChangeScene(4);
+    RunUntilSettled();
+    ASSERT_EQ(4, Host()->GetSceneIndex());
+    EXPECT_LT(g_topAtBuild, kGivenBackTop);
 }
 
 TEST_F(SceneHost, TouchesDuringASwitchReachNobody)

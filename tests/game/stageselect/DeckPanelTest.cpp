@@ -284,6 +284,30 @@ TEST_F(DeckPanelTest, OnlyAFriendWithoutPictureLoadsTheSocialSheet)
     EXPECT_NE(nullptr, atlas->GetById(kSheetKakao)) << "a friend with no picture shows its animation";
 }
 
+class DeckPanelFriendSquareTest : public DeckPanelTest, public ::testing::WithParamInterface<int> {};
+
+// A placeholder friend (kinds 1 and 2) and a friend without a picture (kind 0) show the social
+// sheet's figure in the slot's square on the deck's first frame, the sheet not loaded before.
+TEST_P(DeckPanelFriendSquareTest, AFriendWithoutPictureShowsTheSocialSheetsFigure)
+{
+    SocialUser friendUser;
+    friendUser.m_byPlaceholder = static_cast<uint8_t>(GetParam());
+    SocialManager::GetInstance()->SetSelectedFriend(0, &friendUser);
+    Open();
+    Frame();
+    ASSERT_NE(nullptr, panel->GetSupportSlot(0));
+    const VtRect slot = panel->GetSupportSlot(0)->GetRect();
+    // Each of the sheet's figures for a friend is a small grey box scaled to the 70-point square
+    // inside the slot's frame: the square's middle shows it (the slot's button tints it a little).
+    const testsupport::BoxColor grey = testsupport::LobbySpriteFixtures::EventMarkColor(0);
+    constexpr int kMiddle = 30;
+    const testsupport::ColourArea shown = testsupport::FindColour(
+        env.Gl(), static_cast<int>(slot.x) + 27, static_cast<int>(slot.y) + 27, kMiddle, kMiddle, grey, 12);
+    EXPECT_EQ(kMiddle * kMiddle, shown.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeckPanel, DeckPanelFriendSquareTest, ::testing::Values(0, 1, 2));
+
 TEST_F(DeckPanelTest, SupportSlotsOpenOnceTheFirstWorldIsFarEnough)
 {
     for (uint64_t mask : {14ull, 15ull}) {

@@ -29,4 +29,13 @@ size_t LiveHeap::Bytes()
 #endif
 }
 
+std::optional<size_t> LiveHeap::ReturnableTopBytes()
+{
+#ifdef GLIMMERFOLK_SANITIZER_ALLOCATOR
+    return std::nullopt;
+#else
+    return mallinfo2().keepcost;
+#endif
+}
+
 } // namespace testsupport

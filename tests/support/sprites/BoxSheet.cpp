@@ -6,6 +6,16 @@
 #include <algorithm>
 
 namespace testsupport {
+namespace {
+
+// Inside a bordered box's border, where it stays transparent.
+bool IsInsideBorder(const SheetBox& box, int x, int y)
+{
+    return box.border > 0 && x >= box.margin + box.border && x < box.width - box.margin - box.border &&
+           y >= box.border && y < box.height - box.border;
+}
+
+} // namespace
 
 SpriteSheet BoxSheet::Paint(const std::vector<SheetBox>& boxes, int sheetWidth, SpriteFixtureSet* set)
 {
@@ -33,6 +43,8 @@ SpriteSheet BoxSheet::Paint(const std::vector<SheetBox>& boxes, int sheetWidth, 
     for (size_t i = 0; i < boxes.size(); ++i) {
         for (int py = 0; py < boxes[i].height; ++py) {
             for (int px = boxes[i].margin; px < boxes[i].width - boxes[i].margin; ++px) {
+                if (IsInsideBorder(boxes[i], px, py))
+                    continue;
                 uint8_t* p =
                     &sheet.rgba[(static_cast<size_t>(symbols[i].y + py) * sheet.width + symbols[i].x + px) * 4];
                 p[0] = boxes[i].color.r;

@@ -22,6 +22,8 @@ struct SheetBox {
     int hotX = 0, hotY = 0;
     // Transparent columns at each side.
     int margin = 0;
+    // Only a border this wide is painted, the inside left transparent; 0 fills the box.
+    int border = 0;
 
     // A box with its hot spot at its centre.
     static SheetBox Centred(int width, int height, BoxColor color)

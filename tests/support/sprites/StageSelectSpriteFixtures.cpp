@@ -133,7 +133,7 @@ std::optional<SheetBox> StageSelectSpriteFixtures::DeckBox(int index)
     case 27:
         return TopLeft(80, 30, color); // pet select button
     case 33:
-        return TopLeft(84, 84, color); // support slot frame
+        return SheetBox{84, 84, color, 0, 0, 0, 4}; // support slot frame, the slot's picture in view inside it
     case 36:
         return TopLeft(60, 60, color); // empty support slot hint
     case 38:

@@ -1,7 +1,8 @@
 // The pause menu and the speed button in a running battle: quit and retry fade the screen
 // fully dark before their command, the option toggles save at once and keep the game paused,
-// close resumes the clock, the first tutorial stage refuses to pause, the speed cycle with
-// its time scale, and the two ways a pause is ignored or forced.
+// close resumes the clock, each button takes a tap on either half, the first tutorial stage
+// refuses to pause, the speed cycle with its time scale, and the two ways a pause is ignored
+// or forced.
 
 #include "engine/graphics/Vtgraphic.h"
 #include "game/battle/BattleBackgroundFlag.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -192,6 +194,55 @@ TEST_P(PauseMenuToggleTest, AToggleSavesAtOnceAndTheGameStaysPaused)
 INSTANTIATE_TEST_SUITE_P(PauseMenu, PauseMenuToggleTest,
                          ::testing::Values(ToggleCase{"music", kMusicX, &UserOptions::musicOn},
                                            ToggleCase{"effects", kEffectsX, &UserOptions::effectSoundsOn}));
+
+struct HalfTapCase {
+    const char* name;
+    double x;
+    double y;
+    // Half the button's width.
+    double halfWidth;
+    // The option a toggle flips; null for the buttons whose press ends the menu's touches.
+    int32_t UserOptions::*option;
+};
+
+void PrintTo(const HalfTapCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PauseMenuHalfTapTest : public PauseMenuTest,
+                             public ::testing::WithParamInterface<std::tuple<HalfTapCase, int>> {};
+
+// A tap anywhere on a button presses it: a quarter of its width left or right of its centre.
+TEST_P(PauseMenuHalfTapTest, EachButtonTakesATapOnEitherHalf)
+{
+    const HalfTapCase& c = std::get<0>(GetParam());
+    const int side = std::get<1>(GetParam());
+    SceneGame* battle = Fight();
+    ASSERT_NE(nullptr, battle);
+    InterfaceGame* hud = battle->GetHud();
+    OpenMenu(hud);
+    const int32_t before = c.option ? Options()->*c.option : 0;
+    m_world.Host().Tap(c.x + side * c.halfWidth / 2, c.y);
+    const std::string missed = std::string("a tap on its ") + (side < 0 ? "left" : "right") + " half did nothing";
+    if (c.option)
+        EXPECT_NE(before, Options()->*c.option) << missed;
+    else
+        EXPECT_FALSE(hud->IsPauseMenuOpen()) << missed;
+}
+
+constexpr double kButtonHalf = BattleSprites::kPauseButtonSide / 2.0;
+constexpr double kCloseHalf = BattleSprites::kPauseCloseSide / 2.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    PauseMenu, PauseMenuHalfTapTest,
+    ::testing::Combine(::testing::Values(HalfTapCase{"quit", kQuitX, kButtonY, kButtonHalf, nullptr},
+                                         HalfTapCase{"retry", kRetryX, kButtonY, kButtonHalf, nullptr},
+                                         HalfTapCase{"music", kMusicX, kButtonY, kButtonHalf, &UserOptions::musicOn},
+                                         HalfTapCase{"effects", kEffectsX, kButtonY, kButtonHalf,
+                                                     &UserOptions::effectSoundsOn},
+                                         HalfTapCase{"close", kCloseX, kCloseTouchY, kCloseHalf, nullptr}),
+                       ::testing::Values(-1, 1)));
 
 // Over white, so the darkening shows: the panel, the buttons with the options' looks, the
 // pressed quit button and the close button, each a box of its own colour.

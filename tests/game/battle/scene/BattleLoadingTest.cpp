@@ -1,7 +1,12 @@
 // The battle's loading: its steps frame by frame, the game speed and the in-battle tutorial chosen by the stage, the
-// stages that cannot be built reaching the lobby through their message box, and the soul
-// payment's refusal and server failure answered by their popups.
+// stages that cannot be built reaching the lobby through their message box, the soul
+// payment's refusal and server failure answered by their popups, and a text made while it
+// loads still drawn after the start.
 
+#include "engine/graphics/StringManager.h"
+#include "engine/graphics/StringUnit.h"
+#include "engine/graphics/VtSystemFont.h"
+#include "engine/graphics/Vtgraphic.h"
 #include "game/battle/tutorial/IngameTutorial_Default.h"
 #include "game/battle/tutorial/IngameTutorial_DefenceMode.h"
 #include "game/battle/tutorial/IngameTutorial_Skill.h"
@@ -15,6 +20,7 @@
 #include "tests/game/battle/BattleTestValues.h"
 #include "tests/game/battle/scene/BattleSceneTest.h"
 #include "tests/support/net/GameServerFake.h"
+#include "tests/support/render/TextInk.h"
 
 #include <algorithm>
 
@@ -270,6 +276,46 @@ TEST_F(BattleLoadingPermissionTest, RetryAfterAServerFailurePlaysWhenTheServerAn
     ASSERT_TRUE(
         m_world.RunUntil([] { return BattleWorld::Battle()->GetState() == SceneGame::kPlaying; }, kStartFrames));
     EXPECT_EQ(BattleWorld::kSoul - 1, UserDataManager::GetInstance()->GetPlayerValues()->soul);
+}
+
+class BattleLoadingTextTest : public BattleSceneTest {
+  protected:
+    static constexpr int kLoadingFrames = 13;
+    BattleLoadingTextTest() : BattleSceneTest(Pixels::Read) {}
+
+    // The text drawn alone over black in its box, read back.
+    testsupport::InkPicture Drawn(StringUnit* text)
+    {
+        Vtgraphic_Clear(0, 0, 0);
+        StringManager::GetInstance()->DrawString(VtPoint::Make(0, 0), text);
+        return testsupport::ReadRegion(m_world.Gl(), static_cast<int>(kBox.x), static_cast<int>(kBox.y),
+                                       static_cast<int>(kBox.width), static_cast<int>(kBox.height));
+    }
+
+    const VtRect kBox = VtRect::Make(40, 40, 200, 40);
+};
+
+// The start frees the system font's renderings made for a draw, not the one a text the battle
+// made while loading holds: the text draws as before.
+TEST_F(BattleLoadingTextTest, ATextMadeWhileTheBattleLoadsStaysReadableAfterTheStart)
+{
+    StringManager* strings = StringManager::GetInstance();
+    SceneGame* battle = StartStage(1, 2);
+    ASSERT_NE(nullptr, battle);
+    m_world.Frames(kLoadingFrames);
+    ASSERT_EQ(SceneGame::kLoading, battle->GetState());
+    StringUnit* text =
+        strings->CreateString(kBox, "Shield", StringManager::kAlignLeft, VtGraphic_Color::Make(1, 1, 1), 24, 0, false);
+    ASSERT_TRUE(text->IsSystemFont());
+    const testsupport::InkPicture before = Drawn(text);
+    ASSERT_FALSE(testsupport::FindInk(before).empty);
+
+    ASSERT_TRUE(m_world.RunUntil([battle] { return battle->GetState() == SceneGame::kPlaying; }, kStartFrames));
+    // Only the cached texts' own renderings stay once those made for a draw go.
+    VtSystemFont::GetInstance()->ReleaseDrawnTexts();
+    ASSERT_EQ(static_cast<int>(strings->GetCount()), VtSystemFont::GetInstance()->GetCount())
+        << "a cached text lost its rendering";
+    EXPECT_EQ(before.rgba, Drawn(text).rgba);
 }
 
 } // namespace
