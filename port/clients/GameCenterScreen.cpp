@@ -14,6 +14,8 @@ namespace {
 
 constexpr double kBarHeight = 44.0;
 constexpr double kDoneWidth = 80.0;
+// A link blue that reads on the screens' light grey.
+const ui::Color kDoneColor = ui::Color::Rgb255(0, 84, 180);
 constexpr double kRecordRowHeight = 30.0;
 constexpr double kRecordMargin = 16.0;
 constexpr double kRecordValueWidth = 120.0;
@@ -99,6 +101,7 @@ void GameCenterScreen::LoadView()
     root->AddSubview(title);
     auto done = std::make_shared<ui::Button>(ui::Rect::Make(screen.width - kDoneWidth, 0, kDoneWidth, kBarHeight));
     done->SetTitle("Done", ui::Button::State::Normal);
+    done->SetTitleColor(kDoneColor, ui::Button::State::Normal);
     done->AddAction([this](ui::Button&) { Done(); });
     root->AddSubview(done);
     if (m_kind != Kind::SignIn && m_kind != Kind::FriendRequest)
