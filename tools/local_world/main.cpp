@@ -4,8 +4,9 @@
 // (0 picks a free one); the home folder to the game's. The world keeps its data in
 // HOME/local_world/ (its certificate in "tls/"), prints "local_world listening on
 // http://127.0.0.1:P" once it serves, then the lines "local_world configuration service on
-// URL", "local_world certificate PATH" and "local_world help site on URL", and stops
-// cleanly on SIGINT or SIGTERM. The
+// URL", "local_world certificate PATH", "local_world help site on URL" and "local_world
+// game service script PATH" (GameServiceScript, written at start), and stops cleanly on
+// SIGINT or SIGTERM. The
 // setting "local_world_request_deadline" gives the seconds a client may take to send a
 // whole request (10; 1 to 3600); the setting "local_world_strict_billing" makes the billing
 // scripts refuse transaction ids they never registered; a setting out of its range is
@@ -15,6 +16,7 @@
 
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
+#include "tools/local_world/publisher/GameServiceScript.h"
 #include "tools/local_world/publisher/PasswordHash.h"
 #include "tools/local_world/server/LocalWorldServer.h"
 #include "tools/local_world/server/WorldSettings.h"
@@ -107,7 +109,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string error;
-    if (!AddPublisherAccount(world.Publisher(), &error)) {
+    if (!AddPublisherAccount(world.Publisher(), &error) ||
+        !localworld::GameServiceScript::Write(def.dataFolder, &error)) {
         std::fprintf(stderr, "local_world : %s\n", error.c_str());
         return 1;
     }
@@ -115,6 +118,8 @@ int main(int argc, char** argv)
     std::printf("local_world configuration service on %s\n", world.Publisher().ConfigurationUrl().c_str());
     std::printf("local_world certificate %s\n", world.Publisher().CertificatePath().c_str());
     std::printf("local_world help site on %s\n", world.Publisher().HelpSiteUrl().c_str());
+    std::printf("local_world game service script %s/%s\n", def.dataFolder.c_str(),
+                localworld::GameServiceScript::kFileName);
     std::fflush(stdout);
     int received = 0;
     sigwait(&signals, &received);
