@@ -81,6 +81,7 @@
 #include "game/startup/SceneUpdate.h"
 #include "game/store/CurrencyProduct.h"
 #include "game/store/CurrencyShop.h"
+#include "port/clients/GameCenterClient.h"
 #include "port/clients/GameCenterScreen.h"
 #include "port/graphics/PngReader.h"
 #include "port/ui/DialogLayer.h"
@@ -510,6 +511,9 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
     const std::optional<localworld::AccountRecord> account = StoredAccount(road);
     ASSERT_TRUE(account.has_value()) << "the guest's account";
     EXPECT_EQ(TableText("Guest_name"), account->nickname);
+    ASSERT_TRUE(road.RunUntil([] { return !port::GameCenterClient::KeptScores().empty(); }, kSceneFrames))
+        << "the player, signed in to the game service at start-up, reports the battle's score";
+    EXPECT_EQ("Stages", port::GameCenterClient::KeptScores()[0].title);
     std::vector<std::string> secrets{account->email, RequestCipher::GetInstance()->GetKey()};
     if (const char* userToken = VtCorvaneS::GetInstance()->UserToken_Get())
         secrets.emplace_back(userToken);
