@@ -3,11 +3,13 @@
 #include "port/app/MainThreadQueue.h"
 #include "port/clients/CallRecorder.h"
 #include "port/clients/ClientScript.h"
+#include "port/clients/GameCenterRecords.h"
 #include "port/clients/GameCenterScreen.h"
 #include "port/clients/LazyScript.h"
 #include "port/core/JsonNumber.h"
 #include "port/core/Settings.h"
 
+#include <algorithm>
 #include <json/json.h>
 
 #include <atomic>
@@ -19,6 +21,8 @@ namespace port {
 namespace {
 
 constexpr int kCancelledCode = 2;
+constexpr int kCommunicationsCode = 3;
+constexpr int kNotAuthenticatedCode = 6;
 
 using ListDelivery = std::function<void(const Json::Value* list, const GameCenterClient::Error& error)>;
 
@@ -158,10 +162,81 @@ void DeliverAuthentication()
     });
 }
 
-void Complete(GameCenterClient::CompletionHandler handler)
+// Keeps a report of the authenticated local player with `keep` on a later turn; the
+// completion follows, with an error when the player is not authenticated or the report
+// could not be kept.
+void KeepReport(std::function<bool(const std::string& playerId)> keep, GameCenterClient::CompletionHandler handler)
 {
-    if (handler)
-        MainThreadQueue::Post([handler] { handler(std::nullopt); });
+    MainThreadQueue::Post([keep, handler] {
+        GameCenterClient::Error error;
+        if (!GameCenterClient::IsLocalPlayerAuthenticated())
+            error = GameCenterError{kNotAuthenticatedCode, "The local player has not been authenticated."};
+        else if (!keep(GameCenterClient::LocalPlayerId()))
+            error = GameCenterError{kCommunicationsCode, "The report could not be kept."};
+        if (handler)
+            handler(error);
+    });
+}
+
+// The title of the script list's entry whose `key` is `id`; `id` itself when none is.
+std::string ScriptTitle(const char* list, const char* key, const std::string& id)
+{
+    const Json::Value entries = ScriptMember(list);
+    if (entries.isArray()) {
+        for (const Json::Value& entry : entries) {
+            if (ClientScript::TextOf(ClientScript::Member(entry, key)) == id)
+                return ClientScript::TextOf(ClientScript::Member(entry, "title"));
+        }
+    }
+    return id;
+}
+
+// The leaderboards with the local player's kept best scores where they are higher.
+GameCenterClient::LeaderboardsHandler WithKeptScores(GameCenterClient::LeaderboardsHandler handler)
+{
+    if (!handler)
+        return handler;
+    return [handler](const std::vector<GameCenterLeaderboard>* leaderboards, const GameCenterClient::Error& error) {
+        if (!leaderboards) {
+            handler(nullptr, error);
+            return;
+        }
+        const GameCenterRecords::Player kept = GameCenterRecords::Load(GameCenterClient::LocalPlayerId());
+        std::vector<GameCenterLeaderboard> merged = *leaderboards;
+        for (GameCenterLeaderboard& leaderboard : merged) {
+            const auto best = kept.bestScores.find(leaderboard.category);
+            if (best != kept.bestScores.end())
+                leaderboard.score = std::max(leaderboard.score, best->second);
+        }
+        handler(&merged, error);
+    };
+}
+
+// The player's achievements with the kept percentages where they are higher, and those
+// kept that the list lacks.
+GameCenterClient::AchievementsHandler WithKeptAchievements(GameCenterClient::AchievementsHandler handler)
+{
+    if (!handler)
+        return handler;
+    return [handler](const std::vector<GameCenterAchievement>* achievements, const GameCenterClient::Error& error) {
+        if (!achievements) {
+            handler(nullptr, error);
+            return;
+        }
+        std::vector<GameCenterAchievement> merged = *achievements;
+        for (const auto& [identifier, percent] :
+             GameCenterRecords::Load(GameCenterClient::LocalPlayerId()).percentages) {
+            auto same =
+                std::find_if(merged.begin(), merged.end(), [&identifier = identifier](const GameCenterAchievement& a) {
+                    return a.identifier == identifier;
+                });
+            if (same == merged.end())
+                merged.push_back(GameCenterAchievement{identifier, percent});
+            else
+                same->percentComplete = std::max(same->percentComplete, percent);
+        }
+        handler(&merged, error);
+    };
 }
 
 } // namespace
@@ -223,19 +298,21 @@ void GameCenterClient::LoadAchievementDescriptions(DescriptionsHandler handler)
 void GameCenterClient::LoadAchievements(AchievementsHandler handler)
 {
     Recorder().Record("load achievements");
-    Load("achievements", Reading(&ReadAchievement, std::move(handler)));
+    Load("achievements", Reading(&ReadAchievement, WithKeptAchievements(std::move(handler))));
 }
 
 void GameCenterClient::LoadLeaderboards(LeaderboardsHandler handler)
 {
     Recorder().Record("load leaderboards");
-    Load("leaderboards", Reading(&ReadLeaderboard, std::move(handler)));
+    Load("leaderboards", Reading(&ReadLeaderboard, WithKeptScores(std::move(handler))));
 }
 
 void GameCenterClient::ResetAchievements(CompletionHandler handler)
 {
     Recorder().Record("reset achievements");
     Load("reset", [handler](const Json::Value*, const Error& error) {
+        if (!error)
+            GameCenterRecords::ForgetAchievements(LocalPlayerId());
         if (handler)
             handler(error);
     });
@@ -245,7 +322,9 @@ void GameCenterClient::ReportScore(const std::string& category, int64_t value, i
                                    CompletionHandler handler)
 {
     Recorder().Record("report score", category + " " + std::to_string(value));
-    Complete(std::move(handler));
+    KeepReport([category,
+                value](const std::string& playerId) { return GameCenterRecords::KeepScore(playerId, category, value); },
+               std::move(handler));
 }
 
 void GameCenterClient::ReportAchievement(const std::string& identifier, double percentComplete,
@@ -254,7 +333,28 @@ void GameCenterClient::ReportAchievement(const std::string& identifier, double p
     char percent[32];
     std::snprintf(percent, sizeof percent, "%g", percentComplete);
     Recorder().Record("report achievement", identifier + " " + percent);
-    Complete(std::move(handler));
+    KeepReport(
+        [identifier, percentComplete](const std::string& playerId) {
+            return GameCenterRecords::KeepAchievement(playerId, identifier, percentComplete);
+        },
+        std::move(handler));
+}
+
+std::vector<GameCenterLeaderboard> GameCenterClient::KeptScores()
+{
+    std::vector<GameCenterLeaderboard> scores;
+    for (const auto& [category, score] : GameCenterRecords::Load(LocalPlayerId()).bestScores)
+        scores.push_back(GameCenterLeaderboard{category, ScriptTitle("leaderboards", "category", category), score});
+    return scores;
+}
+
+std::vector<GameCenterKeptAchievement> GameCenterClient::KeptAchievements()
+{
+    std::vector<GameCenterKeptAchievement> achievements;
+    for (const auto& [identifier, percent] : GameCenterRecords::Load(LocalPlayerId()).percentages)
+        achievements.push_back(GameCenterKeptAchievement{
+            identifier, ScriptTitle("achievementDescriptions", "identifier", identifier), percent});
+    return achievements;
 }
 
 std::shared_ptr<GameCenterScreen>

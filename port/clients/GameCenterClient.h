@@ -17,6 +17,11 @@
 //   "description": "..."}} answers that error; {"pending": true} holds the handler until
 //   AnswerHeld. The authentication handler is told the script's state when it is set and
 //   again on every ChangeAuthentication.
+// The service keeps what the authenticated local player reports (GameCenterRecords, in the
+// home folder): its best score per leaderboard and its achievements' percentages, which
+// the loads deliver over the script's and the service's own view lists; a reset of the
+// achievements forgets the kept ones. A report while the local player is not authenticated
+// completes with an error and is not kept.
 
 #include <json/value.h>
 
@@ -60,6 +65,13 @@ struct GameCenterLeaderboard {
     int64_t score = 0;
 };
 
+// An achievement the service keeps for the local player, with its description's title.
+struct GameCenterKeptAchievement {
+    std::string identifier;
+    std::string title;
+    double percentComplete = 0.0;
+};
+
 class GameCenterClient {
   public:
     using Error = std::optional<GameCenterError>;
@@ -97,6 +109,10 @@ class GameCenterClient {
     // <percent>" (an achievement without identifier as ""); the completion follows.
     static void ReportScore(const std::string& category, int64_t value, int64_t context, CompletionHandler handler);
     static void ReportAchievement(const std::string& identifier, double percentComplete, CompletionHandler handler);
+    // What the service keeps of the local player, titled by the script's leaderboards and
+    // achievement descriptions (a category or identifier they do not name is its own title).
+    static std::vector<GameCenterLeaderboard> KeptScores();
+    static std::vector<GameCenterKeptAchievement> KeptAchievements();
     // The friend-request composer, recorded as "invite <message>|<recipients joined>".
     static std::shared_ptr<GameCenterScreen> MakeFriendRequestComposer(const std::vector<std::string>& recipients,
                                                                        const std::string& message);

@@ -2,11 +2,15 @@
 // The game service's own screens in the stand-in: the sign-in view, the service's view,
 // the achievements, one leaderboard and the friend-request composer. Each shows its title
 // and a Done button that tells the screen's delegate it finished (the owner dismisses it).
-// Main thread.
+// The service's view lists, in a scroll view, the scores and achievements the service keeps
+// of the local player (GameCenterClient::KeptScores, KeptAchievements), the achievements
+// view the achievements alone, a leaderboard its own score. Main thread.
 
 #include "port/ui/views/ViewController.h"
+#include "port/ui/views/ViewTypes.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,8 @@ class GameCenterScreen : public ui::ViewController {
     void LoadView() override;
 
   private:
+    std::shared_ptr<ui::View> MakeRecordList(const ui::Rect& frame) const;
+
     Kind m_kind;
     std::string m_category;
     int m_viewState = 0;

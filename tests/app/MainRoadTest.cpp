@@ -21,9 +21,11 @@
 // through a battle and its result, left by its next button, leave the live heap where the
 // first left it.
 
+#include "app/VantrelViewController.h"
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/StringUnit.h"
 #include "engine/platform/device/VtDevice.h"
+#include "engine/platform/system/VtEngine.h"
 #include "engine/scene/RXProjectSceneMain.h"
 #include "game/battle/SceneGame.h"
 #include "game/battle/hud/BattleDeckBar.h"
@@ -63,8 +65,10 @@
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
+#include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/popups/PopupLanguage.h"
 #include "game/popups/levelup/PopupHeroLevelup.h"
+#include "game/popups/web/PopupWebView.h"
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/networks/SocialCorvaneS.h"
@@ -77,9 +81,12 @@
 #include "game/startup/SceneUpdate.h"
 #include "game/store/CurrencyProduct.h"
 #include "game/store/CurrencyShop.h"
+#include "port/clients/GameCenterClient.h"
+#include "port/clients/GameCenterScreen.h"
 #include "port/graphics/PngReader.h"
 #include "port/ui/DialogLayer.h"
 #include "port/ui/views/Button.h"
+#include "port/ui/views/Label.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
 #include "port/ui/web/WebView.h"
@@ -506,6 +513,9 @@ TEST_P(MainRoad, AFreshHomePlaysFromStartUpToABattleResultAndASecondLaunchDownlo
     const std::optional<localworld::AccountRecord> account = StoredAccount(road);
     ASSERT_TRUE(account.has_value()) << "the guest's account";
     EXPECT_EQ(TableText("Guest_name"), account->nickname);
+    ASSERT_TRUE(road.RunUntil([] { return !port::GameCenterClient::KeptScores().empty(); }, kSceneFrames))
+        << "the player, signed in to the game service at start-up, reports the battle's score";
+    EXPECT_EQ("Stages", port::GameCenterClient::KeptScores()[0].title);
     std::vector<std::string> secrets{account->email, RequestCipher::GetInstance()->GetKey()};
     if (const char* userToken = VtCorvaneS::GetInstance()->UserToken_Get())
         secrets.emplace_back(userToken);
@@ -925,8 +935,35 @@ void ShowTheSignUpToAGuest(MainRoadApp& road)
     EXPECT_FALSE(HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kSocialTab4).visible) << "the versus entry";
 }
 
-// The game-service entry, at its right end which the notice entry leaves free, signs in and
-// shows its panel of two buttons.
+// Draws the views over the game on the screenshots, as a window does, while it lives; the
+// views already shown draw again with it.
+struct DrawnOverlays {
+    DrawnOverlays()
+    {
+        port::DialogLayer::SetBackend(port::DialogLayer::Backend::Window);
+        port::ui::View::Changed();
+    }
+    ~DrawnOverlays() { port::DialogLayer::SetBackend(port::DialogLayer::Backend::Recorded); }
+};
+
+// The game service's view over the game; null while none shows.
+std::shared_ptr<port::GameCenterScreen> ShownGameServiceView()
+{
+    VantrelViewController* root = VtEngine_GetViewController();
+    return root ? std::dynamic_pointer_cast<port::GameCenterScreen>(root->PresentedViewController()) : nullptr;
+}
+
+void CollectLabelTexts(const port::ui::View& view, std::vector<std::string>* texts)
+{
+    if (const auto* label = dynamic_cast<const port::ui::Label*>(&view); label && !label->Text().empty())
+        texts->push_back(label->Text());
+    for (const std::shared_ptr<port::ui::View>& subview : view.Subviews())
+        CollectLabelTexts(*subview, texts);
+}
+
+// The game-service entry, at its right end which the notice entry leaves free, shows its
+// panel of two buttons; the player, signed in to the service at start-up, opens the
+// service's view of its scores and achievements from RANKINGS and closes it with Done.
 void ShowTheGameCenterPanel(MainRoadApp& road)
 {
     constexpr double kRightEnd = 0.9;
@@ -936,6 +973,22 @@ void ShowTheGameCenterPanel(MainRoadApp& road)
         kSceneFrames))
         << "the panel";
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "22-game-center.png"));
+
+    DrawnOverlays drawn;
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kGameCenterView));
+    ASSERT_TRUE(road.RunUntil([] { return ShownGameServiceView() != nullptr; }, kSceneFrames)) << "the service's view";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "22-game-center-view.png"));
+    const std::shared_ptr<port::GameCenterScreen> view = ShownGameServiceView();
+    EXPECT_EQ(port::GameCenterScreen::Kind::GameCenter, view->GetKind());
+    std::vector<std::string> texts;
+    CollectLabelTexts(*view->RootView(), &texts);
+    for (const char* text : {"Game Center", "Leaderboards", "Achievements"})
+        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), text)) << text;
+
+    const port::ui::Rect screen = view->RootView()->Frame();
+    road.TapOverlay(screen.x + screen.width - 40, screen.y + 22);
+    EXPECT_TRUE(road.RunUntil([] { return ShownGameServiceView() == nullptr; }, kSceneFrames)) << "Done closes it";
 }
 
 // The texts drawn so far that show a missing table text, each reported once.
@@ -1864,17 +1917,6 @@ void ExpectTheBannerLinksToTheNextPage(MainRoadApp& road, const BannerShot& firs
     EXPECT_EQ(0, Find(picture, first.colour, area).count) << "the first page is gone";
 }
 
-// Draws the views over the game on the screenshots, as a window does, while it lives; the
-// views already shown draw again with it.
-struct DrawnOverlays {
-    DrawnOverlays()
-    {
-        port::DialogLayer::SetBackend(port::DialogLayer::Backend::Window);
-        port::ui::View::Changed();
-    }
-    ~DrawnOverlays() { port::DialogLayer::SetBackend(port::DialogLayer::Backend::Recorded); }
-};
-
 // The notice the lobby opens shows the world's event page with its banner image, drawn
 // inside the notice's web view; a tap on the banner, a link, loads the next page, whose own
 // banner takes its place.
@@ -1941,6 +1983,49 @@ TEST(MainRoadLobby, TheNoticeEntryShowsTheWorldsNoticeBoardAndItsLinkLoadsTheNot
     EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "GET " + NoticeBoardPath() + "/1 200")) << "the notice";
     for (const std::string& line : log)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
+}
+
+// Each of the options screen's help pages loads the world's page in the web view popup, whose
+// close button closes it.
+TEST(MainRoadLobby, TheHelpPagesShowTheWorldsHelpSite)
+{
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    DrawnOverlays drawn;
+    ASSERT_NO_FATAL_FAILURE(SwitchLayer(road, kOptionsLayer));
+    const auto options = [] { return dynamic_cast<SceneLobbyLayerOption*>(Lobby()->GetLayer()); };
+    ASSERT_NE(nullptr, options());
+    road.Refreshes(kSettleRefreshes);
+    road.TapCentre(options()->GetHelpButton()->GetRect());
+    ASSERT_TRUE(road.RunUntil([&options] { return options()->IsHelpOpen(); }, kSceneFrames)) << "the help panel";
+
+    const char* paths[SceneLobbyLayerOption::kHelpPages] = {"/help/main.asp", "/help/consult.asp", "/help/guide.asp",
+                                                            "/help/policy/terms_of_service.asp",
+                                                            "/help/policy/privacy_policy.asp"};
+    for (int page = 0; page < SceneLobbyLayerOption::kHelpPages; ++page) {
+        SCOPED_TRACE(paths[page]);
+        road.TapCentre(options()->GetHelpPageButton(page)->GetRect());
+        const std::string served = std::string("GET ") + paths[page] + " 200";
+        ASSERT_TRUE(road.RunUntil(
+            [&road, &served] {
+                const std::vector<std::string> log = road.WorldLog();
+                return MainRoadApp::NewestPopup(kPopupWebView) != -1 &&
+                       std::find(log.begin(), log.end(), served) != log.end();
+            },
+            kSceneFrames))
+            << "the page";
+        road.Refreshes(kSettleRefreshes);
+        if (page == 0)
+            EXPECT_TRUE(road.Screenshot("help-faq.png")) << "a white page";
+        const int handle = MainRoadApp::NewestPopup(kPopupWebView);
+        road.TapCentre(
+            PopupManager::GetInstance()->FindPopupAs<PopupWebView>(handle, kPopupWebView)->GetCloseButton()->GetRect());
+        ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::NewestPopup(kPopupWebView) == -1; }, kSceneFrames))
+            << "closed";
+    }
 }
 
 using Pace = testsupport::LaunchedApp::Pace;

@@ -4,7 +4,9 @@
 // (0 picks a free one); the home folder to the game's. The world keeps its data in
 // HOME/local_world/ (its certificate in "tls/"), prints "local_world listening on
 // http://127.0.0.1:P" once it serves, then the lines "local_world configuration service on
-// URL" and "local_world certificate PATH", and stops cleanly on SIGINT or SIGTERM. The
+// URL", "local_world certificate PATH", "local_world help site on URL" and "local_world
+// game service script PATH" (GameServiceScript, written at start), and stops cleanly on
+// SIGINT or SIGTERM. The
 // setting "local_world_request_deadline" gives the seconds a client may take to send a
 // whole request (10; 1 to 3600); the setting "local_world_strict_billing" makes the billing
 // scripts refuse transaction ids they never registered; a setting out of its range is
@@ -14,6 +16,7 @@
 
 #include "port/core/Paths.h"
 #include "port/core/Settings.h"
+#include "tools/local_world/publisher/GameServiceScript.h"
 #include "tools/local_world/publisher/PasswordHash.h"
 #include "tools/local_world/server/LocalWorldServer.h"
 #include "tools/local_world/server/WorldSettings.h"
@@ -105,14 +108,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "local_world : %s\n", world.Error().c_str());
         return 1;
     }
-    std::string accountError;
-    if (!AddPublisherAccount(world.Publisher(), &accountError)) {
-        std::fprintf(stderr, "local_world : %s\n", accountError.c_str());
+    std::string error;
+    if (!AddPublisherAccount(world.Publisher(), &error) ||
+        !localworld::GameServiceScript::Write(def.dataFolder, &error)) {
+        std::fprintf(stderr, "local_world : %s\n", error.c_str());
         return 1;
     }
     std::printf("local_world listening on %s\n", world.BaseUrl().c_str());
     std::printf("local_world configuration service on %s\n", world.Publisher().ConfigurationUrl().c_str());
     std::printf("local_world certificate %s\n", world.Publisher().CertificatePath().c_str());
+    std::printf("local_world help site on %s\n", world.Publisher().HelpSiteUrl().c_str());
+    std::printf("local_world game service script %s/%s\n", def.dataFolder.c_str(),
+                localworld::GameServiceScript::kFileName);
     std::fflush(stdout);
     int received = 0;
     sigwait(&signals, &received);

@@ -14,6 +14,7 @@
 #include "tests/support/app/TestProgress.h"
 #include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tools/local_world/publisher/GameServiceScript.h"
 #include "tools/local_world/scripts/LoginScripts.h"
 #include "tools/local_world/store/WorldStore.h"
 
@@ -140,9 +141,14 @@ bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
         *error = "the sample bundle was not written";
         return false;
     }
+    if (!localworld::GameServiceScript::Write(WorldDataFolder(), error))
+        return false;
     Json::Value settings(Json::objectValue);
     settings["content_server_url"] = m_world->BaseUrl();
     settings["http_ca_file"] = m_world->Publisher().CertificatePath();
+    settings["help_site_url"] = m_world->Publisher().HelpSiteUrl();
+    settings["game_center_available"] = true;
+    settings["game_center_script"] = WorldDataFolder() + "/" + localworld::GameServiceScript::kFileName;
     settings["store_mode"] = "sandbox";
     TestRoots::WriteFile(m_roots->Home() + "/settings.json", Json::writeString(Json::StreamWriterBuilder(), settings));
     return true;

@@ -2,9 +2,10 @@
 // The whole program against the local world, as a user on a fresh machine runs it: a fresh
 // home and the sample bundle (written by the sample-bundle generator, naming the world's
 // configuration service), a local world on free ports with its data folder in the home,
-// the home's "settings.json" pointing the game at it, trusting its certificate and taking
-// store purchases in the stand-in store's sandbox, and the real application launched on the
-// test driver. Touches reach the application as the driver delivers them; screenshots are
+// the home's "settings.json" pointing the game at it, trusting its certificate, opening its
+// help site, taking store purchases in the stand-in store's sandbox and the game service's
+// stand-in on with the world's script (the local player signed in), and the real application
+// launched on the test driver. Touches reach the application as the driver delivers them; screenshots are
 // PNGs under $GLIMMERFOLK_TEST_OUTPUT/MainRoad/, with the views over the game drawn on them
 // when the dialog layer's window backend is on.
 // On an X display the application runs in a window instead (1136x640 pixels at two pixels

@@ -870,6 +870,13 @@ TEST_F(LocalWorld, TheProgramServesFromItsReadyLineUntilSigterm)
               ReadAll(ProgramOut()).find("\nlocal_world configuration service on https://127.0.0.1:"));
     EXPECT_NE(std::string::npos,
               ReadAll(ProgramOut()).find("\nlocal_world certificate " + home + "/local_world/tls/certificate.pem\n"));
+    EXPECT_NE(
+        std::string::npos,
+        ReadAll(ProgramOut()).find("\nlocal_world help site on http://127.0.0.1:" + std::to_string(port) + "/help\n"));
+    const std::string script = home + "/local_world/game_center_script.json";
+    EXPECT_NE(std::string::npos, ReadAll(ProgramOut()).find("\nlocal_world game service script " + script + "\n"));
+    EXPECT_EQ(0600, Mode(script));
+    EXPECT_EQ("authenticated", ParseJson(ReadAll(script))["authentication"].asString());
     EXPECT_EQ("Settings : member \"request_cipher_key\" of [" + home +
                   "/settings.json] is no text, number or true/false; it is not used\n"
                   "local_world : local_world_request_deadline is not 1 to 3600 seconds; 10 is used\n",

@@ -23,13 +23,6 @@ constexpr const char* kListPage = "/list";
 // The notice board's article; the list links to it.
 constexpr const char* kArticle = "1";
 
-std::string Document(const std::string& title, const std::string& body)
-{
-    return "<html>\n<head><title>" + title +
-           "</title></head>\n<body style=\"margin:0;background:#ffffff;color:#202020\">\n" + body +
-           "</body>\n</html>\n";
-}
-
 std::string LinkedImage(const std::string& imageUrl, int height, const std::string& linkUrl)
 {
     return "<a href=\"" + linkUrl + "\"><img src=\"" + imageUrl + "\" width=\"" +
@@ -45,9 +38,9 @@ std::string TextLink(const std::string& linkUrl, const std::string& linkText)
 std::string NoticePage(const std::string& heading, const std::string& imageUrl, const std::string& linkUrl,
                        const std::string& linkText)
 {
-    return Document(heading, "<h1 style=\"margin:8px 0\">" + heading + "</h1>\n" +
-                                 LinkedImage(imageUrl, PublisherPages::kBannerHeight, linkUrl) +
-                                 TextLink(linkUrl, linkText));
+    return PublisherPages::Document(heading, "<h1 style=\"margin:8px 0\">" + heading + "</h1>\n" +
+                                                 LinkedImage(imageUrl, PublisherPages::kBannerHeight, linkUrl) +
+                                                 TextLink(linkUrl, linkText));
 }
 
 // An event page, which the client caches and later shows as its images alone: the heading is
@@ -55,8 +48,8 @@ std::string NoticePage(const std::string& heading, const std::string& imageUrl, 
 std::string EventPage(const std::string& heading, const std::string& imageUrl, const std::string& linkUrl,
                       const std::string& linkText)
 {
-    return Document(heading,
-                    LinkedImage(imageUrl, PublisherPages::kEventBannerHeight, linkUrl) + TextLink(linkUrl, linkText));
+    return PublisherPages::Document(heading, LinkedImage(imageUrl, PublisherPages::kEventBannerHeight, linkUrl) +
+                                                 TextLink(linkUrl, linkText));
 }
 
 // Each page's banner image, the event pages' with their heading; false when one cannot be made.
@@ -107,6 +100,13 @@ bool PublisherPages::Fill(PopupService& service, const std::string& serviceRoot)
         article, NoticePage("Local world notice", images + kArticleImage, NoticeUrl(serviceRoot), "All notices"));
     service.SetNoticeCount(1, 0);
     return true;
+}
+
+std::string PublisherPages::Document(const std::string& title, const std::string& body)
+{
+    return "<html>\n<head><title>" + title +
+           "</title></head>\n<body style=\"margin:0;background:#ffffff;color:#202020\">\n" + body +
+           "</body>\n</html>\n";
 }
 
 std::string PublisherPages::NoticeUrl(const std::string& serviceRoot)

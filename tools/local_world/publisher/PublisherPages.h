@@ -43,6 +43,8 @@ class PublisherPages {
     static bool Fill(PopupService& service, const std::string& serviceRoot);
     // The notice board's list page on `serviceRoot`.
     static std::string NoticeUrl(const std::string& serviceRoot);
+    // A white page titled `title` around `body`.
+    static std::string Document(const std::string& title, const std::string& body);
     // A banner of `colour` framed in white, below `caption` when one is given, as PNG bytes;
     // empty when it cannot be made.
     static std::string Banner(const Colour& colour, const std::string& caption);

@@ -2,6 +2,7 @@
 
 #include "tests/support/net/CompactJson.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
+#include "tools/local_world/publisher/HelpSite.h"
 #include "tools/local_world/publisher/PublisherAddresses.h"
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/server/TlsContext.h"
@@ -95,6 +96,7 @@ void PublisherWorld::AddPlainRoutes(httplib::Server& plain)
     };
     plain.Get(root + "/(profile|account)/.*", accounts);
     plain.Post(root + "/account/.*", accounts);
+    HelpSite::AddRoutes(plain);
 }
 
 bool PublisherWorld::Start(int plainPort, std::string* error)
@@ -132,6 +134,11 @@ void PublisherWorld::Stop()
 int PublisherWorld::TlsPort() const
 {
     return m_tls ? m_tls->Port() : 0;
+}
+
+std::string PublisherWorld::HelpSiteUrl() const
+{
+    return PlainBase() + HelpSite::kRoot;
 }
 
 std::string PublisherWorld::ConfigurationUrl() const

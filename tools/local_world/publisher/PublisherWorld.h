@@ -4,7 +4,8 @@
 // a certificate made on first start; on the world's plain listener the game-log and
 // tracking-log services, which accept records and drop them, and the event-popup and
 // notice-board services with the world's pages (PublisherPages), and the account service
-// and sign-in pages (AccountService) over the world's publisher accounts. The remote
+// and sign-in pages (AccountService) over the world's publisher accounts, and the help site
+// (HelpSite). The remote
 // configuration points every service address at the plain listener.
 
 #include "tools/local_world/publisher/AccountService.h"
@@ -65,6 +66,8 @@ class PublisherWorld {
     int TlsPort() const;
     // "https://127.0.0.1:<TLS port>/div2"
     std::string ConfigurationUrl() const;
+    // "http://127.0.0.1:<plain port>/help", the help site (HelpSite).
+    std::string HelpSiteUrl() const;
     std::string CertificatePath() const { return m_certificate.CertificatePath(); }
     PublisherAccounts& Accounts() { return m_accounts; }
 

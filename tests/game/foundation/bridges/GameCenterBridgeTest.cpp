@@ -144,6 +144,36 @@ TEST_F(GameCenterBridgeTest, ReportsGoOnlyToWhatTheServiceListed)
     }
 }
 
+// Signing in turns the game's reports on: what the game reports before it goes nowhere; what
+// it reports after is kept, and a relaunch's sign-in loads it back.
+TEST_F(GameCenterBridgeTest, SigningInTurnsReportsOnAndARelaunchLoadsThemBack)
+{
+    script.SignsIn({17, 18});
+    Bridge()->Report(2, 1, 500);
+    Bridge()->Report(1, 18, 100);
+    GameCenterScript::RunTurns();
+    EXPECT_TRUE(script.Reports().empty()) << "before the sign-in";
+
+    Bridge()->Login(false);
+    GameCenterScript::RunTurns();
+    ASSERT_TRUE(Bridge()->IsLogin());
+    Bridge()->Report(2, 1, 500);
+    Bridge()->Report(1, 18, 100);
+    GameCenterScript::RunTurns();
+    EXPECT_EQ((std::vector<std::string>{"report score 1 500", "report achievement 18 100"}), script.Reports());
+
+    port::GameCenterClient::Restart();
+    script.SignsIn({17, 18});
+    auto relaunched = std::make_shared<GameCenterController>();
+    relaunched->LoginGameCenter(false);
+    GameCenterScript::RunTurns();
+    ASSERT_TRUE(relaunched->IsGameCenterLogin());
+    ASSERT_EQ(3u, relaunched->GetLeaderboards().size());
+    EXPECT_EQ(500, relaunched->GetLeaderboards()[1].score);
+    ASSERT_EQ(2, relaunched->GetAchievementCount());
+    EXPECT_EQ(100.0, relaunched->GetGetAchievementObject(1)->percentComplete);
+}
+
 TEST_F(GameCenterBridgeTest, ViewsShowOverTheRootWhileSignedInAndDoneDismissesThem)
 {
     Bridge()->ShowUI(2, 1);
