@@ -5,6 +5,7 @@
 #include "tests/support/tables/ItemUpgradeTableFile.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleLanguageXml.h"
 #include "tests/support/tables/SampleTexts.h"
 #include "tests/support/tables/SpecialOfferTableFile.h"
 #include "tests/support/tables/TextTableDocument.h"
@@ -15,7 +16,6 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kSkills = 11;
 constexpr int kItemKinds = 7;
 constexpr int kUpgradeLevels = 5;
 // The first world's second stage: enemies 12, 13 and 12 come once each, 3, 8 and 13 seconds in.
@@ -81,18 +81,20 @@ std::vector<std::pair<std::string, std::string>> SampleGameData::StartupTexts()
             {"patching_progress_attach", "Updating texts"}};
 }
 
-std::string SampleGameData::TextTable()
+std::string SampleGameData::TextTable(const std::string& language)
 {
     TextTableDocument table;
-    for (const auto& [key, value] : StartupTexts())
+    for (const auto& [key, value] : SampleTexts::Table(language))
         table.Add(key, value);
-    for (const auto& [key, value] : SampleTexts::English())
-        table.Add(key, value);
-    for (int skill = 0; skill < kSkills; ++skill) {
-        const std::string number = std::to_string(skill);
-        table.Add("skill_desc_" + number, "Skill " + number + " description");
-    }
     return table.Document();
+}
+
+std::string SampleGameData::TipTable(const std::string& language)
+{
+    TextTableDocument tips;
+    for (const std::string& tip : SampleTexts::Words(language).tips)
+        tips.AddUnnamed(tip);
+    return tips.Document();
 }
 
 std::vector<ItemShopFileRow> SampleGameData::ItemShopRows()
@@ -154,6 +156,7 @@ std::vector<SampleDataFile> SampleGameData::Files()
     for (const std::string& name : MinimumGameData::MapNames())
         files.push_back({"map/" + name, map});
     files.push_back({kTextTablePath, TextTable()});
+    files.push_back({SampleLanguageXml::kPath, SampleLanguageXml::Document()});
     return files;
 }
 
