@@ -66,6 +66,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -484,7 +485,7 @@ TEST(GenSampleBundle, EveryLanguageTableCarriesItsLanguagesTexts)
 }
 
 // In every offered language the opening reads its own script, with that language's captions,
-// and the story after a won stage loads its pages.
+// and the story after each won stage it tells of loads that stage's pages.
 TEST_F(GeneratedSampleBundle, WritesTheOpeningAndTheStoryInEveryOfferedLanguage)
 {
     for (int language : {0, 5, 6, 7}) {
@@ -501,12 +502,17 @@ TEST_F(GeneratedSampleBundle, WritesTheOpeningAndTheStoryInEveryOfferedLanguage)
         CutScene scene;
         EXPECT_TRUE(scene.IsRunning());
 
+        // Each scene in turn, as the won stages come one after another.
         StoryManager::DeleteInstance();
-        StoryManager* story = StoryManager::GetInstance();
-        const testsupport::SampleTextWords::StoryPage& first = words.story.front();
-        story->Start(first.world, first.stage, true);
-        EXPECT_TRUE(story->IsActive());
-        EXPECT_GT(story->GetPageCount(), 1);
+        std::map<std::pair<int, int>, int> scenePages;
+        for (const testsupport::SampleTextWords::StoryPage& page : words.story)
+            ++scenePages[{page.world, page.stage}];
+        ASSERT_GT(scenePages.size(), 1u);
+        for (const auto& [scene, pages] : scenePages) {
+            StoryManager::GetInstance()->Start(scene.first, scene.second, true);
+            EXPECT_TRUE(StoryManager::GetInstance()->IsActive()) << scene.first << "-" << scene.second;
+            EXPECT_EQ(pages, StoryManager::GetInstance()->GetPageCount()) << scene.first << "-" << scene.second;
+        }
     }
     StoryManager::DeleteInstance();
     EXPECT_FALSE(m_env.Log().Contains("no script for movie"));

@@ -36,18 +36,20 @@ std::string SampleBundleScripts::Opening(const std::vector<std::string>& caption
         .Document();
 }
 
+// Consecutive pages of one world and stage make its story.
 std::string SampleBundleScripts::Story(const std::vector<SampleTextWords::StoryPage>& pages)
 {
     StoryScriptWriter story;
-    for (size_t first = 0; first < pages.size();) {
-        std::vector<StoryScriptWriter::Page> scene;
-        size_t next = first;
-        for (;
-             next < pages.size() && pages[next].world == pages[first].world && pages[next].stage == pages[first].stage;
-             ++next)
-            scene.push_back({pages[next].portrait, pages[next].side, pages[next].text});
-        story.Story(pages[first].world, pages[first].stage, scene);
-        first = next;
+    std::vector<StoryScriptWriter::Page> scene;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const SampleTextWords::StoryPage& page = pages[i];
+        scene.push_back({page.portrait, page.side, page.text});
+        const bool lastOfScene =
+            i + 1 == pages.size() || pages[i + 1].world != page.world || pages[i + 1].stage != page.stage;
+        if (lastOfScene) {
+            story.Story(page.world, page.stage, scene);
+            scene.clear();
+        }
     }
     return story.Document();
 }
