@@ -132,8 +132,8 @@ SampleTextWords SampleTextsFrench::Words()
         {"letgo_friends", "Votre ami rejoint le combat !"},
         {"clear_time_over", "Finissez en %d min %d s pour %d étoile."},
         {"cantpause", "Pause impossible pour l'instant."},
-        {"skill_level", "Niveau de compétence"},
-        {"skill_value", "Utilisations : %d"},
+        {"skill_level", "Niv. de compétence"},
+        {"skill_value", "Usages : %d"},
         {"evolution_complete", "Éveil réussi !"},
         {"evolution_effect", "Niveau max %d -> %d"},
         {"evolution_effect_sec", "PV +%d%%, attaque +%d%%, niveau max %d -> %d"},
@@ -165,7 +165,7 @@ SampleTextWords SampleTextsFrench::Words()
         {"soulrecvenable", "Recevoir des âmes : oui"},
         {"soulrecvdisable", "Recevoir des âmes : non"},
         {"social_text_00", "Amis"},
-        {"social_text_02", "Envoyer une âme"},
+        {"social_text_02", "Offrir une âme"},
         {"social_text_04", "Jouer"},
         {"social_text_05", "Inviter"},
         {"social_text_05_ios", "Inviter"},
@@ -227,7 +227,7 @@ SampleTextWords SampleTextsFrench::Words()
     words.itemInfo = "Objet de type";
     words.missionDone = "Mission du jour réussie :";
     words.pushReminder = "Votre camp vous attend. Rappel";
-    words.skillDescription = "Description de la compétence %d";
+    words.skillDescription = "Compétence %d : effet";
     words.tips = {"Touchez la carte d'une unité pour l'envoyer au combat.",
                   "Les âmes se rechargent avec le temps : revenez jouer plus tard.",
                   "Améliorez vos objets à la boutique pour gagner en force.",

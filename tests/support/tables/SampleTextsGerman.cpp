@@ -17,7 +17,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"temp_friends_2", "Helfer Zwei"},
         {"serv_msg_101", "Das Netzwerk ist instabil."},
         {"network_fail_alert", "Kein Netzwerk verfügbar."},
-        {"serv_msg_000", "Die Anfrage ist fehlgeschlagen."},
+        {"serv_msg_000", "Anfrage fehlgeschlagen."},
         {"guestplay", "Als Gast spielen?"},
         {"patching_progress_balance", "Spieldaten werden aktualisiert"},
         {"patching_progress_zip", "Entpacken"},
@@ -70,7 +70,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"petmix_have2", "Zweimal im Besitz"},
         {"bls_purchase_successed", "Kauf abgeschlossen."},
         {"lure_window_close", "Schließen"},
-        {"purchase_coin_fail", "Die Zahlung ist fehlgeschlagen."},
+        {"purchase_coin_fail", "Zahlung fehlgeschlagen."},
         {"purchase_start", "%s\r\n%s %d + %s %d\r\n%s: %d. %s\r\n"},
         {"purchase_start_soul", "Preis: %d %s"},
         {"purchase_start_cayenne", "Preis: %s %d"},
@@ -125,7 +125,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"hardmode_explain", "Schaffe alle Etappen der Welt, um den schweren Modus zu öffnen."},
         {"chaosmode_explain", "Schaffe alle schweren Etappen der Welt, um den Chaosmodus zu öffnen."},
         {"use_soul_error", "Nicht genug Seelen zum Spielen."},
-        {"game_hero_alive", "Deinen Helden wiederbeleben?"},
+        {"game_hero_alive", "Helden wiederbeleben?"},
         {"game_hero_alive_now", "Dein Held ist zurück!"},
         {"revival_lulu", "Helden für %d Blau wiederbeleben?"},
         {"pet_revival", "Begleiter für %d Blau wiederbeleben?"},
@@ -208,7 +208,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"1vs1_reward_count", "%s x %d"},
         {"1vs1_reward_message", "Gewinne %d Kämpfe für %s x %d."},
         {"serv_msg_002", "Nicht genug Währung."},
-        {"serv_msg_008", "Die Wiederbelebung ist fehlgeschlagen."},
+        {"serv_msg_008", "Wiederbelebung fehlgeschlagen."},
         {"serv_msg_009", "Danke für deine Bewertung! %d Blätter erhalten."},
         {"serv_msg_015", "Der Kauf wurde abgebrochen."},
         {"serv_msg_016", "Der Kauf konnte nicht abgeschlossen werden."},
@@ -227,7 +227,7 @@ SampleTextWords SampleTextsGerman::Words()
     words.itemInfo = "Gegenstand der Art";
     words.missionDone = "Tagesmission erfüllt:";
     words.pushReminder = "Dein Lager vermisst dich. Erinnerung";
-    words.skillDescription = "Beschreibung der Fertigkeit %d";
+    words.skillDescription = "Fertigkeit %d: Wirkung";
     words.tips = {"Tippe auf die Karte einer Einheit, um sie in den Kampf zu schicken.",
                   "Seelen füllen sich mit der Zeit auf: Schau später wieder vorbei.",
                   "Verbessere deine Gegenstände im Shop, um stärker zu werden.",

@@ -67,7 +67,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"petmix_on", "Fusione: sì"},
         {"petmix_cant", "Questi famigli non si possono fondere."},
         {"petmix_have", "Posseduto"},
-        {"petmix_have2", "Posseduto due volte"},
+        {"petmix_have2", "Posseduto x2"},
         {"bls_purchase_successed", "Acquisto completato."},
         {"lure_window_close", "Chiudi"},
         {"purchase_coin_fail", "Il pagamento non è riuscito."},
@@ -78,7 +78,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"purchase_start_blue_leaf", "Prezzo: %s%s"},
         {"purchase_start_coin", "$"},
         {"bls_result", "Totale"},
-        {"bls_price", "Acquistare ora?"},
+        {"bls_price", "Comprare ora?"},
         {"bls_leaf_purchase", "Compra foglie"},
         {"bls_leaf_result_1", "Foglie"},
         {"bls_leaf_result_2", "Foglie bonus"},
@@ -159,7 +159,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"defensemode_open_condition", "La modalità difesa si apre dopo il mondo 2."},
         {"disablebattle", "Battaglie non disponibili ora."},
         {"vstabnotice", "Sfida i tuoi amici a duello."},
-        {"empty_score", "Ancora nessun punteggio."},
+        {"empty_score", "Nessun punteggio."},
         {"friends_nothing", "Ancora nessun amico."},
         {"post_proc_success", "Ricevuto."},
         {"soulrecvenable", "Ricevi anime: sì"},
@@ -186,7 +186,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"popupsocial_02", "%d amici invitati: %d foglie ricevute."},
         {"popupsocial_03", "%d amici invitati: %d blu ricevuti."},
         {"popupsocial_04", "%d amici invitati: il famiglio %s si unisce a te."},
-        {"popupsocial_05", "Posizione della settimana scorsa: %d"},
+        {"popupsocial_05", "Posizione sett. scorsa: %d"},
         {"popmsg_0001", "Ricordare a %s la vostra battaglia?"},
         {"popmsg_0002", "Abbandonare la battaglia con %s?"},
         {"popmsg_0003", "Sfidare %s in battaglia?"},
@@ -225,7 +225,7 @@ SampleTextWords SampleTextsItalian::Words()
     words.armyJoins = "Una nuova unità si unisce al tuo esercito: unità";
     words.petJoins = "Un nuovo famiglio si unisce a te: famiglio";
     words.itemInfo = "Oggetto di tipo";
-    words.missionDone = "Missione del giorno completata:";
+    words.missionDone = "Missione completata:";
     words.pushReminder = "Il tuo accampamento ti aspetta. Promemoria";
     words.skillDescription = "Descrizione dell'abilità %d";
     words.tips = {"Tocca la carta di un'unità per mandarla in battaglia.",
