@@ -36,6 +36,7 @@
 #include "tests/support/tables/ItemShopContentsFile.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleTexts.h"
 #include "tests/support/tables/SpecialOfferTableFile.h"
 #include "tests/support/text/LanguageXmlWriter.h"
 #include "tests/support/text/TextTableWriter.h"
@@ -175,7 +176,7 @@ void ScriptSeeds(Seeds& seeds)
                           16));
     seeds.Add("story_script", "story.xml",
               StoryScriptWriter().Story(1, 2, {{0, 0, "Who goes there?"}, {1, 1, "A friend."}}).Document());
-    seeds.Add("movie_script", "opening.xml", SampleBundleScripts::Opening());
+    seeds.Add("movie_script", "opening.xml", SampleBundleScripts::Opening(SampleTexts::Words("en").openingCaptions));
 }
 
 void PlayerSeeds(Seeds& seeds)

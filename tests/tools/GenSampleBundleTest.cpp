@@ -6,6 +6,7 @@
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/battle/hud/TargetClock.h"
+#include "game/foundation/managers/StoryManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -13,6 +14,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/text/ScriptFile.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/ButtonObject.h"
@@ -38,6 +40,7 @@
 #include "tests/support/render/FrameWords.h"
 #include "tests/support/render/GlDrawTap.h"
 #include "tests/support/render/InkRow.h"
+#include "tests/support/scripts/ScriptXml.h"
 #include "tests/support/sdk/SdkBundleFixture.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
@@ -47,6 +50,7 @@
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/sprites/TerrainImageFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
+#include "tests/support/tables/SampleTexts.h"
 #include "tools/gen_sample_bundle/SheetLabeller.h"
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
 
@@ -62,6 +66,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -455,18 +460,63 @@ TEST(GenSampleBundle, WritesThePurchaseConfirmationLineByLine)
     EXPECT_EQ("Buy leaves\nLeaves 100 + Bonus leaves 0\nTotal: 100. Buy now?\nPrice: $0.99", confirmation);
 }
 
-TEST(GenSampleBundle, EveryLanguageTableCarriesTheEnglishTexts)
+// Each offered language reads its own texts and tips; the others read the English ones.
+TEST(GenSampleBundle, EveryLanguageTableCarriesItsLanguagesTexts)
 {
     testsupport::SpriteTestEnvironment env;
     ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, env.Bundle()));
-    TextScript::GetInstance()->Load(0);
-    const std::string english = TextScript::GetInstance()->GetText("logout");
-    ASSERT_FALSE(IsMissing(english));
-    for (int language : {1, 2, 3, 5, 6, 7}) {
+    std::set<std::string> logouts;
+    for (int language : {0, 1, 2, 3, 5, 6, 7}) {
         UserDataManager::GetInstance()->GetOptions()->languageIndex = language;
+        const std::string code = UserDataManager::GetInstance()->GetLanguageCode();
+        SCOPED_TRACE(code);
         TextScript::GetInstance()->Load(language);
-        EXPECT_EQ(english, TextScript::GetInstance()->GetText("logout")) << language;
+        const testsupport::SampleTexts::Texts table = testsupport::SampleTexts::Table(code);
+        for (const char* key : {"logout", "guestplay", "serv_msg_042", "skill_desc_3"}) {
+            const auto text = std::find_if(table.begin(), table.end(), [key](const auto& t) { return t.first == key; });
+            ASSERT_NE(table.end(), text) << key;
+            EXPECT_EQ(text->second, TextScript::GetInstance()->GetText(key)) << key;
+        }
+        const std::vector<std::string> tips = testsupport::SampleTexts::Words(code).tips;
+        EXPECT_NE(tips.end(), std::find(tips.begin(), tips.end(), TextScript::GetInstance()->GetRandomTip()));
+        logouts.insert(TextScript::GetInstance()->GetText("logout"));
     }
+    EXPECT_EQ(4u, logouts.size()) << "English, French, German and Italian";
+}
+
+// In every offered language the opening reads its own script, with that language's captions,
+// and the story after each won stage it tells of loads that stage's pages.
+TEST_F(GeneratedSampleBundle, WritesTheOpeningAndTheStoryInEveryOfferedLanguage)
+{
+    for (int language : {0, 5, 6, 7}) {
+        UserDataManager::GetInstance()->GetOptions()->languageIndex = language;
+        const std::string code = UserDataManager::GetInstance()->GetLanguageCode();
+        SCOPED_TRACE(code);
+        const testsupport::SampleTextWords words = testsupport::SampleTexts::Words(code);
+        CutScene::RequestedScene = CutScene::kOpening;
+        std::string folder, file, script;
+        ASSERT_TRUE(ScriptFile::Locate(CutScene::GetScriptName(), &folder, &file));
+        ASSERT_TRUE(ScriptFile::Read(folder, file, &script));
+        for (const std::string& caption : words.openingCaptions)
+            EXPECT_NE(std::string::npos, script.find(testsupport::ScriptXml::Escape(caption))) << caption;
+        CutScene scene;
+        EXPECT_TRUE(scene.IsRunning());
+
+        // Each scene in turn, as the won stages come one after another.
+        StoryManager::DeleteInstance();
+        std::map<std::pair<int, int>, int> scenePages;
+        for (const testsupport::SampleTextWords::StoryPage& page : words.story)
+            ++scenePages[{page.world, page.stage}];
+        ASSERT_GT(scenePages.size(), 1u);
+        for (const auto& [scene, pages] : scenePages) {
+            StoryManager::GetInstance()->Start(scene.first, scene.second, true);
+            EXPECT_TRUE(StoryManager::GetInstance()->IsActive()) << scene.first << "-" << scene.second;
+            EXPECT_EQ(pages, StoryManager::GetInstance()->GetPageCount()) << scene.first << "-" << scene.second;
+        }
+    }
+    StoryManager::DeleteInstance();
+    EXPECT_FALSE(m_env.Log().Contains("no script for movie"));
+    EXPECT_FALSE(m_env.Log().Contains("does not parse"));
 }
 
 // The frames each screen lays itself out from: present and more than a pixel wide and high.

@@ -13,8 +13,8 @@
 // texts and spinner "CVSignResources.bundle"; the social hub's sheet and pet portraits (sprites 187, 189); the pet
 // screens' and pets' sets (205, 206, 71-78), the item icons (154), the deck's portraits and the battle tutorial's set
 // (157, 194), the lobby's menu bar and the hero's gender choice (179, 195), the options screen's frames in the shop's
-// sheet (166) and the achievements screen's beside the banner's (176); the text tables of every language (the English
-// texts in each). Last, the placeholder boxes that the daily-mission board, the social hub, the battle's HUD and the
+// sheet (166) and the achievements screen's beside the banner's (176); the texts, tips, openings and stories of
+// every language. Last, the placeholder boxes that the daily-mission board, the social hub, the battle's HUD and the
 // result screen lay out larger get those sizes, every plain box of the sheets gets a label and the characters' boxes
 // become figures.
 
@@ -176,16 +176,35 @@ std::optional<Arguments> Parse(int argc, char** argv)
     return arguments;
 }
 
-// The English texts, as the first patch brings them too, under every language's name.
+bool WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// Every offered language's opening and story.
+bool WriteLanguageScripts(const std::string& folder)
+{
+    bool written = true;
+    for (const std::string& language : testsupport::SampleTexts::OfferedLanguages())
+        written = testsupport::SampleBundleScripts::WriteLanguage(folder, language,
+                                                                  testsupport::SampleTexts::Words(language)) &&
+                  written;
+    return written;
+}
+
+// Every language's texts and tips, English under the names of the languages without their own.
 bool WriteTextTables(const std::string& folder)
 {
-    const std::string table = testsupport::SampleGameData::TextTable();
     bool written = true;
     for (const std::string& language : testsupport::SampleTexts::LanguageCodes()) {
-        std::ofstream out(folder + "/string_" + language + ".xml", std::ios::binary);
-        out << table;
-        out.close();
-        written = static_cast<bool>(out) && written;
+        written =
+            WriteFile(folder + "/string_" + language + ".xml", testsupport::SampleGameData::TextTable(language)) &&
+            written;
+        written =
+            WriteFile(folder + "/tip_" + language + ".xml", testsupport::SampleGameData::TipTable(language)) && written;
     }
     return written;
 }
@@ -283,7 +302,7 @@ int main(int argc, char** argv)
     }
     // The achievements screen's frames join the banner's in one set.
     if (!testsupport::StartupSpriteFixtures::Write(folder) || !AchievementSheet::Write(folder) ||
-        !testsupport::SampleBundleScripts::Write(folder)) {
+        !testsupport::SampleBundleScripts::Write(folder) || !WriteLanguageScripts(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the movies and their sets into %s failed\n", folder.c_str());
         return 1;
     }

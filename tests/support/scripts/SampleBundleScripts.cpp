@@ -2,6 +2,7 @@
 
 #include "tests/support/scripts/CreditScriptWriter.h"
 #include "tests/support/scripts/MovieScriptWriter.h"
+#include "tests/support/scripts/StoryScriptWriter.h"
 
 #include <fstream>
 
@@ -18,19 +19,39 @@ bool WriteText(const std::string& path, const std::string& text)
 
 } // namespace
 
-std::string SampleBundleScripts::Opening()
+std::string SampleBundleScripts::Opening(const std::vector<std::string>& captions)
 {
+    const std::string first = captions.empty() ? std::string() : captions.front();
+    const std::string second = captions.size() < 2 ? std::string() : captions[1];
     return MovieScriptWriter()
         .Animation(0, 0, 1, 500, 1500)
-        .Caption("Long ago, the valley glowed.", 2000)
+        .Caption(first, 2000)
         .Animation(1, 1, 0, 0, 1500)
         .Animation(2, 3, 0, 0, 1500)
         .BlackFade(600, 1200)
         .Animation(3, 4, 1, 400, 1500)
-        .Caption("Then the lights went out.", 1500)
+        .Caption(second, 1500)
         .Animation(4, 2, 2, 800, 1200)
         .Marker()
         .Document();
+}
+
+// Consecutive pages of one world and stage make its story.
+std::string SampleBundleScripts::Story(const std::vector<SampleTextWords::StoryPage>& pages)
+{
+    StoryScriptWriter story;
+    std::vector<StoryScriptWriter::Page> scene;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const SampleTextWords::StoryPage& page = pages[i];
+        scene.push_back({page.portrait, page.side, page.text});
+        const bool lastOfScene =
+            i + 1 == pages.size() || pages[i + 1].world != page.world || pages[i + 1].stage != page.stage;
+        if (lastOfScene) {
+            story.Story(page.world, page.stage, scene);
+            scene.clear();
+        }
+    }
+    return story.Document();
 }
 
 std::string SampleBundleScripts::Ending()
@@ -58,9 +79,15 @@ std::string SampleBundleScripts::Credits()
 
 bool SampleBundleScripts::Write(const std::string& folder)
 {
-    bool written = WriteText(folder + "/opening_en.xml", Opening());
-    written = WriteText(folder + "/ending.xml", Ending()) && written;
+    const bool written = WriteText(folder + "/ending.xml", Ending());
     return WriteText(folder + "/credit.xml", Credits()) && written;
+}
+
+bool SampleBundleScripts::WriteLanguage(const std::string& folder, const std::string& language,
+                                        const SampleTextWords& words)
+{
+    const bool written = WriteText(folder + "/opening_" + language + ".xml", Opening(words.openingCaptions));
+    return WriteText(folder + "/story_" + language + ".xml", Story(words.story)) && written;
 }
 
 } // namespace testsupport

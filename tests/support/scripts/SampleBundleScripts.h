@@ -1,19 +1,29 @@
 #pragma once
-// The sample bundle's movie scripts: a short opening ("opening_en.xml"), an ending that
-// rolls the credits ("ending.xml") and the credit list ("credit.xml"), playable with the
-// movie and credit sprite sets of StartupSpriteFixtures.
+// The sample bundle's movie and story scripts: per language a short opening
+// ("opening_<code>.xml") with its captions in that language and the story told after the
+// first stages ("story_<code>.xml"); an ending that rolls the credits ("ending.xml") and the
+// credit list ("credit.xml"). They play with the movie, story and credit sprite sets of
+// StartupSpriteFixtures.
+
+#include "tests/support/tables/SampleTextWords.h"
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
 class SampleBundleScripts {
   public:
-    static std::string Opening();
+    // The opening with its two captions.
+    static std::string Opening(const std::vector<std::string>& captions);
+    // One STORY per (world, stage), its pages in the order given.
+    static std::string Story(const std::vector<SampleTextWords::StoryPage>& pages);
     static std::string Ending();
     static std::string Credits();
-    // Writes the three scripts at the bundle's root; false when one cannot be written.
+    // Writes the ending and the credits at the bundle's root; false when one cannot be written.
     static bool Write(const std::string& folder);
+    // Writes a language's opening and story at the bundle's root; false when one cannot be written.
+    static bool WriteLanguage(const std::string& folder, const std::string& language, const SampleTextWords& words);
 };
 
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SampleCampaign.h"
+#include "tests/support/tables/SampleLanguageXml.h"
 #include "tests/support/tables/SampleTexts.h"
 #include "tests/support/tables/SpecialOfferTableFile.h"
 #include "tests/support/tables/TextTableDocument.h"
@@ -17,7 +18,6 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kSkills = 11;
 constexpr int kItemKinds = 7;
 constexpr int kUpgradeLevels = 5;
 
@@ -68,18 +68,20 @@ std::vector<std::pair<std::string, std::string>> SampleGameData::StartupTexts()
             {"patching_progress_attach", "Updating texts"}};
 }
 
-std::string SampleGameData::TextTable()
+std::string SampleGameData::TextTable(const std::string& language)
 {
     TextTableDocument table;
-    for (const auto& [key, value] : StartupTexts())
+    for (const auto& [key, value] : SampleTexts::Table(language))
         table.Add(key, value);
-    for (const auto& [key, value] : SampleTexts::English())
-        table.Add(key, value);
-    for (int skill = 0; skill < kSkills; ++skill) {
-        const std::string number = std::to_string(skill);
-        table.Add("skill_desc_" + number, "Skill " + number + " description");
-    }
     return table.Document();
+}
+
+std::string SampleGameData::TipTable(const std::string& language)
+{
+    TextTableDocument tips;
+    for (const std::string& tip : SampleTexts::Words(language).tips)
+        tips.AddUnnamed(tip);
+    return tips.Document();
 }
 
 std::vector<ItemShopFileRow> SampleGameData::ItemShopRows()
@@ -154,6 +156,7 @@ std::vector<SampleDataFile> SampleGameData::Files()
     for (const auto& [name, map] : SampleCampaign::Maps())
         files.push_back({"map/" + name, map.Bytes()});
     files.push_back({kTextTablePath, TextTable()});
+    files.push_back({SampleLanguageXml::kPath, SampleLanguageXml::Document()});
     return files;
 }
 

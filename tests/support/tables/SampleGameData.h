@@ -2,8 +2,8 @@
 // Every file the sample game data holds, as paths below a save folder and their bytes: the
 // minimum table set with the sample campaign's stages and waves (SampleCampaign) and the
 // sample items, the daily missions' tables, the item shop's contents, the item upgrade table,
-// the special offers, a battle map per stage record and the English text table with the texts
-// of every screen.
+// the special offers, a battle map per stage record, the English text table with the texts of
+// every screen and the other languages' names of the tables' records ("language.xml").
 // gen_game_data writes them; the local world packs them into its patch archives. No GoogleTest
 // here.
 
@@ -37,9 +37,10 @@ class SampleGameData {
 
     // The start-up scene's texts as (key, text), plain text without markup.
     static std::vector<std::pair<std::string, std::string>> StartupTexts();
-    // The text table: the start-up texts, "skill_desc_0" ... "skill_desc_10" and every other
-    // screen's texts (SampleTexts).
-    static std::string TextTable();
+    // A language's text table (SampleTexts::Table), English by default.
+    static std::string TextTable(const std::string& language = "en");
+    // A language's loading tips, "tip_<code>.xml".
+    static std::string TipTable(const std::string& language);
     // The item shop's entries: one per item kind 0 to 6, of the kind's sample item (index
     // 0), with shop sequence number kind + 1.
     static std::vector<ItemShopFileRow> ItemShopRows();

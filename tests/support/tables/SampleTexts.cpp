@@ -1,5 +1,11 @@
 #include "tests/support/tables/SampleTexts.h"
 
+#include "tests/support/tables/SampleGameData.h"
+#include "tests/support/tables/SampleTextsFrench.h"
+#include "tests/support/tables/SampleTextsGerman.h"
+#include "tests/support/tables/SampleTextsItalian.h"
+
+#include <cctype>
 #include <cstdio>
 
 namespace testsupport {
@@ -12,8 +18,9 @@ constexpr int kSamplePets = 20;
 constexpr int kItemInfoTexts = 11;
 constexpr int kMissionKinds = 21;
 constexpr int kLocalPushTexts = 10;
+constexpr int kSkills = 11;
 
-using Texts = std::vector<std::pair<std::string, std::string>>;
+using Texts = SampleTexts::Texts;
 
 // clang-format off
 const Texts kNamed = {
@@ -243,34 +250,132 @@ void AddFamily(Texts* texts, const char* keyFormat, int count, int first, const 
 {
     for (int number = first; number < first + count; ++number) {
         const std::string key = Numbered(keyFormat, number);
-        if (!Listed(*texts, key) && !Listed(kNamed, key))
+        if (!Listed(*texts, key))
             texts->emplace_back(key, words + " " + std::to_string(number));
     }
 }
 
+std::string WithNumber(std::string format, int number)
+{
+    const size_t at = format.find("%d");
+    return at == std::string::npos ? format : format.replace(at, 2, std::to_string(number));
+}
+
+// Runs of three or more ASCII letters, lower-cased.
+std::set<std::string> LowerCaseWords(const Texts& texts)
+{
+    constexpr size_t kShortest = 3;
+    std::set<std::string> words;
+    for (const auto& entry : texts) {
+        std::string word;
+        for (const char c : entry.second + " ") {
+            if (std::isalpha(static_cast<unsigned char>(c))) {
+                word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                continue;
+            }
+            if (word.size() >= kShortest)
+                words.insert(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+SampleTextWords EnglishWords()
+{
+    SampleTextWords words;
+    words.startup = SampleGameData::StartupTexts();
+    words.named = kNamed;
+    words.serverMessage = "The server could not do this. Code";
+    words.armyDescription = "A brave fighter of the sample army, unit";
+    words.armyCredit = "Sample unit";
+    words.armyJoins = "A new unit joins your army: unit";
+    words.petJoins = "A new pet joins you: pet";
+    words.itemInfo = "Item of kind";
+    words.missionDone = "Daily mission done:";
+    words.pushReminder = "Your camp misses you. Reminder";
+    words.skillDescription = "Skill %d description";
+    words.tips = {"Tap a unit's card to send it into battle.", "Souls refill over time: come back later to play again.",
+                  "Upgrade your items in the shop to grow stronger.", "Friends can lend you their hero in battle."};
+    words.openingCaptions = {"Long ago, the valley glowed.", "Then the lights went out."};
+    words.story = {
+        {1, 0, 0, 0, "The lights of the valley are fading."},
+        {1, 0, 1, 1, "Then we will bring them back, one camp at a time."},
+        {1, 2, 2, 0, "Goblins guard the old road."},
+        {1, 2, 0, 1, "Ready the army. We march at dawn!"},
+        {1, 3, 3, 1, "So you are the Glimmerfolk. Turn back!"},
+        {1, 3, 0, 0, "Never. The valley will glow again."},
+    };
+    return words;
+}
+
 } // namespace
 
-std::vector<std::pair<std::string, std::string>> SampleTexts::English()
+SampleTexts::Texts SampleTexts::Of(const SampleTextWords& words)
 {
-    Texts texts = kNamed;
+    Texts texts = words.named;
     // serv_msg_000 and serv_msg_101 are start-up texts.
     for (int code = 1; code < kServerMessages; ++code) {
         if (code != 101)
-            AddFamily(&texts, "serv_msg_%03d", 1, code, "The server could not do this. Code");
+            AddFamily(&texts, "serv_msg_%03d", 1, code, words.serverMessage);
     }
-    AddFamily(&texts, "desc_army_%d", kSampleArmies, 0, "A brave fighter of the sample army, unit");
-    AddFamily(&texts, "credit_army_desc_%d", kSampleArmies, 0, "Sample unit");
-    AddFamily(&texts, "get_army_%d", kSampleArmies, 0, "A new unit joins your army: unit");
-    AddFamily(&texts, "get_pet_%d", kSamplePets, 0, "A new pet joins you: pet");
-    AddFamily(&texts, "ir_info_%d", kItemInfoTexts, 0, "Item of kind");
-    AddFamily(&texts, "odm_%02d", kMissionKinds, 0, "Daily mission done:");
-    AddFamily(&texts, "local_push_string%d", kLocalPushTexts, 1, "Your camp misses you. Reminder");
+    AddFamily(&texts, "desc_army_%d", kSampleArmies, 0, words.armyDescription);
+    AddFamily(&texts, "credit_army_desc_%d", kSampleArmies, 0, words.armyCredit);
+    AddFamily(&texts, "get_army_%d", kSampleArmies, 0, words.armyJoins);
+    AddFamily(&texts, "get_pet_%d", kSamplePets, 0, words.petJoins);
+    AddFamily(&texts, "ir_info_%d", kItemInfoTexts, 0, words.itemInfo);
+    AddFamily(&texts, "odm_%02d", kMissionKinds, 0, words.missionDone);
+    AddFamily(&texts, "local_push_string%d", kLocalPushTexts, 1, words.pushReminder);
     return texts;
+}
+
+SampleTexts::Texts SampleTexts::English()
+{
+    return Of(EnglishWords());
+}
+
+SampleTexts::Texts SampleTexts::Table(const std::string& language)
+{
+    const SampleTextWords words = Words(language);
+    Texts table = words.startup;
+    for (auto& text : Of(words))
+        table.push_back(std::move(text));
+    for (int skill = 0; skill < kSkills; ++skill)
+        table.emplace_back("skill_desc_" + std::to_string(skill), WithNumber(words.skillDescription, skill));
+    return table;
+}
+
+SampleTextWords SampleTexts::Words(const std::string& language)
+{
+    if (language == "fr")
+        return SampleTextsFrench::Words();
+    if (language == "de")
+        return SampleTextsGerman::Words();
+    if (language == "it")
+        return SampleTextsItalian::Words();
+    return EnglishWords();
 }
 
 const std::vector<std::string>& SampleTexts::LanguageCodes()
 {
     static const std::vector<std::string> codes = {"en", "kr", "jp", "tw", "fr", "de", "it"};
+    return codes;
+}
+
+std::set<std::string> SampleTexts::EnglishOnlyWords(const std::string& language)
+{
+    const std::set<std::string> theirs = LowerCaseWords(Table(language));
+    std::set<std::string> englishOnly;
+    for (const std::string& word : LowerCaseWords(Table("en"))) {
+        if (theirs.count(word) == 0)
+            englishOnly.insert(word);
+    }
+    return englishOnly;
+}
+
+const std::vector<std::string>& SampleTexts::OfferedLanguages()
+{
+    static const std::vector<std::string> codes = {"en", "fr", "de", "it"};
     return codes;
 }
 

@@ -1,11 +1,18 @@
 #include "engine/ios/VtZipArchive.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/tables/CharacterProperty.h"
+#include "game/foundation/tables/GameDataTable.h"
 #include "game/foundation/tables/GameTableLoader.h"
+#include "game/foundation/tables/ItemProperty.h"
+#include "game/foundation/tables/ItemPropertyManager.h"
+#include "game/foundation/tables/SkillProperty.h"
+#include "game/foundation/text/GameTextLoader.h"
 #include "tests/support/app/WaitLimit.h"
 #include "tests/support/net/BillingWorld.h"
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/tables/SampleGameData.h"
+#include "tests/support/tables/SampleTexts.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/publisher/BillingService.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
@@ -182,6 +189,42 @@ TEST_F(LocalWorld, TableArchivesUnpackIntoEverySampleFileAndTheTablesLoad)
     for (int call = 0; call < 20 && result < 0; ++call)
         result = loader.LoadNextTable();
     EXPECT_EQ(0, result);
+
+    // The tables' names in each offered language, from the same archives' "language.xml".
+    for (int language : {5, 6, 7}) {
+        UserDataManager::GetInstance()->GetOptions()->languageIndex = language;
+        const std::string code = UserDataManager::GetInstance()->GetLanguageCode();
+        const testsupport::SampleTextWords words = testsupport::SampleTexts::Words(code);
+        GameTextLoader().LoadLanguageXml(language);
+        const CharacterProperty* swordsman = GameDataTable::GetInstance()->FindCharacter(0);
+        ASSERT_NE(nullptr, swordsman) << code;
+        EXPECT_EQ(words.characterNames.front(), swordsman->name) << code;
+        const SkillProperty* skill = GameDataTable::GetInstance()->GetSkill(0);
+        ASSERT_NE(nullptr, skill) << code;
+        EXPECT_EQ(words.skillNames.front(), skill->name) << code;
+        const ItemProperty* helmet = ItemPropertyManager::GetInstance()->FindItemProperty(0, 0);
+        ASSERT_NE(nullptr, helmet) << code;
+        EXPECT_EQ(words.itemNames.front(), helmet->name) << code;
+    }
+}
+
+// Each language archive carries its language's text table and tips.
+TEST_F(LocalWorld, LanguageArchivesCarryTheirLanguagesTextsAndTips)
+{
+    for (const std::string& code : testsupport::PatchArchives::LanguageCodes()) {
+        httplib::Result archive = Get("/patch/attach_1_" + code + ".zip");
+        ASSERT_TRUE(archive && archive->status == 200) << code;
+        const std::string path = m_roots.Base() + "/download.zip";
+        const std::string folder = m_roots.Base() + "/" + code;
+        TestRoots::WriteFile(path, archive->body);
+        std::filesystem::create_directories(folder);
+        VtZipArchive zip;
+        ASSERT_TRUE(zip.UnzipOpenFile(path.c_str())) << code;
+        EXPECT_TRUE(zip.UnzipFileTo(folder.c_str(), true)) << code;
+        zip.UnzipCloseFile();
+        EXPECT_EQ(testsupport::SampleGameData::TextTable(code), ReadAll(folder + "/string_" + code + ".xml")) << code;
+        EXPECT_EQ(testsupport::SampleGameData::TipTable(code), ReadAll(folder + "/tip_" + code + ".xml")) << code;
+    }
 }
 
 TEST_F(LocalWorld, TheSameInputsGiveTheSameArchivesAndVersions)

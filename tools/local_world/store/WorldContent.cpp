@@ -29,13 +29,16 @@ std::vector<testsupport::ZipFixtureEntry> TableEntries()
     return entries;
 }
 
-// Every language archive carries the sample text table under its language's name.
+// Every language archive carries that language's text table and tips.
 std::vector<testsupport::ZipFixtureEntry> LanguageEntries(int, const std::string& code)
 {
-    testsupport::ZipFixtureEntry entry;
-    entry.name = "string_" + code + ".xml";
-    entry.body = testsupport::SampleGameData::TextTable();
-    return {entry};
+    testsupport::ZipFixtureEntry table;
+    table.name = "string_" + code + ".xml";
+    table.body = testsupport::SampleGameData::TextTable(code);
+    testsupport::ZipFixtureEntry tips;
+    tips.name = "tip_" + code + ".xml";
+    tips.body = testsupport::SampleGameData::TipTable(code);
+    return {table, tips};
 }
 
 bool ReadFile(const std::string& path, std::string* bytes)

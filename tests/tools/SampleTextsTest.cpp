@@ -1,0 +1,144 @@
+#include "tests/support/tables/SampleTexts.h"
+
+#include "game/foundation/tables/ItemPrefixTable.h"
+#include "tests/support/tables/ItemFileRow.h"
+#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SkillFileRow.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::MinimumGameData;
+using testsupport::SampleTexts;
+using testsupport::SampleTextWords;
+
+// The conversions the game fills in and the line breaks, in order.
+std::vector<std::string> Placeholders(const std::string& text)
+{
+    static const std::regex placeholder("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z%]|\r\n");
+    std::vector<std::string> found;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), placeholder); match != std::sregex_iterator();
+         ++match)
+        found.push_back(match->str());
+    return found;
+}
+
+std::vector<std::string> Translations()
+{
+    std::vector<std::string> languages;
+    for (const std::string& language : SampleTexts::OfferedLanguages()) {
+        if (language != "en")
+            languages.push_back(language);
+    }
+    return languages;
+}
+
+TEST(SampleTexts, EveryLanguageHasTheEnglishKeysInOrderWithTheSamePlaceholders)
+{
+    const SampleTexts::Texts english = SampleTexts::Table("en");
+    ASSERT_EQ(3u, Translations().size());
+    for (const std::string& language : Translations()) {
+        SCOPED_TRACE(language);
+        const SampleTexts::Texts texts = SampleTexts::Table(language);
+        ASSERT_EQ(english.size(), texts.size());
+        size_t unchanged = 0;
+        for (size_t i = 0; i < english.size(); ++i) {
+            ASSERT_EQ(english[i].first, texts[i].first) << i;
+            EXPECT_EQ(Placeholders(english[i].second), Placeholders(texts[i].second)) << texts[i].first;
+            EXPECT_FALSE(texts[i].second.empty()) << texts[i].first;
+            unchanged += english[i].second == texts[i].second ? 1 : 0;
+        }
+        // Names, addresses and a few words the languages share.
+        EXPECT_LT(unchanged, english.size() / 20) << "texts left in English";
+    }
+}
+
+TEST(SampleTexts, EveryLanguageHasItsTipsCaptionsAndStoryPagesLikeEnglish)
+{
+    const SampleTextWords english = SampleTexts::Words("en");
+    ASSERT_FALSE(english.tips.empty());
+    ASSERT_EQ(2u, english.openingCaptions.size());
+    ASSERT_FALSE(english.story.empty());
+    for (const std::string& language : Translations()) {
+        SCOPED_TRACE(language);
+        const SampleTextWords words = SampleTexts::Words(language);
+        EXPECT_EQ(english.tips.size(), words.tips.size());
+        EXPECT_EQ(english.openingCaptions.size(), words.openingCaptions.size());
+        ASSERT_EQ(english.story.size(), words.story.size());
+        for (size_t i = 0; i < english.story.size(); ++i) {
+            const SampleTextWords::StoryPage& page = words.story[i];
+            EXPECT_EQ(english.story[i].world, page.world) << i;
+            EXPECT_EQ(english.story[i].stage, page.stage) << i;
+            EXPECT_EQ(english.story[i].portrait, page.portrait) << i;
+            EXPECT_EQ(english.story[i].side, page.side) << i;
+            EXPECT_NE(english.story[i].text, page.text) << i;
+        }
+    }
+}
+
+TEST(SampleTexts, EnglishOnlyWordsAreThoseTheLanguageNeverUses)
+{
+    for (const std::string& language : Translations()) {
+        SCOPED_TRACE(language);
+        const std::set<std::string> words = SampleTexts::EnglishOnlyWords(language);
+        for (const char* english : {"leaves", "souls", "the", "friends"})
+            EXPECT_EQ(1u, words.count(english)) << english;
+        for (const char* shared : {"glimmerfolk", "https", "png"})
+            EXPECT_EQ(0u, words.count(shared)) << shared;
+    }
+    EXPECT_TRUE(SampleTexts::EnglishOnlyWords("en").empty());
+}
+
+// The names "language.xml" gives in each language: one per record of the sample tables, short
+// enough for the record's field, and item prefixes where the built-in table has them.
+TEST(SampleTexts, EveryLanguageNamesEveryRecordWithinItsField)
+{
+    constexpr size_t kNameBytes = 30;
+    constexpr size_t kAchievementNameBytes = 62;
+    constexpr size_t kAchievementTextBytes = 126;
+    constexpr size_t kPrefixBytes = 58;
+    const ItemPrefixTable builtIn;
+    for (const std::string& language : Translations()) {
+        SCOPED_TRACE(language);
+        const SampleTextWords words = SampleTexts::Words(language);
+        ASSERT_EQ(MinimumGameData::AchievementRows().size(), words.achievements.size());
+        for (const SampleTextWords::NameAndText& achievement : words.achievements) {
+            EXPECT_LE(achievement.name.size(), kAchievementNameBytes) << achievement.name;
+            EXPECT_LE(achievement.text.size(), kAchievementTextBytes) << achievement.text;
+        }
+        EXPECT_EQ(static_cast<size_t>(MinimumGameData::kLastEnemy + 1), words.characterNames.size());
+        EXPECT_EQ(MinimumGameData::ItemRows().size(), words.itemNames.size());
+        EXPECT_EQ(MinimumGameData::SkillRows().size(), words.skillNames.size());
+        for (const auto* names : {&words.characterNames, &words.itemNames, &words.skillNames}) {
+            for (const std::string& name : *names)
+                EXPECT_LE(name.size(), kNameBytes) << name;
+        }
+        EXPECT_LE(words.pet.name.size(), kNameBytes);
+        ASSERT_EQ(static_cast<size_t>(ItemPrefixTable::kKinds * ItemPrefixTable::kOptionTypes),
+                  words.itemPrefixes.size());
+        for (size_t row = 0; row < words.itemPrefixes.size(); ++row) {
+            ASSERT_EQ(static_cast<size_t>(ItemPrefixTable::kTiers), words.itemPrefixes[row].size()) << row;
+            const int kind = static_cast<int>(row) / ItemPrefixTable::kOptionTypes;
+            const int optionType = static_cast<int>(row) % ItemPrefixTable::kOptionTypes + 1;
+            for (int tier = 0; tier < ItemPrefixTable::kTiers; ++tier) {
+                const std::string& prefix = words.itemPrefixes[row][static_cast<size_t>(tier)];
+                EXPECT_EQ(builtIn.Text(kind, optionType, tier)[0] == '\0', prefix.empty()) << row << " " << tier;
+                EXPECT_LE(prefix.size(), kPrefixBytes) << prefix;
+            }
+        }
+    }
+}
+
+TEST(SampleTexts, LanguagesWithoutTheirOwnWordsGetTheEnglishTable)
+{
+    for (const char* language : {"kr", "jp", "tw", "xx"})
+        EXPECT_EQ(SampleTexts::Table("en"), SampleTexts::Table(language)) << language;
+}
+
+} // namespace
