@@ -692,10 +692,7 @@ void CurrencyShop::DrawRow(CurrencyProduct* product, double centreX, double cent
         if (PurchaseResultReporter::GetInstance()->GetPaymentMethod() == 1) {
             numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), bottom, product->price, 0);
         } else {
-            m_sheet->DrawFrame(kDollarFrame, 0, centreX, bottom, 0, 0, 0, 0);
-            const float end =
-                numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), bottom, product->price / 100, 0);
-            numbers->DrawNumber(kDigitFont, kCentred, end + 10, bottom, product->price % 100, 0);
+            DrawDollarPrice(product->price, centreX, bottom);
         }
     } else if (product->price > 0) {
         numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), bottom, product->price, 0);
@@ -703,6 +700,20 @@ void CurrencyShop::DrawRow(CurrencyProduct* product, double centreX, double cent
             m_icons->DrawAnimation(1, 0, 0, centreX + half / 2, bottom, 0, 0, 0, 1, 1, 1, 0);
     }
     Vtgraphic_State_Pop();
+}
+
+void CurrencyShop::DrawDollarPrice(int32_t cents, double centreX, float y)
+{
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%d.%02d", cents / 100, cents % 100);
+    NumberFont* numbers = NumberFont::GetInstance();
+    const float amountWidth = numbers->MeasureString(kDigitFont, amount).width;
+    const VtRect dollar = m_sheet->GetFrameRect(kDollarFrame);
+    // The dollar mark and the amount after it, together centred on the plate.
+    const double left = centreX - (dollar.width + amountWidth) / 2;
+    m_sheet->DrawFrame(kDollarFrame, 0, left - dollar.x, y, 0, 0, 0, 0);
+    numbers->DrawString(kDigitFont, NumberFont::kAlignLeft, static_cast<float>(left + dollar.width), y, amount,
+                        NumberFont::kMiddle);
 }
 
 void CurrencyShop::SelectBoughtProduct()

@@ -136,6 +136,8 @@ const SymbolSize kSizes[] = {
     // their middle.
     {"ui_leafshop.vt", 3, 3, 110, 24},
     {"ui_leafshop.vt", 109, 109, 180, 30},
+    // The dollar mark in front of a store price, wide enough for the currency's name.
+    {"ui_leafshop.vt", 30, 30, 30, 20},
     // The digits of the pet screens' number font (11), 16 high, so the collection's counts, drawn from 155 below
     // the middle of the screen and 50 further, end clear of the foot of a 450-high screen.
     {"number.vt", 11 * UiSpriteFixtures::kGlyphsPerFont, 11 * UiSpriteFixtures::kGlyphsPerFont + 9,
