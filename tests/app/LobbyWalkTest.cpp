@@ -26,6 +26,7 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/CornerCloseSquare.h"
 #include "game/foundation/ui/Scroll.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
@@ -341,6 +342,25 @@ class FrameReading {
     }
 
     const std::vector<ShownWord>& Words() const { return m_words; }
+    const std::vector<DrawnSymbol>& Drawn() const { return m_drawn; }
+
+    // Whether the panel on top (the last symbol drawn over a fifth of the screen) shows a word of its sheet that
+    // reads (not one of the screen's bars over it) or something of a size to see that moved since the frame drawn
+    // `before`; true with no panel.
+    bool PanelShowsSomething(const std::vector<DrawnSymbol>& before) const
+    {
+        const DrawnSymbol* panel = Panel();
+        if (!panel)
+            return true;
+        const bool words = std::any_of(m_words.begin(), m_words.end(), [panel](const ShownWord& word) {
+            return Reads(word) && word.setFile == panel->setFile &&
+                   VtRect::IsPointInside(panel->rect, Centre(word.rect));
+        });
+        return words || std::any_of(m_drawn.begin(), m_drawn.end(), [&](const DrawnSymbol& shown) {
+                   return shown.draw > panel->draw && Area(shown.rect) >= kMovingShare * Area(panel->rect) &&
+                          VtRect::IsPointInside(panel->rect, Centre(shown.rect)) && Moved(shown, before);
+               });
+    }
 
     // Where the symbol of the set shows on top, or an empty rectangle.
     VtRect Shown(const std::string& setFile, int index) const
@@ -352,6 +372,35 @@ class FrameReading {
     }
 
   private:
+    // A panel covers this share of the screen; what moves on it, this share of the panel.
+    static constexpr double kPanelShare = 0.2;
+    static constexpr double kMovingShare = 0.02;
+
+    static double Area(const VtRect& rect) { return rect.width * rect.height; }
+
+    const DrawnSymbol* Panel() const
+    {
+        const double screen = Area(VtDevice_GetScreenRect());
+        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it)
+            if (!it->setFile.empty() && Area(it->rect) >= kPanelShare * screen)
+                return &*it;
+        return nullptr;
+    }
+
+    // Whether the symbol stood elsewhere, or turned, in the frame drawn before.
+    static bool Moved(const DrawnSymbol& shown, const std::vector<DrawnSymbol>& before)
+    {
+        constexpr double kStill = 0.5;
+        const auto was = std::find_if(before.begin(), before.end(), [&shown](const DrawnSymbol& old) {
+            return old.setFile == shown.setFile && old.index == shown.index;
+        });
+        if (shown.setFile.empty() || was == before.end())
+            return false;
+        return std::abs(was->rect.x - shown.rect.x) > kStill || std::abs(was->rect.y - shown.rect.y) > kStill ||
+               std::abs(was->rect.width - shown.rect.width) > kStill ||
+               std::abs(was->rect.height - shown.rect.height) > kStill;
+    }
+
     // A caption stands beside the number, at most three times the number's height away, or at the
     // start of its row (left of it on its row, at most eight of its heights away); a time ("01:00")
     // says what it is itself.
@@ -1008,10 +1057,37 @@ class Walk {
         ASSERT_NO_FATAL_FAILURE(LeaveUpTo(screen.from));
         ASSERT_TRUE(m_road.RunUntil(LobbyRoad::NothingInFlight, kScreenFrames)) << "requests before " << screen.name;
         screen.open(m_road);
+        WatchPanelsUntil(screen);
         ASSERT_TRUE(m_road.RunUntil(screen.shown, kScreenFrames)) << screen.name << " did not open";
         ASSERT_TRUE(m_road.RunUntil(NoPopupOpening, kScreenFrames)) << screen.name << " kept opening";
         m_road.Refreshes(kOpeningRefreshes);
         m_open.push_back(screen);
+    }
+
+    // Runs until the screen shows, reading a frame every few refreshes: no panel over the screen stands
+    // with no word on it and nothing turning for more than a second of game time.
+    void WatchPanelsUntil(const WalkedScreen& screen)
+    {
+        constexpr int kLookEveryRefreshes = 6;
+        constexpr int kMostLooks = 300;
+        constexpr double kLongestEmptySeconds = 1.0;
+        double emptySince = -1;
+        std::vector<DrawnSymbol> before;
+        for (int look = 0; look < kMostLooks && !screen.shown(); ++look) {
+            m_road.Refreshes(kLookEveryRefreshes);
+            const FrameReading frame(m_road);
+            const double now = TimeManager::Now();
+            if (frame.PanelShowsSomething(before)) {
+                emptySince = -1;
+            } else if (emptySince < 0) {
+                emptySince = now;
+            } else if (now - emptySince > kLongestEmptySeconds) {
+                ADD_FAILURE() << "while " << screen.name << " opened, a panel showed no word and nothing moving for "
+                              << now - emptySince << " s";
+                return;
+            }
+            before = frame.Drawn();
+        }
     }
 
     // Reads the frame shown now, each of the controls showing a label, and pictures it.

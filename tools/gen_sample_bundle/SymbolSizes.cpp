@@ -147,6 +147,9 @@ const SymbolSize kSizes[] = {
     {"ko_item_popup.vt", ItemPopupSymbol(78), ItemPopupSymbol(81), 100, 64},
     {"ko_item_popup.vt", ItemPopupSymbol(92), ItemPopupSymbol(93), 100, 64},
     {"ko_item_popup.vt", ItemPopupSymbol(161), ItemPopupSymbol(164), 100, 64},
+    // The result wheels, turning and fixed ones' discs, about the wheel's pivot: large enough to see turn.
+    {"ko_item_popup.vt", ItemPopupSymbol(247), ItemPopupSymbol(247), 160, 160, 80, 80},
+    {"ko_item_popup.vt", ItemPopupSymbol(249), ItemPopupSymbol(249), 160, 160, 80, 80},
     // The pet collection's action button faces, centred on its 189 x 50 button; the combination page's, and the
     // mark over them, from the top left corner of its 189 x 53 button.
     {"ui_characterlist.vt", 5, 8, 189, 50},
