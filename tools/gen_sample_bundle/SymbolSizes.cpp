@@ -147,6 +147,9 @@ const SymbolSize kSizes[] = {
     {"ko_item_popup.vt", ItemPopupSymbol(78), ItemPopupSymbol(81), 100, 64},
     {"ko_item_popup.vt", ItemPopupSymbol(92), ItemPopupSymbol(93), 100, 64},
     {"ko_item_popup.vt", ItemPopupSymbol(161), ItemPopupSymbol(164), 100, 64},
+    // The options screen's account box, wide enough that the account's id stands on one line of its 66-high text
+    // box, which leaves the two version lines under it room.
+    {"ui_leafshop.vt", 49, 49, 225, 80},
     // The result wheels, turning and fixed ones' discs, about the wheel's pivot: large enough to see turn.
     {"ko_item_popup.vt", ItemPopupSymbol(247), ItemPopupSymbol(247), 160, 160, 80, 80},
     {"ko_item_popup.vt", ItemPopupSymbol(249), ItemPopupSymbol(249), 160, 160, 80, 80},
