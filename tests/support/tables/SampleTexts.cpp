@@ -119,6 +119,19 @@ const Texts kNamed = {
     // Deck, stage map and battle.
     {"deck_select_skill", "Choose a skill"},
     {"deck_select_army", "Choose a unit"},
+    // What each sample unit does, by its name's order.
+    {"desc_army_0", "Holds the front with sword and shield."},
+    {"desc_army_1", "Shoots arrows from behind the line."},
+    {"desc_army_2", "A sturdy wall that stops the enemy."},
+    {"desc_army_3", "Strikes past the unit in front."},
+    {"desc_army_4", "Casts fire on the enemies ahead."},
+    {"desc_army_5", "A stone giant, slow and hard to break."},
+    {"desc_army_6", "An armoured rider who charges in."},
+    {"desc_army_7", "Swings a heavy axe at close range."},
+    {"desc_army_8", "Throws stones from a distance."},
+    {"desc_army_9", "Breaks the enemy line with a long lance."},
+    {"desc_army_10", "Heals the units around him."},
+    {"desc_army_11", "Hunts from afar with a long bow."},
     {"notusedsupport", "No helper chosen."},
     {"hardmode_open", "Hard mode of world %d is open!"},
     {"chaosmode_open", "Chaos mode of world %d is open!"},
@@ -258,7 +271,6 @@ std::vector<std::pair<std::string, std::string>> SampleTexts::English()
         if (code != 101)
             AddFamily(&texts, "serv_msg_%03d", 1, code, "The server could not do this. Code");
     }
-    AddFamily(&texts, "desc_army_%d", kSampleArmies, 0, "A brave fighter of the sample army, unit");
     AddFamily(&texts, "credit_army_desc_%d", kSampleArmies, 0, "Sample unit");
     AddFamily(&texts, "get_army_%d", kSampleArmies, 0, "A new unit joins your army: unit");
     AddFamily(&texts, "get_pet_%d", kSamplePets, 0, "A new pet joins you: pet");
