@@ -18,6 +18,9 @@ int ItemPopupSymbol(int frame)
     return LobbySpriteFixtures::ItemPopupSymbol(frame);
 }
 
+// The number fonts' point, the 17th glyph of a font.
+constexpr int kPointGlyph = 16;
+
 struct SymbolSize {
     const char* setFile;
     int first, last;
@@ -142,6 +145,9 @@ const SymbolSize kSizes[] = {
     // the middle of the screen and 50 further, end clear of the foot of a 450-high screen.
     {"number.vt", 11 * UiSpriteFixtures::kGlyphsPerFont, 11 * UiSpriteFixtures::kGlyphsPerFont + 9,
      SymbolSizes::kSameWidth, 16, 0, 0},
+    // The point of the digit font the store prices use (0), wide enough to show between the dollars and the cents
+    // the glyph after it overlaps.
+    {"number.vt", kPointGlyph, kPointGlyph, 9, 4},
     // The item popups' button faces whose price or value stands over their lower half (upgrade, sell, buy, new
     // options, upgrade again), tall enough that their name above it stays clear.
     {"ko_item_popup.vt", ItemPopupSymbol(78), ItemPopupSymbol(81), 100, 64},

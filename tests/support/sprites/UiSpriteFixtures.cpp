@@ -110,7 +110,7 @@ SpriteSheet LoadingImage(int frame)
 
 int UiSpriteFixtures::GlyphWidth(int glyph)
 {
-    static const int kOthers[] = {8, 14, 6, 12, 9, 11, 9, 7}; // / % : + - S . ,
+    static const int kOthers[] = {8, 14, 6, 12, 9, 11, 5, 7}; // / % : + - S . ,
     return glyph < 10 ? 10 + glyph : kOthers[glyph - 10];
 }
 
