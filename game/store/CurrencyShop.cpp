@@ -65,6 +65,7 @@ constexpr int kPresentMessageKind = 4;
 constexpr int kDigitFont = 0;
 constexpr int kLargeDigitFont = 1;
 constexpr int kCentred = 1;
+constexpr double kBadgeInset = 6.0;
 
 bool ReadInt(const TiXmlElement* data, const char* name, int32_t* value)
 {
@@ -682,9 +683,12 @@ void CurrencyShop::DrawRow(CurrencyProduct* product, double centreX, double cent
     numbers->DrawNumber(product->basic > 999999 ? kLargeDigitFont : kDigitFont, kCentred, static_cast<float>(centreX),
                         static_cast<float>(top), product->basic, 0);
     if (product->bonus > 0) {
+        // The amount stands on the badge's left half, wherever the sheet puts the badge.
         m_sheet->DrawFrame(kBonusFrame, 0, centreX, centreY, 0, 0, 0, 0);
-        numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), static_cast<float>(centreY),
-                            product->bonus, 0);
+        const VtRect badge = m_sheet->GetFrameRect(kBonusFrame);
+        numbers->DrawNumber(kDigitFont, NumberFont::kAlignLeft, static_cast<float>(centreX + badge.x + kBadgeInset),
+                            static_cast<float>(centreY + badge.y + badge.height / 2), product->bonus,
+                            NumberFont::kMiddle);
     }
     const float bottom = static_cast<float>(centreY + row.height / 4);
     if (product->storePaid) {

@@ -135,9 +135,9 @@ const SymbolSize kSizes[] = {
     // the panel's free left part, one above the other.
     {"itemshop.vt", 3, 4, 180, 44, -110, -330},
     {"itemshop.vt", 5, 6, 180, 44, -110, -385},
-    // The currency shop's bonus badge and price plate, wide enough for their names beside the amounts drawn from
-    // their middle.
-    {"ui_leafshop.vt", 3, 3, 110, 24},
+    // The currency shop's bonus badge and price plate, wide enough for their names beside the amounts drawn on them;
+    // the badge hangs below the row's middle, between the product's picture and the price plate.
+    {"ui_leafshop.vt", 3, 3, 110, 24, 55, -26},
     {"ui_leafshop.vt", 109, 109, 180, 30},
     // The dollar mark in front of a store price, wide enough for the currency's name.
     {"ui_leafshop.vt", 30, 30, 30, 20},
