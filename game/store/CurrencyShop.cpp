@@ -65,6 +65,7 @@ constexpr int kPresentMessageKind = 4;
 constexpr int kDigitFont = 0;
 constexpr int kLargeDigitFont = 1;
 constexpr int kCentred = 1;
+constexpr double kBadgeInset = 6.0;
 
 bool ReadInt(const TiXmlElement* data, const char* name, int32_t* value)
 {
@@ -682,9 +683,12 @@ void CurrencyShop::DrawRow(CurrencyProduct* product, double centreX, double cent
     numbers->DrawNumber(product->basic > 999999 ? kLargeDigitFont : kDigitFont, kCentred, static_cast<float>(centreX),
                         static_cast<float>(top), product->basic, 0);
     if (product->bonus > 0) {
+        // The amount stands on the badge's left half, wherever the sheet puts the badge.
         m_sheet->DrawFrame(kBonusFrame, 0, centreX, centreY, 0, 0, 0, 0);
-        numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), static_cast<float>(centreY),
-                            product->bonus, 0);
+        const VtRect badge = m_sheet->GetFrameRect(kBonusFrame);
+        numbers->DrawNumber(kDigitFont, NumberFont::kAlignLeft, static_cast<float>(centreX + badge.x + kBadgeInset),
+                            static_cast<float>(centreY + badge.y + badge.height / 2), product->bonus,
+                            NumberFont::kMiddle);
     }
     const float bottom = static_cast<float>(centreY + row.height / 4);
     if (product->storePaid) {
@@ -692,10 +696,7 @@ void CurrencyShop::DrawRow(CurrencyProduct* product, double centreX, double cent
         if (PurchaseResultReporter::GetInstance()->GetPaymentMethod() == 1) {
             numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), bottom, product->price, 0);
         } else {
-            m_sheet->DrawFrame(kDollarFrame, 0, centreX, bottom, 0, 0, 0, 0);
-            const float end =
-                numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), bottom, product->price / 100, 0);
-            numbers->DrawNumber(kDigitFont, kCentred, end + 10, bottom, product->price % 100, 0);
+            DrawDollarPrice(product->price, centreX, bottom);
         }
     } else if (product->price > 0) {
         numbers->DrawNumber(kDigitFont, kCentred, static_cast<float>(centreX), bottom, product->price, 0);
@@ -703,6 +704,20 @@ void CurrencyShop::DrawRow(CurrencyProduct* product, double centreX, double cent
             m_icons->DrawAnimation(1, 0, 0, centreX + half / 2, bottom, 0, 0, 0, 1, 1, 1, 0);
     }
     Vtgraphic_State_Pop();
+}
+
+void CurrencyShop::DrawDollarPrice(int32_t cents, double centreX, float y)
+{
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%d.%02d", cents / 100, cents % 100);
+    NumberFont* numbers = NumberFont::GetInstance();
+    const float amountWidth = numbers->MeasureString(kDigitFont, amount).width;
+    const VtRect dollar = m_sheet->GetFrameRect(kDollarFrame);
+    // The dollar mark and the amount after it, together centred on the plate.
+    const double left = centreX - (dollar.width + amountWidth) / 2;
+    m_sheet->DrawFrame(kDollarFrame, 0, left - dollar.x, y, 0, 0, 0, 0);
+    numbers->DrawString(kDigitFont, NumberFont::kAlignLeft, static_cast<float>(left + dollar.width), y, amount,
+                        NumberFont::kMiddle);
 }
 
 void CurrencyShop::SelectBoughtProduct()

@@ -95,6 +95,8 @@ class CurrencyShop : public ShopOverlay {
     std::string ConfirmationText(const CurrencyProduct& product) const;
     std::string PriceLine(const CurrencyProduct& product) const;
     void DrawRow(CurrencyProduct* product, double centreX, double centreY, double rowWidth);
+    // "$4.05": the dollar mark, the dollars, a point and two-digit cents, centred on centreX.
+    void DrawDollarPrice(int32_t cents, double centreX, float y);
     bool InListArea(double x, double y) const;
     double RowWidth() const;
 

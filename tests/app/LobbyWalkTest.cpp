@@ -26,10 +26,12 @@
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/foundation/ui/CornerCloseSquare.h"
 #include "game/foundation/ui/Scroll.h"
+#include "game/foundation/ui/TimeManager.h"
 #include "game/items/EquipmentItemPage.h"
 #include "game/items/EquipmentTabButton.h"
 #include "game/items/Item.h"
 #include "game/items/SceneLobbyEquipment.h"
+#include "game/items/popups/PopupItemUpgradeResult.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
 #include "game/lobby/LobbyMenuEntry.h"
@@ -57,6 +59,7 @@
 #include "game/startup/SceneUpdate.h"
 #include "game/store/CurrencyProduct.h"
 #include "game/store/CurrencyShop.h"
+#include "game/store/PurchaseResultReporter.h"
 #include "game/store/SpecialOffer.h"
 #include "game/store/SpecialOfferShop.h"
 #include "port/core/Paths.h"
@@ -67,6 +70,7 @@
 #include "tests/support/render/DrawnSymbols.h"
 #include "tests/support/render/FrameWords.h"
 #include "tests/support/render/GlDrawTap.h"
+#include "tools/gen_sample_bundle/SymbolCaptions.h"
 #include "tools/gen_sample_bundle/SymbolNames.h"
 
 #include <algorithm>
@@ -290,9 +294,9 @@ class FrameReading {
     }
 
     // The texts and words shown read: none is a missing table text, a sheet's symbol name or the name
-    // of a picture, and each word on the screen stands whole on it and is hardly hidden by what is
-    // drawn over it.
-    void ExpectReadable(const std::set<std::string>& sheetNames) const
+    // of a picture, each word on the screen stands whole on it and is hardly hidden by what is
+    // drawn over it, and each number has a caption beside it that is no control's name.
+    void ExpectReadable(const std::set<std::string>& sheetNames, const std::vector<VtRect>& controls) const
     {
         const VtRect screen = VtDevice_GetScreenRect();
         for (const ShownWord& word : m_words) {
@@ -304,7 +308,8 @@ class FrameReading {
             EXPECT_TRUE(Inside(shown, screen)) << Describe(word) << " is cut by the screen's edge";
             EXPECT_LE(word.hidden, kMostHiddenShare) << Describe(word) << " is hidden under " << word.hiddenBy;
             if (word.number && word.behindLayer < kMostHiddenShare)
-                EXPECT_TRUE(Captioned(word)) << Describe(word) << " stands with no word beside it saying what it is";
+                EXPECT_TRUE(Captioned(word, controls))
+                    << Describe(word) << " stands with no word beside it saying what it is";
         }
         for (const std::string& text : StringManager::GetInstance()->GetTexts()) {
             EXPECT_EQ(std::string::npos, text.find("error text!!!")) << text;
@@ -336,6 +341,27 @@ class FrameReading {
                                 : std::string(" (nothing on top)"));
     }
 
+    const std::vector<ShownWord>& Words() const { return m_words; }
+    const std::vector<DrawnSymbol>& Drawn() const { return m_drawn; }
+
+    // Whether the panel on top (the last symbol drawn over a fifth of the screen) shows a word of its sheet that
+    // reads (not one of the screen's bars over it) or something of a size to see that moved since the frame drawn
+    // `before`; true with no panel.
+    bool PanelShowsSomething(const std::vector<DrawnSymbol>& before) const
+    {
+        const DrawnSymbol* panel = Panel();
+        if (!panel)
+            return true;
+        const bool words = std::any_of(m_words.begin(), m_words.end(), [panel](const ShownWord& word) {
+            return Reads(word) && word.setFile == panel->setFile &&
+                   VtRect::IsPointInside(panel->rect, Centre(word.rect));
+        });
+        return words || std::any_of(m_drawn.begin(), m_drawn.end(), [&](const DrawnSymbol& shown) {
+                   return shown.draw > panel->draw && Area(shown.rect) >= kMovingShare * Area(panel->rect) &&
+                          VtRect::IsPointInside(panel->rect, Centre(shown.rect)) && Moved(shown, before);
+               });
+    }
+
     // Where the symbol of the set shows on top, or an empty rectangle.
     VtRect Shown(const std::string& setFile, int index) const
     {
@@ -346,22 +372,76 @@ class FrameReading {
     }
 
   private:
-    // A word that reads stands beside the number, at most three times the number's height away, or
-    // at the start of its row (left of it on its row, at most eight of its heights away); a time
-    // ("01:00") says what it is itself.
-    bool Captioned(const ShownWord& number) const
+    // A panel covers this share of the screen; what moves on it, this share of the panel.
+    static constexpr double kPanelShare = 0.2;
+    static constexpr double kMovingShare = 0.02;
+
+    static double Area(const VtRect& rect) { return rect.width * rect.height; }
+
+    const DrawnSymbol* Panel() const
     {
-        if (number.text.find(':') != std::string::npos)
-            return true;
+        const double screen = Area(VtDevice_GetScreenRect());
+        for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it)
+            if (!it->setFile.empty() && Area(it->rect) >= kPanelShare * screen)
+                return &*it;
+        return nullptr;
+    }
+
+    // Whether the symbol stood elsewhere, or turned, in the frame drawn before.
+    static bool Moved(const DrawnSymbol& shown, const std::vector<DrawnSymbol>& before)
+    {
+        constexpr double kStill = 0.5;
+        const auto was = std::find_if(before.begin(), before.end(), [&shown](const DrawnSymbol& old) {
+            return old.setFile == shown.setFile && old.index == shown.index;
+        });
+        if (shown.setFile.empty() || was == before.end())
+            return false;
+        return std::abs(was->rect.x - shown.rect.x) > kStill || std::abs(was->rect.y - shown.rect.y) > kStill ||
+               std::abs(was->rect.width - shown.rect.width) > kStill ||
+               std::abs(was->rect.height - shown.rect.height) > kStill;
+    }
+
+    // A caption stands beside the number, at most three times the number's height away, or at the
+    // start of its row (left of it on its row, at most eight of its heights away); a time ("01:00")
+    // says what it is itself.
+    bool Captioned(const ShownWord& number, const std::vector<VtRect>& controls) const
+    {
+        return number.text.find(':') != std::string::npos || Caption(number, controls) != nullptr;
+    }
+
+    const ShownWord* Caption(const ShownWord& number, const std::vector<VtRect>& controls) const
+    {
         const VtRect& at = number.symbolRect;
-        return std::any_of(m_words.begin(), m_words.end(), [&](const ShownWord& word) {
-            const bool letters = std::any_of(word.text.begin(), word.text.end(),
-                                             [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        const auto found = std::find_if(m_words.begin(), m_words.end(), [&](const ShownWord& word) {
             const bool rowStart = word.rect.x + word.rect.width <= at.x && word.rect.y < at.y + at.height &&
                                   at.y < word.rect.y + word.rect.height;
             const double reach = (rowStart ? kRowCaptionReach : kCaptionReach) * at.height;
-            return letters && Reads(word) && Gap(word.rect, at) <= reach;
+            return IsCaption(word, controls) && Gap(word.rect, at) <= reach;
         });
+        return found == m_words.end() ? nullptr : &*found;
+    }
+
+    // Whether the symbol is the control's face: over its middle and at least half its size (not an icon on it).
+    static bool IsFaceOf(const VtRect& symbol, const VtRect& control)
+    {
+        constexpr double kFaceShare = 0.5;
+        return VtRect::IsPointInside(symbol, Centre(control)) &&
+               symbol.width * symbol.height >= kFaceShare * control.width * control.height;
+    }
+
+    // A word of letters that reads and says what a thing is: not a number itself (a count's
+    // caption "Lv 5" is one), and not the name of a control, which says what a tap does.
+    static bool IsCaption(const ShownWord& word, const std::vector<VtRect>& controls)
+    {
+        const bool letters = std::any_of(word.text.begin(), word.text.end(),
+                                         [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        const std::vector<SymbolCaptions::Caption> captions = SymbolCaptions::Of(word.setFile, word.index);
+        const bool written = std::any_of(captions.begin(), captions.end(),
+                                         [&word](const SymbolCaptions::Caption& c) { return word.text == c.text; });
+        const bool controlName = std::any_of(controls.begin(), controls.end(), [&word](const VtRect& control) {
+            return IsFaceOf(word.symbolRect, control);
+        });
+        return letters && (!word.number || written) && !controlName && Reads(word);
     }
 
     static double Gap(const VtRect& a, const VtRect& b)
@@ -626,6 +706,10 @@ struct WalkedScreen {
     std::function<bool()> shown;
     std::function<VtRect()> wayBack;
     bool goesByItself = false;
+    // What else its frame must show; none for nothing more.
+    std::function<void(const FrameReading&)> alsoShows = nullptr;
+    // How a person leaves it when the way back opens something else first; none: a tap on the way back.
+    std::function<void(MainRoadApp&)> leave = nullptr;
 };
 
 // The close button of the window and item popups; the OK of a result; the item cards' buy
@@ -706,6 +790,51 @@ void OpenPetCombining(MainRoadApp& road)
     ASSERT_TRUE(road.RunUntil([pets] { return pets->GetSelected() != nullptr; }, kScreenFrames)) << "no pet selected";
     road.Refreshes(kOpeningRefreshes);
     TapButton(road, pets->GetActionButton());
+}
+
+// Each store price the shop shows reads as the store charges it: the dollars, then right of them on
+// their row the two-digit cents ("4" "05" for $4.05).
+void ExpectDollarPrices(const FrameReading& frame)
+{
+    if (PurchaseResultReporter::GetInstance()->GetPaymentMethod() != 0)
+        return;
+    const std::vector<ShownWord>& words = frame.Words();
+    for (const CurrencyProduct* product : CurrencyShopShown()->GetVisibleList()) {
+        if (!product->storePaid || !product->rowVisible)
+            continue;
+        const VtRect row =
+            VtRect::Make(product->rowRect[0], product->rowRect[1], product->rowRect[2], product->rowRect[3]);
+        char dollars[16], cents[16];
+        std::snprintf(dollars, sizeof dollars, "%d", product->price / 100);
+        std::snprintf(cents, sizeof cents, "%02d", product->price % 100);
+        auto inRow = [&row](const ShownWord& word, const char* text) {
+            return word.text == text && VtRect::IsPointInside(row, Centre(word.rect));
+        };
+        const bool read = std::any_of(words.begin(), words.end(), [&](const ShownWord& first) {
+            return inRow(first, dollars) && std::any_of(words.begin(), words.end(), [&](const ShownWord& second) {
+                       return inRow(second, cents) && second.rect.x >= first.rect.x + first.rect.width &&
+                              Overlap(VtRect::Make(0, first.rect.y, 1, first.rect.height),
+                                      VtRect::Make(0, second.rect.y, 1, second.rect.height));
+                   });
+        });
+        EXPECT_TRUE(read) << "product " << product->idx << " does not read as " << dollars << "." << cents;
+    }
+}
+
+bool UpgradeResultShown()
+{
+    const auto* result = NewestPopupOf<PopupItemUpgradeResult>(kPopupItemUpgradeResult);
+    return result && !result->IsFlashing() && !BagPage()->IsRouletteShowing();
+}
+
+// The upgrade result's OK offers the next upgrade of the item; that question's close leaves it.
+void LeaveTheUpgradeResult(MainRoadApp& road)
+{
+    road.TapCentre(PopupButton(kPopupItemUpgradeResult, kPopupOk));
+    ASSERT_TRUE(road.RunUntil([] { return BagPage()->GetUpgradePopup() != -1 && NoPopupOpening(); }, kScreenFrames))
+        << "the next upgrade was not offered";
+    road.Refreshes(kOpeningRefreshes);
+    road.TapCentre(PopupButton(kPopupItemUpgrade, kPopupClose));
 }
 
 // The screens a new guest reaches from the home screen, each after the screen it opens from.
@@ -799,7 +928,8 @@ std::vector<WalkedScreen> LobbyScreens()
         {"purchase question", "blue shop", TapFirstProduct,
          [] { return MainRoadApp::NewestPopup(kPopupMessageBox) != -1; },
          [] { return PopupButton(kPopupMessageBox, kPopupClose); }},
-        {"leaf shop", "shop", [](MainRoadApp& road) { TapCategory(road, kLeafShop); }, CurrencyShopIdle, CornerClose},
+        {"leaf shop", "shop", [](MainRoadApp& road) { TapCategory(road, kLeafShop); }, CurrencyShopIdle, CornerClose,
+         false, ExpectDollarPrices},
         {"soul shop", "shop", [](MainRoadApp& road) { TapCategory(road, kSoulShop); }, CurrencyShopIdle, CornerClose},
         {"equipment", "home", [](MainRoadApp& road) { TapEntry(road, Home::kEquipment); },
          [] { return LobbyLayer<SceneLobbyEquipment>() != nullptr; },
@@ -826,6 +956,14 @@ std::vector<WalkedScreen> LobbyScreens()
         {"bag expansion", "equipment", TapBagExpansionCard,
          [] { return MainRoadApp::NewestPopup(kPopupSlotBuy) != -1 && BagPage()->GetSlotBuyPopup() != -1; },
          [] { return PopupButton(kPopupSlotBuy, kPopupClose); }},
+        {"upgraded item", "equipment",
+         [](MainRoadApp& road) {
+             TapFirstBagItem(road);
+             TapPopupButton(road, kPopupItemCard, kUpgrade);
+             TapPopupButton(road, kPopupItemUpgrade, kUpgrade);
+         },
+         UpgradeResultShown, [] { return PopupButton(kPopupItemUpgradeResult, kPopupOk); }, false, nullptr,
+         LeaveTheUpgradeResult},
         {"pet collection", "home", [](MainRoadApp& road) { TapEntry(road, Home::kPetCollection); },
          [] {
              auto* pets = LobbyLayer<SceneLobbyLayerPetCollection>();
@@ -879,6 +1017,24 @@ struct Control {
     std::string word;
 };
 
+// The controls the frame shows that a number's caption is not: those the walk taps, every button of
+// the open popups, the deck's start button and the battle's pause button.
+std::vector<VtRect> ShownControls(const std::vector<Control>& tapped)
+{
+    std::vector<VtRect> controls;
+    for (const Control& control : tapped)
+        controls.push_back(control.rect);
+    for (const testsupport::PopupListing& popup : testsupport::PopupInspector::List())
+        for (const testsupport::PopupListing::Button& button : popup.buttons)
+            controls.push_back(button.rect);
+    if (DeckShown())
+        for (int id = MainMenu::kStageInfoButton; id <= MainMenu::kOptionsButton; ++id)
+            controls.push_back(MenuButton(StageSelection()->GetDeckPanel()->GetMenu(), id));
+    if (Battle())
+        controls.push_back(Battle()->GetHud()->GetPauseButtonRect());
+    return controls;
+}
+
 class Walk {
   public:
     explicit Walk(MainRoadApp& road) : m_road(road), m_sheetNames(SheetNames()) {}
@@ -892,7 +1048,7 @@ class Walk {
         std::vector<Control> controls;
         if (back.width > 0)
             controls.push_back({std::string("the way back from ") + screen.name, back});
-        Look(screen.name, controls);
+        Look(screen.name, controls, screen.alsoShows);
     }
 
     // Opens the screen from the one it opens from, without reading it.
@@ -901,22 +1057,52 @@ class Walk {
         ASSERT_NO_FATAL_FAILURE(LeaveUpTo(screen.from));
         ASSERT_TRUE(m_road.RunUntil(LobbyRoad::NothingInFlight, kScreenFrames)) << "requests before " << screen.name;
         screen.open(m_road);
+        WatchPanelsUntil(screen);
         ASSERT_TRUE(m_road.RunUntil(screen.shown, kScreenFrames)) << screen.name << " did not open";
         ASSERT_TRUE(m_road.RunUntil(NoPopupOpening, kScreenFrames)) << screen.name << " kept opening";
         m_road.Refreshes(kOpeningRefreshes);
         m_open.push_back(screen);
     }
 
+    // Runs until the screen shows, reading a frame every few refreshes: no panel over the screen stands
+    // with no word on it and nothing turning for more than a second of game time.
+    void WatchPanelsUntil(const WalkedScreen& screen)
+    {
+        constexpr int kLookEveryRefreshes = 6;
+        constexpr int kMostLooks = 300;
+        constexpr double kLongestEmptySeconds = 1.0;
+        double emptySince = -1;
+        std::vector<DrawnSymbol> before;
+        for (int look = 0; look < kMostLooks && !screen.shown(); ++look) {
+            m_road.Refreshes(kLookEveryRefreshes);
+            const FrameReading frame(m_road);
+            const double now = TimeManager::Now();
+            if (frame.PanelShowsSomething(before)) {
+                emptySince = -1;
+            } else if (emptySince < 0) {
+                emptySince = now;
+            } else if (now - emptySince > kLongestEmptySeconds) {
+                ADD_FAILURE() << "while " << screen.name << " opened, a panel showed no word and nothing moving for "
+                              << now - emptySince << " s";
+                return;
+            }
+            before = frame.Drawn();
+        }
+    }
+
     // Reads the frame shown now, each of the controls showing a label, and pictures it.
-    void Look(const std::string& name, const std::vector<Control>& controls)
+    void Look(const std::string& name, const std::vector<Control>& controls,
+              const std::function<void(const FrameReading&)>& alsoShows = nullptr)
     {
         SCOPED_TRACE(name);
         const FrameReading frame(m_road);
-        frame.ExpectReadable(m_sheetNames);
+        frame.ExpectReadable(m_sheetNames, ShownControls(controls));
         ExpectPopupButtonsLabelled(frame);
         ExpectMessageTextsAboveButtons();
         for (const Control& control : controls)
             frame.ExpectLabelled(control.rect, control.what, control.word);
+        if (alsoShows)
+            alsoShows(frame);
         ++m_count;
         char picture[64];
         std::snprintf(picture, sizeof picture, "LobbyWalk/%02d-%s.png", m_count, name.c_str());
@@ -932,7 +1118,9 @@ class Walk {
             SCOPED_TRACE(std::string("leaving ") + screen.name);
             const VtRect back = screen.wayBack();
             // A panel without a control of its own closes on a tap beside it.
-            if (!screen.goesByItself)
+            if (screen.leave)
+                screen.leave(m_road);
+            else if (!screen.goesByItself)
                 m_road.TapCentre(back.width > 0 ? back : VtRect::Make(700, 200, 10, 10));
             const std::function<bool()> returned =
                 m_open.empty() ? std::function<bool()>(HomeShown) : m_open.back().shown;

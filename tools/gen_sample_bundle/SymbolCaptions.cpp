@@ -41,6 +41,10 @@ const std::vector<SymbolCaptions::Caption> kCombinationPage = {
 // the upgrade in the right, each line's bonus above.
 const std::vector<SymbolCaptions::Caption> kUpgradeHalves = {{"Now", -98, -18, 30, 12}, {"After", 20, -18, 40, 12}};
 
+// The upgrade result's line after the upgrade about its middle: the value right of the stat icon, its bonus
+// right-aligned at the line's top right corner.
+const std::vector<SymbolCaptions::Caption> kUpgradedLine = {{"After", -66, -7, 36, 14}, {"Bonus", 12, -20, 44, 10}};
+
 // The result panel (cleared) around its origin: world and stage above the numbers at the top, the
 // hero's and the pet's experience bars with their levels, the blue gained, the clear times
 // within which the time score counts three and two times, the score parts, the total and, over
@@ -97,6 +101,9 @@ const SymbolCaptionList kCaptions[] = {
     {"itemshop.vt", 1, kComparisonRows},
     {"ko_item_popup.vt", testsupport::LobbySpriteFixtures::ItemPopupSymbol(kEquipmentResultColumnFrame),
      kEquipmentResultColumn},
+    {"ko_item_popup.vt", testsupport::LobbySpriteFixtures::ItemPopupSymbol(4), kUpgradedLine},
+    // The deck's start button from its top left corner: the stage's soul cost, 15 right of its middle and 22 down.
+    {"lobby_button.vt", 2, {{"Soul", 22, 46, 30, 12}}},
 };
 
 } // namespace

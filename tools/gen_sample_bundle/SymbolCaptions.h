@@ -4,10 +4,9 @@
 // score parts and retry cost, the reward row's bag slots, the stage information's world and stage,
 // the hero's new level, the battle's summon costs and score, the daily missions' line rewards, the
 // pet screens' counts and stats, the equipment panels' comparison rows, the upgrade question's values
-// now and after, the automatic equipment result's stat column and the pet combination page's back
-// button. Each caption's box is
-// given from the symbol's hot spot, the point the screen places the panel at, in the panel's own
-// units.
+// now and after, the upgrade result's value and bonus after, the deck start's soul cost, the automatic equipment
+// result's stat column and the pet combination page's back button. Each caption's box is given from the symbol's hot
+// spot, the point the screen places the panel at, in the panel's own units.
 
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tools/gen_sample_bundle/SetFile.h"

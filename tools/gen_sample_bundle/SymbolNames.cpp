@@ -459,6 +459,8 @@ const SymbolName kNames[] = {
     {"ui_leafshop.vt", 99, "Log in"},
     {"ui_leafshop.vt", 100, "Log in"},
     {"ui_leafshop.vt", 109, "Price"},
+    // The dollar mark in front of a store price.
+    {"ui_leafshop.vt", 30, "USD"},
     {"ui_leafshop.vt", 110, "Help"},
     {"ui_leafshop.vt", 111, "Help"},
     {"ui_leafshop.vt", 112, "Help pages"},

@@ -18,6 +18,9 @@ int ItemPopupSymbol(int frame)
     return LobbySpriteFixtures::ItemPopupSymbol(frame);
 }
 
+// The number fonts' point, the 17th glyph of a font.
+constexpr int kPointGlyph = 16;
+
 struct SymbolSize {
     const char* setFile;
     int first, last;
@@ -132,19 +135,30 @@ const SymbolSize kSizes[] = {
     // the panel's free left part, one above the other.
     {"itemshop.vt", 3, 4, 180, 44, -110, -330},
     {"itemshop.vt", 5, 6, 180, 44, -110, -385},
-    // The currency shop's bonus badge and price plate, wide enough for their names beside the amounts drawn from
-    // their middle.
-    {"ui_leafshop.vt", 3, 3, 110, 24},
+    // The currency shop's bonus badge and price plate, wide enough for their names beside the amounts drawn on them;
+    // the badge hangs below the row's middle, between the product's picture and the price plate.
+    {"ui_leafshop.vt", 3, 3, 110, 24, 55, -26},
     {"ui_leafshop.vt", 109, 109, 180, 30},
+    // The dollar mark in front of a store price, wide enough for the currency's name.
+    {"ui_leafshop.vt", 30, 30, 30, 20},
     // The digits of the pet screens' number font (11), 16 high, so the collection's counts, drawn from 155 below
     // the middle of the screen and 50 further, end clear of the foot of a 450-high screen.
     {"number.vt", 11 * UiSpriteFixtures::kGlyphsPerFont, 11 * UiSpriteFixtures::kGlyphsPerFont + 9,
      SymbolSizes::kSameWidth, 16, 0, 0},
+    // The point of the digit font the store prices use (0), wide enough to show between the dollars and the cents
+    // the glyph after it overlaps.
+    {"number.vt", kPointGlyph, kPointGlyph, 9, 4},
     // The item popups' button faces whose price or value stands over their lower half (upgrade, sell, buy, new
     // options, upgrade again), tall enough that their name above it stays clear.
     {"ko_item_popup.vt", ItemPopupSymbol(78), ItemPopupSymbol(81), 100, 64},
     {"ko_item_popup.vt", ItemPopupSymbol(92), ItemPopupSymbol(93), 100, 64},
     {"ko_item_popup.vt", ItemPopupSymbol(161), ItemPopupSymbol(164), 100, 64},
+    // The options screen's account box, wide enough that the account's id stands on one line of its 66-high text
+    // box, which leaves the two version lines under it room.
+    {"ui_leafshop.vt", 49, 49, 225, 80},
+    // The result wheels, turning and fixed ones' discs, about the wheel's pivot: large enough to see turn.
+    {"ko_item_popup.vt", ItemPopupSymbol(247), ItemPopupSymbol(247), 160, 160, 80, 80},
+    {"ko_item_popup.vt", ItemPopupSymbol(249), ItemPopupSymbol(249), 160, 160, 80, 80},
     // The pet collection's action button faces, centred on its 189 x 50 button; the combination page's, and the
     // mark over them, from the top left corner of its 189 x 53 button.
     {"ui_characterlist.vt", 5, 8, 189, 50},

@@ -126,6 +126,19 @@ const Texts kNamed = {
     // Deck, stage map and battle.
     {"deck_select_skill", "Choose a skill"},
     {"deck_select_army", "Choose a unit"},
+    // What each sample unit does, by its name's order.
+    {"desc_army_0", "Holds the front with sword and shield."},
+    {"desc_army_1", "Shoots arrows from behind the line."},
+    {"desc_army_2", "A sturdy wall that stops the enemy."},
+    {"desc_army_3", "Strikes past the unit in front."},
+    {"desc_army_4", "Casts fire on the enemies ahead."},
+    {"desc_army_5", "A stone giant, slow and hard to break."},
+    {"desc_army_6", "An armoured rider who charges in."},
+    {"desc_army_7", "Swings a heavy axe at close range."},
+    {"desc_army_8", "Throws stones from a distance."},
+    {"desc_army_9", "Breaks the enemy line with a long lance."},
+    {"desc_army_10", "Heals the units around him."},
+    {"desc_army_11", "Hunts from afar with a long bow."},
     {"notusedsupport", "No helper chosen."},
     {"hardmode_open", "Hard mode of world %d is open!"},
     {"chaosmode_open", "Chaos mode of world %d is open!"},
@@ -287,7 +300,6 @@ SampleTextWords EnglishWords()
     words.startup = SampleGameData::StartupTexts();
     words.named = kNamed;
     words.serverMessage = "The server could not do this. Code";
-    words.armyDescription = "A brave fighter of the sample army, unit";
     words.armyCredit = "Sample unit";
     words.armyJoins = "A new unit joins your army: unit";
     words.petJoins = "A new pet joins you: pet";
@@ -319,7 +331,6 @@ SampleTexts::Texts SampleTexts::Of(const SampleTextWords& words)
         if (code != 101)
             AddFamily(&texts, "serv_msg_%03d", 1, code, words.serverMessage);
     }
-    AddFamily(&texts, "desc_army_%d", kSampleArmies, 0, words.armyDescription);
     AddFamily(&texts, "credit_army_desc_%d", kSampleArmies, 0, words.armyCredit);
     AddFamily(&texts, "get_army_%d", kSampleArmies, 0, words.armyJoins);
     AddFamily(&texts, "get_pet_%d", kSamplePets, 0, words.petJoins);

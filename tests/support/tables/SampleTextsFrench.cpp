@@ -119,6 +119,18 @@ SampleTextWords SampleTextsFrench::Words()
         {"gameresult_not_enough_iteminventory", "Votre inventaire est plein."},
         {"deck_select_skill", "Choisir une compétence"},
         {"deck_select_army", "Choisir une unité"},
+        {"desc_army_0", "Tient la ligne avec épée et bouclier."},
+        {"desc_army_1", "Tire des flèches depuis l'arrière."},
+        {"desc_army_2", "Un mur solide qui arrête l'ennemi."},
+        {"desc_army_3", "Frappe par-dessus l'unité de devant."},
+        {"desc_army_4", "Lance du feu sur les ennemis en face."},
+        {"desc_army_5", "Un géant de pierre, lent et coriace."},
+        {"desc_army_6", "Un cavalier en armure qui charge."},
+        {"desc_army_7", "Manie une lourde hache au corps à corps."},
+        {"desc_army_8", "Lance des pierres de loin."},
+        {"desc_army_9", "Brise la ligne ennemie à la lance."},
+        {"desc_army_10", "Soigne les unités autour de lui."},
+        {"desc_army_11", "Chasse de loin avec un grand arc."},
         {"notusedsupport", "Aucun allié choisi."},
         {"hardmode_open", "Mode difficile du monde %d ouvert !"},
         {"chaosmode_open", "Mode chaos du monde %d ouvert !"},
@@ -220,7 +232,6 @@ SampleTextWords SampleTextsFrench::Words()
     };
     // clang-format on
     words.serverMessage = "Le serveur n'a pas pu le faire. Code";
-    words.armyDescription = "Un vaillant combattant de l'armée, unité";
     words.armyCredit = "Unité";
     words.armyJoins = "Une nouvelle unité rejoint votre armée : unité";
     words.petJoins = "Un nouveau familier vous rejoint : familier";

@@ -119,6 +119,18 @@ SampleTextWords SampleTextsGerman::Words()
         {"gameresult_not_enough_iteminventory", "Dein Inventar ist voll."},
         {"deck_select_skill", "Fertigkeit wählen"},
         {"deck_select_army", "Einheit wählen"},
+        {"desc_army_0", "Hält die Front mit Schwert und Schild."},
+        {"desc_army_1", "Schießt Pfeile aus der hinteren Reihe."},
+        {"desc_army_2", "Eine feste Mauer, die den Feind aufhält."},
+        {"desc_army_3", "Trifft über die vordere Einheit hinweg."},
+        {"desc_army_4", "Wirft Feuer auf die Feinde vor ihm."},
+        {"desc_army_5", "Ein Steinriese, langsam und zäh."},
+        {"desc_army_6", "Ein gepanzerter Reiter im Sturmangriff."},
+        {"desc_army_7", "Schwingt eine schwere Axt im Nahkampf."},
+        {"desc_army_8", "Wirft Steine aus der Ferne."},
+        {"desc_army_9", "Durchbricht die Feindreihe mit der Lanze."},
+        {"desc_army_10", "Heilt die Einheiten um ihn herum."},
+        {"desc_army_11", "Jagt aus der Ferne mit dem Langbogen."},
         {"notusedsupport", "Kein Helfer gewählt."},
         {"hardmode_open", "Schwerer Modus von Welt %d ist offen!"},
         {"chaosmode_open", "Chaosmodus von Welt %d ist offen!"},
@@ -220,7 +232,6 @@ SampleTextWords SampleTextsGerman::Words()
     };
     // clang-format on
     words.serverMessage = "Der Server konnte das nicht ausführen. Code";
-    words.armyDescription = "Ein tapferer Kämpfer der Armee, Einheit";
     words.armyCredit = "Einheit";
     words.armyJoins = "Eine neue Einheit verstärkt deine Armee: Einheit";
     words.petJoins = "Ein neuer Begleiter kommt mit: Begleiter";

@@ -119,6 +119,18 @@ SampleTextWords SampleTextsItalian::Words()
         {"gameresult_not_enough_iteminventory", "Il tuo inventario è pieno."},
         {"deck_select_skill", "Scegli un'abilità"},
         {"deck_select_army", "Scegli un'unità"},
+        {"desc_army_0", "Tiene il fronte con spada e scudo."},
+        {"desc_army_1", "Scocca frecce dalle retrovie."},
+        {"desc_army_2", "Un muro solido che ferma il nemico."},
+        {"desc_army_3", "Colpisce oltre l'unità davanti."},
+        {"desc_army_4", "Lancia fuoco sui nemici di fronte."},
+        {"desc_army_5", "Un gigante di pietra, lento e duro."},
+        {"desc_army_6", "Un cavaliere corazzato che carica."},
+        {"desc_army_7", "Mena una pesante ascia da vicino."},
+        {"desc_army_8", "Lancia pietre da lontano."},
+        {"desc_army_9", "Sfonda la linea nemica con la lancia."},
+        {"desc_army_10", "Cura le unità intorno a sé."},
+        {"desc_army_11", "Caccia da lontano con l'arco lungo."},
         {"notusedsupport", "Nessun aiutante scelto."},
         {"hardmode_open", "Modalità difficile del mondo %d aperta!"},
         {"chaosmode_open", "Modalità caos del mondo %d aperta!"},
@@ -220,7 +232,6 @@ SampleTextWords SampleTextsItalian::Words()
     };
     // clang-format on
     words.serverMessage = "Il server non ha potuto farlo. Codice";
-    words.armyDescription = "Un valoroso combattente dell'esercito, unità";
     words.armyCredit = "Unità";
     words.armyJoins = "Una nuova unità si unisce al tuo esercito: unità";
     words.petJoins = "Un nuovo famiglio si unisce a te: famiglio";
