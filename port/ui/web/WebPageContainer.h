@@ -1,11 +1,11 @@
 #pragma once
-// litehtml's view of our platform for one web view: fonts are DejaVu Sans and its bold and
-// italic forms through the one text rasteriser (kept across the view's pages, since
+// litehtml's view of our platform for a page renderer: fonts are DejaVu Sans and its bold and
+// italic forms through the one text rasteriser (kept across pages, since
 // litehtml measures text while parsing), fills, borders, list markers and images are
 // painted into the WebCanvas handed to BeginPaint, at the painting scale; images come
-// from the view's image cache; a clicked link's address is kept for the painter.
+// from the renderer's image cache; a clicked link's address is kept for the painter.
 // Layout works in points, painting in pixels (points times the scale).
-// Contract: main thread.
+// Contract: the renderer's thread.
 
 #include "port/ui/views/ViewTypes.h"
 

@@ -210,17 +210,21 @@ bool WebRendererProcess::Flush()
 
 bool WebRendererProcess::Receive(std::string* bytes)
 {
+    // A turn takes no more than a few frames' worth, however fast the renderer writes.
+    constexpr size_t kMaxBytesATurn = size_t{16} << 20;
     char piece[64 * 1024];
-    for (;;) {
+    for (size_t taken = 0; taken < kMaxBytesATurn;) {
         const ssize_t got = recv(m_channel, piece, sizeof piece, 0);
         if (got > 0) {
             bytes->append(piece, static_cast<size_t>(got));
+            taken += static_cast<size_t>(got);
             continue;
         }
         if (got < 0 && errno == EINTR)
             continue;
         return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
+    return true;
 }
 
 std::string WebRendererProcess::Stop()

@@ -44,7 +44,8 @@ class WebRendererProcess {
     // Writes more of the queued frames; false once the renderer's end is closed.
     bool Flush();
     bool HasUnsent() const { return m_sent < m_unsent.size(); }
-    // Appends what has arrived, without waiting; false once the renderer's end is closed.
+    // Appends what has arrived (up to 16 MiB a call), without waiting; false once the
+    // renderer's end is closed.
     bool Receive(std::string* bytes);
     // The shared picture's bytes.
     const uint8_t* Picture() const { return m_picture; }
