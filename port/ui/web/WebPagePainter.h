@@ -55,7 +55,6 @@ class WebPagePainter {
     Size Layout(const Size& viewport);
     // True once a layout has arrived.
     bool IsLaidOut() const { return m_layoutArrived; }
-    bool HasFailed() const { return m_failed; }
     // True while a reply of the renderer is awaited.
     bool IsWorking() const { return m_awaited.has_value(); }
     // Asks for the viewport's picture, `offset` points into the document, `scale` pixels a
@@ -63,8 +62,6 @@ class WebPagePainter {
     std::shared_ptr<const Image> Paint(const Size& viewport, const Point& offset, double scale);
     // A press and release at a point of the viewport; a clicked link arrives later.
     void Click(const Point& point, const Point& offset);
-    // Changes whenever the picture would come out differently for the same viewport.
-    uint64_t Version() const { return m_version; }
 
   private:
     struct PaintRequest {
@@ -113,6 +110,7 @@ class WebPagePainter {
     std::deque<std::pair<std::string, std::string>> m_fetched;
     std::map<std::string, std::shared_ptr<WebPageLoader>> m_pictureLoaders;
     bool m_pictureCapLogged = false;
+    // Changes whenever the picture would come out differently for the same viewport.
     uint64_t m_version = 0;
 };
 
