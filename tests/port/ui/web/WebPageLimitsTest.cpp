@@ -1,6 +1,7 @@
 #include "port/core/Settings.h"
 #include "port/ui/web/WebImageCache.h"
 #include "port/ui/web/WebPage.h"
+#include "port/ui/web/WebPagePainter.h"
 #include "port/ui/web/WebView.h"
 #include "tests/port/ui/web/WebViewFixture.h"
 #include "tests/support/app/RegressionInputs.h"
@@ -26,37 +27,44 @@ using testsupport::WebPages;
 // Pages that once made litehtml's table grid grow without bound (or its placement of row
 // spans run for minutes), handed the painter a border width at the end of the int range, or
 // froze the game (tables nested in cells, divs nested 10,000 deep, 4 MB of line breaks, a
-// style rule that tries every way to match 255 nested divs, a word 100,000 letters wide):
-// each is either laid out and painted at two scales or fails, within the renderer's limits
-// (a CPU-time limit of a second here), with one line for the page naming what was held or
-// why the renderer was stopped.
+// style rule that tries every way to match 255 nested divs, a word 100,000 letters wide),
+// each in a renderer of its own, all at once: each is either laid out and painted at two
+// scales or fails, within the renderer's limits (a CPU-time limit of a second here), with
+// one line naming what was held or, for the page, why its renderer was stopped.
 TEST(WebPagePainter, HostilePagesPaintOrFailWithOneLine)
 {
     port::Settings::Set("web_renderer_cpu_seconds", "1");
-    const std::string held = "WebPageContainer : the page reaches past the layout limits; it is held to them";
-    const std::string stopped = "WebPagePainter : [http://pages.test/page.html] the page renderer was stopped: ";
-    const std::pair<const char*, std::string> cases[] = {
-        {"web-page-colspan-huge.html", stopped},     {"web-page-colspan-product.html", stopped},
-        {"web-page-rowspan-scan.html", stopped},     {"web-page-border-int-max.html", held},
-        {"web-page-wide-word.html.gz", held},        {"web-page-tables-nested-16.html", stopped},
-        {"web-page-tables-nested-20.html", stopped}, {"web-page-divs-nested-10k.html", stopped},
-        {"web-page-flat-4mb.html.gz", stopped},      {"web-page-selector-descendants.html", stopped},
+    const std::pair<const char*, bool> cases[] = {
+        {"web-page-colspan-huge.html", false},     {"web-page-colspan-product.html", false},
+        {"web-page-rowspan-scan.html", false},     {"web-page-border-int-max.html", true},
+        {"web-page-wide-word.html.gz", true},      {"web-page-tables-nested-16.html", false},
+        {"web-page-tables-nested-20.html", false}, {"web-page-divs-nested-10k.html", false},
+        {"web-page-flat-4mb.html.gz", false},      {"web-page-selector-descendants.html", false},
     };
-    for (const auto& [name, line] : cases) {
-        SCOPED_TRACE(name);
-        testsupport::LogCapture log;
+    testsupport::LogCapture log;
+    const port::ui::Size viewport{320, 200};
+    std::vector<std::unique_ptr<testsupport::WebPageRun>> runs;
+    for (const auto& [name, shown] : cases) {
         // What follows "?" stays out of the log.
-        testsupport::WebPageRun run("http://pages.test/page.html?session=1",
-                                    testsupport::RegressionInputs::Bytes(name));
-        const port::ui::Size viewport{320, 200};
-        const port::ui::Size content = run.LayOut(viewport);
-        EXPECT_LE(content.width, 1.0e8);
-        for (double scale : {1.0, 2.0})
-            EXPECT_EQ(line == held, run.Paint(viewport, {0, 0}, scale) != nullptr);
-        EXPECT_EQ(line != held, run.Failed());
-        ASSERT_EQ(1u, log.Count());
-        EXPECT_EQ(0u, log.Lines().front().rfind(line, 0)) << log.Lines().front();
+        runs.push_back(std::make_unique<testsupport::WebPageRun>(
+            "http://pages.test/" + std::string(name) + "?session=1", testsupport::RegressionInputs::Bytes(name)));
+        runs.back()->Painter().Layout(viewport);
     }
+    size_t shownPages = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const auto& [name, shown] = cases[i];
+        SCOPED_TRACE(name);
+        EXPECT_LE(runs[i]->LayOut(viewport).width, 1.0e8);
+        for (double scale : {1.0, 2.0})
+            EXPECT_EQ(shown, runs[i]->Paint(viewport, {0, 0}, scale) != nullptr);
+        EXPECT_EQ(!shown, runs[i]->Failed());
+        const std::string stopped =
+            "WebPagePainter : [http://pages.test/" + std::string(name) + "] the page renderer was stopped: ";
+        EXPECT_EQ(shown ? 0u : 1u, log.Count(stopped));
+        shownPages += shown ? 1 : 0;
+    }
+    EXPECT_EQ(shownPages, log.Count("WebPageContainer : the page reaches past the layout limits; it is held to them"));
+    EXPECT_EQ(runs.size(), log.Count());
 }
 
 class WebPageLimits : public testsupport::WebViewFixture {};
