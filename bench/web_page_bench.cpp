@@ -1,10 +1,9 @@
-// Cost of a web page on the main thread: parsing and layout of a 20 KB page (text, a table
+// Cost of a web page in its renderer: parsing and layout of a 20 KB page (text, a table
 // and coloured boxes) at 800 x 448 points, its software paint at scale 1 and 2, and the
 // repaint after one wheel step. No GL context: the picture is an RGBA buffer.
 
-#include "port/ui/views/Image.h"
 #include "port/ui/web/WebPage.h"
-#include "port/ui/web/WebPagePainter.h"
+#include "port/ui/web/WebPageDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,9 +41,9 @@ port::ui::WebPage TwentyKilobytePage()
 void BM_ParseAndLayout(benchmark::State& state)
 {
     const port::ui::WebPage page = TwentyKilobytePage();
-    port::ui::WebPagePainter painter(nullptr);
+    port::ui::WebPageDocument painter(nullptr);
     for (auto _ : state) {
-        painter.SetPage(page);
+        painter.SetPage(page.url, page.content);
         benchmark::DoNotOptimize(painter.Layout({kWidth, kHeight}));
     }
     state.counters["page_bytes"] = static_cast<double>(page.content.size());
@@ -54,8 +53,8 @@ BENCHMARK(BM_ParseAndLayout)->Unit(benchmark::kMillisecond);
 void BM_Paint(benchmark::State& state)
 {
     const double scale = static_cast<double>(state.range(0));
-    port::ui::WebPagePainter painter(nullptr);
-    painter.SetPage(TwentyKilobytePage());
+    port::ui::WebPageDocument painter(nullptr);
+    painter.SetPage(TwentyKilobytePage().url, TwentyKilobytePage().content);
     painter.Layout({kWidth, kHeight});
     for (auto _ : state)
         benchmark::DoNotOptimize(painter.Paint({kWidth, kHeight}, {0, 0}, scale));
@@ -64,8 +63,8 @@ BENCHMARK(BM_Paint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintAfterWheelStep(benchmark::State& state)
 {
-    port::ui::WebPagePainter painter(nullptr);
-    painter.SetPage(TwentyKilobytePage());
+    port::ui::WebPageDocument painter(nullptr);
+    painter.SetPage(TwentyKilobytePage().url, TwentyKilobytePage().content);
     const port::ui::Size document = painter.Layout({kWidth, kHeight});
     double offset = 0;
     for (auto _ : state) {

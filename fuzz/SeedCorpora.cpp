@@ -6,6 +6,8 @@
 #include "engine/platform/files/VtDataPacker.h"
 #include "port/core/Paths.h"
 #include "port/plist/PropertyList.h"
+#include "port/ui/web/WebRendererMessage.h"
+#include "port/ui/web/WebRendererMessageWriter.h"
 #include "sdk/notices/CVCPDataManager.h"
 #include "sdk/notices/CVCPDatabase.h"
 #include "tests/support/net/CipherVectors.h"
@@ -272,6 +274,37 @@ void WebPageSeeds(Seeds& seeds)
               "<ul><li>e<li>f</ul><table><i>g<tr><td>h<td><select><option>i</select></table><form><n></form>"
               "<svg><g><path/></g><desc><div>j</div></desc></svg><math><mi>k</mi></math><!-- l --!>"
               "<textarea><x></textarea><a href=1>m<a href=2>n</a><template><p>o</template>");
+    // A descendant rule over nested divs, and one word wider than any page at a large size.
+    std::string divs;
+    for (int i = 0; i < 40; ++i)
+        divs += "<div>";
+    seeds.Add("web_page", "descendants.html", "<style>z div div div{color:red}</style>" + divs + "x");
+    seeds.Add("web_page", "wide-word.html", "<p style=\"font-size:512px\">" + std::string(300, 'W') + "</p>");
+}
+
+// A renderer's replies of every kind, whole, as the game reads them (the first byte is the
+// size of the pieces they arrive in).
+void WebRendererSeeds(Seeds& seeds)
+{
+    using port::ui::WebRendererMessage;
+    std::string stream(1, '\x07');
+    auto add = [&stream](WebRendererMessage::Kind kind, const std::string& text, uint32_t first, uint32_t second) {
+        WebRendererMessage message;
+        message.kind = kind;
+        message.text = text;
+        message.numbers[0] = 320;
+        message.numbers[1] = 1200.5;
+        message.counts[0] = first;
+        message.counts[1] = second;
+        stream += port::ui::WebRendererMessageWriter::Frame(message);
+    };
+    add(WebRendererMessage::Kind::Wanted, "http://sdk.publisher.test/a.png", 0, 0);
+    add(WebRendererMessage::Kind::Log, "WebImageCache : [http://sdk.publisher.test/a.png] refused", 0, 0);
+    add(WebRendererMessage::Kind::LaidOut, "", 0, 0);
+    add(WebRendererMessage::Kind::Painted, "", 640, 400);
+    add(WebRendererMessage::Kind::Clicked, "http://sdk.publisher.test/next", 0, 0);
+    add(WebRendererMessage::Kind::PictureTaken, "", 1, 0);
+    seeds.Add("web_renderer_messages", "replies.bin", stream);
 }
 
 void StoreSeeds(Seeds& seeds)
@@ -381,6 +414,7 @@ int main(int argc, char** argv)
     SdkReplySeeds(seeds);
     EventPopupSeeds(seeds, seeds.root + "/scratch");
     WebPageSeeds(seeds);
+    WebRendererSeeds(seeds);
     StoreSeeds(seeds);
     SocialHubSeeds(seeds);
     CoopAndWorldSeeds(seeds);

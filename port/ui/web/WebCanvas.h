@@ -28,6 +28,8 @@ class WebCanvas {
     // Intersected with the clip in force.
     void PushClip(const Box& box);
     void PopClip();
+    // The clip in force: the whole picture without one.
+    Box Clip() const { return Clipped({0, 0, m_width, m_height}); }
 
     void Fill(const Box& box, Color color);
     // The colour through a coverage map: `width` by `height` bytes, top row first, placed

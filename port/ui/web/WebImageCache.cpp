@@ -5,12 +5,11 @@
 #include "port/graphics/PngReader.h"
 #include "port/net/UrlText.h"
 #include "port/ui/views/Image.h"
-#include "port/ui/web/WebPageLoader.h"
 
 namespace port {
 namespace ui {
 
-WebImageCache::WebImageCache(std::function<void()> arrived) : m_arrived(std::move(arrived)) {}
+WebImageCache::WebImageCache(std::function<void(const std::string& url)> wanted) : m_wanted(std::move(wanted)) {}
 
 WebImageCache::~WebImageCache() = default;
 
@@ -19,7 +18,7 @@ void WebImageCache::StartPage()
     ++m_page;
     m_refusalLogged = false;
     for (auto entry = m_entries.begin(); entry != m_entries.end();) {
-        if (!entry->second.loader && !entry->second.image)
+        if (!entry->second.fetching && !entry->second.image)
             entry = m_entries.erase(entry);
         else
             ++entry;
@@ -35,12 +34,11 @@ void WebImageCache::Request(const std::string& url)
         found->second.page = m_page;
         return;
     }
-    WebPageLoader::Handlers handlers;
-    handlers.finished = [this, url](const WebPage& page) { OnFetched(url, page); };
-    handlers.failed = [this, url](int) { m_entries[url].loader.reset(); };
     Entry& entry = m_entries[url];
     entry.page = m_page;
-    entry.loader = WebPageLoader::Start(url, std::move(handlers));
+    entry.fetching = true;
+    if (m_wanted)
+        m_wanted(url);
 }
 
 std::shared_ptr<const Image> WebImageCache::Find(const std::string& url) const
@@ -64,14 +62,17 @@ bool WebImageCache::MakeRoom(int64_t pixels)
     return m_held + pixels <= kMaxPixels;
 }
 
-void WebImageCache::OnFetched(const std::string& url, const WebPage& page)
+bool WebImageCache::Give(const std::string& url, const std::string& bytes)
 {
-    Entry& entry = m_entries[url];
-    entry.loader.reset();
+    auto found = m_entries.find(url);
+    if (found == m_entries.end() || !found->second.fetching)
+        return false;
+    Entry& entry = found->second;
+    entry.fetching = false;
     int width = 0;
     int height = 0;
-    if (page.status != 200 || !PngHeader::ReadSize(page.content.data(), page.content.size(), &width, &height))
-        return;
+    if (!PngHeader::ReadSize(bytes.data(), bytes.size(), &width, &height))
+        return false;
     const int64_t pixels = int64_t{width} * height;
     if (!MakeRoom(pixels)) {
         if (!m_refusalLogged) {
@@ -81,16 +82,15 @@ void WebImageCache::OnFetched(const std::string& url, const WebPage& page)
                                      " pixels; pictures past it are not decoded";
             PlatformLog::Write(line.c_str());
         }
-        return;
+        return false;
     }
     DecodedImage decoded;
-    if (!PngReader::Decode(page.content.data(), page.content.size(), &decoded))
-        return;
+    if (!PngReader::Decode(bytes.data(), bytes.size(), &decoded))
+        return false;
     entry.pixels = int64_t{decoded.width} * decoded.height;
     m_held += entry.pixels;
     entry.image = Image::FromPixels(decoded.width, decoded.height, std::move(decoded.rgba));
-    if (m_arrived)
-        m_arrived();
+    return true;
 }
 
 } // namespace ui

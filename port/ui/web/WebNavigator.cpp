@@ -129,7 +129,7 @@ void WebNavigator::Begin(const Navigation& navigation)
     m_lastRequested = navigation.url;
     WebPageLoader::Handlers handlers;
     handlers.followRedirect = [this](const std::string& url) { return OfferRedirect(url); };
-    handlers.finished = [this](const WebPage& page) { OnFinished(page); };
+    handlers.finished = [this](const WebPage& page) { OnFetched(page); };
     handlers.failed = [this](int errorCode) { OnFailed(errorCode); };
     m_loader = WebPageLoader::Start(navigation.url, std::move(handlers));
     Tell([this](WebViewDelegate& delegate) { delegate.DidStartLoad(m_view); });
@@ -150,6 +150,24 @@ bool WebNavigator::OfferRedirect(const std::string& url)
     if (m_pending)
         m_pending->url = url;
     return true;
+}
+
+void WebNavigator::OnFetched(const WebPage& page)
+{
+    m_loader.reset();
+    m_view.PreparePage(page, [this, page](bool shown) {
+        if (shown)
+            OnFinished(page);
+        else
+            OnNotShown();
+    });
+}
+
+void WebNavigator::OnNotShown()
+{
+    std::shared_ptr<View> keep = m_view.weak_from_this().lock();
+    m_pending.reset();
+    Tell([this](WebViewDelegate& delegate) { delegate.DidFailLoad(m_view, kUrlErrorUnknown); });
 }
 
 void WebNavigator::OnFinished(const WebPage& page)
@@ -180,7 +198,9 @@ void WebNavigator::OnFailed(int errorCode)
 
 void WebNavigator::EndPending(int errorCode)
 {
-    m_loader->Cancel();
+    if (m_loader)
+        m_loader->Cancel();
+    m_view.DropPreparedPage();
     m_pending.reset();
     m_loader.reset();
     Tell([errorCode, this](WebViewDelegate& delegate) { delegate.DidFailLoad(m_view, errorCode); });

@@ -6,7 +6,8 @@
 // turn, so no callback re-enters. A finished load becomes the page and a history entry;
 // a back step aims one entry behind the one shown, or behind the entry a pending back
 // step aims at, so back steps asked one after another keep going back. A failed load
-// leaves the page and the history as they were and writes one log line.
+// leaves the page and the history as they were and writes one log line; so does a page
+// the view could not show (the line is its painter's).
 // Contract: main thread; the web view outlives it.
 
 #include "port/ui/web/WebHistory.h"
@@ -73,6 +74,10 @@ class WebNavigator {
     void Begin(const Navigation& navigation);
     bool Offer(const std::string& url, WebNavigationType type);
     bool OfferRedirect(const std::string& url);
+    // The page arrived: the view prepares it, and the load finishes once it can be shown.
+    void OnFetched(const WebPage& page);
+    // The view could not show the page (its painter wrote the log line).
+    void OnNotShown();
     void OnFinished(const WebPage& page);
     void OnFailed(int errorCode);
     void EndPending(int errorCode);

@@ -7,13 +7,11 @@
 #include "port/ui/views/Image.h"
 #include "port/ui/web/WebCanvas.h"
 #include "port/ui/web/WebImageCache.h"
-#include "port/ui/web/WebPageRoot.h"
 
 #include <algorithm>
 
 #include <cctype>
 #include <cmath>
-#include <strings.h>
 
 namespace port {
 namespace ui {
@@ -45,6 +43,35 @@ WebCanvas::Box PixelsOf(const litehtml::position& pos, double scale)
     const int left = Pixel(pos.x, scale);
     const int top = Pixel(pos.y, scale);
     return {left, top, Pixel(pos.x + pos.width, scale) - left, Pixel(pos.y + pos.height, scale) - top};
+}
+
+// The glyphs of a text run that show between `left` and `right` (pixels), with a margin of
+// `margin` for what a glyph draws past its advance, and where they start.
+struct RunPart {
+    std::string text;
+    double left = 0;
+};
+
+RunPart VisiblePart(const char* text, const char* fontName, float pixelSize, double runLeft, double left, double right,
+                    double margin)
+{
+    RunPart part;
+    double x = runLeft;
+    for (const char* at = text; *at && x <= right + margin;) {
+        const char* next = at + 1;
+        while ((static_cast<unsigned char>(*next) & 0xC0) == 0x80)
+            ++next;
+        const std::string glyph(at, next);
+        const double advance = TextRasterizer::Advance(glyph.c_str(), fontName, pixelSize);
+        if (x + advance + margin >= left) {
+            if (part.text.empty())
+                part.left = x;
+            part.text += glyph;
+        }
+        x += advance;
+        at = next;
+    }
+    return part;
 }
 
 bool IsBlank(const char* text)
@@ -173,25 +200,38 @@ void WebPageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* te
         record->metricsScale = m_scale;
     }
     const int baseline = Pixel(pos.bottom() - record->metrics.descent, m_scale);
-    if (!IsBlank(text)) {
-        const int width =
-            static_cast<int>(std::ceil(TextRasterizer::Advance(text, record->pattern.c_str(), pixelSize))) + 2;
-        const int height = static_cast<int>(std::ceil(record->pixelLineHeight)) + 1;
-        std::vector<uint8_t> coverage(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-        TextRasterRequest request;
-        request.utf8 = text;
-        request.fontName = record->pattern.c_str();
-        request.fontSize = pixelSize;
-        request.bitmap = coverage.data();
-        request.bitmapWidth = width;
-        request.bitmapHeight = height;
-        request.boxWidth = static_cast<float>(width);
-        request.boxHeight = static_cast<float>(height);
-        TextRasterizer::Draw(request);
-        const int top = baseline - static_cast<int>(std::lround(record->pixelAscender));
-        m_canvas->FillCoverage(Pixel(pos.x, m_scale), top, coverage.data(), width, height, ColorOf(color));
-    }
+    if (!IsBlank(text))
+        DrawRun(*record, text, pixelSize, Pixel(pos.x, m_scale), baseline, color);
     DrawDecoration(*record, color, pos, baseline);
+}
+
+void WebPageContainer::DrawRun(const Font& font, const char* text, float pixelSize, int left, int baseline,
+                               const litehtml::web_color& color)
+{
+    const int top = baseline - static_cast<int>(std::lround(font.pixelAscender));
+    const int height = static_cast<int>(std::ceil(font.pixelLineHeight)) + 1;
+    const WebCanvas::Box clip = m_canvas->Clip();
+    if (top >= clip.y + clip.height || top + height <= clip.y || clip.width <= 0)
+        return;
+    const RunPart part =
+        VisiblePart(text, font.pattern.c_str(), pixelSize, left, clip.x, clip.x + clip.width, pixelSize);
+    if (part.text.empty())
+        return;
+    const int width =
+        static_cast<int>(std::ceil(TextRasterizer::Advance(part.text.c_str(), font.pattern.c_str(), pixelSize))) + 2;
+    std::vector<uint8_t> coverage(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    TextRasterRequest request;
+    request.utf8 = part.text.c_str();
+    request.fontName = font.pattern.c_str();
+    request.fontSize = pixelSize;
+    request.bitmap = coverage.data();
+    request.bitmapWidth = width;
+    request.bitmapHeight = height;
+    request.boxWidth = static_cast<float>(width);
+    request.boxHeight = static_cast<float>(height);
+    TextRasterizer::Draw(request);
+    m_canvas->FillCoverage(static_cast<int>(std::lround(part.left)), top, coverage.data(), width, height,
+                           ColorOf(color));
 }
 
 void WebPageContainer::DrawDecoration(const Font& font, const litehtml::web_color& color, const litehtml::position& pos,
@@ -422,12 +462,11 @@ void WebPageContainer::get_client_rect(litehtml::position& client) const
     client = litehtml::position(0, 0, static_cast<int>(m_viewport.width), static_cast<int>(m_viewport.height));
 }
 
-std::shared_ptr<litehtml::element> WebPageContainer::create_element(const litehtml::tchar_t* tagName,
+std::shared_ptr<litehtml::element> WebPageContainer::create_element(const litehtml::tchar_t*,
                                                                     const litehtml::string_map&,
-                                                                    const std::shared_ptr<litehtml::document>& document)
+                                                                    const std::shared_ptr<litehtml::document>&)
 {
-    const bool root = tagName && strcasecmp(tagName, "html") == 0;
-    return root ? std::make_shared<WebPageRoot>(document, *this) : nullptr;
+    return nullptr;
 }
 
 void WebPageContainer::get_media_features(litehtml::media_features& media) const

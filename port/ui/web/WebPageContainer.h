@@ -1,11 +1,11 @@
 #pragma once
-// litehtml's view of our platform for one web view: fonts are DejaVu Sans and its bold and
-// italic forms through the one text rasteriser (kept across the view's pages, since
+// litehtml's view of our platform for a page renderer: fonts are DejaVu Sans and its bold and
+// italic forms through the one text rasteriser (kept across pages, since
 // litehtml measures text while parsing), fills, borders, list markers and images are
 // painted into the WebCanvas handed to BeginPaint, at the painting scale; images come
-// from the view's image cache; a clicked link's address is kept for the painter.
+// from the renderer's image cache; a clicked link's address is kept for the painter.
 // Layout works in points, painting in pixels (points times the scale).
-// Contract: main thread.
+// Contract: the renderer's thread.
 
 #include "port/ui/views/ViewTypes.h"
 
@@ -34,10 +34,6 @@ class WebPageContainer : public litehtml::document_container {
     void EndPaint();
     // The absolute address of the link clicked since the last call; "" for none.
     std::string TakeClickedLink();
-    // A table, a span or a coordinate of the page was held to the layout limits: one line
-    // per page.
-    void NoteHeldToLimits();
-
     litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
                                    unsigned int decoration, litehtml::font_metrics* fm) override;
     void delete_font(litehtml::uint_ptr font) override;
@@ -87,9 +83,14 @@ class WebPageContainer : public litehtml::document_container {
     std::string Absolute(const std::string& address, const char* baseUrl = nullptr) const;
     std::shared_ptr<const Image> ImageOf(const std::string& src, const char* baseUrl) const;
     void FillPoints(const litehtml::position& pos, const litehtml::web_color& color);
+    // The glyphs of a text run that show inside the clip, the run starting `left` pixels in.
+    void DrawRun(const Font& font, const char* text, float pixelSize, int left, int baseline,
+                 const litehtml::web_color& color);
     void DrawDecoration(const Font& font, const litehtml::web_color& color, const litehtml::position& pos,
                         int baseline);
     void DrawBackgroundImage(const Image& image, const litehtml::background_paint& background);
+    // A coordinate of the page was held to the limit: one line per page.
+    void NoteHeldToLimits();
     // Points held within the coordinate limit.
     int Held(int points);
     litehtml::position Held(const litehtml::position& pos);

@@ -1,124 +1,325 @@
 #include "port/ui/web/WebPagePainter.h"
 
+#include "port/app/MainThreadQueue.h"
+#include "port/core/Clock.h"
 #include "port/core/PlatformLog.h"
+#include "port/core/Settings.h"
 #include "port/net/UrlText.h"
 #include "port/ui/views/Image.h"
-#include "port/ui/web/WebCanvas.h"
-#include "port/ui/web/WebDefaultStyleSheet.h"
-#include "port/ui/web/WebImageCache.h"
 #include "port/ui/web/WebPage.h"
-#include "port/ui/web/WebPageBudget.h"
-#include "port/ui/web/WebPageContainer.h"
-
-#include <algorithm>
+#include "port/ui/web/WebPageLoader.h"
+#include "port/ui/web/WebRendererMessageWriter.h"
+#include "port/ui/web/WebRendererProcess.h"
 
 #include <cmath>
-#include <litehtml/litehtml.h>
+#include <cstring>
 
 namespace port {
 namespace ui {
 namespace {
 
-// One context for every page: it holds the parsed default style sheet.
-litehtml::context& SharedContext()
+using Kind = WebRendererMessage::Kind;
+
+constexpr long long kDefaultCallSeconds = 4;
+constexpr long long kDefaultCpuSeconds = 120;
+constexpr long long kDefaultMaxMegabytes = 1024;
+// A document is never reported larger than this many points either way.
+constexpr double kMaxDocumentPoints = 1.0e9;
+
+WebRendererProcess::Limits RendererLimits()
 {
-    static litehtml::context* context = [] {
-        auto* made = new litehtml::context();
-        made->load_master_stylesheet(WebDefaultStyleSheet());
-        return made;
-    }();
-    return *context;
+    WebRendererProcess::Limits limits;
+    limits.maxMegabytes = Settings::GetInt("web_renderer_max_megabytes", kDefaultMaxMegabytes);
+    limits.cpuSeconds =
+        Settings::GetInt("web_renderer_cpu_seconds", kDefaultCpuSeconds) * WebRendererProcess::Slowdown();
+    return limits;
 }
 
-int Whole(double points)
+// A line the renderer sends for the log, cut and without control characters.
+void WriteLogLine(const std::string& text)
 {
-    return static_cast<int>(std::lround(points));
+    constexpr size_t kMaxLineBytes = 1024;
+    std::string line = text.substr(0, kMaxLineBytes);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    PlatformLog::Write(line.c_str());
+}
+
+int Pixels(double points, double scale)
+{
+    return static_cast<int>(std::ceil(points * scale));
 }
 
 } // namespace
 
-WebPagePainter::WebPagePainter(std::function<void()> changed)
-    : m_changed(std::move(changed)), m_images(std::make_unique<WebImageCache>([this] { OnImageArrived(); })),
-      m_container(std::make_unique<WebPageContainer>(*m_images))
+bool WebPagePainter::PaintRequest::operator==(const PaintRequest& other) const
+{
+    return viewport.width == other.viewport.width && viewport.height == other.viewport.height &&
+           offset.x == other.offset.x && offset.y == other.offset.y && scale == other.scale && version == other.version;
+}
+
+WebPagePainter::WebPagePainter(Handlers handlers)
+    : m_handlers(std::move(handlers)), m_alive(std::make_shared<WebPagePainter*>(this))
 {
 }
 
 WebPagePainter::~WebPagePainter()
 {
-    m_document.reset();
+    for (auto& loader : m_pictureLoaders)
+        if (loader.second)
+            loader.second->Cancel();
 }
 
 void WebPagePainter::SetPage(const WebPage& page)
 {
-    m_document.reset();
-    m_images->StartPage();
-    m_container->SetPageUrl(page.url);
-    const WebPageBudget::Result bounded = WebPageBudget::Apply(page.content);
-    if (bounded.cut != WebPageBudget::kCutNothing) {
-        const std::string line = "WebPagePainter : [" + UrlText::WithoutQuery(page.url) +
-                                 "] the page passes its budget; cut: " + WebPageBudget::Describe(bounded.cut);
+    if (m_process || m_failed)
+        return;
+    m_url = UrlText::WithoutQuery(page.url);
+    std::string why;
+    m_process = WebRendererProcess::Start(RendererLimits(), &why);
+    if (!m_process) {
+        m_failed = true;
+        const std::string line = "WebPagePainter : [" + m_url + "] the page renderer did not start: " + why;
         PlatformLog::Write(line.c_str());
+        std::weak_ptr<WebPagePainter*> weak = m_alive;
+        MainThreadQueue::Post([weak] {
+            if (std::shared_ptr<WebPagePainter*> alive = weak.lock())
+                if ((*alive)->m_handlers.failed)
+                    (*alive)->m_handlers.failed();
+        });
+        return;
     }
-    m_document = litehtml::document::createFromUTF8(bounded.page.c_str(), m_container.get(), &SharedContext());
-    m_needsLayout = true;
-    ++m_version;
+    WebRendererMessage message;
+    message.kind = Kind::Page;
+    message.text = page.url;
+    message.bytes = page.content;
+    Send(message, Kind::LaidOut);
 }
 
 Size WebPagePainter::Layout(const Size& viewport)
 {
-    if (!m_document)
-        return Size();
-    if (!m_needsLayout && viewport.width == m_laidOut.width && viewport.height == m_laidOut.height)
-        return m_documentSize;
-    m_container->SetViewport(viewport);
-    m_document->media_changed();
-    m_document->render(std::max(0, Whole(viewport.width)));
-    m_laidOut = viewport;
-    m_needsLayout = false;
-    m_documentSize = {static_cast<double>(std::max(m_document->width(), Whole(viewport.width))),
-                      static_cast<double>(m_document->height())};
-    ++m_version;
+    m_wantedLayout = viewport;
+    Pump();
     return m_documentSize;
 }
 
 std::shared_ptr<const Image> WebPagePainter::Paint(const Size& viewport, const Point& offset, double scale)
 {
-    if (!m_document)
-        return nullptr;
-    Layout(viewport);
-    const int width = static_cast<int>(std::ceil(viewport.width * scale));
-    const int height = static_cast<int>(std::ceil(viewport.height * scale));
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    WebCanvas canvas(width, height);
-    m_container->BeginPaint(canvas, scale);
-    const litehtml::position clip(0, 0, static_cast<int>(std::ceil(viewport.width)),
-                                  static_cast<int>(std::ceil(viewport.height)));
-    m_document->draw(0, -Whole(offset.x), -Whole(offset.y), &clip);
-    m_container->EndPaint();
-    return Image::FromPixels(width, height, canvas.TakePixels());
+    m_wantedLayout = viewport;
+    m_wantedPaint = PaintRequest{viewport, offset, scale, m_version};
+    Pump();
+    return m_picture;
 }
 
-std::string WebPagePainter::Click(const Point& point, const Point& offset)
+void WebPagePainter::Click(const Point& point, const Point& offset)
 {
-    if (!m_document)
-        return "";
-    const int x = Whole(point.x + offset.x);
-    const int y = Whole(point.y + offset.y);
-    litehtml::position::vector redraw;
-    bool restyled = m_document->on_lbutton_down(x, y, Whole(point.x), Whole(point.y), redraw);
-    restyled = m_document->on_lbutton_up(x, y, Whole(point.x), Whole(point.y), redraw) || restyled;
-    if (restyled)
+    m_clicks.push_back({point, offset});
+    Pump();
+}
+
+void WebPagePainter::Send(const WebRendererMessage& message, Kind reply)
+{
+    const std::string frame = WebRendererMessageWriter::Frame(message);
+    if (frame.empty()) {
+        Fail("a request passes the message limit");
+        return;
+    }
+    m_process->Send(frame);
+    m_awaited = reply;
+    const long long seconds = Settings::GetInt("web_renderer_call_seconds", kDefaultCallSeconds);
+    m_deadline = Clock::Monotonic() + static_cast<double>(seconds * WebRendererProcess::Slowdown());
+    PollLater();
+}
+
+void WebPagePainter::Pump()
+{
+    if (!m_process || m_failed || m_awaited)
+        return;
+    WebRendererMessage message;
+    if (!m_fetched.empty()) {
+        message.kind = Kind::Picture;
+        message.text = std::move(m_fetched.front().first);
+        message.bytes = std::move(m_fetched.front().second);
+        m_fetched.pop_front();
+        Send(message, Kind::PictureTaken);
+    } else if (m_wantedLayout && (m_layoutStale || !m_laidOut || m_laidOut->width != m_wantedLayout->width ||
+                                  m_laidOut->height != m_wantedLayout->height)) {
+        message.kind = Kind::Layout;
+        message.numbers[0] = m_wantedLayout->width;
+        message.numbers[1] = m_wantedLayout->height;
+        m_laidOut = *m_wantedLayout;
+        m_layoutStale = false;
+        Send(message, Kind::LaidOut);
+    } else if (!m_clicks.empty()) {
+        message.kind = Kind::Click;
+        message.numbers[0] = m_clicks.front().point.x;
+        message.numbers[1] = m_clicks.front().point.y;
+        message.numbers[2] = m_clicks.front().offset.x;
+        message.numbers[3] = m_clicks.front().offset.y;
+        m_clicks.pop_front();
+        Send(message, Kind::Clicked);
+    } else if (m_wantedPaint && m_laidOut && !(m_painted && *m_painted == *m_wantedPaint)) {
+        const PaintRequest& paint = *m_wantedPaint;
+        const double width = std::ceil(paint.viewport.width * paint.scale);
+        const double height = std::ceil(paint.viewport.height * paint.scale);
+        if (!(width >= 1 && height >= 1 && width * height * 4 <= WebRendererProcess::kMaxPictureBytes))
+            return;
+        message.kind = Kind::Paint;
+        message.numbers[0] = paint.viewport.width;
+        message.numbers[1] = paint.viewport.height;
+        message.numbers[2] = paint.offset.x;
+        message.numbers[3] = paint.offset.y;
+        message.numbers[4] = paint.scale;
+        m_painting = paint;
+        Send(message, Kind::Painted);
+    }
+}
+
+void WebPagePainter::PollLater()
+{
+    if (m_polling)
+        return;
+    m_polling = true;
+    std::weak_ptr<WebPagePainter*> weak = m_alive;
+    MainThreadQueue::Post([weak] {
+        if (std::shared_ptr<WebPagePainter*> alive = weak.lock())
+            (*alive)->Poll();
+    });
+}
+
+void WebPagePainter::Poll()
+{
+    m_polling = false;
+    if (!m_process || m_failed)
+        return;
+    std::string bytes;
+    const bool open = m_process->Flush() && m_process->Receive(&bytes);
+    m_reader.Append(bytes.data(), bytes.size());
+    WebRendererMessage message;
+    WebRendererMessageReader::Status status;
+    while (!m_failed && (status = m_reader.Next(&message)) == WebRendererMessageReader::Status::Message)
+        Handle(message);
+    if (m_failed)
+        return;
+    if (status == WebRendererMessageReader::Status::Broken)
+        return Fail("it sent what cannot be read: " + m_reader.Why());
+    if (!open)
+        return Fail("it closed its channel");
+    if (m_awaited && Clock::Monotonic() > m_deadline)
+        return Fail("it missed the deadline of a call");
+    if (m_awaited || m_process->HasUnsent())
+        PollLater();
+}
+
+void WebPagePainter::Handle(const WebRendererMessage& message)
+{
+    if (message.kind == Kind::Wanted) {
+        OnWanted(message.text);
+        return;
+    }
+    if (message.kind == Kind::Log) {
+        WriteLogLine(message.text);
+        return;
+    }
+    if (!m_awaited || message.kind != *m_awaited)
+        return Fail("it sent a reply that was not asked for");
+    m_awaited.reset();
+    switch (message.kind) {
+    case Kind::LaidOut:
+        OnLaidOut(message);
+        break;
+    case Kind::Painted:
+        OnPainted(message);
+        break;
+    case Kind::Clicked:
         ++m_version;
-    return m_container->TakeClickedLink();
+        if (!message.text.empty() && m_handlers.linkClicked)
+            m_handlers.linkClicked(message.text);
+        break;
+    default:
+        if (message.counts[0] != 0) {
+            m_layoutStale = true;
+            ++m_version;
+        }
+        break;
+    }
+    if (!m_failed) {
+        Pump();
+        if (m_handlers.changed)
+            m_handlers.changed();
+    }
 }
 
-void WebPagePainter::OnImageArrived()
+void WebPagePainter::OnLaidOut(const WebRendererMessage& message)
 {
-    m_needsLayout = true;
-    ++m_version;
-    if (m_changed)
-        m_changed();
+    const double width = message.numbers[0];
+    const double height = message.numbers[1];
+    if (width < 0 || height < 0 || width > kMaxDocumentPoints || height > kMaxDocumentPoints)
+        return Fail("it sent a document size out of range");
+    if (!m_laidOut)
+        return;
+    m_layoutArrived = true;
+    if (width != m_documentSize.width || height != m_documentSize.height)
+        ++m_version;
+    m_documentSize = {width, height};
+}
+
+void WebPagePainter::OnPainted(const WebRendererMessage& message)
+{
+    const PaintRequest paint = *m_painting;
+    const uint32_t width = message.counts[0];
+    const uint32_t height = message.counts[1];
+    if (width == 0 && height == 0)
+        return;
+    if (static_cast<int64_t>(width) != Pixels(paint.viewport.width, paint.scale) ||
+        static_cast<int64_t>(height) != Pixels(paint.viewport.height, paint.scale))
+        return Fail("it sent a picture of another size");
+    const size_t bytes = size_t{4} * width * height;
+    std::vector<uint8_t> rgba(m_process->Picture(), m_process->Picture() + bytes);
+    m_picture = Image::FromPixels(static_cast<int>(width), static_cast<int>(height), std::move(rgba));
+    m_painted = paint;
+}
+
+void WebPagePainter::OnWanted(const std::string& url)
+{
+    if (m_pictureLoaders.count(url))
+        return;
+    if (m_pictureLoaders.size() >= kMaxPictures) {
+        if (!m_pictureCapLogged) {
+            m_pictureCapLogged = true;
+            const std::string line = "WebPagePainter : [" + m_url + "] the page names more than " +
+                                     std::to_string(kMaxPictures) + " pictures; the rest are not fetched";
+            PlatformLog::Write(line.c_str());
+        }
+        return;
+    }
+    WebPageLoader::Handlers handlers;
+    handlers.finished = [this, url](const WebPage& page) {
+        OnPictureFetched(url, page.status == 200 ? page.content : std::string());
+    };
+    handlers.failed = [this, url](int) { OnPictureFetched(url, std::string()); };
+    m_pictureLoaders[url] = WebPageLoader::Start(url, std::move(handlers));
+}
+
+void WebPagePainter::OnPictureFetched(const std::string& url, const std::string& bytes)
+{
+    m_pictureLoaders[url].reset();
+    m_fetched.emplace_back(url, bytes);
+    Pump();
+}
+
+void WebPagePainter::Fail(const std::string& why)
+{
+    m_failed = true;
+    m_awaited.reset();
+    const std::string ended = m_process ? m_process->Stop() : std::string();
+    m_process.reset();
+    const std::string reason = ended.empty() ? why : why + "; " + ended;
+    const std::string line = "WebPagePainter : [" + m_url + "] the page renderer was stopped: " + reason;
+    PlatformLog::Write(line.c_str());
+    if (m_handlers.failed)
+        m_handlers.failed();
 }
 
 } // namespace ui

@@ -1,61 +1,116 @@
 #pragma once
-// Paints a web view's page: parses it with litehtml (our default style sheet under the
-// page's own styles), lays it out at the view's width, and paints the visible part into
-// an RGBA picture at the screen scale. The page's images are fetched with the view's
-// cookies and painted once they arrive; `changed` runs then, as the picture is out of
-// date. Presses reach litehtml, which names a clicked link. Nothing runs scripts.
-// Contract: main thread.
+// Paints a web view's page through a page renderer process of its own (WebRendererProcess;
+// a new page starts a fresh one), without ever waiting on it: each call asks for what the
+// view needs and gives back what has arrived so far; a main-loop task reads the renderer's
+// replies each turn while one is awaited. The page's pictures are fetched here, with the
+// view's cookies, and handed to the renderer to decode. Every reply is read as outside
+// data; a renderer that sends what cannot be read, ends, or misses the deadline of a call
+// ("web_renderer_call_seconds", default 4, times the renderer's slowdown under a
+// sanitizer) is stopped and the painter fails for good, with
+// one log line naming why.
+// Contract: main thread. Handlers run inside a main-loop task of the painter; `failed` is
+// the last thing it does there.
 
 #include "port/ui/views/ViewTypes.h"
+#include "port/ui/web/WebRendererMessageReader.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
-
-namespace litehtml {
-class document;
-}
+#include <vector>
 
 namespace port {
 namespace ui {
 
 class Image;
-class WebImageCache;
-class WebPageContainer;
+class WebPageLoader;
+class WebRendererProcess;
 struct WebPage;
 
 class WebPagePainter {
   public:
-    explicit WebPagePainter(std::function<void()> changed);
+    struct Handlers {
+        // A layout or a picture arrived, or the page changed.
+        std::function<void()> changed;
+        // The clicked link's absolute address.
+        std::function<void(const std::string& url)> linkClicked;
+        // The renderer was stopped, or did not start (the painter wrote a line naming why).
+        std::function<void()> failed;
+    };
+    // At most this many pictures are fetched for a page.
+    static constexpr size_t kMaxPictures = 256;
+
+    explicit WebPagePainter(Handlers handlers);
     ~WebPagePainter();
     WebPagePainter(const WebPagePainter&) = delete;
     WebPagePainter& operator=(const WebPagePainter&) = delete;
 
+    // Once per painter: starts the renderer and hands it the page.
     void SetPage(const WebPage& page);
-    // Lays the page out for a viewport of that size (points) when it is not laid out for
-    // it yet; the document's size in points.
+    // Asks for a layout for the viewport (points); the document's size as last laid out.
     Size Layout(const Size& viewport);
-    // The viewport's picture, `offset` points into the document, `scale` pixels a point;
-    // null without a page.
+    // True once a layout has arrived.
+    bool IsLaidOut() const { return m_layoutArrived; }
+    // True while a reply of the renderer is awaited.
+    bool IsWorking() const { return m_awaited.has_value(); }
+    // Asks for the viewport's picture, `offset` points into the document, `scale` pixels a
+    // point; the newest picture that arrived (null before the first).
     std::shared_ptr<const Image> Paint(const Size& viewport, const Point& offset, double scale);
-    // A press and release at a point of the viewport; the clicked link's absolute address,
-    // or "".
-    std::string Click(const Point& point, const Point& offset);
-    // Changes whenever the picture would come out differently for the same viewport.
-    uint64_t Version() const { return m_version; }
+    // A press and release at a point of the viewport; a clicked link arrives later.
+    void Click(const Point& point, const Point& offset);
 
   private:
-    void OnImageArrived();
+    struct PaintRequest {
+        Size viewport;
+        Point offset;
+        double scale = 0;
+        uint64_t version = 0;
+        bool operator==(const PaintRequest& other) const;
+    };
+    struct Press {
+        Point point;
+        Point offset;
+    };
 
-    std::function<void()> m_changed;
-    std::unique_ptr<WebImageCache> m_images;
-    std::unique_ptr<WebPageContainer> m_container;
-    // Destroyed before the container, which frees its fonts.
-    std::shared_ptr<litehtml::document> m_document;
-    Size m_laidOut;
-    bool m_needsLayout = false;
+    void Send(const WebRendererMessage& message, WebRendererMessage::Kind reply);
+    // Sends the next request the view needs when none is awaited.
+    void Pump();
+    void PollLater();
+    void Poll();
+    void Handle(const WebRendererMessage& message);
+    void OnLaidOut(const WebRendererMessage& message);
+    void OnPainted(const WebRendererMessage& message);
+    void OnWanted(const std::string& url);
+    void OnPictureFetched(const std::string& url, const std::string& bytes);
+    void Fail(const std::string& why);
+
+    Handlers m_handlers;
+    std::shared_ptr<WebPagePainter*> m_alive;
+    std::unique_ptr<WebRendererProcess> m_process;
+    WebRendererMessageReader m_reader;
+    std::string m_url;
+    bool m_failed = false;
+    bool m_polling = false;
+    std::optional<WebRendererMessage::Kind> m_awaited;
+    double m_deadline = 0;
+    std::optional<Size> m_wantedLayout;
+    std::optional<Size> m_laidOut;
+    bool m_layoutStale = false;
+    bool m_layoutArrived = false;
     Size m_documentSize;
+    std::optional<PaintRequest> m_wantedPaint;
+    std::optional<PaintRequest> m_painting;
+    std::optional<PaintRequest> m_painted;
+    std::shared_ptr<const Image> m_picture;
+    std::deque<Press> m_clicks;
+    std::deque<std::pair<std::string, std::string>> m_fetched;
+    std::map<std::string, std::shared_ptr<WebPageLoader>> m_pictureLoaders;
+    bool m_pictureCapLogged = false;
+    // Changes whenever the picture would come out differently for the same viewport.
     uint64_t m_version = 0;
 };
 

@@ -37,12 +37,6 @@ uint64_t NextSurfaceId()
 
 } // namespace
 
-bool WebView::Painted::operator==(const Painted& other) const
-{
-    return version == other.version && width == other.width && height == other.height && scale == other.scale &&
-           offset.x == other.offset.x && offset.y == other.offset.y;
-}
-
 WebView::WebView(const Rect& frame)
     : View(frame), m_navigator(std::make_unique<WebNavigator>(*this)), m_scripts(std::make_unique<WebScriptAnswers>()),
       m_scrollView(std::make_shared<ScrollView>(Rect::Make(0, 0, frame.width, frame.height))),
@@ -129,22 +123,99 @@ std::vector<WebView*> WebView::All()
     return LiveViews();
 }
 
+void WebView::PreparePage(const WebPage& page, std::function<void(bool shown)> ready)
+{
+    DropPreparedPage();
+    if (DialogLayer::CurrentBackend() != DialogLayer::Backend::Window) {
+        ready(true);
+        return;
+    }
+    m_ready = std::move(ready);
+    m_preparing = MakePainter();
+    m_preparingNumber = m_painterCount;
+    m_preparing->SetPage(page);
+    m_preparing->Layout({Frame().width, Frame().height});
+}
+
+void WebView::DropPreparedPage()
+{
+    m_preparing.reset();
+    m_ready = nullptr;
+}
+
+std::unique_ptr<WebPagePainter> WebView::MakePainter()
+{
+    // Painters are told apart by number: a report may come after its painter is gone.
+    const uint64_t made = ++m_painterCount;
+    WebPagePainter::Handlers handlers;
+    handlers.changed = [this, made] { OnPainterChanged(made); };
+    handlers.failed = [this, made] { Later([made](WebView& view) { view.OnPainterFailed(made); }); };
+    handlers.linkClicked = [this](const std::string& url) {
+        // Replies arrive outside the main-loop turn's callbacks; the navigation waits for one.
+        Later([url](WebView& view) { view.FollowLink(url); });
+    };
+    return std::make_unique<WebPagePainter>(std::move(handlers));
+}
+
+void WebView::Later(std::function<void(WebView&)> task)
+{
+    std::weak_ptr<View> weak = weak_from_this();
+    MainThreadQueue::Post([weak, task] {
+        if (std::shared_ptr<View> view = weak.lock())
+            task(static_cast<WebView&>(*view));
+    });
+}
+
+void WebView::OnPainterChanged(uint64_t painter)
+{
+    View::Changed();
+    if (m_preparing && painter == m_preparingNumber && m_preparing->IsLaidOut())
+        Later([painter](WebView& view) { view.ShowPrepared(painter); });
+}
+
+void WebView::ShowPrepared(uint64_t painter)
+{
+    if (!m_preparing || painter != m_preparingNumber)
+        return;
+    m_painter = std::move(m_preparing);
+    m_picture.reset();
+    m_scrollView->SetContentOffset(Point());
+    std::function<void(bool)> ready = std::move(m_ready);
+    m_ready = nullptr;
+    ready(true);
+    m_paintedPage = m_navigator->PageNumber();
+}
+
+void WebView::OnPainterFailed(uint64_t painter)
+{
+    if (!m_preparing || painter != m_preparingNumber)
+        return;
+    std::function<void(bool)> ready = std::move(m_ready);
+    DropPreparedPage();
+    if (ready)
+        ready(false);
+}
+
 void WebView::WillDraw()
 {
     m_scrollView->SetFrame(Rect::Make(0, 0, Frame().width, Frame().height));
-    const WebPage* page = m_navigator->Page();
-    if (!page || DialogLayer::CurrentBackend() != DialogLayer::Backend::Window) {
+    if (DialogLayer::CurrentBackend() != DialogLayer::Backend::Window) {
         m_picture.reset();
         return;
     }
-    if (!m_painter)
-        m_painter = std::make_unique<WebPagePainter>([] { View::Changed(); });
-    if (m_paintedPage != m_navigator->PageNumber()) {
+    if (m_preparing)
+        m_preparing->Layout({Frame().width, Frame().height});
+    const WebPage* page = m_navigator->Page();
+    if (page && !m_preparing && m_paintedPage != m_navigator->PageNumber()) {
+        // A page shown while the view painted nothing (the recorded backend).
+        m_painter = MakePainter();
         m_painter->SetPage(*page);
         m_paintedPage = m_navigator->PageNumber();
+        m_picture.reset();
         m_scrollView->SetContentOffset(Point());
     }
-    Repaint();
+    if (m_painter)
+        Repaint();
 }
 
 void WebView::Repaint()
@@ -159,16 +230,7 @@ void WebView::Repaint()
                        std::clamp(offset.y, 0.0, std::max(0.0, content.height - viewport.height))};
     if (inside.x != offset.x || inside.y != offset.y)
         m_scrollView->SetContentOffset(inside);
-    Painted now;
-    now.version = m_painter->Version();
-    now.width = viewport.width;
-    now.height = viewport.height;
-    now.scale = Screen::Scale();
-    now.offset = inside;
-    if (m_picture && now == m_painted)
-        return;
-    m_picture = m_painter->Paint(viewport, inside, now.scale);
-    m_painted = now;
+    m_picture = m_painter->Paint(viewport, inside, Screen::Scale());
 }
 
 void WebView::AppendDrawing(DrawList& list, const DrawContext& context) const
@@ -205,18 +267,8 @@ void WebView::TouchesCancelled(const Point&)
 
 void WebView::ClickAt(const Point& point)
 {
-    if (!m_painter || !m_picture)
-        return;
-    const std::string url = m_painter->Click(point, m_scrollView->ContentOffset());
-    View::Changed();
-    if (url.empty())
-        return;
-    // Pointer events arrive outside the main-loop turn's tasks; the navigation waits for one.
-    std::weak_ptr<View> weak = weak_from_this();
-    MainThreadQueue::Post([weak, url] {
-        if (std::shared_ptr<View> view = weak.lock())
-            static_cast<WebView&>(*view).FollowLink(url);
-    });
+    if (m_painter && m_picture)
+        m_painter->Click(point, m_scrollView->ContentOffset());
 }
 
 } // namespace ui

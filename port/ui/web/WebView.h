@@ -2,11 +2,13 @@
 // The web view of the view layer. It loads pages (GET) through port/net with the shared
 // cookie store and offers every navigation to its delegate first (WebNavigator: decisions,
 // history, callbacks that never re-enter); scripts are answered from a table, since no
-// script engine runs (WebScriptAnswers). In the window backend the page shown is laid out
-// and painted with litehtml at the view's width and the screen scale, drawn in the view's
-// frame under its subviews (a close button added to it stays on top); a click on a link
-// becomes a link navigation on the next main-loop turn, and the mouse wheel scrolls its
-// scroll view, which holds no subviews. In the recorded backend nothing is painted.
+// script engine runs (WebScriptAnswers). In the window backend a fetched page is handed to
+// a page renderer process of its own (WebPagePainter), and the load finishes once the page
+// is laid out at the view's width, or fails when the renderer could not show it; the page
+// shown is painted at the screen scale, drawn in the view's frame under its subviews (a
+// close button added to it stays on top); a click on a link becomes a link navigation on
+// a later main-loop turn, and the mouse wheel scrolls its scroll view, which holds no
+// subviews. In the recorded backend nothing is painted and a fetched page shows at once.
 // Page script alerts go to one hook shared by every web view. Live web views can be
 // listed, in creation order, for test drivers.
 // Contract: main thread.
@@ -28,6 +30,7 @@ class WebNavigator;
 class WebPagePainter;
 class WebScriptAnswers;
 class WebViewDelegate;
+struct WebPage;
 
 class WebView : public View {
   public:
@@ -72,6 +75,13 @@ class WebView : public View {
 
     static std::vector<WebView*> All();
 
+    // Hands a fetched page to a renderer of its own; `ready` runs on a later main-loop turn,
+    // with true once the page is laid out, or false when it could not be shown (in the
+    // recorded backend: at once, with true). A new page, or Drop, forgets the one prepared
+    // before.
+    void PreparePage(const WebPage& page, std::function<void(bool shown)> ready);
+    void DropPreparedPage();
+
     void WillDraw() override;
     void AppendDrawing(DrawList& list, const DrawContext& context) const override;
     bool ClipsToBounds() const override { return true; }
@@ -81,14 +91,13 @@ class WebView : public View {
     void TouchesCancelled(const Point& point) override;
 
   private:
-    // What the picture shows.
-    struct Painted {
-        uint64_t version = 0;
-        double width = 0, height = 0, scale = 0;
-        Point offset;
-        bool operator==(const Painted& other) const;
-    };
-
+    std::unique_ptr<WebPagePainter> MakePainter();
+    void OnPainterChanged(uint64_t painter);
+    void OnPainterFailed(uint64_t painter);
+    // The prepared page, laid out, becomes the page shown, and its load finishes.
+    void ShowPrepared(uint64_t painter);
+    // Runs `task` on a later main-loop turn while this view lives.
+    void Later(std::function<void(WebView&)> task);
     void Repaint();
     void ClickAt(const Point& point);
 
@@ -97,11 +106,15 @@ class WebView : public View {
     std::unique_ptr<WebScriptAnswers> m_scripts;
     std::shared_ptr<ScrollView> m_scrollView;
     bool m_scalesPageToFit = false;
-    // Window backend only.
+    // Window backend only: the page shown and the page being prepared.
     std::unique_ptr<WebPagePainter> m_painter;
+    std::unique_ptr<WebPagePainter> m_preparing;
+    std::function<void(bool shown)> m_ready;
+    uint64_t m_painterCount = 0;
+    uint64_t m_preparingNumber = 0;
+    // The navigator's page the painter shows.
     uint64_t m_paintedPage = 0;
     std::shared_ptr<const Image> m_picture;
-    Painted m_painted;
     uint64_t m_surfaceId;
     bool m_pressed = false;
 };

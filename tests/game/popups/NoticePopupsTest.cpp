@@ -4,6 +4,7 @@
 
 #include "engine/graphics/StringManager.h"
 #include "engine/platform/input/VtTouch.h"
+#include "engine/platform/widgets/VtWebView.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -21,11 +22,18 @@
 #include "game/popups/rewards/PopupOpenHardMode.h"
 #include "game/popups/rewards/PopupSceneResultReward.h"
 #include "game/popups/web/PopupWebView.h"
+#include "port/app/MainThreadQueue.h"
 #include "port/app/TouchPoint.h"
+#include "port/core/Settings.h"
+#include "port/ui/DialogLayer.h"
+#include "port/ui/views/Window.h"
 #include "tests/game/popups/PopupTestValues.h"
+#include "tests/support/app/RegressionInputs.h"
+#include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/app/testbeds/PopupTestEnvironment.h"
+#include "tests/support/net/FakeServer.h"
 #include "tests/support/render/InkRow.h"
 #include "tests/support/sprites/PetSpriteFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
@@ -37,9 +45,12 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -372,6 +383,85 @@ TEST_F(WebViewPopup, ASecondPageReplacesTheFirstAndClosingRemovesIt)
 
     PopupManager::GetInstance()->ClosePopup(handle);
     ASSERT_TRUE(testsupport::WebScript::Pump([&] { return web.WebViews().empty(); }));
+}
+
+// The web view's events, in order.
+class RecordingWebViewListener : public VtWebViewListener {
+  public:
+    void OnEvent(VtWebViewEvent event, int, void*) override { events.push_back(event); }
+
+    std::vector<VtWebViewEvent> events;
+};
+
+// The page renderers this program runs now: the children of the main thread, which starts
+// them.
+std::string Renderers()
+{
+    std::ifstream children("/proc/self/task/" + std::to_string(gettid()) + "/children");
+    std::string pids;
+    std::getline(children, pids);
+    return pids;
+}
+
+// A page that keeps its renderer busy for good (a style rule that tries every way of
+// matching 255 nested divs), opened in the popup while the views over the game are drawn:
+// frames go on while the renderer works, and the load fails through the web view's failure
+// event with one line once the renderer passes its CPU-time limit (a second here). A popup
+// closed while its page's renderer works leaves no renderer behind, at once.
+TEST_F(WebViewPopup, APageItsRendererCannotFinishFailsWhileFramesGoOnAndClosesAtOnce)
+{
+    port::DialogLayer::SetBackend(port::DialogLayer::Backend::Window);
+    port::Settings::Set("web_renderer_cpu_seconds", "1");
+    testsupport::FakeServer server;
+    server.ServeFile("/selector.html", testsupport::RegressionInputs::Bytes("web-page-selector-descendants.html"));
+    const std::string url = server.BaseUrl() + "/selector.html";
+    // A frame as the main loop draws it: tasks, the game, the views over it.
+    auto frame = [this] {
+        port::MainThreadQueue::RunPending();
+        env.Frame();
+        env.Draw();
+        port::ui::Window::EndTurn();
+        port::DialogLayer::DrawOverlays();
+    };
+
+    testsupport::LogCapture log;
+    PopupHandle handle = -1;
+    auto* page = Open<PopupWebView>(kPopupWebView, 0, "", &handle);
+    ASSERT_NE(nullptr, page);
+    page->OpenUrl(url.c_str());
+    RecordingWebViewListener listener;
+    page->GetWebView()->Listener_Set(&listener);
+    int framesWhileRendering = 0;
+    double longestFrame = 0;
+    ASSERT_TRUE(testsupport::WebScript::Pump([&] {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        longestFrame =
+            std::max(longestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        framesWhileRendering += Renderers().empty() ? 0 : 1;
+        return !listener.events.empty();
+    }));
+    RecordProperty("longest_frame_ms", std::to_string(static_cast<int>(longestFrame * 1000)));
+    EXPECT_GE(framesWhileRendering, 2);
+    EXPECT_EQ(std::vector<VtWebViewEvent>{VtWebViewEvent_DidFailLoad}, listener.events);
+    EXPECT_EQ("", Renderers());
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_EQ(1u, log.Count("WebPagePainter : [" + url + "] the page renderer was stopped: "));
+    PopupManager::GetInstance()->ClosePopup(handle);
+    frame();
+
+    page = Open<PopupWebView>(kPopupWebView, 0, "", &handle);
+    ASSERT_NE(nullptr, page);
+    page->OpenUrl(url.c_str());
+    ASSERT_TRUE(testsupport::WebScript::Pump([&] {
+        frame();
+        return !Renderers().empty();
+    }));
+    PopupManager::GetInstance()->ClosePopup(handle);
+    frame();
+    EXPECT_EQ("", Renderers());
+    EXPECT_TRUE(testsupport::WebScript().WebViews().empty());
+    port::DialogLayer::SetBackend(port::DialogLayer::Backend::Recorded);
 }
 
 // ---------------------------------------------------------------------------------------

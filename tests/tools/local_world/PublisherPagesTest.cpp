@@ -4,8 +4,7 @@
 #include "port/graphics/PngReader.h"
 #include "port/ui/web/WebImageCache.h"
 #include "port/ui/web/WebPage.h"
-#include "port/ui/web/WebPageBudget.h"
-#include "port/ui/web/WebPagePainter.h"
+#include "tests/support/app/standins/WebPageRun.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/tools/local_world/LocalWorld.h"
 #include "tools/local_world/publisher/PopupService.h"
@@ -136,17 +135,12 @@ TEST_F(PublisherPagesWorld, EveryPageImageAndLinkIsServed)
     }
 }
 
-// The web views' budgets leave every page as it is served and decode all its pictures.
-TEST_F(PublisherPagesWorld, EveryPageAndItsPicturesAreWithinTheWebViewsBudgets)
+// The web views' picture budget decodes all the world's pictures.
+TEST_F(PublisherPagesWorld, EveryPictureIsWithinTheWebViewsBudget)
 {
     std::map<std::string, std::string> pages;
     std::set<std::string> images;
     ASSERT_NO_FATAL_FAILURE(Crawl(&pages, &images));
-    for (const auto& [address, body] : pages) {
-        const port::ui::WebPageBudget::Result bounded = port::ui::WebPageBudget::Apply(body);
-        EXPECT_EQ(port::ui::WebPageBudget::kCutNothing, bounded.cut) << address;
-        EXPECT_EQ(body, bounded.page) << address;
-    }
     int64_t pixels = 0;
     for (const std::string& address : images) {
         httplib::Result image = Get(OwnPath(address));
@@ -168,13 +162,9 @@ TEST_F(PublisherPagesWorld, EveryPageFitsTheWebPagePopupsFrame)
     ASSERT_NO_FATAL_FAILURE(Crawl(&pages, &images));
     const port::ui::Size frame{std::round(729.0 * 568 / 800), std::round(317.0 * 320 / 450)};
     for (const auto& [address, body] : pages) {
-        port::ui::WebPagePainter painter(nullptr);
-        port::ui::WebPage page;
-        page.url = address;
-        page.status = 200;
-        page.content = body;
-        painter.SetPage(page);
-        EXPECT_LE(painter.Layout(frame).height, frame.height) << address;
+        testsupport::WebPageRun run(address, body);
+        EXPECT_LE(run.LayOut(frame).height, frame.height) << address;
+        EXPECT_FALSE(run.Failed()) << address;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "port/core/Clock.h"
 #include "port/core/Settings.h"
 #include "port/crypto/Sha256.h"
-#include "port/ui/web/WebPageBudget.h"
 #include "sdk/account/CVSign.h"
 #include "sdk/core/MobilePlatform.h"
 #include "sdk/core/net/CVResult.h"
@@ -196,9 +195,6 @@ TEST_F(PublisherSignIn, PasswordSignInOpensASessionAndTiesTheDevice)
     httplib::Result complete = Get(Path(AccountService::kLoginCompletePath));
     ASSERT_TRUE(complete);
     EXPECT_EQ(200, complete->status);
-    // Both pages pass the web view's page budget as they are.
-    for (const httplib::Result* served : {&page, &complete})
-        EXPECT_EQ(port::ui::WebPageBudget::kCutNothing, port::ui::WebPageBudget::Apply((*served)->body).cut);
 
     const Json::Value user = DeviceUser(kSignInDevice);
     EXPECT_EQ(m_userNumber, PublisherCipher::DecipherHex(user["encryptedCn"].asString(), kKeyHex, kIvHex));

@@ -1,12 +1,12 @@
 #include "port/core/Settings.h"
 #include "port/ui/web/WebImageCache.h"
 #include "port/ui/web/WebPage.h"
-#include "port/ui/web/WebPageBudget.h"
 #include "port/ui/web/WebPagePainter.h"
 #include "port/ui/web/WebView.h"
 #include "tests/port/ui/web/WebViewFixture.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/app/standins/WebPageRun.h"
 #include "tests/support/net/WebPages.h"
 #include "tests/support/render/PngFixture.h"
 
@@ -26,41 +26,45 @@ using testsupport::WebPages;
 
 // Pages that once made litehtml's table grid grow without bound (or its placement of row
 // spans run for minutes), handed the painter a border width at the end of the int range, or
-// froze the game (tables nested in cells, divs nested 10,000 deep, 4 MB of line breaks): laid
-// out and painted at two scales, with one line for the page, naming what was held or cut.
-TEST(WebPagePainter, HostilePagesLayOutAndPaintWithOneLine)
+// froze the game (tables nested in cells, divs nested 10,000 deep, 4 MB of line breaks, a
+// style rule that tries every way to match 255 nested divs, a word 100,000 letters wide),
+// each in a renderer of its own, all at once: each is either laid out and painted at two
+// scales or fails, within the renderer's limits (a CPU-time limit of a second here), with
+// one line naming what was held or, for the page, why its renderer was stopped.
+TEST(WebPagePainter, HostilePagesPaintOrFailWithOneLine)
 {
-    using port::ui::WebPageBudget;
-    const std::string held = "WebPageContainer : the page reaches past the layout limits; it is held to them";
-    const std::string cut = "WebPagePainter : [http://pages.test/page.html] the page passes its budget; cut: ";
-    const std::pair<const char*, std::string> cases[] = {
-        {"web-page-colspan-huge.html", held},
-        {"web-page-colspan-product.html", held},
-        {"web-page-rowspan-scan.html", held},
-        {"web-page-border-int-max.html", held},
-        {"web-page-tables-nested-16.html", cut + WebPageBudget::Describe(WebPageBudget::kCutTables)},
-        {"web-page-tables-nested-20.html", cut + WebPageBudget::Describe(WebPageBudget::kCutTables)},
-        {"web-page-divs-nested-10k.html", cut + WebPageBudget::Describe(WebPageBudget::kCutDeep)},
-        {"web-page-flat-4mb.html.gz", cut + WebPageBudget::Describe(WebPageBudget::kCutElements)},
+    port::Settings::Set("web_renderer_cpu_seconds", "1");
+    const std::pair<const char*, bool> cases[] = {
+        {"web-page-colspan-huge.html", false},     {"web-page-colspan-product.html", false},
+        {"web-page-rowspan-scan.html", false},     {"web-page-border-int-max.html", true},
+        {"web-page-wide-word.html.gz", true},      {"web-page-tables-nested-16.html", false},
+        {"web-page-tables-nested-20.html", false}, {"web-page-divs-nested-10k.html", false},
+        {"web-page-flat-4mb.html.gz", false},      {"web-page-selector-descendants.html", false},
     };
-    for (const auto& [name, line] : cases) {
-        SCOPED_TRACE(name);
-        testsupport::LogCapture log;
-        port::ui::WebPagePainter painter(nullptr);
-        port::ui::WebPage page;
+    testsupport::LogCapture log;
+    const port::ui::Size viewport{320, 200};
+    std::vector<std::unique_ptr<testsupport::WebPageRun>> runs;
+    for (const auto& [name, shown] : cases) {
         // What follows "?" stays out of the log.
-        page.url = "http://pages.test/page.html?session=1";
-        page.status = 200;
-        page.content = testsupport::RegressionInputs::Bytes(name);
-        painter.SetPage(page);
-        const port::ui::Size viewport{320, 200};
-        const port::ui::Size content = painter.Layout(viewport);
-        EXPECT_LE(content.width, 1.0e7);
-        for (double scale : {1.0, 2.0})
-            EXPECT_TRUE(painter.Paint(viewport, {0, 0}, scale));
-        EXPECT_EQ(1u, log.Count());
-        EXPECT_EQ(1u, log.Count(line));
+        runs.push_back(std::make_unique<testsupport::WebPageRun>(
+            "http://pages.test/" + std::string(name) + "?session=1", testsupport::RegressionInputs::Bytes(name)));
+        runs.back()->Painter().Layout(viewport);
     }
+    size_t shownPages = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const auto& [name, shown] = cases[i];
+        SCOPED_TRACE(name);
+        EXPECT_LE(runs[i]->LayOut(viewport).width, 1.0e8);
+        for (double scale : {1.0, 2.0})
+            EXPECT_EQ(shown, runs[i]->Paint(viewport, {0, 0}, scale) != nullptr);
+        EXPECT_EQ(!shown, runs[i]->Failed());
+        const std::string stopped =
+            "WebPagePainter : [http://pages.test/" + std::string(name) + "] the page renderer was stopped: ";
+        EXPECT_EQ(shown ? 0u : 1u, log.Count(stopped));
+        shownPages += shown ? 1 : 0;
+    }
+    EXPECT_EQ(shownPages, log.Count("WebPageContainer : the page reaches past the layout limits; it is held to them"));
+    EXPECT_EQ(runs.size(), log.Count());
 }
 
 class WebPageLimits : public testsupport::WebViewFixture {};
@@ -103,28 +107,24 @@ TEST_F(WebPageLimits, APageOverTheSizeLimitFailsWithItsCode)
     EXPECT_EQ("finish " + Url("/fits-in-parts"), delegate.calls.back());
 }
 
-// A one-pixel green image served at /tiles/a.png, and a painter of pages from /tiles/
-// that has it.
+// A one-pixel green image served at /tiles/a.png, and a page from /tiles/ that shows it.
 class TiledPage {
   public:
-    TiledPage(testsupport::FakePublisher& publisher, const std::string& html) : m_painter([this] { m_arrived = true; })
+    TiledPage(testsupport::FakePublisher& publisher, const std::string& html)
     {
         const uint8_t green[4] = {0, 200, 0, 255};
         WebPages::Serve(publisher, "/tiles/a.png",
                         testsupport::PngFixture::Encode(1, 1, testsupport::PngFixture::kRgba,
                                                         testsupport::PngFixture::MarkedRgba(1, 1, green, 0, 0, green)));
-        port::ui::WebPage page;
-        page.url = testsupport::FakePublisher::HttpUrl("/tiles/page.html");
-        page.status = 200;
-        page.content = html;
-        m_painter.SetPage(page);
+        m_run =
+            std::make_unique<testsupport::WebPageRun>(testsupport::FakePublisher::HttpUrl("/tiles/page.html"), html);
     }
 
+    // Until the image is painted at the top of the view.
     bool LaidOutWithItsImage(testsupport::WebScript& web, const port::ui::Size& viewport)
     {
-        m_painter.Layout(viewport);
-        const bool arrived = web.Pump([this] { return m_arrived; });
-        m_content = m_painter.Layout(viewport);
+        const bool arrived = web.Pump([&] { return !GreenPixels(viewport, {0, 0}, 1.0).empty(); });
+        m_content = m_run->LayOut(viewport);
         return arrived;
     }
 
@@ -134,7 +134,7 @@ class TiledPage {
     std::vector<std::pair<int, int>> GreenPixels(const port::ui::Size& viewport, const port::ui::Point& offset,
                                                  double scale)
     {
-        std::shared_ptr<const port::ui::Image> picture = m_painter.Paint(viewport, offset, scale);
+        std::shared_ptr<const port::ui::Image> picture = m_run->Paint(viewport, offset, scale);
         std::vector<std::pair<int, int>> found;
         if (!picture)
             return found;
@@ -147,8 +147,7 @@ class TiledPage {
     }
 
   private:
-    bool m_arrived = false;
-    port::ui::WebPagePainter m_painter;
+    std::unique_ptr<testsupport::WebPageRun> m_run;
     port::ui::Size m_content;
 };
 
@@ -164,51 +163,50 @@ TEST_F(WebPageLimits, ARepeatedBackgroundIsDrawnOnlyWhereItShows)
         EXPECT_GT(page.GreenPixels(viewport, offset, 2.0).size(), 640u * 400u / 2) << "most of the view";
 }
 
-// A page's pictures share one budget. Two of 4096 x 2048 fill it; a page that names a third
-// has it refused, with one line; the next page lets the earlier pictures go to make room,
-// and the complete 16384-pixel square (1 GiB decoded) is refused from its header.
+// A page's pictures share one budget in its renderer. Two of 4096 x 2048 fill it; a page
+// that names a third has the one that arrives last refused, with one line; the next page has
+// a renderer of its own, and there the complete 16384-pixel square (1 GiB decoded) is refused
+// from its header.
 TEST_F(WebPageLimits, APagesPicturesShareOneBudget)
 {
     const std::string wide = testsupport::PngFixture::Encode(4096, 2048, testsupport::PngFixture::kGrey,
                                                              std::vector<uint8_t>(size_t{4096} * 2048, 128));
-    // The third picture is asked for twice: a refused picture is asked again on a later page.
-    for (const char* path : {"/pictures/a.png", "/pictures/b.png", "/pictures/c.png", "/pictures/c.png"})
-        WebPages::Serve(m_publisher, path, wide);
+    // Each page's renderer asks for its pictures afresh.
+    for (const char* path : {"/pictures/a.png", "/pictures/b.png", "/pictures/c.png"})
+        for (int page = 0; page < 2; ++page)
+            WebPages::Serve(m_publisher, path, wide);
     WebPages::Serve(m_publisher, "/pictures/huge.png",
                     testsupport::RegressionInputs::Bytes("png-16384-square-complete.png.gz"));
-    int arrived = 0;
-    port::ui::WebPagePainter painter([&arrived] { ++arrived; });
     testsupport::LogCapture log;
-    // Lays out a page naming the pictures, each shown 10 points square, until `done`; the
-    // grey points of its picture.
-    auto show = [&](const std::vector<std::string>& names, const std::function<bool()>& done) {
-        port::ui::WebPage page;
-        page.url = testsupport::FakePublisher::HttpUrl("/pictures/page.html");
-        page.status = 200;
-        page.content = "<body style=\"margin:0\">";
+    // A page naming the pictures, each shown 10 points square, painted once `lines` lines
+    // were written; the grey points of its picture.
+    auto show = [&](const std::vector<std::string>& names, size_t lines, size_t grey) {
+        std::string html = "<body style=\"margin:0\">";
         for (const std::string& name : names)
-            page.content += "<img src=\"" + name + "\" width=\"10\" height=\"10\">";
-        painter.SetPage(page);
-        const port::ui::Size viewport{200, 20};
-        painter.Layout(viewport);
-        EXPECT_TRUE(m_web.Pump(done));
-        std::shared_ptr<const port::ui::Image> picture = painter.Paint(viewport, {0, 0}, 1.0);
-        size_t grey = 0;
-        for (size_t at = 0; picture && at < picture->Pixels().size(); at += 4)
-            grey += picture->Pixels()[at] == 128 && picture->Pixels()[at + 3] == 255 ? 1 : 0;
-        return grey;
+            html += "<img src=\"" + name + "\" width=\"10\" height=\"10\">";
+        testsupport::WebPageRun run(testsupport::FakePublisher::HttpUrl("/pictures/page.html"), html);
+        size_t painted = 0;
+        EXPECT_TRUE(m_web.Pump([&] {
+            std::shared_ptr<const port::ui::Image> picture = run.Paint({200, 20}, {0, 0}, 1.0);
+            painted = 0;
+            for (size_t at = 0; picture && at < picture->Pixels().size(); at += 4)
+                painted += picture->Pixels()[at] == 128 && picture->Pixels()[at + 3] == 255 ? 1 : 0;
+            return painted == grey && log.Count() == lines;
+        }));
+        return painted;
     };
     const std::string refused = "] the page's pictures pass their budget of " +
                                 std::to_string(port::ui::WebImageCache::kMaxPixels) +
                                 " pixels; pictures past it are not decoded";
 
-    EXPECT_EQ(2u * 100, show({"a.png", "b.png"}, [&] { return arrived == 2; }));
+    EXPECT_EQ(2u * 100, show({"a.png", "b.png"}, 0, 2 * 100));
     EXPECT_EQ(0u, log.Count());
 
-    EXPECT_EQ(2u * 100, show({"a.png", "b.png", "c.png"}, [&] { return log.Count() == 1; }));
-    EXPECT_EQ(1u, log.Count("WebImageCache : [" + testsupport::FakePublisher::HttpUrl("/pictures/c.png") + refused));
+    EXPECT_EQ(2u * 100, show({"a.png", "b.png", "c.png"}, 1, 2 * 100));
+    EXPECT_EQ(1u, log.Count("WebImageCache : [" + testsupport::FakePublisher::HttpUrl("/pictures/")));
+    EXPECT_EQ(1u, log.Count(refused));
 
-    EXPECT_EQ(100u, show({"c.png", "huge.png"}, [&] { return arrived == 3 && log.Count() == 2; }));
+    EXPECT_EQ(100u, show({"c.png", "huge.png"}, 2, 100));
     EXPECT_EQ(1u, log.Count("WebImageCache : [" + testsupport::FakePublisher::HttpUrl("/pictures/huge.png") + refused));
     EXPECT_EQ(2u, log.Count());
 }

@@ -59,7 +59,17 @@ class WebViewDrawing : public testsupport::WebViewFixture {
         return view;
     }
 
+    // Frames until the page's renderer has nothing more to paint for the view (its replies
+    // come on later main-loop turns); the last one is read back.
     void DrawFrame()
+    {
+        EXPECT_TRUE(m_web.Pump([this] {
+            DrawOneFrame();
+            return !port::MainThreadQueue::HasPending();
+        }));
+    }
+
+    void DrawOneFrame()
     {
         port::MainThreadQueue::RunPending();
         port::ui::Window::EndTurn();
