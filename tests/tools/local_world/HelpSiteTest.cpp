@@ -5,7 +5,7 @@
 
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "port/core/Settings.h"
-#include "port/ui/web/WebPageBudget.h"
+#include "tests/support/app/standins/WebPageRun.h"
 #include "tests/tools/local_world/LocalWorld.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +33,9 @@ TEST_F(LocalWorld, ServesEveryHelpPageTheOptionsScreenOpens)
         ASSERT_EQ(200, reply->status);
         EXPECT_EQ(0u, reply->get_header_value("Content-Type").rfind("text/html", 0));
         EXPECT_NE(std::string::npos, reply->body.find(std::string("<h2>") + titles[page] + "</h2>"));
-        const port::ui::WebPageBudget::Result bounded = port::ui::WebPageBudget::Apply(reply->body);
-        EXPECT_EQ(port::ui::WebPageBudget::kCutNothing, bounded.cut);
+        testsupport::WebPageRun run(address, reply->body);
+        EXPECT_GT(run.LayOut({568, 320}).height, 0);
+        EXPECT_FALSE(run.Failed());
     }
 }
 
@@ -42,7 +43,7 @@ TEST_F(LocalWorld, AnswersOtherHelpPathsNotFound)
 {
     ASSERT_NE(nullptr, m_world) << m_error;
     const std::string root = localworld::HelpSite::kRoot;
-    for (const std::string path : {root + "/", root + "/policy/", root + "/main.asp/x", root + "/../main.asp"}) {
+    for (const std::string& path : {root + "/", root + "/policy/", root + "/main.asp/x", root + "/../main.asp"}) {
         httplib::Result reply = Get(path);
         ASSERT_TRUE(reply) << path;
         EXPECT_EQ(404, reply->status) << path;
