@@ -7,7 +7,8 @@
 // starts the same but has cleared every stage of the sample tables in three-star time and
 // has opened a co-op attack, at full health, on each co-op stage of the tables for its
 // friends to join. The hub's friend sync drops it from the player's list on the first
-// visit, as no network friend of the player has its e-mail.
+// visit, as no network friend of the player has its e-mail. Once the sample friend is
+// there, every new player's post box starts with a soul present from it.
 // Logging in with the sample friend's e-mail before it exists makes it, alone.
 
 #include "tools/local_world/store/WorldRecords.h"
