@@ -114,7 +114,6 @@
 #include "tools/local_world/publisher/PopupService.h"
 #include "tools/local_world/publisher/PublisherAddresses.h"
 #include "tools/local_world/publisher/PublisherPages.h"
-#include "tools/local_world/scripts/social/PostBoxScripts.h"
 #include "tools/local_world/store/LoginSessions.h"
 #include "tools/local_world/store/SampleAccounts.h"
 #include "tools/local_world/store/SoulClock.h"
@@ -542,13 +541,6 @@ int64_t StoredPostCount(const MainRoadApp& road)
     return count;
 }
 
-void PutSoulPresent(const MainRoadApp& road)
-{
-    InTheWorld(road, [](localworld::WorldStore& store) {
-        store.AddPost(kOnlyAccount, {0, 0, localworld::PostBoxScripts::kSoulPresent, ""});
-    });
-}
-
 // Asks the lobby's screen for another layer, as its buttons do: the lobby fades over to it
 // on the frame thread, which makes its pictures.
 void SwitchLayer(MainRoadApp& road, int layer)
@@ -571,11 +563,10 @@ void ShowThePetCollection(MainRoadApp& road)
     EXPECT_EQ(0, PetScreen()->GetOwnedCount());
 }
 
-// The post box lists the present waiting in the world, and receiving every post empties
-// the world's post box.
+// The post box lists the soul present the sample friend sent the new account, and receiving
+// every post empties the world's post box.
 void ReceiveThePosts(MainRoadApp& road)
 {
-    ASSERT_NO_FATAL_FAILURE(PutSoulPresent(road));
     PopupManager* popups = PopupManager::GetInstance();
     const int handle = popups->OpenPopup(kPopupSocial, kSocialHubParam, "");
     PopupSocial* hub = popups->FindPopupAs<PopupSocial>(handle, kPopupSocial);
@@ -583,6 +574,8 @@ void ReceiveThePosts(MainRoadApp& road)
     hub->SetMode(PopupSocial::kPosts);
     ASSERT_TRUE(road.RunUntil([hub] { return hub->IsPostListLoaded() && hub->GetRows().size() == 2; }, kSceneFrames))
         << "the receive-all row and the present";
+    EXPECT_EQ(localworld::PostRecord::kSoulPresent, hub->GetRows()[1]->postType);
+    EXPECT_STREQ(localworld::SampleAccounts::kFriendNickname, hub->GetRows()[1]->postMessage);
     road.Refreshes(kSettleRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "07-posts.png"));
     hub->RaiseAction(PopupSocial::kReceiveAllPosts, nullptr);
@@ -2223,7 +2216,7 @@ size_t StoredSoulPresents(const MainRoadApp& road, int seq)
     size_t presents = 0;
     InTheWorld(road, [&](localworld::WorldStore& store) {
         for (const localworld::PostRecord& post : store.Posts(seq))
-            presents += post.type == localworld::PostBoxScripts::kSoulPresent;
+            presents += post.type == localworld::PostRecord::kSoulPresent;
     });
     return presents;
 }

@@ -242,7 +242,11 @@ TEST_F(LobbyHome, BadgeCountsOfEquipmentMissionsPostsAndAchievements)
     // The count badge (symbol 11) at the badge point: corner 3 (0, 0) of the equipment entry.
     const VtRect equipment = ExpectedRect(Home::kEquipment);
     const double badgeX = equipment.x + 0.1 * equipment.width, badgeY = equipment.y + 0.1 * equipment.height;
-    EXPECT_TRUE(SameColour(LobbySpriteFixtures::SymbolColor(11), env.PixelAt(badgeX + 20, badgeY + 20)));
+    // Its lower right, clear of the count drawn above its left.
+    constexpr int kInset = 4;
+    EXPECT_TRUE(SameColour(LobbySpriteFixtures::SymbolColor(11),
+                           env.PixelAt(badgeX + LobbySpriteFixtures::SymbolWidth(11) - kInset,
+                                       badgeY + LobbySpriteFixtures::SymbolHeight(11) - kInset)));
 }
 
 TEST_F(LobbyHome, BadgesWithoutCounts)

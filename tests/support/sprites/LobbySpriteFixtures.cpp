@@ -19,7 +19,7 @@ constexpr int kArmyBoxSide = 12;
 // Symbols 0-21 of the menu sheet: width, height.
 constexpr int kMenuSizes[LobbySpriteFixtures::kMenuSymbols][2] = {
     {120, 60}, {90, 70}, {84, 64}, {80, 60}, {76, 56}, {62, 62}, {50, 52}, {52, 54}, {54, 56}, {48, 50}, {46, 48},
-    {24, 24},  {20, 20}, {22, 22}, {18, 18}, {16, 16}, {14, 14}, {44, 44}, {42, 46}, {60, 64}, {90, 42}, {200, 150},
+    {16, 16},  {20, 20}, {22, 22}, {18, 18}, {16, 16}, {14, 14}, {44, 44}, {42, 46}, {60, 64}, {90, 42}, {200, 150},
 };
 
 std::string LobbyPictureOf(int spriteId)

@@ -72,7 +72,7 @@ const Texts kNamed = {
     {"petmix_on", "Combine: on"},
     {"petmix_cant", "These pets cannot be combined."},
     {"petmix_have", "Owned"},
-    {"petmix_have2", "Owned twice"},
+    {"petmix_have2", "Owned. Combine: off"},
     {"bls_purchase_successed", "Purchase complete."},
     {"lure_window_close", "Close"},
     {"purchase_coin_fail", "The payment failed."},

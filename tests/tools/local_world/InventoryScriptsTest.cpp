@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -133,8 +134,9 @@ TEST_F(InventoryScripts, SalesPayTheTableValueByGradeAndRemoveTheItems)
 // 5 to 35 scale the table's blue prices to a few per cent, rounded up to 1; the sample table
 // asks no leaf)
 // and stores the level and the bonus the offer names; the reply carries the offer for the
-// level after. An item at its maximum level of 5, or a price the player cannot pay, is
-// refused and changes nothing.
+// level after (each attempt succeeds: the test seed's draws 692, 606 and 378 are within the
+// rates 800, 700 and 400). An item at its maximum level of 5, or a price the player cannot
+// pay, is refused and changes nothing.
 TEST_F(InventoryScripts, AnUpgradeRaisesTheLevelAtTheOffersPrices)
 {
     constexpr int kLeaf = 100;
@@ -177,6 +179,54 @@ TEST_F(InventoryScripts, AnUpgradeRaisesTheLevelAtTheOffersPrices)
         EXPECT_EQ(PlayerValue("leaf"), reply.Int("nMyLeaf"));
         EXPECT_EQ(c.level + 1, QueryInt(Database(), "SELECT upgrade_count" + itemRow));
         EXPECT_EQ(c.bonus, QueryInt(Database(), "SELECT upgrade_value" + itemRow));
+    }
+}
+
+// An upgrade succeeds when the world's draw of 0 to 999 is not above the offer's success rate,
+// as the game's own draw does: with the test seed's draws (692, 606, 378, 415, 157) an item at
+// level 3 (rate 500 for level 4, then 400 for level 5) fails twice, rises, fails and rises. A
+// failed attempt is paid, keeps the item's level and bonus and offers the same level again.
+TEST_F(InventoryScripts, AnUpgradeSucceedsAsTheTablesSuccessRateDraws)
+{
+    const struct {
+        int rate;
+        bool succeeds;
+        int levelAfter;
+    } attempts[] = {
+        {500, false, 3}, {500, false, 3}, {500, true, 4}, {400, false, 4}, {400, true, 5},
+    };
+    constexpr int64_t kBlue = 1000;
+    SetPlayer("blue = " + std::to_string(kBlue) + ", leaf = 100");
+    const int64_t item = GiveItem(0, 1);
+    const std::string itemRow = " FROM items WHERE db_seq = " + std::to_string(item);
+    RunSql(Database(), "UPDATE items SET upgrade_count = 3, upgrade_value = 7 WHERE db_seq = " + std::to_string(item));
+    int64_t blue = kBlue;
+    int64_t offeredPrice = -1;
+    for (size_t i = 0; i < std::size(attempts); ++i) {
+        const auto& attempt = attempts[i];
+        SCOPED_TRACE("attempt " + std::to_string(i + 1));
+        const int64_t bonusBefore = QueryInt(Database(), "SELECT upgrade_value" + itemRow);
+        const ScriptReply reply = Call("item_shop_contents_upgrade.php", Seq() + "&nItemDBSeq=" + std::to_string(item));
+        ASSERT_EQ(1, reply.Int("bySuccess")) << reply.body;
+        const int64_t paid = blue - PlayerValue("blue");
+        EXPECT_GT(paid, 0) << "paid, whatever the outcome";
+        if (offeredPrice >= 0)
+            EXPECT_EQ(offeredPrice, paid) << "the price the last reply offered";
+        blue -= paid;
+        offeredPrice = reply.Int("nUpgradeNextPriceBlue");
+        EXPECT_EQ(attempt.succeeds ? 0 : 1, reply.Int("byUpgradeResult"));
+        EXPECT_EQ(attempt.levelAfter, reply.Int("byUpgradeIs"));
+        EXPECT_EQ(attempt.levelAfter, QueryInt(Database(), "SELECT upgrade_count" + itemRow));
+        EXPECT_EQ(bonusBefore, reply.Int("shUpgradeValueOld"));
+        const int64_t bonusAfter = QueryInt(Database(), "SELECT upgrade_value" + itemRow);
+        EXPECT_EQ(bonusAfter, reply.Int("shUpgradeValueNew"));
+        if (attempt.succeeds) {
+            EXPECT_NE(bonusBefore, bonusAfter) << "the next level's bonus";
+        } else {
+            EXPECT_EQ(bonusBefore, bonusAfter);
+            EXPECT_EQ(attempt.rate, reply.Int("shUpgradeNextSuccessRate")) << "the same level offered again";
+            EXPECT_EQ(paid, offeredPrice) << "at the same price";
+        }
     }
 }
 

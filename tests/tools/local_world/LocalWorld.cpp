@@ -156,6 +156,7 @@ std::unique_ptr<localworld::LocalWorldServer> LocalWorld::Start(const std::strin
     def.dataFolder = folder;
     def.securityKeyHex = kKeyHex;
     def.securityIvHex = kIvHex;
+    def.randomSeed = kRandomSeed;
     def.log = [this](const std::string& line) {
         std::lock_guard<std::mutex> lock(m_logMutex);
         m_log.push_back(line);

@@ -72,6 +72,11 @@ ScriptReply ReadScriptReply(int status, std::string body);
 ScriptReply ReadScriptReply(const httplib::Result& result);
 
 class LocalWorld : public testsupport::TempHomeTest {
+  public:
+    // The seed of every world the tests start: its first draws per mille are 692, 606, 378,
+    // 415 and 157.
+    static constexpr uint32_t kRandomSeed = 25;
+
   protected:
     void SetUp() override;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -83,7 +84,8 @@ TEST_F(PostBoxScripts, APresentWaitsInTheFriendsPostBoxUntilReceived)
         EXPECT_EQ(std::to_string(kSoulPresent), row.at("type"));
         EXPECT_EQ("Ann", row.at("msg"));
     }
-    EXPECT_EQ(0u, Posts(m_sender, kSender).Rows(nullptr).size()) << "the sender's own box stays empty";
+    EXPECT_EQ(1u, Posts(m_sender, kSender).Rows(nullptr).size())
+        << "the sender's own box holds the sample friend's present alone";
 
     RunSql(Database(),
            "UPDATE players SET soul = 9, soul_max = 10, soul_bonus = 0 WHERE seq = " + std::to_string(m_friend));
@@ -107,6 +109,31 @@ TEST_F(PostBoxScripts, APresentWaitsInTheFriendsPostBoxUntilReceived)
     EXPECT_EQ(0, again.Int("ret")) << "a post is received once";
     EXPECT_EQ("serv_msg_000", again.Text("msg"));
     EXPECT_EQ(0, Receive(m_friend, kFriend, "-1").Int("ret")) << "an empty box";
+}
+
+// A new account's post box starts with one soul present from the sample friend, the world's
+// first account's and a later one's alike, which the player data counts; receiving it brings
+// the soul.
+TEST_F(PostBoxScripts, ANewAccountsBoxHoldsTheSampleFriendsSoulPresent)
+{
+    const int later = Login("guest-later").Int("nSeq");
+    ASSERT_GT(later, 0);
+    for (const auto& [seq, email] : {std::pair<int, std::string>(m_sender, kSender), {later, "guest-later"}}) {
+        SCOPED_TRACE(email);
+        const auto rows = Posts(seq, email).Rows(nullptr);
+        ASSERT_EQ(1u, rows.size());
+        EXPECT_EQ(std::to_string(m_friend), rows[0].at("seq"));
+        EXPECT_EQ(std::to_string(kSoulPresent), rows[0].at("type"));
+        EXPECT_EQ(localworld::SampleAccounts::kFriendNickname, rows[0].at("msg"));
+    }
+    EXPECT_EQ(0, PostCount(m_friend)) << "the sample friend sends itself none";
+    EXPECT_EQ(1, PlayerData(later).Int("wSoulPost")) << "the lobby's count of waiting posts";
+    RunSql(Database(), "UPDATE players SET soul = 9 WHERE seq = " + std::to_string(later));
+    const ScriptReply all = Receive(later, "guest-later", "-1");
+    ASSERT_EQ(1, all.Int("ret"));
+    EXPECT_EQ(10, all.Int("mysoul"));
+    EXPECT_EQ(0, PostCount(later));
+    EXPECT_EQ(0, PlayerData(later).Int("wSoulPost"));
 }
 
 // The sender's log-in reaches nothing of another player: the friend's number, alone or with
@@ -138,7 +165,7 @@ TEST_F(PostBoxScripts, NoRequestReachesAnotherAccountsPosts)
             << call.script << " " << call.query;
     }
     EXPECT_EQ(1, PostCount(m_friend));
-    EXPECT_EQ(0, PostCount(m_sender));
+    EXPECT_EQ(1, PostCount(m_sender)) << "the sample friend's present alone";
     EXPECT_EQ(10, QueryInt(Database(), "SELECT soul FROM players WHERE seq = " + std::to_string(m_friend)));
 }
 

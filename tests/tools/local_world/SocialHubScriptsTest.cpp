@@ -159,7 +159,8 @@ TEST_F(SocialHubScripts, LastWeeksRankingListsEveryFriendAtScoreZero)
 }
 
 // Both weeks' boards count the player and the friends at rank 1 and the grade of no result,
-// with the player's post count.
+// with the player's post count (each new account's box starts with the sample friend's
+// present).
 TEST_F(SocialHubScripts, TheDefenceRewardBoardsCountThePlayerAndFriends)
 {
     ASSERT_EQ(0, Call("social_soul_present.php", SampleFriend() + "&friendsseq=" + std::to_string(m_seq) + "&type=0")
@@ -170,10 +171,10 @@ TEST_F(SocialHubScripts, TheDefenceRewardBoardsCountThePlayerAndFriends)
         int participants;
         int posts;
     } cases[] = {
-        {"defense_reward.php", Own(), 2, 1},
-        {"defense_rewardlastweek.php", Own(), 2, 1},
-        {"defense_reward.php", Stranger(), 1, 0},
-        {"defense_rewardlastweek.php", Stranger(), 1, 0},
+        {"defense_reward.php", Own(), 2, 2},
+        {"defense_rewardlastweek.php", Own(), 2, 2},
+        {"defense_reward.php", Stranger(), 1, 1},
+        {"defense_rewardlastweek.php", Stranger(), 1, 1},
     };
     for (const auto& board : cases) {
         const ScriptReply reply = Call(board.script, board.credentials + "&type=0");
@@ -494,7 +495,8 @@ TEST_F(SocialHubScripts, TheSoulPresentSwitchStopsAndLetsPresentsCome)
         EXPECT_EQ(change.shown, PlayerData(m_seq).Text("byEnableRecvSoul")) << change.type;
         EXPECT_EQ(change.presentRet, Call("social_soul_present.php", present).Int("ret")) << change.type;
     }
-    EXPECT_EQ(2, QueryInt(Database(), "SELECT COUNT(*) FROM posts WHERE seq = " + std::to_string(m_seq)));
+    EXPECT_EQ(1 + 2, QueryInt(Database(), "SELECT COUNT(*) FROM posts WHERE seq = " + std::to_string(m_seq)))
+        << "the sample friend's first present and the two sent while the switch was on";
     EXPECT_EQ("1", PlayerData(m_stranger).Text("byEnableRecvSoul")) << "the stranger's switch stays on";
 }
 

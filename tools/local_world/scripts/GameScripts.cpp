@@ -20,14 +20,14 @@ using testsupport::XmlReply;
 } // namespace
 
 GameScripts::GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing,
-                         const PublisherAccounts& publisherAccounts, std::string baseUrl)
-    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_battle(store, m_rules, m_coopAttacks),
-      m_items(store), m_itemShop(store), m_currencyShop(store, billing), m_friends(store), m_posts(store),
-      m_pets(store), m_defenceRank(store, m_rules), m_dailyMissions(store), m_lottery(store), m_lastWeekRank(store),
-      m_defenceReward(store), m_versus(store), m_versusPlay(store), m_stageRank(store, m_rules),
-      m_revival(store, m_rules), m_appReview(store), m_creditMiniGame(store), m_withdrawCancel(store),
-      m_defenceStep(store, m_rules), m_rankDetail(store), m_invite(store), m_soulReceive(store),
-      m_logins(store, publisherAccounts, m_sessions)
+                         const PublisherAccounts& publisherAccounts, std::string baseUrl, uint32_t randomSeed)
+    : m_store(store), m_content(content), m_baseUrl(std::move(baseUrl)), m_random(randomSeed),
+      m_battle(store, m_rules, m_coopAttacks), m_items(store, m_random), m_itemShop(store),
+      m_currencyShop(store, billing), m_friends(store), m_posts(store), m_pets(store), m_defenceRank(store, m_rules),
+      m_dailyMissions(store), m_lottery(store), m_lastWeekRank(store), m_defenceReward(store), m_versus(store),
+      m_versusPlay(store), m_stageRank(store, m_rules), m_revival(store, m_rules), m_appReview(store),
+      m_creditMiniGame(store), m_withdrawCancel(store), m_defenceStep(store, m_rules), m_rankDetail(store),
+      m_invite(store), m_soulReceive(store), m_logins(store, publisherAccounts, m_sessions)
 {
     using namespace std::placeholders;
     m_scripts = {

@@ -20,6 +20,7 @@
 #include "tools/local_world/scripts/StageRules.h"
 #include "tools/local_world/scripts/WithdrawCancelScript.h"
 #include "tools/local_world/scripts/WithdrawScript.h"
+#include "tools/local_world/scripts/WorldRandom.h"
 #include "tools/local_world/scripts/coop/CoopAttackScripts.h"
 #include "tools/local_world/scripts/coop/CoopFriendScripts.h"
 #include "tools/local_world/scripts/coop/CoopSearchScripts.h"
@@ -47,6 +48,7 @@
 #include "tools/local_world/store/LoginSessions.h"
 #include "tools/local_world/store/NamedAccount.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -68,8 +70,9 @@ class GameScripts {
     // `baseUrl` is the world's own address, for the archive URLs; `billing` holds the store
     // purchases the currency shop's reports collect; `publisherAccounts` issued the user
     // tokens "cs_login.php" checks.
+    // `randomSeed` seeds the world's draws (WorldRandom).
     GameScripts(WorldStore& store, const WorldContent& content, BillingService& billing,
-                const PublisherAccounts& publisherAccounts, std::string baseUrl);
+                const PublisherAccounts& publisherAccounts, std::string baseUrl, uint32_t randomSeed);
 
     static constexpr const char* kLoginScript = "login_kakao.php";
     static constexpr const char* kCertifyScript = "cs_login.php";
@@ -138,6 +141,7 @@ class GameScripts {
     const WorldContent& m_content;
     std::string m_baseUrl;
     StageRules m_rules;
+    WorldRandom m_random;
     BattleScripts m_battle;
     ItemScripts m_items;
     ItemShopScripts m_itemShop;

@@ -38,7 +38,8 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, const
     reply->Int("byUserMiniGamePlay", player.miniGamePlays)
         .Int("nInfinityScore", 0)
         .Int("byEnableRecvSoul", social.soulReceivable);
-    reply->Text("szReviewURL", "").Text("szUpdateURL", "").Int("wSoulPost", 0);
+    reply->Text("szReviewURL", "").Text("szUpdateURL", "");
+    reply->Int("wSoulPost", static_cast<int64_t>(store.Posts(account.seq).size()));
     reply->Int("shHeroSex", player.heroSex).Int("nInviteCount", social.invites);
     const AchievementRecord achievements = store.Achievements(account.seq);
     reply->Int("i64AchievementFinished", achievements.completedBits);

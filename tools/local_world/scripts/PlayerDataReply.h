@@ -1,8 +1,9 @@
 #pragma once
 // The reply elements of "player_data_req.php": the account's stored state (currencies,
 // experience, hero upgrades, soul, owned army units, skills and pets, items and stage
-// records, the seconds to its next soul charge) and the server settings the client reads with them: the bag expansion
-// prices, the store catalogue, the service notice (the world's notice board), the rest at their neutral values.
+// records, the seconds to its next soul charge, the posts waiting in its post box) and the server settings the client
+// reads with them: the bag expansion prices, the store catalogue, the service notice (the world's notice board), the
+// rest at their neutral values.
 
 #include <string>
 

@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <cstdio>
+#include <random>
 #include <sys/stat.h>
 
 namespace localworld {
@@ -111,7 +112,8 @@ bool LocalWorldServer::Listen()
     m_publisher.AddPlainRoutes(m_http->Routes());
     if (!m_http->Bind(m_def.port, &m_error))
         return false;
-    m_scripts = std::make_unique<GameScripts>(*m_store, *m_content, m_billing, m_publisher.Accounts(), BaseUrl());
+    m_scripts = std::make_unique<GameScripts>(*m_store, *m_content, m_billing, m_publisher.Accounts(), BaseUrl(),
+                                              m_def.randomSeed.value_or(std::random_device()()));
     return m_http->Serve(&m_error) && m_publisher.Start(Port(), &m_error);
 }
 

@@ -20,8 +20,10 @@
 #include "tools/local_world/server/WorldListener.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace httplib {
@@ -53,6 +55,8 @@ struct LocalWorldDef {
     std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
     // The billing scripts refuse transaction ids they never registered.
     bool strictBilling = false;
+    // Seeds the world's draws (item upgrades); none: a seed from the system.
+    std::optional<uint32_t> randomSeed;
     // Takes the request log lines; standard output when empty.
     std::function<void(const std::string&)> log;
 };

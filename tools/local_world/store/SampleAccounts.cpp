@@ -5,6 +5,9 @@
 #include "tests/support/tables/StageFileRow.h"
 #include "tools/local_world/store/WorldStore.h"
 
+#include <optional>
+#include <string>
+
 namespace localworld {
 
 AccountRecord SampleAccounts::CreatePlayer(const std::string& email, const std::string& nickname)
@@ -18,6 +21,8 @@ AccountRecord SampleAccounts::CreatePlayer(const std::string& email, const std::
         m_store.AddFriend(player.seq, sampleFriend.seq);
         m_store.AddFriend(sampleFriend.seq, player.seq);
     }
+    if (const std::optional<AccountRecord> sampleFriend = m_store.FindAccount(std::string(kFriendEmail)))
+        m_store.AddPost(player.seq, {0, sampleFriend->seq, PostRecord::kSoulPresent, sampleFriend->nickname});
     return player;
 }
 

@@ -6,8 +6,9 @@
 // friend, made just after it: the two are on each other's friend list, and the friend
 // starts the same but has cleared every stage of the sample campaign's worlds in
 // three-star time and has opened a co-op attack, at full health, on each co-op stage of the
-// tables for its friends to join. The hub's friend sync drops it from the player's list on the first
-// visit, as no network friend of the player has its e-mail.
+// tables for its friends to join. The hub's friend sync drops it from the player's list on
+// the first visit, as no network friend of the player has its e-mail. Once the sample friend
+// is there, every new player's post box starts with a soul present from it.
 // Logging in with the sample friend's e-mail before it exists makes it, alone.
 
 #include "tools/local_world/store/WorldRecords.h"

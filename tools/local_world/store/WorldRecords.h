@@ -100,6 +100,9 @@ struct DailyRecord {
 // A post waiting in a player's post box: what it brings by its type, and who sent it (0:
 // the world itself).
 struct PostRecord {
+    // A friend's soul present: one soul, bonus soul at the maximum.
+    static constexpr int64_t kSoulPresent = 10;
+
     int64_t idx = 0;
     int64_t sender = 0;
     int64_t type = 0;

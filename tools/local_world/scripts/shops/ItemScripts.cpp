@@ -4,6 +4,7 @@
 #include "tools/local_world/scripts/Payment.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
+#include "tools/local_world/scripts/WorldRandom.h"
 #include "tools/local_world/scripts/shops/BagExpansionPrices.h"
 #include "tools/local_world/scripts/shops/ItemTable.h"
 #include "tools/local_world/store/WorldStore.h"
@@ -13,6 +14,9 @@
 namespace localworld {
 
 namespace {
+
+constexpr int64_t kUpgradeSucceeded = 0;
+constexpr int64_t kUpgradeFailed = 1;
 
 // The value of an item of that grade: grade 2 is worth half as much again, grade 3 twice.
 int64_t ValueByGrade(int64_t value, int64_t grade)
@@ -91,12 +95,16 @@ void ItemScripts::Upgrade(const AccountRecord& account, const ScriptParams& para
     PlayerRecord player;
     Charge(account.seq, offer.bluePrice, offer.leafPrice, &player);
     const int64_t bonusBefore = item->upgradeValue;
-    item->upgradeCount += 1;
-    item->upgradeValue = offer.nextBonus;
-    m_store.PutItem(account.seq, *item);
+    const bool succeeded = m_random.PerMille() <= offer.successRate;
+    if (succeeded) {
+        item->upgradeCount += 1;
+        item->upgradeValue = offer.nextBonus;
+        m_store.PutItem(account.seq, *item);
+    }
     ItemUpgradeOffers::Offer next;
     m_upgradeOffers.For(*item, &next);
-    reply->Int("bySuccess", 1).Text("szMessage", "").Int("nItemDBSeq", item->dbSeq).Int("byUpgradeResult", 0);
+    reply->Int("bySuccess", 1).Text("szMessage", "").Int("nItemDBSeq", item->dbSeq);
+    reply->Int("byUpgradeResult", succeeded ? kUpgradeSucceeded : kUpgradeFailed);
     reply->Int("byUpgradeIs", item->upgradeCount).Int("byUpgradeMax", offer.maximumLevel);
     reply->Int("shUpgradeValueOld", bonusBefore).Int("shUpgradeValueNew", item->upgradeValue);
     reply->Int("shUpgradeNextSuccessRate", next.successRate).Int("nUpgradeNextPriceBlue", next.bluePrice);

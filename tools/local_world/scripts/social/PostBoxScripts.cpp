@@ -53,7 +53,7 @@ void PostBoxScripts::SendPresent(const AccountRecord& account, const ScriptParam
         throw ScriptRefusal("no such friend");
     if (!m_store.Social(static_cast<int>(friendSeq)).soulReceivable)
         throw ScriptRefusal("the friend takes no presents");
-    m_store.AddPost(static_cast<int>(friendSeq), {0, account.seq, kSoulPresent, account.nickname});
+    m_store.AddPost(static_cast<int>(friendSeq), {0, account.seq, PostRecord::kSoulPresent, account.nickname});
     reply->Int("ret", 0).Child(
         "socialpoint",
         testsupport::XmlReply().Int("mypoint", 0).Int("maxpoint", 0).Int("todaypoint", 0).Int("maxtodaypoint", 0));
@@ -61,7 +61,7 @@ void PostBoxScripts::SendPresent(const AccountRecord& account, const ScriptParam
 
 void PostBoxScripts::Apply(const PostRecord& post, PlayerRecord* player)
 {
-    if (post.type != kSoulPresent)
+    if (post.type != PostRecord::kSoulPresent)
         return;
     if (player->soul < player->soulMax)
         ++player->soul;

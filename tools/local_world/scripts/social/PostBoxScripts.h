@@ -22,8 +22,6 @@ class WorldStore;
 
 class PostBoxScripts {
   public:
-    static constexpr int kSoulPresent = 10;
-
     explicit PostBoxScripts(WorldStore& store) : m_store(store) {}
 
     void List(const AccountRecord& account, const ScriptParams& params, testsupport::XmlReply* reply);
