@@ -66,6 +66,7 @@
 #include "game/lobby/screens/SceneLobbyLayerManagement.h"
 #include "game/popups/PopupLanguage.h"
 #include "game/popups/levelup/PopupHeroLevelup.h"
+#include "game/popups/versus/PopupBattleResult.h"
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/hub/PopupSocial.h"
 #include "game/social/hub/SocialTab.h"
@@ -103,6 +104,7 @@
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleCampaign.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/support/tables/SampleTexts.h"
 #include "tools/local_world/publisher/AccountService.h"
@@ -364,8 +366,8 @@ void ChooseTheDoubleSpeed()
     UserDataManager::GetInstance()->SetGameSpeed(kDoubleSpeed);
 }
 
-// Summons whenever an army slot is ready, until the battle hands over to its result.
-void FightWithSummons(MainRoadApp& road)
+// Summons whenever an army slot is ready, until the battle ends.
+void SummonUntilTheBattleEnds(MainRoadApp& road)
 {
     bool pictured = false;
     int refreshes = 0;
@@ -380,6 +382,12 @@ void FightWithSummons(MainRoadApp& road)
         }
     }
     ASSERT_LT(refreshes, kBattleRefreshes) << "the battle did not end";
+}
+
+// Summons whenever an army slot is ready, until the battle hands over to its result.
+void FightWithSummons(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(SummonUntilTheBattleEnds(road));
     ASSERT_TRUE(road.RunUntil([] { return Result() && Result()->GetPresentState() == SceneResult::kInteractive; },
                               kSceneFrames))
         << "the result screen";
@@ -2545,12 +2553,46 @@ void PlayTheSampleFriendsAttack(MainRoadApp& road)
         << "the co-op battle's result";
 }
 
+// The friend battle's result popup once the world answered it; null before.
+const PopupBattleResult* AnsweredBattleResult()
+{
+    const PopupBattleResult* popup = PopupManager::GetInstance()->FindPopupAs<PopupBattleResult>(
+        MainRoadApp::NewestPopup(kPopupBattleResult), kPopupBattleResult);
+    return popup && popup->IsAnswered() ? popup : nullptr;
+}
+
+// On the VS page, the sample friend's challenge, confirmed: the battle on the infinite mode's
+// stage, fought until it ends; its result, which the world answers, is left by its OK for the
+// lobby.
+void PlayTheInfiniteStage(MainRoadApp& road)
+{
+    const SocialRow* row = SampleFriendRow(DockedSocialPanel());
+    ASSERT_TRUE(row && row->buttonA) << "the challenge button";
+    road.TapCentre(row->buttonARect);
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupMessageBox, PopupWindow::kMessageButton));
+    ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
+        << "the infinite mode's battle; banner: " << NewestPopupText(kPopupAutoText);
+    EXPECT_EQ(testsupport::SampleCampaign::kInfiniteWorld, UserDataManager::GetInstance()->GetBattle()->world);
+    ASSERT_NO_FATAL_FAILURE(SummonUntilTheBattleEnds(road));
+    ASSERT_TRUE(road.RunUntil([] { return AnsweredBattleResult() != nullptr; }, kSceneFrames))
+        << "the world's answer to the battle";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "44-campaign-infinite-result.png"));
+    EXPECT_EQ(-1, AnsweredBattleResult()->GetMessageHandle()) << "a refusal or failure";
+    road.TapCentre(AnsweredBattleResult()->GetOkRect());
+    ASSERT_TRUE(road.RunUntil([] { return HomeScreen() && LobbyRoad::NothingInFlight(); }, kSceneFrames))
+        << "the lobby";
+    road.Refreshes(kSettleRefreshes);
+    if (LobbyNotice())
+        ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
+}
+
 // A player signed in with a publisher account, whose world records every stage of the sample
 // campaign as cleared, finds every screen the campaign's progress opens open in the game:
 // the lottery, the defence and its ranking, the VS page and, on the second world, the co-op
-// stage's panel, whose deck opens the support friends. The defence battle and the co-op
-// battle on the sample friend's attack are each fought to a result the world takes. None of
-// the game's requests is refused.
+// stage's panel, whose deck opens the support friends. The defence battle, the infinite
+// mode's battle on the sample friend's challenge and the co-op battle on its attack are each
+// fought to a result the world takes. None of the game's requests is refused.
 TEST(MainRoadCampaign, EveryScreenTheCampaignOpensOpensForAPlayerWhoClearedIt)
 {
     WindowSizedRoad road;
@@ -2573,7 +2615,7 @@ TEST(MainRoadCampaign, EveryScreenTheCampaignOpensOpensForAPlayerWhoClearedIt)
     ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
     ASSERT_NO_FATAL_FAILURE(ShowTheVersusPage(road));
     ExpectNotRefused("the VS page");
-    ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
+    ASSERT_NO_FATAL_FAILURE(PlayTheInfiniteStage(road));
     ASSERT_NO_FATAL_FAILURE(ShowTheCoopPanel(road));
     ExpectNotRefused("the co-op panel");
     ASSERT_NO_FATAL_FAILURE(PlayTheSampleFriendsAttack(road));
