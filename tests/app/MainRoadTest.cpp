@@ -2549,7 +2549,7 @@ void PlayTheSampleFriendsAttack(MainRoadApp& road)
     ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
         << "the co-op battle";
     ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
-    ASSERT_TRUE(road.RunUntil([&road] { return StageResultsTaken(road) == 2; }, kSceneFrames))
+    ASSERT_TRUE(road.RunUntil([&road] { return StageResultsTaken(road) == 3; }, kSceneFrames))
         << "the co-op battle's result";
 }
 
@@ -2587,12 +2587,44 @@ void PlayTheInfiniteStage(MainRoadApp& road)
         ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
 }
 
+constexpr int kHardMode = 1;
+constexpr int kFirstHardStage = 20;
+
+// From the lobby, the first world's map; the notice that its hard mode has opened, when it
+// shows, is closed by its OK; the mode tab turns the map to its hard mode, whose first stage
+// is fought to a result the world takes; the result's next button leads back to the lobby.
+void PlayAHardStage(MainRoadApp& road)
+{
+    const size_t taken = StageResultsTaken(road);
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    if (MainRoadApp::NewestPopup(kPopupOpenHardMode) != -1)
+        ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupOpenHardMode, kOkButton));
+    const StageMapPanel* map = StageSelection()->GetStageMapPanel();
+    road.TapCentre(map->GetModeTabRect());
+    ASSERT_TRUE(road.RunUntil([map] { return map->GetCurrentView() && map->GetCurrentView()->GetMode() == kHardMode; },
+                              kSceneFrames))
+        << "the hard mode's map; popups: " << LobbyRoad::StartupState();
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "45-campaign-hard-mode.png"));
+    road.TapCentre(map->GetCurrentView()->GetStageButtonRect(0));
+    ASSERT_NO_FATAL_FAILURE(FromTheStageInformationToTheDeck(road));
+    road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
+        << "the hard stage's battle";
+    EXPECT_EQ(kFirstHardStage, UserDataManager::GetInstance()->GetBattle()->stage);
+    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+    ASSERT_TRUE(road.RunUntil([&] { return StageResultsTaken(road) > taken; }, kSceneFrames))
+        << "the hard stage's result";
+    ASSERT_NO_FATAL_FAILURE(FromTheResultToTheLobby(road));
+}
+
 // A player signed in with a publisher account, whose world records every stage of the sample
 // campaign as cleared, finds every screen the campaign's progress opens open in the game:
 // the lottery, the defence and its ranking, the VS page and, on the second world, the co-op
 // stage's panel, whose deck opens the support friends. The defence battle, the infinite
-// mode's battle on the sample friend's challenge and the co-op battle on its attack are each
-// fought to a result the world takes. None of the game's requests is refused.
+// mode's battle on the sample friend's challenge, a hard stage and the co-op battle on the
+// friend's attack are each fought to a result the world takes. None of the game's requests
+// is refused.
 TEST(MainRoadCampaign, EveryScreenTheCampaignOpensOpensForAPlayerWhoClearedIt)
 {
     WindowSizedRoad road;
@@ -2616,6 +2648,7 @@ TEST(MainRoadCampaign, EveryScreenTheCampaignOpensOpensForAPlayerWhoClearedIt)
     ASSERT_NO_FATAL_FAILURE(ShowTheVersusPage(road));
     ExpectNotRefused("the VS page");
     ASSERT_NO_FATAL_FAILURE(PlayTheInfiniteStage(road));
+    ASSERT_NO_FATAL_FAILURE(PlayAHardStage(road));
     ASSERT_NO_FATAL_FAILURE(ShowTheCoopPanel(road));
     ExpectNotRefused("the co-op panel");
     ASSERT_NO_FATAL_FAILURE(PlayTheSampleFriendsAttack(road));
