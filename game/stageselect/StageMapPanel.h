@@ -60,6 +60,7 @@ class StageMapPanel {
     bool IsBackPressed() const { return m_backPressed; }
     // Where the back button answers, as last drawn.
     VtRect GetBackRect() const { return m_backRect; }
+    VtRect GetModeTabRect() const { return m_tabRect; }
     // The back button and the mode tab rest slid in.
     bool IsSlidIn() const { return !m_show.IsActive() && m_show.GetX() == 1.0f; }
     WorldMapView* GetCurrentView() const { return m_current.get(); }

@@ -65,12 +65,15 @@
 #include "game/lobby/SceneLobbyLayerShop.h"
 #include "game/lobby/menu/MainMenu.h"
 #include "game/lobby/pets/SceneLobbyLayerPetCollection.h"
+#include "game/lobby/screens/SceneLobbyLayerManagement.h"
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/popups/PopupLanguage.h"
 #include "game/popups/levelup/PopupHeroLevelup.h"
+#include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/web/PopupWebView.h"
 #include "game/social/bridges/VtCorvaneS.h"
 #include "game/social/hub/PopupSocial.h"
+#include "game/social/hub/SocialTab.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/SceneStageSelect.h"
@@ -107,6 +110,8 @@
 #include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
+#include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleCampaign.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/support/tables/SampleTexts.h"
 #include "tools/local_world/publisher/AccountService.h"
@@ -367,8 +372,8 @@ void ChooseTheDoubleSpeed()
     UserDataManager::GetInstance()->SetGameSpeed(kDoubleSpeed);
 }
 
-// Summons whenever an army slot is ready, until the battle hands over to its result.
-void FightWithSummons(MainRoadApp& road)
+// Summons whenever an army slot is ready, until the battle ends.
+void SummonUntilTheBattleEnds(MainRoadApp& road)
 {
     bool pictured = false;
     int refreshes = 0;
@@ -383,6 +388,12 @@ void FightWithSummons(MainRoadApp& road)
         }
     }
     ASSERT_LT(refreshes, kBattleRefreshes) << "the battle did not end";
+}
+
+// Summons whenever an army slot is ready, until the battle hands over to its result.
+void FightWithSummons(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(SummonUntilTheBattleEnds(road));
     ASSERT_TRUE(road.RunUntil([] { return Result() && Result()->GetPresentState() == SceneResult::kInteractive; },
                               kSceneFrames))
         << "the result screen";
@@ -2460,6 +2471,268 @@ TEST(MainRoadSignedIn, TheCoopPanelListsTheSampleFriendsAttackAndTheWorldTakesTh
 
     const std::vector<std::string> log = road.WorldLog();
     ExpectLogged(log, "POST /gs/coop_attack_join.php 200", 1);
+    for (const std::string& line : log)
+        if (!IsTheSignInPagesRedirect(line))
+            EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
+}
+
+// Every stage of the sample campaign recorded as cleared with three stars, and the army units
+// of the defence and versus entries owned: the walk test plays each of these clears with the
+// world's scripts; here the game reads them at its log-in.
+void ClearTheSampleCampaign(const MainRoadApp& road)
+{
+    constexpr int kDefenceArmyUnit = 4;
+    InTheWorld(road, [](localworld::WorldStore& store) {
+        for (const testsupport::StageFileRow& row : testsupport::SampleGameData::StageRows())
+            store.RecordClear(kOnlyAccount, row.world, row.stage, 3, 60);
+        std::vector<localworld::ArmyRecord> armies = store.Armies(kOnlyAccount);
+        for (int unit : {kDefenceArmyUnit, kVersusArmyUnit})
+            if (std::none_of(armies.begin(), armies.end(),
+                             [unit](const localworld::ArmyRecord& army) { return army.index == unit; }))
+                armies.push_back({unit, 1, 0});
+        store.ReplaceArmies(kOnlyAccount, armies);
+    });
+}
+
+constexpr int kLotteryCategory = 2;
+constexpr int kDefenceLayer = 21;
+
+// No refusal shows: neither a banner nor the sign-up recommendation.
+void ExpectNotRefused(const char* screen)
+{
+    EXPECT_EQ(-1, MainRoadApp::NewestPopup(kPopupAutoText)) << screen << ": " << NewestPopupText(kPopupAutoText);
+    EXPECT_EQ(-1, MainRoadApp::NewestPopup(kPopupAccountNew)) << screen << ": the sign-up recommendation";
+}
+
+// The shop entry, then the shop's lottery category: the lottery opens.
+void OpenTheLottery(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kShop));
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            const SceneLobbyLayerShop* shop = ShopScreen();
+            return shop && shop->GetState() == SceneLobbyLayerShop::kIdle && !shop->GetIntro().IsActive() &&
+                   LobbyRoad::NothingInFlight();
+        },
+        kSceneFrames))
+        << "the shop's categories";
+    road.TapCentre(ShopScreen()->GetCategoryButton(kLotteryCategory)->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return ShopScreen() && ShopScreen()->GetLottery(); }, kSceneFrames))
+        << "the lottery; banner: " << NewestPopupText(kPopupAutoText);
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "40-campaign-lottery.png"));
+    ExpectNotRefused("the lottery");
+}
+
+SceneLobbyLayerManagement* DefenceScreen()
+{
+    SceneLobby* lobby = Lobby();
+    return lobby ? dynamic_cast<SceneLobbyLayerManagement*>(lobby->GetLayer()) : nullptr;
+}
+
+// The defence entry: the defence deck screen, which stays (it leaves with a banner when the
+// world gives no defence stage).
+void OpenTheDefence(MainRoadApp& road)
+{
+    ASSERT_TRUE(HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kDefence).visible) << "the defence entry";
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kDefence));
+    ASSERT_TRUE(road.RunUntil([] { return DefenceScreen() && DefenceScreen()->GetDeckPanel(); }, kSceneFrames))
+        << "the defence deck screen; banner: " << NewestPopupText(kPopupAutoText);
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NE(nullptr, DefenceScreen()) << "the defence deck screen stays";
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "41-campaign-defence.png"));
+    ExpectNotRefused("the defence");
+    EXPECT_EQ(kDefenceLayer, Lobby()->GetLayer()->GetLayerId());
+}
+
+// The number of times the world has answered a stage result.
+size_t StageResultsTaken(const MainRoadApp& road)
+{
+    const std::vector<std::string> log = road.WorldLog();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), "POST /gs/game_result_info.php 200"));
+}
+
+// From the defence deck screen, its start button: the defence battle, fought to its result,
+// which the world takes; the result's next button leads back to the lobby.
+void PlayTheDefence(MainRoadApp& road)
+{
+    const size_t taken = StageResultsTaken(road);
+    road.TapCentre(DefenceScreen()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
+        << "the defence battle; banner: " << NewestPopupText(kPopupAutoText);
+    EXPECT_EQ(testsupport::MinimumGameData::kDefenceWorld, UserDataManager::GetInstance()->GetBattle()->world);
+    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+    ASSERT_TRUE(road.RunUntil([&] { return StageResultsTaken(road) > taken; }, kSceneFrames))
+        << "the defence battle's result";
+    ASSERT_NO_FATAL_FAILURE(FromTheResultToTheLobby(road));
+}
+
+// The friends entry shows the ranking with the defence tab, which opens the defence ranking.
+void ShowTheDefenceRanking(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kFriends));
+    const auto defenceTab = []() -> const SocialTab* {
+        const PopupSocial* hub = DockedSocialPanel();
+        if (!hub || hub->GetPendingRequestCount() != 0)
+            return nullptr;
+        for (const SocialTab* tab : hub->GetTabs())
+            if (tab->kind == PopupSocial::kDefencePage)
+                return tab;
+        return nullptr;
+    };
+    ASSERT_TRUE(road.RunUntil([&] { return defenceTab() != nullptr; }, kSceneFrames)) << "the defence tab";
+    road.Refreshes(kSettleRefreshes);
+    road.TapCentre(defenceTab()->rect);
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            const PopupSocial* hub = DockedSocialPanel();
+            return hub && hub->GetPageKind() == PopupSocial::kDefencePage && hub->GetPendingRequestCount() == 0;
+        },
+        kSceneFrames))
+        << "the defence ranking";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "42-campaign-defence-ranking.png"));
+    ExpectNotRefused("the defence ranking");
+}
+
+// On the deck's army page, its first support slot opens the support friends' list, which
+// is closed again.
+void OpenTheSupportSlot(MainRoadApp& road)
+{
+    DeckPanel* deck = StageSelection()->GetDeckPanel();
+    road.TapCentre(deck->GetTab(DeckPanel::kArmyPage)->GetRect());
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NE(nullptr, deck->GetSupportSlot(0)) << "the support slot";
+    road.TapCentre(deck->GetSupportSlot(0)->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::NewestPopup(kPopupSocial) != -1; }, kSceneFrames))
+        << "the support friends; banner: " << NewestPopupText(kPopupAutoText);
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "43-campaign-support.png"));
+    ExpectNotRefused("the support slot");
+    PopupManager::GetInstance()->ClosePopup(MainRoadApp::NewestPopup(kPopupSocial));
+    road.Refreshes(kSettleRefreshes);
+}
+
+// From the co-op panel, the sample friend's attack joined: its deck, with the support slots,
+// then the co-op battle fought to its result, which the world takes.
+void PlayTheSampleFriendsAttack(MainRoadApp& road)
+{
+    ASSERT_TRUE(road.RunUntil([] { return SampleFriendsAttackRow() != nullptr; }, kSceneFrames))
+        << "the sample friend's attack";
+    road.Refreshes(kSettleRefreshes);
+    road.TapCentre(SampleFriendsAttackRow()->GetActionButton()->HitRect());
+    ASSERT_NO_FATAL_FAILURE(FromTheStageInformationToTheDeck(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheSupportSlot(road));
+    road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
+        << "the co-op battle";
+    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+    ASSERT_TRUE(road.RunUntil([&road] { return StageResultsTaken(road) == 3; }, kSceneFrames))
+        << "the co-op battle's result";
+}
+
+// The friend battle's result popup once the world answered it; null before.
+const PopupBattleResult* AnsweredBattleResult()
+{
+    const PopupBattleResult* popup = PopupManager::GetInstance()->FindPopupAs<PopupBattleResult>(
+        MainRoadApp::NewestPopup(kPopupBattleResult), kPopupBattleResult);
+    return popup && popup->IsAnswered() ? popup : nullptr;
+}
+
+// On the VS page, the sample friend's challenge, confirmed: the battle on the infinite mode's
+// stage, fought until it ends; its result, which the world answers, is left by its OK for the
+// lobby.
+void PlayTheInfiniteStage(MainRoadApp& road)
+{
+    const SocialRow* row = SampleFriendRow(DockedSocialPanel());
+    ASSERT_TRUE(row && row->buttonA) << "the challenge button";
+    road.TapCentre(row->buttonARect);
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupMessageBox, PopupWindow::kMessageButton));
+    ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
+        << "the infinite mode's battle; banner: " << NewestPopupText(kPopupAutoText);
+    EXPECT_EQ(testsupport::SampleCampaign::kInfiniteWorld, UserDataManager::GetInstance()->GetBattle()->world);
+    ASSERT_NO_FATAL_FAILURE(SummonUntilTheBattleEnds(road));
+    ASSERT_TRUE(road.RunUntil([] { return AnsweredBattleResult() != nullptr; }, kSceneFrames))
+        << "the world's answer to the battle";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "44-campaign-infinite-result.png"));
+    EXPECT_EQ(-1, AnsweredBattleResult()->GetMessageHandle()) << "a refusal or failure";
+    road.TapCentre(AnsweredBattleResult()->GetOkRect());
+    ASSERT_TRUE(road.RunUntil([] { return HomeScreen() && LobbyRoad::NothingInFlight(); }, kSceneFrames))
+        << "the lobby";
+    road.Refreshes(kSettleRefreshes);
+    if (LobbyNotice())
+        ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
+}
+
+constexpr int kHardMode = 1;
+constexpr int kFirstHardStage = 20;
+
+// From the lobby, the first world's map; the notice that its hard mode has opened, when it
+// shows, is closed by its OK; the mode tab turns the map to its hard mode, whose first stage
+// is fought to a result the world takes; the result's next button leads back to the lobby.
+void PlayAHardStage(MainRoadApp& road)
+{
+    const size_t taken = StageResultsTaken(road);
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    if (MainRoadApp::NewestPopup(kPopupOpenHardMode) != -1)
+        ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupOpenHardMode, kOkButton));
+    const StageMapPanel* map = StageSelection()->GetStageMapPanel();
+    road.TapCentre(map->GetModeTabRect());
+    ASSERT_TRUE(road.RunUntil([map] { return map->GetCurrentView() && map->GetCurrentView()->GetMode() == kHardMode; },
+                              kSceneFrames))
+        << "the hard mode's map; popups: " << LobbyRoad::StartupState();
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "45-campaign-hard-mode.png"));
+    road.TapCentre(map->GetCurrentView()->GetStageButtonRect(0));
+    ASSERT_NO_FATAL_FAILURE(FromTheStageInformationToTheDeck(road));
+    road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
+    ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
+        << "the hard stage's battle";
+    EXPECT_EQ(kFirstHardStage, UserDataManager::GetInstance()->GetBattle()->stage);
+    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+    ASSERT_TRUE(road.RunUntil([&] { return StageResultsTaken(road) > taken; }, kSceneFrames))
+        << "the hard stage's result";
+    ASSERT_NO_FATAL_FAILURE(FromTheResultToTheLobby(road));
+}
+
+// A player signed in with a publisher account, whose world records every stage of the sample
+// campaign as cleared, finds every screen the campaign's progress opens open in the game:
+// the lottery, the defence and its ranking, the VS page and, on the second world, the co-op
+// stage's panel, whose deck opens the support friends. The defence battle, the infinite
+// mode's battle on the sample friend's challenge, a hard stage and the co-op battle on the
+// friend's attack are each fought to a result the world takes. None of the game's requests
+// is refused.
+TEST(MainRoadCampaign, EveryScreenTheCampaignOpensOpensForAPlayerWhoClearedIt)
+{
+    WindowSizedRoad road;
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    testsupport::FacebookScript facebook;
+    ScriptThePlayersFacebook(&facebook);
+    ASSERT_NO_FATAL_FAILURE(CreateThePlayersAccount(road));
+    ClearTheSampleCampaign(road);
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(SignInWithThePublisherAccount(road));
+    ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
+    RawKeyWatch rawKeys;
+
+    ASSERT_NO_FATAL_FAILURE(OpenTheLottery(road));
+    ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
+    ASSERT_NO_FATAL_FAILURE(OpenTheDefence(road));
+    ASSERT_NO_FATAL_FAILURE(PlayTheDefence(road));
+    ASSERT_NO_FATAL_FAILURE(ShowTheDefenceRanking(road));
+    ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
+    ASSERT_NO_FATAL_FAILURE(ShowTheVersusPage(road));
+    ExpectNotRefused("the VS page");
+    ASSERT_NO_FATAL_FAILURE(PlayTheInfiniteStage(road));
+    ASSERT_NO_FATAL_FAILURE(PlayAHardStage(road));
+    ASSERT_NO_FATAL_FAILURE(ShowTheCoopPanel(road));
+    ExpectNotRefused("the co-op panel");
+    ASSERT_NO_FATAL_FAILURE(PlayTheSampleFriendsAttack(road));
+    rawKeys.ExpectNoNewRawKey("the campaign's screens");
+
+    const std::vector<std::string> log = road.WorldLog();
     for (const std::string& line : log)
         if (!IsTheSignInPagesRedirect(line))
             EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;

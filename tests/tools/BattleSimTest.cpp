@@ -4,6 +4,7 @@
 
 #include "port/graphics/PngReader.h"
 #include "tests/support/app/TestRoots.h"
+#include "tests/support/tables/MinimumGameData.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -232,7 +233,8 @@ TEST_F(BattleSimTest, QuitFromThePauseMenuLeavesForTheLobbyWithoutAResult)
 
 TEST_F(BattleSimTest, TheDefenceStageIsWonOnceItsDropInWavesAreBeaten)
 {
-    const SimRun run = Sim("--world 1 --stage 3 --seed 7 --server none");
+    const SimRun run = Sim("--world " + std::to_string(testsupport::MinimumGameData::kDefenceWorld) + " --stage " +
+                           std::to_string(testsupport::MinimumGameData::kDefenceStage) + " --seed 7 --server none");
     ASSERT_EQ(0, run.status) << run.err;
     const Json::Value result = Parsed(run);
     EXPECT_EQ(6, result["scene"].asInt());

@@ -7,6 +7,7 @@
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageWaveRecord.h"
 #include "tests/support/tables/BufferFieldSource.h"
+#include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SampleGameData.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 namespace {
 
 using testsupport::BufferFieldSource;
+using testsupport::MinimumGameData;
 using testsupport::SampleCampaign;
 using testsupport::SampleDataFile;
 using testsupport::SampleGameData;
@@ -76,6 +78,7 @@ TEST_F(SampleCampaignFiles, EveryStageOfTheMapsHasItsRecordAndBattleMap)
     for (int stage = 0; stage < 20; ++stage)
         offered.emplace_back(1, stage);
     offered.emplace_back(SampleCampaign::kInfiniteWorld, 0);
+    offered.emplace_back(MinimumGameData::kDefenceWorld, MinimumGameData::kDefenceStage);
     for (const Key& key : offered) {
         const auto found = m_stages.find(key);
         ASSERT_NE(m_stages.end(), found) << key.first << ", " << key.second;

@@ -44,6 +44,7 @@ class PopupBattleResult : public PopupWindow {
     const SocialUser* GetFriend() const { return m_friend; }
     // Handle of the failure or refusal message box, -1 while none is open.
     int GetMessageHandle() const { return m_messageBox; }
+    VtRect GetOkRect() const { return m_okRect; }
 
   private:
     static constexpr int kCountFont = 1;

@@ -58,7 +58,8 @@ constexpr int kThrowAttack = 1;
 constexpr int kUpperValuesRecord = 3;
 constexpr int kSupportBaseCountField = 1;
 constexpr int kSupportDivisorField = 2;
-constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}};
+constexpr int kStageKeys[][2] = {{0, 0}, {0, 1}, {1, 0},
+                                 {1, 1}, {1, 2}, {MinimumGameData::kDefenceWorld, MinimumGameData::kDefenceStage}};
 // The fight stage's enemies: ids, level (their costume number) and the seconds they come at.
 constexpr int kFightEnemies[] = {12, 13, 14};
 constexpr int kFightLevel = 1;

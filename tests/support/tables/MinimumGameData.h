@@ -57,7 +57,8 @@ class MinimumGameData {
     static constexpr int kFightWorld = 1;
     static constexpr int kFightStage = 2;
     static constexpr int kFightBaseValue = 10001;
-    static constexpr int kDefenceWorld = 1;
+    // The defence mode plays a stage of the special worlds after the infinite mode's.
+    static constexpr int kDefenceWorld = 101;
     static constexpr int kDefenceStage = 3;
     static constexpr int kDefenceStageType = 2;
     static constexpr int kArmyZeroWeight = 5;

@@ -99,6 +99,7 @@ std::vector<std::pair<int, int>> SampleCampaign::Keys()
     for (int stage = 0; stage < kStagesPerMode; ++stage)
         keys.emplace_back(1, stage);
     keys.emplace_back(kInfiniteWorld, 0);
+    keys.emplace_back(MinimumGameData::kDefenceWorld, MinimumGameData::kDefenceStage);
     return keys;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The sample campaign: the first world's 20 normal and 20 hard stages (numbers 20-39), the
-// second world's 20 normal stages, the infinite mode's stage (100, 0), each with a battle map.
-// The minimum tables' stages keep their records, waves and the plain battle map (the
-// lesson, the co-op stage (1, 1), the defence-type stage (1, 3)); every other stage is made
-// from its level, which rises by one a stage and starts at 1 in the first world and at 21 in
-// its hard mode and in the second world: more and sturdier enemies, a stronger enemy base, a
-// longer field, more blue.
+// second world's 20 normal stages, the infinite mode's stage (100, 0) and the defence mode's
+// (101, 3), each with a battle map. The minimum tables' stages keep their records, waves and
+// the plain battle map (the lesson, the co-op stage (1, 1), the defence stage); every other
+// stage is made from its level, which rises by one a stage and starts at 1 in the first world
+// and at 21 in its hard mode and in the second world: more and sturdier enemies, a stronger
+// enemy base, a longer field, more blue.
 // Rewards on first clear: army units 2, 4 and 5 for the first world's stages 2, 3 and 4 (so
 // units 4 and 5 are owned when the defence and 1 vs 1 open, after four and five stages),
 // more army units, skills, the sample pet and captive units further on.

@@ -3,6 +3,7 @@
 // restart; a result with no start or of another stage is refused. The experience, blue and
 // items credited are cut to what the sample tables let the stage give, and never go below 0.
 
+#include "tests/support/tables/MinimumGameData.h"
 #include "tests/tools/local_world/LocalWorld.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,28 @@ TEST_F(BattleResults, TheSameResultTwiceAppliesOnce)
     const ScriptReply next = Result(0, 1, 1, "40", "7");
     EXPECT_EQ(2, next.Int("nClearCount"));
     EXPECT_EQ(kStartBlue + 14, next.Int("nTotalBlue"));
+}
+
+// A defence battle reports the defended object's hit points left, in percent, where other
+// battles report their play time: its stars follow the percent as the result screen reveals
+// them (a screen showing more stars than the reply's keeps its buttons shut).
+TEST_F(BattleResults, ADefenceBattlesStarsFollowTheHitPointsItKept)
+{
+    using testsupport::MinimumGameData;
+    const struct {
+        int percent;
+        int stars;
+    } cases[] = {{100, 3}, {70, 3}, {69, 2}, {30, 2}, {29, 1}, {0, 1}};
+    for (const auto& step : cases) {
+        ASSERT_EQ(1, StartStage(Seq(), MinimumGameData::kDefenceWorld, MinimumGameData::kDefenceStage).Int("ret"));
+        const ScriptReply result = Call(
+            "game_result_info.php",
+            Seq() + "&email=" + kEmail + "&byClear=1&byWorldIndex=" + std::to_string(MinimumGameData::kDefenceWorld) +
+                "&byStageIndex=" + std::to_string(MinimumGameData::kDefenceStage) + "&nGetExp=0&nGetBlue=0&nPlayTime=" +
+                std::to_string(step.percent) + "&byPetType=0&nPetGetExp=0&nInfinityScore=0");
+        ASSERT_EQ(1, result.Int("bySuccess")) << result.body;
+        EXPECT_EQ(step.stars, result.Int("byScoreStar")) << step.percent << "%";
+    }
 }
 
 // With no paid start, or for another stage than the one started, a result is refused with

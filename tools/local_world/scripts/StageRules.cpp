@@ -52,6 +52,8 @@ int64_t StageRules::Stars(int64_t world, int64_t stage, int64_t playTime) const
     const Stage* found = Find(world, stage);
     if (!found)
         return 1;
+    if (world >= kFirstDefenceWorld)
+        return playTime >= kThreeStarDefencePercent ? 3 : playTime >= kTwoStarDefencePercent ? 2 : 1;
     if (playTime < found->threeStarTime)
         return 3;
     // playTime < 1.2 x the three-star time, in integers.

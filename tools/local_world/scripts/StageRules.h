@@ -2,7 +2,9 @@
 // The stages the world's game tables define, with the values the world needs from
 // them: the soul price of starting one, the leaf price of a revival in its battle and the
 // play time under which a clear earns three stars (under 1.2 times that time, two;
-// otherwise one) and the reward of its first clear.
+// otherwise one) and the reward of its first clear. A defence battle reports the defended
+// object's hit points left, in percent, for its play time: 70 or more earns three stars, 30
+// or more two, as the result screen reveals them.
 
 #include <cstdint>
 #include <map>
@@ -36,6 +38,11 @@ class StageRules {
     // The leaf price of a revival or of the pet form in a battle of the stage; 0 for a
     // stage it does not know.
     int64_t RevivalPrice(int64_t world, int64_t stage) const;
+    // Worlds from here on are the defence mode's.
+    static constexpr int64_t kFirstDefenceWorld = 101;
+    static constexpr int64_t kThreeStarDefencePercent = 70;
+    static constexpr int64_t kTwoStarDefencePercent = 30;
+
     int64_t Stars(int64_t world, int64_t stage, int64_t playTime) const;
     // None for a stage it does not know.
     Reward RewardOf(int64_t world, int64_t stage) const;

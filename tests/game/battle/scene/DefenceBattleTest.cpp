@@ -45,7 +45,7 @@ class DefenceBattleTest : public BattleSceneTest {
         UserDataManager::GetInstance()->SetDefenceMode(false);
     }
 
-    // The defence stage (1, 3) played into the fight.
+    // The defence stage played into the fight.
     SceneGameDefenceMode* Defend()
     {
         SceneGame* battle = PlayStage(MinimumGameData::kDefenceWorld, MinimumGameData::kDefenceStage);
