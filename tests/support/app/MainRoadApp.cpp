@@ -373,7 +373,11 @@ std::string MainRoadApp::ScreenshotPath(const std::string& name) const
 {
     const char* output = std::getenv("GLIMMERFOLK_TEST_OUTPUT");
     const std::string base = output && *output ? output : m_roots->Base();
-    return base + "/" + (m_window ? kWindowOutputFolder : kOutputFolder) + "/" + name;
+    // Each test's pictures in a folder of its own: tests that run at once take pictures of
+    // the same name.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string folder = test ? std::string(test->test_suite_name()) + "." + test->name() : "";
+    return base + "/" + (m_window ? kWindowOutputFolder : kOutputFolder) + "/" + folder + "/" + name;
 }
 
 bool MainRoadApp::Screenshot(const std::string& name)

@@ -103,7 +103,7 @@ class MainRoadApp {
     static int SceneIndex();
     // The host's scene indexes, in the order its game scenes were shown.
     const std::vector<int>& ShownScenes() const { return m_shownScenes; }
-    // Writes the last frame as "<name>" in the output folder; false when it could not.
+    // Writes the last frame as "<name>" in the running test's own output folder; false when it could not.
     bool Screenshot(const std::string& name);
     std::string ScreenshotPath(const std::string& name) const;
 
