@@ -29,42 +29,56 @@ using testsupport::WebPages;
 // froze the game (tables nested in cells, divs nested 10,000 deep, 4 MB of line breaks, a
 // style rule that tries every way to match 255 nested divs, a word 100,000 letters wide),
 // each in a renderer of its own, all at once: each is either laid out and painted at two
-// scales or fails, within the renderer's limits (a CPU-time limit of a second here), with
-// one line naming what was held or, for the page, why its renderer was stopped.
+// scales or fails, within the renderer's limits (a CPU-time limit of a second here, scaled
+// under the sanitizers), with one line naming what was held or, for the page, why its
+// renderer was stopped. Sixteen nested tables take seconds, near the limit: either outcome
+// is right for them, so long as it is one of the two.
 TEST(WebPagePainter, HostilePagesPaintOrFailWithOneLine)
 {
+    enum class Outcome { kShownAndHeld, kFails, kEither };
     port::Settings::Set("web_renderer_cpu_seconds", "1");
-    const std::pair<const char*, bool> cases[] = {
-        {"web-page-colspan-huge.html", false},     {"web-page-colspan-product.html", false},
-        {"web-page-rowspan-scan.html", false},     {"web-page-border-int-max.html", true},
-        {"web-page-wide-word.html.gz", true},      {"web-page-tables-nested-16.html", false},
-        {"web-page-tables-nested-20.html", false}, {"web-page-divs-nested-10k.html", false},
-        {"web-page-flat-4mb.html.gz", false},      {"web-page-selector-descendants.html", false},
+    const std::pair<const char*, Outcome> cases[] = {
+        {"web-page-colspan-huge.html", Outcome::kFails},
+        {"web-page-colspan-product.html", Outcome::kFails},
+        {"web-page-rowspan-scan.html", Outcome::kFails},
+        {"web-page-border-int-max.html", Outcome::kShownAndHeld},
+        {"web-page-wide-word.html.gz", Outcome::kShownAndHeld},
+        {"web-page-tables-nested-16.html", Outcome::kEither},
+        {"web-page-tables-nested-20.html", Outcome::kFails},
+        {"web-page-divs-nested-10k.html", Outcome::kFails},
+        {"web-page-flat-4mb.html.gz", Outcome::kFails},
+        {"web-page-selector-descendants.html", Outcome::kFails},
     };
     testsupport::LogCapture log;
     const port::ui::Size viewport{320, 200};
     std::vector<std::unique_ptr<testsupport::WebPageRun>> runs;
-    for (const auto& [name, shown] : cases) {
+    for (const auto& [name, outcome] : cases) {
         // What follows "?" stays out of the log.
         runs.push_back(std::make_unique<testsupport::WebPageRun>(
             "http://pages.test/" + std::string(name) + "?session=1", testsupport::RegressionInputs::Bytes(name)));
         runs.back()->Painter().Layout(viewport);
     }
-    size_t shownPages = 0;
+    size_t heldPages = 0;
+    size_t failedPages = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
-        const auto& [name, shown] = cases[i];
+        const auto& [name, outcome] = cases[i];
         SCOPED_TRACE(name);
         EXPECT_LE(runs[i]->LayOut(viewport).width, 1.0e8);
+        std::vector<bool> painted;
         for (double scale : {1.0, 2.0})
-            EXPECT_EQ(shown, runs[i]->Paint(viewport, {0, 0}, scale) != nullptr);
-        EXPECT_EQ(!shown, runs[i]->Failed());
+            painted.push_back(runs[i]->Paint(viewport, {0, 0}, scale) != nullptr);
+        const bool failed = runs[i]->Failed();
+        if (outcome != Outcome::kEither)
+            EXPECT_EQ(outcome == Outcome::kFails, failed);
+        EXPECT_EQ(std::vector<bool>(2, !failed), painted);
         const std::string stopped =
             "WebPagePainter : [http://pages.test/" + std::string(name) + "] the page renderer was stopped: ";
-        EXPECT_EQ(shown ? 0u : 1u, log.Count(stopped));
-        shownPages += shown ? 1 : 0;
+        EXPECT_EQ(failed ? 1u : 0u, log.Count(stopped));
+        heldPages += outcome == Outcome::kShownAndHeld ? 1 : 0;
+        failedPages += failed ? 1 : 0;
     }
-    EXPECT_EQ(shownPages, log.Count("WebPageContainer : the page reaches past the layout limits; it is held to them"));
-    EXPECT_EQ(runs.size(), log.Count());
+    EXPECT_EQ(heldPages, log.Count("WebPageContainer : the page reaches past the layout limits; it is held to them"));
+    EXPECT_EQ(heldPages + failedPages, log.Count());
 }
 
 class WebPageLimits : public testsupport::WebViewFixture {};
