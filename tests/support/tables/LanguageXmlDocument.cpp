@@ -1,31 +1,9 @@
 #include "tests/support/tables/LanguageXmlDocument.h"
 
+#include "tests/support/scripts/ScriptXml.h"
+
 namespace testsupport {
 namespace {
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 template <typename List> auto& Entry(List& list, const std::string& name)
 {
@@ -55,7 +33,7 @@ std::string LanguageXmlDocument::Text() const
             for (const RowRecord& row : section.second) {
                 xml += "   <" + row.element;
                 for (const auto& attribute : row.attributes)
-                    xml += " " + attribute.first + "=\"" + Escaped(attribute.second) + "\"";
+                    xml += " " + attribute.first + "=\"" + ScriptXml::Escape(attribute.second) + "\"";
                 xml += "/>\n";
             }
             xml += "  </" + section.first + ">\n";
