@@ -89,14 +89,15 @@ TEST_F(SampleCampaignFiles, EveryStageOfTheMapsHasItsRecordAndBattleMap)
     EXPECT_EQ(offered.size(), m_stages.size());
 }
 
-// Along the stages each world makes (from its third stage on, past the minimum tables'
-// own), and from the normal first world into its hard mode, no stage is easier than the one
-// before.
+// Along the stages each world makes (the first world from its third stage on, past the
+// lesson and its waved second stage; the second world from its first), from the normal first
+// world into its hard mode, and from the first world's last normal stage into the second
+// world, no stage is easier than the one before.
 TEST_F(SampleCampaignFiles, StagesGrowHarderAlongEachWorld)
 {
     const struct {
         int world, first, last;
-    } runs[] = {{0, 2, 39}, {1, 4, 19}};
+    } runs[] = {{0, 2, 39}, {1, 0, 19}};
     for (const auto& run : runs) {
         for (int stage = run.first + 1; stage <= run.last; ++stage) {
             const std::vector<int> before = Strength({run.world, stage - 1});
@@ -106,6 +107,12 @@ TEST_F(SampleCampaignFiles, StagesGrowHarderAlongEachWorld)
         }
         EXPECT_GT(Strength({run.world, run.last}), Strength({run.world, run.first})) << run.world;
     }
+    const Key lastOfTheFirst{0, SampleCampaign::kStagesPerMode - 1};
+    const std::vector<int> before = Strength(lastOfTheFirst);
+    const std::vector<int> opening = Strength({1, 0});
+    for (size_t i = 0; i < opening.size(); ++i)
+        EXPECT_GE(opening[i], before[i]) << "the second world's first stage, measure " << i;
+    EXPECT_GT(m_stages.at({1, 0}).blueMaximum, m_stages.at(lastOfTheFirst).blueMaximum);
     EXPECT_GT(m_stages.at({1, 19}).blueMaximum, m_stages.at({0, 19}).blueMaximum);
 }
 

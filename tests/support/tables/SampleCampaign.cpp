@@ -5,12 +5,18 @@
 #include <algorithm>
 
 #include <iterator>
+#include <optional>
 
 namespace testsupport {
 
 namespace {
 
 constexpr int kLastNormalWorld = 1;
+// Its stages are all made from their level, those of the minimum tables too; its enemies
+// come at level 1, and the first of each stage drops twice the blue in ten pieces.
+constexpr int kSecondWorld = 1;
+constexpr int kSecondWorldEnemyLevel = 1;
+constexpr int32_t kLeaderDropBonus = 20000;
 constexpr int kFirstEnemyId = 12;
 constexpr int kEnemyKinds = 13;
 // Levels by mode and by world on top of the stage's slot.
@@ -103,22 +109,24 @@ std::vector<std::pair<int, int>> SampleCampaign::Keys()
     return keys;
 }
 
-bool SampleCampaign::InMinimumTables(int world, int stage)
+bool SampleCampaign::KeptFromMinimumTables(int world, int stage)
 {
-    const std::vector<StageFileRow> rows = MinimumGameData::StageRows();
-    return std::any_of(rows.begin(), rows.end(),
-                       [&](const StageFileRow& row) { return row.world == world && row.stage == stage; });
+    return world != kSecondWorld && MinimumStage(world, stage).has_value();
+}
+
+std::optional<StageFileRow> SampleCampaign::MinimumStage(int world, int stage)
+{
+    for (const StageFileRow& row : MinimumGameData::StageRows())
+        if (row.world == world && row.stage == stage)
+            return row;
+    return std::nullopt;
 }
 
 std::vector<StageFileRow> SampleCampaign::StageRows()
 {
-    const std::vector<StageFileRow> minimum = MinimumGameData::StageRows();
     std::vector<StageFileRow> rows;
-    for (const std::pair<int, int>& key : Keys()) {
-        const auto kept = std::find_if(minimum.begin(), minimum.end(), [&key](const StageFileRow& row) {
-            return row.world == key.first && row.stage == key.second;
-        });
-        rows.push_back(kept != minimum.end() ? *kept : MadeStage(key.first, key.second));
+    for (const auto& [world, stage] : Keys()) {
+        rows.push_back(KeptFromMinimumTables(world, stage) ? *MinimumStage(world, stage) : MadeStage(world, stage));
         AddReward(&rows.back());
     }
     return rows;
@@ -135,11 +143,14 @@ std::vector<StageFileRow> SampleCampaign::CampaignStageRows()
 
 std::vector<WaveFileRow> SampleCampaign::WaveRows()
 {
-    std::vector<WaveFileRow> rows = MinimumGameData::WaveRows();
+    std::vector<WaveFileRow> rows;
+    for (const WaveFileRow& wave : MinimumGameData::WaveRows())
+        if (KeptFromMinimumTables(wave.world, wave.stage))
+            rows.push_back(wave);
     for (const WaveFileRow& wave : WavedStageWaves())
         rows.push_back(wave);
     for (const auto& [world, stage] : Keys()) {
-        if (world > kLastNormalWorld || InMinimumTables(world, stage))
+        if (world > kLastNormalWorld || KeptFromMinimumTables(world, stage))
             continue;
         for (const WaveFileRow& wave : MadeWaves(world, stage))
             rows.push_back(wave);
@@ -151,7 +162,7 @@ std::vector<std::pair<std::string, MapFileWriter>> SampleCampaign::Maps()
 {
     std::vector<std::pair<std::string, MapFileWriter>> maps;
     for (const StageFileRow& row : StageRows()) {
-        const bool kept = InMinimumTables(row.world, row.stage);
+        const bool kept = KeptFromMinimumTables(row.world, row.stage);
         maps.emplace_back(row.mapName, kept ? MapFileWriter::BattleMap()
                                             : MapFileWriter::BattleMap(FieldWidth(Level(row.world, row.stage))));
     }
@@ -181,6 +192,13 @@ StageFileRow SampleCampaign::MadeStage(int world, int stage)
         row.defenceBaseValue = MinimumGameData::kEnemyBaseValue;
     row.mapName = StageMapName(world, stage);
     row.threeStarTime = static_cast<uint16_t>(60 + 2 * level);
+    // A co-op stage of the minimum tables stays one: its flag, time limit and soul price.
+    const std::optional<StageFileRow> minimum = MinimumStage(world, stage);
+    if (minimum && minimum->flag19 != 0) {
+        row.flag19 = minimum->flag19;
+        row.timeLimitSeconds = minimum->timeLimitSeconds;
+        row.soulCost = minimum->soulCost;
+    }
     return row;
 }
 
@@ -198,6 +216,10 @@ std::vector<WaveFileRow> SampleCampaign::MadeWaves(int world, int stage)
         wave.repeatLimit = 1;
         wave.startTime = kFirstEnemyMilliseconds + kEnemyGapMilliseconds * i;
         wave.interval = kEnemyGapMilliseconds;
+        if (world == kSecondWorld) {
+            wave.costume = kSecondWorldEnemyLevel;
+            wave.dropBonusCode = i == 0 ? kLeaderDropBonus : 0;
+        }
         waves.push_back(wave);
     }
     return waves;

@@ -1,11 +1,14 @@
 #pragma once
 // The sample campaign: the first world's 20 normal and 20 hard stages (numbers 20-39), the
 // second world's 20 normal stages, the infinite mode's stage (100, 0) and the defence mode's
-// (101, 3), each with a battle map. The minimum tables' stages keep their records, waves and
-// the plain battle map (the lesson, the co-op stage (1, 1), the defence stage); every other
-// stage is made from its level, which rises by one a stage and starts at 1 in the first world
-// and at 21 in its hard mode and in the second world: more and sturdier enemies, a stronger
-// enemy base, a longer field, more blue.
+// (101, 3), each with a battle map. The minimum tables' stages of the first world and the
+// special worlds keep their records, waves and the plain battle map (the lesson, the defence
+// stage); every other stage is made from its level, which rises by one a stage and starts at
+// 1 in the first world and at 21 in its hard mode and in the second world: more and sturdier
+// enemies, a stronger enemy base, a longer field, more blue; the second world's enemies come
+// at level 1, the first of each stage dropping twice the blue. So the second world opens past
+// the first world's last stage; its co-op stage (1, 1) keeps the minimum tables' time limit
+// and soul price.
 // Rewards on first clear: army units 2, 4 and 5 for the first world's stages 2, 3 and 4 (so
 // units 4 and 5 are owned when the defence and 1 vs 1 open, after four and five stages),
 // more army units, skills, the sample pet and captive units further on.
@@ -14,6 +17,7 @@
 #include "tests/support/tables/StageFileRow.h"
 #include "tests/support/tables/WaveFileRow.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,7 +49,8 @@ class SampleCampaign {
 
   private:
     static std::vector<std::pair<int, int>> Keys();
-    static bool InMinimumTables(int world, int stage);
+    static bool KeptFromMinimumTables(int world, int stage);
+    static std::optional<StageFileRow> MinimumStage(int world, int stage);
     static StageFileRow MadeStage(int world, int stage);
     static std::vector<WaveFileRow> MadeWaves(int world, int stage);
     static void AddReward(StageFileRow* row);
