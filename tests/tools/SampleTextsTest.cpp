@@ -1,12 +1,14 @@
 #include "tests/support/tables/SampleTexts.h"
 
 #include "game/foundation/tables/ItemPrefixTable.h"
+#include "game/foundation/text/ParseDottedInt.h"
 #include "tests/support/tables/ItemFileRow.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SkillFileRow.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -131,6 +133,34 @@ TEST(SampleTexts, EveryLanguageNamesEveryRecordWithinItsField)
                 EXPECT_EQ(builtIn.Text(kind, optionType, tier)[0] == '\0', prefix.empty()) << row << " " << tier;
                 EXPECT_LE(prefix.size(), kPrefixBytes) << prefix;
             }
+        }
+    }
+}
+
+// The reminder settings the game reads as "first delay.interval.count" (hours, hours, reminders)
+// schedule reminders in every language, each with its text.
+TEST(SampleTexts, EveryLanguageSchedulesRemindersThatHaveTheirTexts)
+{
+    for (const std::string& language : SampleTexts::OfferedLanguages()) {
+        SCOPED_TRACE(language);
+        const SampleTexts::Texts table = SampleTexts::Table(language);
+        const std::map<std::string, std::string> texts(table.begin(), table.end());
+        ASSERT_EQ(1u, texts.count("local_push_data1"));
+        const std::string& settings = texts.at("local_push_data1");
+        EXPECT_TRUE(std::regex_match(settings, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+"))) << settings;
+        int firstDelay = 0;
+        int interval = 0;
+        int count = 0;
+        const char* rest = ParseDottedInt(settings.c_str(), &firstDelay);
+        rest = ParseDottedInt(rest, &interval);
+        ParseDottedInt(rest, &count);
+        EXPECT_GT(firstDelay, 0) << settings;
+        EXPECT_GT(interval, 0) << settings;
+        ASSERT_GT(count, 0) << settings;
+        for (int reminder = 1; reminder <= count; ++reminder) {
+            const std::string key = "local_push_string" + std::to_string(reminder);
+            ASSERT_EQ(1u, texts.count(key)) << key;
+            EXPECT_FALSE(texts.at(key).empty()) << key;
         }
     }
 }

@@ -18,6 +18,8 @@ constexpr int kSamplePets = 20;
 constexpr int kItemInfoTexts = 11;
 constexpr int kMissionKinds = 21;
 constexpr int kLocalPushTexts = 10;
+// The reminders: the first 8 hours after they are set, then every 24 hours, 3 in all.
+constexpr const char* kLocalPushSettings = "8.24.3";
 constexpr int kSkills = 11;
 
 using Texts = SampleTexts::Texts;
@@ -48,7 +50,6 @@ const Texts kNamed = {
     {"game_name", "Glimmerfolk"},
     {"facebook_image_link", "https://127.0.0.1/glimmerfolk.png"},
     {"facebook_link_url_ios", "https://127.0.0.1/glimmerfolk"},
-    {"local_push_data1", "Your souls are full again!"},
     {"app_update_msg", "A new version is available. Please update."},
     {"data_load_fail", "The data could not be loaded."},
     {"network_delay", "The network is slow. Please wait."},
@@ -337,6 +338,7 @@ SampleTexts::Texts SampleTexts::Of(const SampleTextWords& words)
     AddFamily(&texts, "ir_info_%d", kItemInfoTexts, 0, words.itemInfo);
     AddFamily(&texts, "odm_%02d", kMissionKinds, 0, words.missionDone);
     AddFamily(&texts, "local_push_string%d", kLocalPushTexts, 1, words.pushReminder);
+    texts.emplace_back("local_push_data1", kLocalPushSettings);
     return texts;
 }
 

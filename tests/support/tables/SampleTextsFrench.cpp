@@ -47,7 +47,6 @@ SampleTextWords SampleTextsFrench::Words()
         {"game_name", "Glimmerfolk"},
         {"facebook_image_link", "https://127.0.0.1/glimmerfolk.png"},
         {"facebook_link_url_ios", "https://127.0.0.1/glimmerfolk"},
-        {"local_push_data1", "Vos âmes sont de nouveau au complet !"},
         {"app_update_msg", "Une nouvelle version est disponible. Mettez à jour."},
         {"data_load_fail", "Impossible de charger les données."},
         {"network_delay", "Le réseau est lent. Patientez."},

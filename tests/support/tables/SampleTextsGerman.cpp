@@ -47,7 +47,6 @@ SampleTextWords SampleTextsGerman::Words()
         {"game_name", "Glimmerfolk"},
         {"facebook_image_link", "https://127.0.0.1/glimmerfolk.png"},
         {"facebook_link_url_ios", "https://127.0.0.1/glimmerfolk"},
-        {"local_push_data1", "Deine Seelen sind wieder voll!"},
         {"app_update_msg", "Eine neue Version ist da. Bitte aktualisieren."},
         {"data_load_fail", "Die Daten konnten nicht geladen werden."},
         {"network_delay", "Das Netzwerk ist langsam. Bitte warten."},

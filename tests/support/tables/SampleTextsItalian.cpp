@@ -47,7 +47,6 @@ SampleTextWords SampleTextsItalian::Words()
         {"game_name", "Glimmerfolk"},
         {"facebook_image_link", "https://127.0.0.1/glimmerfolk.png"},
         {"facebook_link_url_ios", "https://127.0.0.1/glimmerfolk"},
-        {"local_push_data1", "Le tue anime sono di nuovo al completo!"},
         {"app_update_msg", "È disponibile una nuova versione. Aggiorna il gioco."},
         {"data_load_fail", "Impossibile caricare i dati."},
         {"network_delay", "La rete è lenta. Attendi."},
