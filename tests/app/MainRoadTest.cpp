@@ -2414,6 +2414,31 @@ TEST(MainRoadSignedIn, TheFriendsPageListsTheWorldsSampleFriendWhoTakesOnePresen
             EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }
 
+// A guest who owns the army unit the versus entry asks for sees the entry, and its tap brings
+// the sign-up recommendation instead of the VS page: 1 vs 1 is for a player signed in with a
+// publisher account. The world is not asked for the VS list.
+TEST(MainRoadGuest, TheVersusEntryRecommendsSigningUpInsteadOfOpeningTheVsPage)
+{
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    road.GuestHasPlayedTheFirstLesson();
+    GiveThePlayerTheVersusArmyUnit(road);
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ASSERT_TRUE(HomeScreen()->GetEntry(SceneLobbyLayerInfiniteMode::kSocialTab4).visible) << "the versus entry";
+
+    ASSERT_NO_FATAL_FAILURE(TapHomeEntry(road, SceneLobbyLayerInfiniteMode::kSocialTab4));
+    ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::NewestPopup(kPopupAccountNew) != -1; }, kSceneFrames))
+        << "the sign-up recommendation";
+    road.Refreshes(kSettleRefreshes);
+    EXPECT_EQ(PopupSocial::kClosed, DockedSocialPanel()->GetMode()) << "no VS page for a guest";
+    const std::vector<std::string> texts = StringManager::GetInstance()->GetTexts();
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), TableText("signup_recommand")));
+    for (const std::string& line : road.WorldLog())
+        EXPECT_EQ(std::string::npos, line.find("vs_list.php")) << "the VS list asked for: " << line;
+}
+
 // The row of the co-op attack list that shows the sample friend's attack; null when none.
 SNGAttackObject* SampleFriendsAttackRow()
 {
