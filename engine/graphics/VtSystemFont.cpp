@@ -127,3 +127,8 @@ int VtSystemFont::GetCount() const
 {
     return m_units->GetCount();
 }
+
+const VtSystemFontUnit* VtSystemFont::GetAt(int index) const
+{
+    return index >= 0 && index < m_units->GetCount() ? m_units->GetAt(index) : nullptr;
+}

@@ -42,6 +42,8 @@ class VtSystemFont {
     void ReleaseAll();
 
     int GetCount() const;
+    // The unit at that place of the list, newest first; null past its end.
+    const VtSystemFontUnit* GetAt(int index) const;
 
   private:
     VtSystemFont();

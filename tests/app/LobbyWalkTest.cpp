@@ -3,11 +3,11 @@
 // opened by a person's taps, read back from the frame it draws, pictured, and left by its own
 // control back to the screen it was opened from; last, the next stage's battle with its pause
 // menu, fought to its result. Each frame is read for the words it draws (the sample sheets'
-// labels and captions, the numbers of the number fonts): no text shows a missing table text, no
-// word is a sheet's name and number or the name of a picture, every word on the screen stands
-// whole on it, hardly hidden by what is drawn over it, every number has a word beside it saying
-// what it is, and the control that leaves the frame and every button of its popups show a word
-// that reads.
+// labels and captions, the numbers of the number fonts, the texts of the system font): no text shows
+// a missing table text, no word is a sheet's name and number or the name of a picture, every word on
+// the screen stands whole on it, hardly hidden by what is drawn over it (a button over it hides it,
+// however large), every number has a word beside it saying what it is (a player's name says who, not
+// what), and the control that leaves the frame and every button of its popups show a word that reads.
 
 #include "engine/graphics/StringManager.h"
 #include "engine/platform/device/VtDevice.h"
@@ -19,6 +19,7 @@
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/maps/MapObject.h"
+#include "game/foundation/player/SocialUser.h"
 #include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -275,13 +276,44 @@ std::string Describe(const ShownWord& word)
 {
     char where[64];
     std::snprintf(where, sizeof where, " at (%.0f, %.0f)", word.rect.x, word.rect.y);
-    return "\"" + word.text + "\" (" + word.setFile + " " + std::to_string(word.index) + where + ")";
+    const std::string source = word.drawnText ? "a text" : word.setFile + " " + std::to_string(word.index);
+    return "\"" + word.text + "\" (" + source + where + ")";
+}
+
+// The players' names the social manager holds: the player's own and the friends'.
+std::set<std::string> PlayerNames()
+{
+    std::set<std::string> names;
+    const SocialManager* social = SocialManager::GetInstance();
+    if (const SocialUser* me = social->GetMyUser())
+        names.insert(me->m_szNickname);
+    for (int i = 0; i < social->GetFriendCount(); ++i)
+        if (const SocialUser* user = social->GetFriend(i))
+            names.insert(user->m_szNickname);
+    return names;
+}
+
+// Whether a text of the system font says what its number is itself: a word of two letters or more in it
+// ("Price: 10 leaves").
+bool SaysWhatItIs(const ShownWord& word)
+{
+    if (!word.drawnText)
+        return false;
+    int letters = 0;
+    for (char c : word.text) {
+        letters = std::isalpha(static_cast<unsigned char>(c)) ? letters + 1 : 0;
+        if (letters == 2)
+            return true;
+    }
+    return false;
 }
 
 // What the newest frame drew, read back.
 class FrameReading {
   public:
-    explicit FrameReading(MainRoadApp& road)
+    // `controls` are the buttons the frame shows: one drawn over a word covers it.
+    explicit FrameReading(MainRoadApp& road, const std::vector<VtRect>& controls = std::vector<VtRect>())
+        : m_names(PlayerNames())
     {
         testsupport::GlDrawTap::Start();
         road.Frame();
@@ -290,7 +322,7 @@ class FrameReading {
         m_drawn = testsupport::DrawnSymbols::Resolve(testsupport::GlDrawTap::Draws(), port::Paths::Bundle(),
                                                      MainRoadApp::kWindowWidth / screen.width,
                                                      MainRoadApp::kWindowHeight / screen.height);
-        m_words = testsupport::FrameWords::Read(m_drawn);
+        m_words = testsupport::FrameWords::Read(m_drawn, controls);
     }
 
     // The texts and words shown read: none is a missing table text, a sheet's symbol name or the name
@@ -402,21 +434,25 @@ class FrameReading {
     }
 
     // A caption stands beside the number, at most three times the number's height away, or at the
-    // start of its row (left of it on its row, at most eight of its heights away); a time ("01:00")
-    // says what it is itself.
+    // start of its row (left of it on its row, at most eight of its heights away); a text's number has its
+    // caption on its row, on either side, or in its own words; a time ("01:00") says what it is itself.
     bool Captioned(const ShownWord& number, const std::vector<VtRect>& controls) const
     {
-        return number.text.find(':') != std::string::npos || Caption(number, controls) != nullptr;
+        return number.text.find(':') != std::string::npos || SaysWhatItIs(number) ||
+               Caption(number, controls) != nullptr;
     }
 
     const ShownWord* Caption(const ShownWord& number, const std::vector<VtRect>& controls) const
     {
         const VtRect& at = number.symbolRect;
         const auto found = std::find_if(m_words.begin(), m_words.end(), [&](const ShownWord& word) {
-            const bool rowStart = word.rect.x + word.rect.width <= at.x && word.rect.y < at.y + at.height &&
-                                  at.y < word.rect.y + word.rect.height;
-            const double reach = (rowStart ? kRowCaptionReach : kCaptionReach) * at.height;
-            return IsCaption(word, controls) && Gap(word.rect, at) <= reach;
+            const bool onRow = word.rect.y < at.y + at.height && at.y < word.rect.y + word.rect.height;
+            const bool before = word.rect.x + word.rect.width <= at.x;
+            const bool rowCaption = onRow && (before || number.drawnText);
+            if (number.drawnText && !onRow)
+                return false;
+            const double reach = (rowCaption ? kRowCaptionReach : kCaptionReach) * at.height;
+            return IsCaption(word, controls) && !m_names.count(word.text) && Gap(word.rect, at) <= reach;
         });
         return found == m_words.end() ? nullptr : &*found;
     }
@@ -467,6 +503,8 @@ class FrameReading {
         return nullptr;
     }
 
+    // A player's name says who, not what a number is.
+    std::set<std::string> m_names;
     std::vector<DrawnSymbol> m_drawn;
     std::vector<ShownWord> m_words;
 };
@@ -1095,8 +1133,9 @@ class Walk {
               const std::function<void(const FrameReading&)>& alsoShows = nullptr)
     {
         SCOPED_TRACE(name);
-        const FrameReading frame(m_road);
-        frame.ExpectReadable(m_sheetNames, ShownControls(controls));
+        const std::vector<VtRect> shownControls = ShownControls(controls);
+        const FrameReading frame(m_road, shownControls);
+        frame.ExpectReadable(m_sheetNames, shownControls);
         ExpectPopupButtonsLabelled(frame);
         ExpectMessageTextsAboveButtons();
         for (const Control& control : controls)

@@ -90,10 +90,13 @@
 #include "port/ui/DialogLayer.h"
 #include "port/ui/views/Button.h"
 #include "port/ui/views/Label.h"
+#include "port/ui/views/ScrollView.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
 #include "port/ui/web/WebView.h"
 #include "sdk/account/CVSign.h"
+#include "sdk/notices/CVCPDataManager.h"
+#include "sdk/notices/CVPopupCustomButton.h"
 #include "sdk/notices/CVPopupView.h"
 #include "sdk/session/CVManager.h"
 #include "tests/game/social/FacebookFriendQuery.h"
@@ -1943,6 +1946,98 @@ TEST(MainRoadLobby, TheNoticeShowsTheWorldsPageAndItsLinkLoadsTheNextPage)
     EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "GET /publisher/corvapop/pages/event_2.html 200"));
     for (const std::string& line : log)
         EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
+}
+
+// The dark pixels of the picture in the rectangle from (left, top) to (right, bottom), edges excluded: the
+// strokes of words written on white or on a light colour.
+int DarkPixels(const port::DecodedImage& picture, int left, int top, int right, int bottom)
+{
+    constexpr int kDark = 128;
+    int dark = 0;
+    for (int y = std::max(0, top); y < std::min<int>(bottom, static_cast<int>(picture.height)); ++y) {
+        for (int x = std::max(0, left); x < std::min<int>(right, static_cast<int>(picture.width)); ++x) {
+            const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + static_cast<size_t>(x)) * 4];
+            dark += p[0] < kDark && p[1] < kDark && p[2] < kDark ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+// The lobby's event page from the cache: its pictures as buttons in the notice's picture view, shown.
+bool CachedEventShown()
+{
+    const CVPopupView* notice = LobbyNotice();
+    return notice && notice->scrollView_() && !notice->scrollView_()->IsHidden() &&
+           !notice->scrollView_()->Subviews().empty();
+}
+
+// The second launch shows the lobby's event page from the cache, as its pictures alone, with the picture
+// that links to the next page whole in the notice's view and the link's words on its bottom strip.
+void ExpectTheCachedEventsLinkInView(MainRoadApp& road)
+{
+    using localworld::PublisherPages;
+    DrawnOverlays drawn;
+    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    ASSERT_TRUE(road.RunUntil(CachedEventShown, kSceneFrames)) << "the event page from the cache";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_TRUE(road.Screenshot("event-cached.png"));
+    port::DecodedImage screen;
+    ASSERT_TRUE(ReadPicture(road, "event-cached.png", &screen));
+    const port::ui::ScrollView& pictures = *LobbyNotice()->scrollView_();
+    const port::ui::Rect shown = pictures.Frame();
+    int links = 0;
+    for (const std::shared_ptr<port::ui::View>& view : pictures.Subviews()) {
+        const auto* button = dynamic_cast<const CVPopupCustomButton*>(view.get());
+        if (!button || button->link().find(PublisherPages::kSecondPage) == std::string::npos)
+            continue;
+        ++links;
+        const port::ui::Rect at = button->Frame();
+        EXPECT_GE(at.y - pictures.ContentOffset().y, 0) << "the link's picture starts above the view";
+        EXPECT_LE(at.y + at.height - pictures.ContentOffset().y, shown.height)
+            << "the link's picture ends below the view, " << at.height << " high in " << shown.height;
+        const port::ui::Rect inWindow = button->FrameInWindow();
+        const double strip = inWindow.height * PublisherPages::kCaptionHeight / PublisherPages::kEventBannerHeight;
+        EXPECT_GT(
+            DarkPixels(screen, static_cast<int>(inWindow.x), static_cast<int>(inWindow.y + inWindow.height - strip),
+                       static_cast<int>(inWindow.x + inWindow.width), static_cast<int>(inWindow.y + inWindow.height)),
+            0)
+            << "the link's picture shows no words at its foot";
+    }
+    EXPECT_EQ(1, links) << "one picture links to the next page";
+}
+
+// The lobby's event page keeps the words of its link to the next page in view, loaded live at the first
+// launch and shown from the cache as its pictures at the next: live, the strip below the banner's colour,
+// which carries them, inked and inside the web view; from the cache, the linking picture whole in its view.
+TEST(MainRoadLobby, TheEventPagesLinkStaysInViewLiveAndFromTheCache)
+{
+    using localworld::PublisherPages;
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, ExpectTheCachedEventsLinkInView);
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    ASSERT_NO_FATAL_FAILURE(SignInAsGuest(road));
+    DrawnOverlays drawn;
+    const Seen banner = WaitForBanner(road, "event-live.png", PublisherPages::kFirstBanner, NoticePage);
+    ASSERT_GT(banner.count, 0) << "the live page's banner";
+    const port::ui::Rect page = NoticePage();
+    constexpr int kFrame = 8;
+    const int linkTop = banner.bottom + 1 + kFrame;
+    const int linkBottom = linkTop + PublisherPages::kCaptionHeight;
+    EXPECT_LE(linkBottom, page.y + page.height) << "the link's words end below the web view";
+    port::DecodedImage picture;
+    ASSERT_TRUE(ReadPicture(road, "event-live.png", &picture));
+    EXPECT_GT(DarkPixels(picture, banner.left, linkTop, banner.right + 1, linkBottom), 0)
+        << "the strip below the banner shows no words";
+
+    ASSERT_TRUE(road.RunUntil(
+        [] {
+            return CVCPDataManager::getFileData(PublisherPages::kFirstPage).has_value() &&
+                   CVCPDataManager::checkImage(PublisherPages::kFirstPage);
+        },
+        kSceneFrames))
+        << "the event page was not cached with its pictures";
+    EXPECT_TRUE(road.RunSecondLaunch(kSecondLaunchSeconds));
 }
 
 // The path of the world's notice board's pages.

@@ -77,8 +77,9 @@ const SymbolCaptionList kCaptions[] = {
     // The battle's army slot frame about its point: the mana a summon costs, written leftwards from 10 left of the
     // slot's centre and 15 up, the frame at the centre or, with the slot's badge, 15 higher.
     {"ingameui.vt", 46, {{"MP", 0, -26, 26, 14}}},
-    // The rival box from its top left corner: the player's score, 56 down at the screen's right edge.
-    {"ingameui.vt", 153, {{"Score", 45, 57, 40, 14}}},
+    // The rival box from its top left corner: the rival's best score, written from 42 right and 18 down under
+    // the rival's name, and the player's score, 56 down at the screen's right edge.
+    {"ingameui.vt", 153, {{"Best", 100, 21, 40, 14}, {"Score", 45, 57, 40, 14}}},
     {"event2.vt", 45, kLineRewardContents},
     {"event2.vt", 46, kLineRewardContents},
     {"event2.vt", 47, kLineRewardContents},

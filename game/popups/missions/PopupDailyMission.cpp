@@ -19,7 +19,8 @@ constexpr double kCloseTop = 7.0;
 constexpr int kDescriptionFontSize = 16;
 constexpr double kDescriptionBoxWidth = 2048.0;
 constexpr double kDescriptionBoxHeight = 128.0;
-const VtGraphic_Color kDescriptionColor = VtGraphic_Color::Make(1.0, 1.0, 1.0);
+// Dark ink, which reads on the board's light paper.
+const VtGraphic_Color kDescriptionColor = VtGraphic_Color::Make(0.13, 0.13, 0.13);
 
 } // namespace
 

@@ -1,11 +1,14 @@
 #include "tests/support/render/DrawnSymbols.h"
 
 #include "engine/graphics/VtGraphicTexture2D.h"
+#include "engine/graphics/VtSystemFont.h"
+#include "engine/graphics/VtSystemFontUnit.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "engine/sprite/VtSpriteNImage.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "tests/support/render/DrawnTextInk.h"
 #include "tests/support/sprites/LabelFont.h"
 #include "tools/gen_sample_bundle/SheetLabeller.h"
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
@@ -70,6 +73,19 @@ std::multimap<unsigned, KnownSymbol> SymbolsByTexture(const std::string& bundle)
     return symbols;
 }
 
+// The system font's texts, by the GL texture each is drawn from.
+std::map<unsigned, const VtSystemFontUnit*> TextsByTexture()
+{
+    std::map<unsigned, const VtSystemFontUnit*> texts;
+    const VtSystemFont* font = VtSystemFont::GetInstance();
+    for (int i = 0; i < font->GetCount(); ++i) {
+        const VtSystemFontUnit* unit = font->GetAt(i);
+        if (unit && unit->IsReady() && unit->GetTexture() && unit->GetText() && *unit->GetText())
+            texts.emplace(unit->GetTexture()->GetTextureName(), unit);
+    }
+    return texts;
+}
+
 bool SameRectangle(const TexturedDraw& draw, const VtRect& source)
 {
     return std::abs(draw.u0 * draw.textureWidth - source.x) < kTexelTolerance &&
@@ -109,6 +125,7 @@ std::vector<DrawnSymbol> DrawnSymbols::Resolve(const std::vector<TexturedDraw>& 
                                                double pixelsPerPointX, double pixelsPerPointY)
 {
     const std::multimap<unsigned, KnownSymbol> symbols = SymbolsByTexture(bundle);
+    const std::map<unsigned, const VtSystemFontUnit*> texts = TextsByTexture();
     std::vector<DrawnSymbol> drawn;
     for (size_t i = 0; i < draws.size(); ++i) {
         const TexturedDraw& draw = draws[i];
@@ -122,6 +139,11 @@ std::vector<DrawnSymbol> DrawnSymbols::Resolve(const std::vector<TexturedDraw>& 
         const auto found = std::find_if(
             range.first, range.second, [&draw](const auto& entry) { return SameRectangle(draw, entry.second.source); });
         if (found == range.second) {
+            const auto text = draw.texture ? texts.find(draw.texture) : texts.end();
+            if (text != texts.end()) {
+                symbol.text = text->second->GetText();
+                symbol.textInk = DrawnTextInk::Points(*text->second, draw, pixelsPerPointX, pixelsPerPointY);
+            }
             drawn.push_back(symbol);
             continue;
         }

@@ -3,8 +3,8 @@
 // landed in logical points and, when it shows a whole symbol of a set the sprite cache holds
 // (same texture, same rectangle of it), that symbol, its picture and the label the sample
 // bundle's sheet shows on it, followed by an entry for each caption the sample sheet writes on
-// the symbol (the caption's box and text). Texts, fills, pictures of other sources and parts of a
-// symbol name no set.
+// the symbol (the caption's box and text); a text the system font drew shows its string and where its
+// letters stand. Texts, fills, pictures of other sources and parts of a symbol name no set.
 // Frame thread's data: read between frames.
 
 #include "engine/platform/system/VtRect.h"
@@ -32,6 +32,10 @@ struct DrawnSymbol {
     std::string picture;
     VtRect source;
     float alpha = 1;
+    // The string a system-font text shows, "" for any other draw, and the points its letters ink, in
+    // logical points.
+    std::string text;
+    std::vector<VtPoint> textInk;
 };
 
 class DrawnSymbols {

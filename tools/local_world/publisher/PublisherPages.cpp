@@ -43,13 +43,11 @@ std::string NoticePage(const std::string& heading, const std::string& imageUrl, 
                                                  TextLink(linkUrl, linkText));
 }
 
-// An event page, which the client caches and later shows as its images alone: the heading is
-// written on the banner, which links on; the same link follows as text.
-std::string EventPage(const std::string& heading, const std::string& imageUrl, const std::string& linkUrl,
-                      const std::string& linkText)
+// An event page, which the client caches and later shows as its images alone: its banner, which
+// links on, carries the page's heading and the link's words, so the page reads the same either way.
+std::string EventPage(const std::string& heading, const std::string& imageUrl, const std::string& linkUrl)
 {
-    return PublisherPages::Document(heading, LinkedImage(imageUrl, PublisherPages::kEventBannerHeight, linkUrl) +
-                                                 TextLink(linkUrl, linkText));
+    return PublisherPages::Document(heading, LinkedImage(imageUrl, PublisherPages::kEventBannerHeight, linkUrl));
 }
 
 // Each page's banner image, the event pages' with their heading; false when one cannot be made.
@@ -59,12 +57,13 @@ bool AddBanners(PopupService& service)
         const char* name;
         PublisherPages::Colour colour;
         const char* caption;
-    } banners[] = {{kFirstImage, PublisherPages::kFirstBanner, kFirstHeading},
-                   {kSecondImage, PublisherPages::kSecondBanner, kSecondHeading},
-                   {kNoticeImage, PublisherPages::kNoticeBanner, ""},
-                   {kArticleImage, PublisherPages::kArticleBanner, ""}};
+        const char* link;
+    } banners[] = {{kFirstImage, PublisherPages::kFirstBanner, kFirstHeading, PublisherPages::kFirstLink},
+                   {kSecondImage, PublisherPages::kSecondBanner, kSecondHeading, PublisherPages::kSecondLink},
+                   {kNoticeImage, PublisherPages::kNoticeBanner, "", ""},
+                   {kArticleImage, PublisherPages::kArticleBanner, "", ""}};
     for (const auto& banner : banners) {
-        const std::string png = PublisherPages::Banner(banner.colour, banner.caption);
+        const std::string png = PublisherPages::Banner(banner.colour, banner.caption, banner.link);
         if (png.empty())
             return false;
         service.SetImage(banner.name, png);
@@ -83,8 +82,8 @@ bool PublisherPages::Fill(PopupService& service, const std::string& serviceRoot)
 
     if (!AddBanners(service))
         return false;
-    service.SetPage(kFirstPage, EventPage(kFirstHeading, images + kFirstImage, pages + kSecondPage, "Next page"));
-    service.SetPage(kSecondPage, EventPage(kSecondHeading, images + kSecondImage, pages + kFirstPage, "First page"));
+    service.SetPage(kFirstPage, EventPage(kFirstHeading, images + kFirstImage, pages + kSecondPage));
+    service.SetPage(kSecondPage, EventPage(kSecondHeading, images + kSecondImage, pages + kFirstPage));
     PopupEvent event;
     event.webViewLoc = kLobbyLocation;
     event.priority = 1;
@@ -114,14 +113,15 @@ std::string PublisherPages::NoticeUrl(const std::string& serviceRoot)
     return serviceRoot + PopupService::kNoticePath + testsupport::SdkConfigurationList::kGameCode + kListPage;
 }
 
-std::string PublisherPages::Banner(const Colour& colour, const std::string& caption)
+std::string PublisherPages::Banner(const Colour& colour, const std::string& caption, const std::string& link)
 {
     const int top = caption.empty() ? 0 : kCaptionHeight;
+    const int bottom = link.empty() ? 0 : kCaptionHeight;
     testsupport::SpriteSheet picture;
     picture.width = kBannerWidth;
-    picture.height = top + kBannerHeight;
+    picture.height = top + kBannerHeight + bottom;
     picture.rgba.assign(static_cast<size_t>(picture.width) * picture.height * 4, 255);
-    for (int y = top + kFrame; y < picture.height - kFrame; ++y) {
+    for (int y = top + kFrame; y < top + kBannerHeight - kFrame; ++y) {
         for (int x = kFrame; x < kBannerWidth - kFrame; ++x) {
             uint8_t* pixel = &picture.rgba[(static_cast<size_t>(y) * kBannerWidth + static_cast<size_t>(x)) * 4];
             pixel[0] = colour.red;
@@ -129,8 +129,11 @@ std::string PublisherPages::Banner(const Colour& colour, const std::string& capt
             pixel[2] = colour.blue;
         }
     }
-    if (!caption.empty() && !testsupport::LabelFont::Draw(picture, {0, 0, kBannerWidth, kCaptionHeight}, caption,
-                                                          kCaptionInk, kCaptionInk, kCaptionInk))
+    const auto write = [&picture](const std::string& words, int y) {
+        return words.empty() || testsupport::LabelFont::Draw(picture, {0, y, kBannerWidth, kCaptionHeight}, words,
+                                                             kCaptionInk, kCaptionInk, kCaptionInk);
+    };
+    if (!write(caption, 0) || !write(link, top + kBannerHeight))
         return std::string();
     std::vector<uint8_t> png;
     if (!port::PngWriter::Encode(picture.width, picture.height, 4, picture.rgba, &png))

@@ -6,8 +6,10 @@
 // white page; every address is absolute (the client caches event pages with their images
 // and follows their links from the cache), built from the services' root. Each banner is
 // a PNG of one colour framed in white, so the pages can be told apart on screen. An event page is cached and later
-// shown as its images alone, so its banner carries its heading on a white strip above the colour. Each page is short
-// enough to show whole, its link included, in the game's web page popup of a 1136 x 640 window.
+// shown as its images alone, each as wide as the popup, so its banner carries its heading on a white strip above
+// the colour and its link's words on one below, and is at most half as high as wide. Each page is short enough to
+// show whole, its link included, in the game's web page popup of an 800 x 480 screen or a 1136 x 640 window, loaded
+// live or from the cache.
 
 #include <cstdint>
 #include <string>
@@ -23,10 +25,13 @@ class PublisherPages {
     static constexpr const char* kFirstPage = "event_1.html";
     static constexpr const char* kSecondPage = "event_2.html";
     static constexpr int kBannerWidth = 320;
-    static constexpr int kBannerHeight = 120;
-    // The strip above an event banner's frame that carries the page's heading.
+    static constexpr int kBannerHeight = 80;
+    // The strips above and below an event banner's frame that carry the page's heading and its link's words.
     static constexpr int kCaptionHeight = 32;
-    static constexpr int kEventBannerHeight = kCaptionHeight + kBannerHeight;
+    static constexpr int kEventBannerHeight = kCaptionHeight + kBannerHeight + kCaptionHeight;
+    // The words of the event pages' links: the first page's to the second, the second's back.
+    static constexpr const char* kFirstLink = "Next page";
+    static constexpr const char* kSecondLink = "First page";
 
     struct Colour {
         uint8_t red, green, blue;
@@ -45,9 +50,9 @@ class PublisherPages {
     static std::string NoticeUrl(const std::string& serviceRoot);
     // A white page titled `title` around `body`.
     static std::string Document(const std::string& title, const std::string& body);
-    // A banner of `colour` framed in white, below `caption` when one is given, as PNG bytes;
-    // empty when it cannot be made.
-    static std::string Banner(const Colour& colour, const std::string& caption);
+    // A banner of `colour` framed in white, below `caption` and above `link` when they are given, as PNG
+    // bytes; empty when it cannot be made.
+    static std::string Banner(const Colour& colour, const std::string& caption, const std::string& link);
 };
 
 } // namespace localworld
