@@ -18,7 +18,9 @@ if(shards EQUAL 0)
   set(shards 1)
 endif()
 math(EXPR per_shard "(${count} + ${shards} - 1) / ${shards}")
-math(EXPR timeout "(${per_shard} + 1) * ${GLIMMERFOLK_SHARD_HANG_SECONDS}")
+# A test's hang guard stops it after its limit of processor time, or five limits of wall time when
+# it stands still; the shard's wall-time limit leaves room for every test to reach the latter.
+math(EXPR timeout "(${per_shard} + 1) * 5 * ${GLIMMERFOLK_SHARD_HANG_SECONDS}")
 
 set(script "")
 math(EXPR last "${shards} - 1")

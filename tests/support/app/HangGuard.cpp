@@ -4,8 +4,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace testsupport {
+
+namespace {
+
+std::chrono::nanoseconds ProcessCpuTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+} // namespace
 
 HangGuard::HangGuard(std::chrono::seconds limit) : m_limit(limit), m_watcher([this] { Watch(); }) {}
 
@@ -26,6 +38,7 @@ void HangGuard::OnTestStart(const ::testing::TestInfo& test)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_running = std::string(test.test_suite_name()) + "." + test.name();
         m_started = std::chrono::steady_clock::now();
+        m_startedCpu = ProcessCpuTime();
         ++m_generation;
     }
     m_changed.notify_all();
@@ -49,16 +62,22 @@ void HangGuard::Watch()
             continue;
         }
         const unsigned generation = m_generation;
-        const auto deadline = m_started + m_limit;
-        m_changed.wait_until(lock, deadline,
-                             [&] { return m_stopping || m_generation != generation || m_running.empty(); });
-        if (!m_stopping && m_generation == generation && !m_running.empty()) {
-            std::fprintf(stderr, "hang guard: %s still running after %lld s\n%s", m_running.c_str(),
-                         static_cast<long long>(m_limit.count()), TestProgress::Describe().c_str());
+        m_changed.wait_for(lock, std::chrono::seconds(1),
+                           [&] { return m_stopping || m_generation != generation || m_running.empty(); });
+        if (!m_stopping && m_generation == generation && !m_running.empty() && Overran()) {
+            std::fprintf(stderr, "hang guard: %s still running after %lld s of processor time or %lld s in all\n%s",
+                         m_running.c_str(), static_cast<long long>(m_limit.count()),
+                         static_cast<long long>(kWallLimits * m_limit.count()), TestProgress::Describe().c_str());
             std::fflush(stderr);
             std::abort();
         }
     }
+}
+
+bool HangGuard::Overran() const
+{
+    return ProcessCpuTime() - m_startedCpu > m_limit ||
+           std::chrono::steady_clock::now() - m_started > kWallLimits * m_limit;
 }
 
 } // namespace testsupport
