@@ -118,8 +118,9 @@ bool NextRequest(std::string* body)
 
 [[noreturn]] void Crash()
 {
-    // No core file for a crash on purpose.
+    // No core file for a crash on purpose, and no sanitizer's report in place of the crash.
     prctl(PR_SET_DUMPABLE, 0);
+    std::signal(SIGSEGV, SIG_DFL);
     std::raise(SIGSEGV);
     _exit(1);
 }
