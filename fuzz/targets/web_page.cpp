@@ -3,9 +3,11 @@
 // page renderer of its own, as the web view hands it over: laid out and painted at two
 // widths, scrolled, and clicked. The page stands on a loopback server that serves a
 // one-pixel image, "a.png". A page the renderer cannot show within its limits fails to load,
-// as in the game: that is no finding.
+// as in the game: that is no finding. The limits are lower than the game's, so that such a
+// page costs an input seconds rather than a call's whole deadline.
 #include "fuzz/FuzzEnvironment.h"
 #include "port/app/MainThreadQueue.h"
+#include "port/core/Settings.h"
 #include "port/net/HttpClient.h"
 #include "port/net/HttpEvent.h"
 #include "port/ui/web/WebPageLoader.h"
@@ -50,6 +52,15 @@ std::optional<port::ui::WebPage> Load(const std::string& body)
     return finished;
 }
 
+// A second of CPU time and a second a call (both times the renderer's slowdown under a
+// sanitizer), and 512 MB.
+void LimitRenderers()
+{
+    port::Settings::Set("web_renderer_cpu_seconds", "1");
+    port::Settings::Set("web_renderer_call_seconds", "1");
+    port::Settings::Set("web_renderer_max_megabytes", "512");
+}
+
 // The server the pages stand on, serving "a.png".
 const testsupport::FakeServer& ImageServer()
 {
@@ -82,6 +93,7 @@ void Paint(const port::ui::WebPage& page)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::Get();
+    LimitRenderers();
     if (std::optional<port::ui::WebPage> page = Load(std::string(reinterpret_cast<const char*>(data), size)))
         Paint(*page);
     return 0;

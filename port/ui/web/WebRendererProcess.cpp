@@ -105,6 +105,11 @@ std::string WebRendererProcess::ProgramPath()
     return "";
 }
 
+bool WebRendererProcess::Sanitized()
+{
+    return SanitizerOptionsName() != nullptr;
+}
+
 int WebRendererProcess::Slowdown()
 {
     constexpr int kThreadSanitizer = 20;
@@ -150,8 +155,7 @@ bool WebRendererProcess::Spawn(const Limits& limits, std::string* why)
     }
     m_picture = static_cast<uint8_t*>(mapped);
 
-    const bool sanitized = SanitizerOptionsName() != nullptr;
-    std::vector<std::string> arguments = {program, std::to_string(sanitized ? 0 : limits.maxMegabytes),
+    std::vector<std::string> arguments = {program, std::to_string(limits.maxMegabytes),
                                           std::to_string(limits.cpuSeconds)};
     std::vector<std::string> environment = ChildEnvironment(limits.maxMegabytes);
     std::vector<char*> argv = Pointers(arguments);

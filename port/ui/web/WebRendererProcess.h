@@ -1,9 +1,9 @@
 #pragma once
 // One page renderer process (the program glimmerfolk_web_renderer, found in the running
 // program's folder or a folder above it). It is started with posix_spawn, no shell, and
-// held to an address-space limit (under a sanitizer, whose shadow memory breaks that
-// limit, the sanitizer's own memory limit stands in) and a CPU-time limit, both set by the
-// renderer before it reads anything. Messages travel over a socket pair that the game only
+// held to an address-space limit (in a renderer built with a sanitizer, whose shadow memory
+// breaks that limit, the sanitizer's own memory limit stands in) and a CPU-time limit, both
+// set by the renderer before it reads anything. Messages travel over a socket pair that the game only
 // reads and writes without waiting; painted pixels come back through a sealed shared
 // picture of kMaxPictureBytes that neither side can resize. Stop, and the destructor, kill
 // and reap the process.
@@ -55,6 +55,9 @@ class WebRendererProcess {
     static std::string ProgramPath();
     // How many times slower than a plain build the renderer runs (sanitizer builds).
     static int Slowdown();
+    // True in a program built with a sanitizer whose shadow memory an address-space limit
+    // would break.
+    static bool Sanitized();
 
   private:
     WebRendererProcess() = default;

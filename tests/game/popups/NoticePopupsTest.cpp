@@ -28,6 +28,7 @@
 #include "port/ui/DialogLayer.h"
 #include "port/ui/views/Window.h"
 #include "tests/game/popups/PopupTestValues.h"
+#include "tests/support/app/ChildProcesses.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/recorders/PopupInspector.h"
@@ -47,10 +48,8 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -397,10 +396,7 @@ class RecordingWebViewListener : public VtWebViewListener {
 // them.
 std::string Renderers()
 {
-    std::ifstream children("/proc/self/task/" + std::to_string(gettid()) + "/children");
-    std::string pids;
-    std::getline(children, pids);
-    return pids;
+    return testsupport::ChildProcesses::OfThisThread();
 }
 
 // A page that keeps its renderer busy for good (a style rule that tries every way of

@@ -1,7 +1,7 @@
-// The page renderer: started by the game for one page, with its memory limit (megabytes;
-// 0 leaves it to the sanitizer) and its CPU-time limit (seconds) as arguments. It sets
-// both before it reads anything, and ends with the game, then serves the game over its
-// channel.
+// The page renderer: started by the game for one page, with its memory limit (megabytes)
+// and its CPU-time limit (seconds) as arguments. It sets both before it reads anything (built
+// with a sanitizer, it leaves the memory limit to the sanitizer's options, which the game
+// sets), and ends with the game, then serves the game over its channel.
 #include "port/ui/web/WebRendererProcess.h"
 #include "port/ui/web/renderer/WebRendererSession.h"
 
@@ -31,9 +31,10 @@ int main(int argc, char** argv)
         return 2;
     const long long megabytes = std::atoll(argv[1]);
     const long long cpuSeconds = std::atoll(argv[2]);
-    if (megabytes < 0 || cpuSeconds <= 0)
+    if (megabytes <= 0 || cpuSeconds <= 0)
         return 2;
-    if (megabytes > 0 && !Limit(RLIMIT_AS, static_cast<rlim_t>(megabytes) << 20, static_cast<rlim_t>(megabytes) << 20))
+    if (!WebRendererProcess::Sanitized() &&
+        !Limit(RLIMIT_AS, static_cast<rlim_t>(megabytes) << 20, static_cast<rlim_t>(megabytes) << 20))
         return 2;
     if (!Limit(RLIMIT_CPU, static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds) + 1))
         return 2;
