@@ -192,7 +192,7 @@ const Texts kNamed = {
     {"social_text_05", "Invite"},
     {"social_text_05_ios", "Invite"},
     {"social_text_07", "Help from a friend"},
-    {"social_text_09", "Sent"},
+    {"social_text_09", "No presents waiting"},
     {"social_text_10", "Invite friends"},
     {"social_text_19", "Share your result"},
     {"social_text_21", "Send a soul to %s?"},

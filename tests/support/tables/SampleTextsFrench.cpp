@@ -182,7 +182,7 @@ SampleTextWords SampleTextsFrench::Words()
         {"social_text_05", "Inviter"},
         {"social_text_05_ios", "Inviter"},
         {"social_text_07", "Aide d'un ami"},
-        {"social_text_09", "Envoyé"},
+        {"social_text_09", "Aucun cadeau en attente"},
         {"social_text_10", "Inviter des amis"},
         {"social_text_19", "Partager le résultat"},
         {"social_text_21", "Envoyer une âme à %s ?"},

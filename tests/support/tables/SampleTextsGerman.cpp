@@ -182,7 +182,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"social_text_05", "Einladen"},
         {"social_text_05_ios", "Einladen"},
         {"social_text_07", "Hilfe eines Freundes"},
-        {"social_text_09", "Gesendet"},
+        {"social_text_09", "Keine Geschenke da"},
         {"social_text_10", "Freunde einladen"},
         {"social_text_19", "Ergebnis teilen"},
         {"social_text_21", "%s eine Seele senden?"},

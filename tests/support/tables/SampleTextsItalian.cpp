@@ -182,7 +182,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"social_text_05", "Invita"},
         {"social_text_05_ios", "Invita"},
         {"social_text_07", "Aiuto di un amico"},
-        {"social_text_09", "Inviato"},
+        {"social_text_09", "Nessun regalo in attesa"},
         {"social_text_10", "Invita amici"},
         {"social_text_19", "Condividi il risultato"},
         {"social_text_21", "Inviare un'anima a %s?"},
