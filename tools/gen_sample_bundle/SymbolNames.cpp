@@ -437,6 +437,8 @@ const SymbolName kNames[] = {
     {"result_board.vt", 7, "Star"},
     {"result_board.vt", 28, "Reward"},
     {"result_board.vt", 63, "EXP"},
+    // The special offers' level mark, left of the level of a pet the player owns.
+    {"result_board.vt", 60, "Lv"},
     {"result_board.vt", 73, "Take all"},
     {"result_board.vt", 74, "Take all"},
     // The options screen and the currency shop share one sheet: the shop's bonus badge and price plate.

@@ -156,8 +156,10 @@ const SymbolSize kSizes[] = {
     // The options screen's account box, wide enough that the account's id stands on one line of its 66-high text
     // box with room to spare before the box's edge, and tall enough for the text box, which starts 15 down.
     {"ui_leafshop.vt", 49, 49, 235, 90},
-    // The special offers' heading, wide enough for its name.
+    // The special offers' heading, wide enough for its name, and their level mark, centred 25 left of where the
+    // owned pet's level begins.
     {"ui_leafshop.vt", 98, 98, 240, 40},
+    {"result_board.vt", 60, 60, 30, 20},
     // The upgrade result's band between the old and the new stat line: as wide as the lines, and tall enough
     // that the new line's bonus, which stands half over the new line's top edge, shows on it beside its caption.
     {"ko_item_popup.vt", ItemPopupSymbol(47), ItemPopupSymbol(47), 200, 30},
