@@ -187,7 +187,7 @@ const Texts kNamed = {
     {"soulrecvenable", "Receive souls: on"},
     {"soulrecvdisable", "Receive souls: off"},
     {"social_text_00", "Friends"},
-    {"social_text_02", "Send soul"},
+    {"social_text_02", "Take every present"},
     {"social_text_04", "Play"},
     {"social_text_05", "Invite"},
     {"social_text_05_ios", "Invite"},

@@ -177,7 +177,7 @@ SampleTextWords SampleTextsFrench::Words()
         {"soulrecvenable", "Recevoir des âmes : oui"},
         {"soulrecvdisable", "Recevoir des âmes : non"},
         {"social_text_00", "Amis"},
-        {"social_text_02", "Offrir une âme"},
+        {"social_text_02", "Tout recevoir"},
         {"social_text_04", "Jouer"},
         {"social_text_05", "Inviter"},
         {"social_text_05_ios", "Inviter"},

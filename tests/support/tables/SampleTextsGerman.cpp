@@ -177,7 +177,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"soulrecvenable", "Seelen empfangen: an"},
         {"soulrecvdisable", "Seelen empfangen: aus"},
         {"social_text_00", "Freunde"},
-        {"social_text_02", "Seele senden"},
+        {"social_text_02", "Alle Geschenke annehmen"},
         {"social_text_04", "Spielen"},
         {"social_text_05", "Einladen"},
         {"social_text_05_ios", "Einladen"},

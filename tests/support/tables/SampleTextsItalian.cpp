@@ -177,7 +177,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"soulrecvenable", "Ricevi anime: sì"},
         {"soulrecvdisable", "Ricevi anime: no"},
         {"social_text_00", "Amici"},
-        {"social_text_02", "Invia anima"},
+        {"social_text_02", "Ricevi tutti i regali"},
         {"social_text_04", "Gioca"},
         {"social_text_05", "Invita"},
         {"social_text_05_ios", "Invita"},
