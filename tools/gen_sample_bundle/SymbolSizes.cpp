@@ -156,6 +156,9 @@ const SymbolSize kSizes[] = {
     // The options screen's account box, wide enough that the account's id stands on one line of its 66-high text
     // box with room to spare before the box's edge, and tall enough for the text box, which starts 15 down.
     {"ui_leafshop.vt", 49, 49, 235, 90},
+    // The window popups' OK face, low enough that the text box, which ends where the button stands 30 above the
+    // frame's foot, holds a four-line question with room under its last line.
+    {"ui2.vt", 2, 2, 100, 30},
     // The special offers' heading, wide enough for its name, and their level mark, centred 25 left of where the
     // owned pet's level begins.
     {"ui_leafshop.vt", 98, 98, 240, 40},
