@@ -41,9 +41,14 @@ const std::vector<SymbolCaptions::Caption> kCombinationPage = {
 // the upgrade in the right, each line's bonus above.
 const std::vector<SymbolCaptions::Caption> kUpgradeHalves = {{"Now", -98, -18, 30, 12}, {"After", 20, -18, 40, 12}};
 
-// The upgrade result's line after the upgrade about its middle: the value right of the stat icon, its bonus
-// right-aligned at the line's top right corner.
-const std::vector<SymbolCaptions::Caption> kUpgradedLine = {{"After", -66, -7, 36, 14}, {"Bonus", 12, -20, 44, 10}};
+// The upgrade result's line after the upgrade about its middle: the value right of the stat icon.
+const std::vector<SymbolCaptions::Caption> kUpgradedLine = {{"After", -66, -7, 36, 14}};
+
+// The upgrade result's band between the lines about its middle: the line before the upgrade just above it, and the
+// new line's bonus, right-aligned at the band's bottom right corner, where the new line begins.
+const std::vector<SymbolCaptions::Caption> kUpgradeBand = {{"Before", -96, -13, 44, 12}, {"Bonus", 30, 1, 44, 14}};
+
+const std::vector<SymbolCaptions::Caption> kRankBadge = {{"Rank", -14, -19, 28, 10}};
 
 // The result panel (cleared) around its origin: world and stage above the numbers at the top, the
 // hero's and the pet's experience bars with their levels, the blue gained, the clear times
@@ -89,7 +94,7 @@ const SymbolCaptionList kCaptions[] = {
      0,
      {{"Owned", 10, 156, 50, 14},
       {"Pets", 150, 156, 50, 14},
-      {"Lv 5", 280, 156, 50, 14},
+      {"Lv 5 pets", 274, 156, 56, 14},
       {"Lv", -300, -178, 30, 14},
       {"HP", -345, 24, 30, 14},
       {"Atk", -255, 24, 30, 14}}},
@@ -103,6 +108,12 @@ const SymbolCaptionList kCaptions[] = {
     {"ko_item_popup.vt", testsupport::LobbySpriteFixtures::ItemPopupSymbol(kEquipmentResultColumnFrame),
      kEquipmentResultColumn},
     {"ko_item_popup.vt", testsupport::LobbySpriteFixtures::ItemPopupSymbol(4), kUpgradedLine},
+    {"ko_item_popup.vt", testsupport::LobbySpriteFixtures::ItemPopupSymbol(47), kUpgradeBand},
+    // The friend ranking's rank badges about their middle, where the rank stands.
+    {"ui_kakao2.vt", 29, kRankBadge},
+    {"ui_kakao2.vt", 30, kRankBadge},
+    {"ui_kakao2.vt", 31, kRankBadge},
+    {"ui_kakao2.vt", 32, kRankBadge},
     // The deck's start button from its top left corner: the stage's soul cost, 15 right of its middle and 22 down.
     {"lobby_button.vt", 2, {{"Soul", 22, 46, 30, 12}}},
 };

@@ -4,7 +4,8 @@
 // score parts and retry cost, the reward row's bag slots, the stage information's world and stage,
 // the hero's new level, the battle's summon costs, rival's best and score, the daily missions' line rewards, the
 // pet screens' counts and stats, the equipment panels' comparison rows, the upgrade question's values
-// now and after, the upgrade result's value and bonus after, the deck start's soul cost, the automatic equipment
+// now and after, the upgrade result's value after and its band between the lines before and after with the new
+// bonus, the friend ranking's ranks, the deck start's soul cost, the automatic equipment
 // result's stat column and the pet combination page's back button. Each caption's box is given from the symbol's hot
 // spot, the point the screen places the panel at, in the panel's own units.
 

@@ -168,8 +168,9 @@ const SymbolName kNames[] = {
     {"blueleaf.vt", 0, "Blue"},
     {"blueleaf.vt", 1, "Leaf"},
     {"blueleaf.vt", 2, "Soul"},
-    // The shop screen's button back from a category's page to the categories.
-    {"blueleaf.vt", 3, "Back"},
+    // The shop screen's button back from a category's page to the categories, named for where it leads: the
+    // screen's own back button stands beside it.
+    {"blueleaf.vt", 3, "Categories"},
     {"blueleaf.vt", 4, "Level"},
     {"blueleaf.vt", 10, "Level"},
     // The stage map: the worlds, the mode tab, the back button, the stage markers.
@@ -250,6 +251,10 @@ const SymbolName kNames[] = {
     {"itemshop.vt", 18, "Ring"},
     {"itemshop.vt", 20, "Chosen"},
     {"itemshop.vt", 22, "+"},
+    // The level label of the unit the equipment pages show, left of its level, and the item cards' level badge,
+    // left of the level an item asks of the player.
+    {"itemshop.vt", 62, "Lv"},
+    {"itemshop.vt", 100, "Lv"},
     // The strip of whose items the page shows, each selected look one higher; the army's
     // units follow (SymbolNames::Of numbers them).
     {"itemshop.vt", 26, "Bag"},
@@ -432,6 +437,8 @@ const SymbolName kNames[] = {
     {"result_board.vt", 7, "Star"},
     {"result_board.vt", 28, "Reward"},
     {"result_board.vt", 63, "EXP"},
+    // The special offers' level mark, left of the level of a pet the player owns.
+    {"result_board.vt", 60, "Lv"},
     {"result_board.vt", 73, "Take all"},
     {"result_board.vt", 74, "Take all"},
     // The options screen and the currency shop share one sheet: the shop's bonus badge and price plate.
@@ -455,6 +462,8 @@ const SymbolName kNames[] = {
     {"ui_leafshop.vt", 85, "Credits"},
     {"ui_leafshop.vt", 86, "Credits"},
     {"ui_leafshop.vt", 89, "Language"},
+    // The special offers' heading over their panel.
+    {"ui_leafshop.vt", 98, "Special offers"},
     {"ui_leafshop.vt", 90, "Language"},
     {"ui_leafshop.vt", 99, "Log in"},
     {"ui_leafshop.vt", 100, "Log in"},

@@ -154,16 +154,33 @@ const SymbolSize kSizes[] = {
     {"ko_item_popup.vt", ItemPopupSymbol(92), ItemPopupSymbol(93), 100, 64},
     {"ko_item_popup.vt", ItemPopupSymbol(161), ItemPopupSymbol(164), 100, 64},
     // The options screen's account box, wide enough that the account's id stands on one line of its 66-high text
-    // box, which leaves the two version lines under it room.
-    {"ui_leafshop.vt", 49, 49, 225, 80},
+    // box with room to spare before the box's edge, and tall enough for the text box, which starts 15 down.
+    {"ui_leafshop.vt", 49, 49, 235, 90},
+    // The window popups' OK face, low enough that the text box, which ends where the button stands 30 above the
+    // frame's foot, holds a four-line question with room under its last line.
+    {"ui2.vt", 2, 2, 100, 30},
+    // The special offers' heading, wide enough for its name, and their level mark, centred 25 left of where the
+    // owned pet's level begins.
+    {"ui_leafshop.vt", 98, 98, 240, 40},
+    {"result_board.vt", 60, 60, 30, 20},
+    // The upgrade result's band between the old and the new stat line: as wide as the lines, and tall enough
+    // that the new line's bonus, which stands half over the new line's top edge, shows on it beside its caption.
+    {"ko_item_popup.vt", ItemPopupSymbol(47), ItemPopupSymbol(47), 200, 30},
+    // The friend ranking's rank badges (the first three places' and the others'), tall enough for a caption over
+    // the rank drawn on their middle.
+    {"ui_kakao2.vt", 29, 32, 40, 40},
+    // The deck's slot strip, wide enough that its six slots, laid out from its left end, end left of the two
+    // support slots that stand from 585 on the screen.
+    {"ui1.vt", 206, 206, 750, 104},
     // The result wheels, turning and fixed ones' discs, about the wheel's pivot: large enough to see turn.
     {"ko_item_popup.vt", ItemPopupSymbol(247), ItemPopupSymbol(247), 160, 160, 80, 80},
     {"ko_item_popup.vt", ItemPopupSymbol(249), ItemPopupSymbol(249), 160, 160, 80, 80},
     // The pet collection's action button faces, centred on its 189 x 50 button; the combination page's, and the
-    // mark over them, from the top left corner of its 189 x 53 button.
+    // mark over them, from the top left corner of its 189 x 53 button, 44 high, so that on a 450-high screen the
+    // mark's name ends above the screen's foot.
     {"ui_characterlist.vt", 5, 8, 189, 50},
-    {"ui_charactermix.vt", 13, 14, 189, 53, 0, 0},
-    {"ui_charactermix.vt", 16, 16, 189, 53, 0, 0},
+    {"ui_charactermix.vt", 13, 14, 189, 44, 0, 0},
+    {"ui_charactermix.vt", 16, 16, 189, 44, 0, 0},
 };
 
 } // namespace

@@ -7,10 +7,10 @@
 // rival box and friends' portraits, the currency bar's icons and level plates, the result
 // screen's panel and next button, the pause menu's panel, buttons and stage label, the
 // currency shop's bonus badge, price plate, dollar mark and its digits' point, the options screen's account box, the
-// item popups' buttons that show a price under their name, the result wheels and the pet screens' digits and action
-// buttons. SymbolResizer gives the symbols
-// these sizes (and, where the screen draws a symbol from another point than its centre, that
-// hot spot) before the labeller names them.
+// window popups' OK, the special offers' heading and level mark, the item popups' buttons that show a price under their
+// name, the upgrade result's band, the friend ranking's rank badges, the deck's slot strip, the result wheels and the
+// pet screens' digits and action buttons. SymbolResizer gives the symbols these sizes (and, where the screen draws a
+// symbol from another point than its centre, that hot spot) before the labeller names them.
 
 #include <string>
 #include <vector>

@@ -90,6 +90,9 @@ bool Within(int value, int first, int last)
     return value >= first && value <= last;
 }
 
+constexpr int kFirstAutoButton = 3;
+constexpr int kLastAutoButton = 6;
+
 LobbySpriteFixtures::Box SalePopupFrame(int frame)
 {
     switch (frame) {
@@ -341,6 +344,9 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::ShopBox(int symbol)
 
 BoxColor LobbySpriteFixtures::ShopColor(int symbol)
 {
+    // The inventory page's auto-equip and auto-sell buttons (both looks) are dark, under their white names.
+    if (Within(symbol, kFirstAutoButton, kLastAutoButton))
+        return BoxColor{20, static_cast<uint8_t>(90 + 15 * (symbol - kFirstAutoButton)), 50};
     return BoxColor{static_cast<uint8_t>(10 + 2 * symbol), static_cast<uint8_t>(245 - 2 * symbol),
                     static_cast<uint8_t>(100 + 50 * (symbol % 3))};
 }
