@@ -173,7 +173,7 @@ void MeasureHidden(WordDraws* word, const std::vector<const DrawnSymbol*>& draws
     const std::vector<const DrawnSymbol*> over = LaterOver(*word, draws);
     int inked = 0, hidden = 0, layered = 0;
     for (const Piece& piece : word->pieces) {
-        const int columns = static_cast<int>(piece.text.size()) * LabelFont::kCellWidth - 1;
+        const int columns = LabelFont::Width(piece.text);
         const int rows = LabelFont::kCellHeight - 1;
         for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < columns; ++column) {
