@@ -185,6 +185,7 @@ const Words kWords[] = {
     {"Retry", "Rejouer", "Nochmal", "Riprova"},
     {"Reward", "Récompense", "Belohnung", "Premio"},
     {"Rewards", "Récompenses", "Belohnungen", "Premi"},
+    {"Ring", "Anneau", "Ring", "Anello"},
     {"Rng", "Dist", "Weit", "Dist"},
     {"Score", "Score", "Punkte", "Punti"},
     {"Second world", "Second monde", "Zweite Welt", "Secondo mondo"},
