@@ -129,6 +129,8 @@ class SceneUpdate : public Scene,
     void CloseGuestPrompt() { m_dialogs.CloseGuestPrompt(); }
     // Deletes the downloads kept after their use, cancelling any still running.
     void FreeRetiredDownloads();
+    // The start screen's sheets again, from the language archive just installed.
+    void ReloadSheets() { m_screen.ReloadSheets(); }
 
     // Asks the game server for the player's data once the guest-start flag is set.
     void RequestPlayerData() { m_playerData.Request(); }

@@ -6,6 +6,7 @@
 #include "engine/platform/system/VtDebug.h"
 #include "game/foundation/gamelog/GameLogManager.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/foundation/ui/TimeManager.h"
 #include "game/startup/SceneUpdate.h"
@@ -130,10 +131,20 @@ void StartupPatchInstall::Update()
             break;
         m_scene.FreeRetiredDownloads();
         m_scene.CloseIndicator();
+        ReloadSheetsForLanguage();
         break;
     default:
         break;
     }
+}
+
+void StartupPatchInstall::ReloadSheetsForLanguage()
+{
+    // The sheets were taken before the archives came; an open popup still draws from the old ones.
+    if (!m_languageInstalled || PopupManager::GetInstance()->GetCount() != 0)
+        return;
+    m_languageInstalled = false;
+    m_scene.ReloadSheets();
 }
 
 void StartupPatchInstall::PollArchiveDownload(int arrivedState)
@@ -212,6 +223,7 @@ void StartupPatchInstall::InstallLanguageArchive()
     VtAdtrace::GetInstance()->ReportAction("patch", std::to_string(versions.language).c_str());
     record->SetLanguageArchiveVersion(data->GetOptions()->languageIndex, versions.language);
     data->Save();
+    m_languageInstalled = true;
     Begin();
 }
 

@@ -59,6 +59,9 @@ class StartupPatchInstall {
     bool UnpackPatchFile(const char* name, const std::string& folder);
     // The archive is not recorded: the box's OK asks for patch information again.
     void FailArchive(const std::string& why);
+    // Once the patch has ended: the start screen takes its sheets again when this start installed the language's
+    // archives and no popup draws from them.
+    void ReloadSheetsForLanguage();
 
     SceneUpdate& m_scene;
     // Lives in the scene's kept downloads; null once those were freed.
@@ -70,4 +73,6 @@ class StartupPatchInstall {
     double m_doneTime = 0.0;
     // Set once a table failure had the table archives fetched again.
     bool m_tablesRefetched = false;
+    // Set when this start installed the language's archives, whose sheets the start screen then takes.
+    bool m_languageInstalled = false;
 };

@@ -119,6 +119,14 @@ void StartupScreen::LoadSheets()
     LayoutLoginButtons();
 }
 
+void StartupScreen::ReloadSheets()
+{
+    SpriteDataManagerAtlas* sprites = SpriteDataManagerAtlas::GetInstance();
+    sprites->Release(kSheetUi2);
+    sprites->Release(kSheetTitle);
+    LoadSheets();
+}
+
 void StartupScreen::RunProgressShine()
 {
     m_tweenBar.Update();

@@ -20,6 +20,8 @@ class StartupScreen {
 
     // Takes the sheets (once sprite files come from the bundle) and places the log-in buttons.
     void LoadSheets();
+    // Gives the sheets back and takes them again: a language archive just installed holds the language's copies.
+    void ReloadSheets();
     void Draw();
     void Touch();
     void UpdateTweens();

@@ -44,6 +44,8 @@
 #include "tests/support/sdk/SdkBundleFixture.h"
 #include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
+#include "tests/support/sprites/LabelFont.h"
+#include "tests/support/sprites/LanguageSheets.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/ShopSpriteFixtures.h"
 #include "tests/support/sprites/SocialSpriteFixtures.h"
@@ -51,15 +53,18 @@
 #include "tests/support/sprites/TerrainImageFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/SampleTexts.h"
+#include "tools/gen_sample_bundle/SetFile.h"
 #include "tools/gen_sample_bundle/SheetLabeller.h"
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -955,6 +960,105 @@ TEST_F(GeneratedSampleBundle, DrawsTheWorldMapArrowAsAnArrowHeadNotABox)
     EXPECT_FALSE(shape[(height - 1) * width]) << "the tip's lower corner";
     EXPECT_TRUE(shape[(height / 2) * width + width / 2]) << "the head's middle";
     EXPECT_TRUE(shape[(height / 2) * width + width - 1]) << "the base's middle";
+}
+
+// The runs of three or more ASCII letters of a label, lower-cased, as the English-only words are counted; a
+// run next to a letter beyond ASCII is part of a longer word.
+std::vector<std::string> AsciiWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool foreign = false;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const auto c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+        if (c >= 0x80 || std::isalpha(c)) {
+            foreign = foreign || c >= 0x80;
+            word += static_cast<char>(std::tolower(c));
+            continue;
+        }
+        if (word.size() >= 3 && !foreign)
+            words.push_back(word);
+        word.clear();
+        foreign = false;
+    }
+    return words;
+}
+
+// Every box of every sheet that shows a word in English shows one in each other offered language too, that
+// language's: no word of the English table the language never uses, no letter the label font lacks. Each
+// language's copies of the sheets differ from the bundle's own and exist only for sheets that show words.
+TEST(GenSampleBundle, WritesEachLanguagesSheetsInItsOwnWords)
+{
+    TestRoots roots;
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, roots.Bundle()));
+    std::vector<std::string> setFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(roots.Bundle()))
+        if (entry.path().extension() == ".vt")
+            setFiles.push_back(entry.path().filename().string());
+    for (const std::string& language : testsupport::SampleTexts::OfferedLanguages()) {
+        if (language == "en")
+            continue;
+        SCOPED_TRACE(language);
+        const std::set<std::string> englishOnly = testsupport::SampleTexts::EnglishOnlyWords(language);
+        for (const std::string& setFile : setFiles) {
+            SetFile set;
+            ASSERT_TRUE(set.Read(roots.Bundle() + "/" + setFile)) << setFile;
+            for (size_t index = 0; index < set.Symbols().size(); ++index) {
+                const SetFile::Symbol& symbol = set.Symbols()[index];
+                const int i = static_cast<int>(index);
+                if (SheetLabeller::LabelOf(setFile, i, symbol.width, symbol.height).empty())
+                    continue;
+                const std::string label = SheetLabeller::LabelOf(setFile, i, symbol.width, symbol.height, language);
+                EXPECT_FALSE(label.empty()) << setFile << " " << index << " has no room for its word";
+                for (const std::string& word : AsciiWords(label))
+                    EXPECT_EQ(0u, englishOnly.count(word)) << setFile << " " << index << " \"" << label << "\"";
+                for (char32_t letter : testsupport::LabelFont::Letters(label))
+                    EXPECT_TRUE(testsupport::LabelFont::Has(letter))
+                        << setFile << " " << index << " \"" << label << "\"";
+            }
+        }
+        const std::vector<std::pair<std::string, std::string>> sheets =
+            testsupport::LanguageSheets::Read(roots.Bundle(), language);
+        EXPECT_FALSE(sheets.empty());
+        for (const auto& [name, bytes] : sheets) {
+            const std::string own = roots.Bundle() + "/" + std::filesystem::path(name).filename().string();
+            ASSERT_TRUE(std::filesystem::exists(own)) << name;
+            std::ifstream in(own, std::ios::binary);
+            const std::string english((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(english, bytes) << name << " shows what the bundle's own does";
+        }
+    }
+}
+
+// The label font draws the accented capitals of French, German and Italian words, and the small letters as
+// those capitals; a word is as wide as its letters, however many bytes each takes.
+TEST(LabelFont, DrawsTheAccentedLettersOfEveryOfferedLanguage)
+{
+    for (const char* letters : {"ÉÈÊËÀÂÇÔÖÜÛÙÌÎÏÒÓßÄ", "éèêëàâçôöüûùìîïòóä"})
+        for (char32_t letter : testsupport::LabelFont::Letters(letters))
+            EXPECT_TRUE(testsupport::LabelFont::Has(letter)) << static_cast<unsigned>(letter);
+    EXPECT_FALSE(testsupport::LabelFont::Has(U'\u0152')) << "a letter the font has no glyph for";
+    const struct {
+        const char* text;
+        int width;
+    } widths[] = {{"", 0}, {"A", 5}, {"É", 5}, {"Zurück", 35}, {"Vitesse", 41}};
+    for (const auto& word : widths)
+        EXPECT_EQ(word.width, testsupport::LabelFont::Width(word.text)) << word.text;
+    // An accented capital is its own glyph, not its plain letter; the acute and the grave differ only in their mark.
+    const std::string plain = "E", acute = "É", grave = "È";
+    bool unlikePlain = false, sameLetter = true, otherMark = false;
+    for (int row = 0; row < testsupport::LabelFont::kCellHeight - 1; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            const bool a = testsupport::LabelFont::Inked(acute, column, row);
+            unlikePlain = unlikePlain || a != testsupport::LabelFont::Inked(plain, column, row);
+            const bool same = a == testsupport::LabelFont::Inked(grave, column, row);
+            sameLetter = sameLetter && (row == 0 || same);
+            otherMark = otherMark || (row == 0 && !same);
+        }
+    }
+    EXPECT_TRUE(unlikePlain) << "the acute's letter";
+    EXPECT_TRUE(sameLetter) << "the acute and the grave share their letter";
+    EXPECT_TRUE(otherMark) << "the acute and the grave show their own marks";
 }
 
 } // namespace

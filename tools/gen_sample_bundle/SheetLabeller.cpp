@@ -2,6 +2,7 @@
 
 #include "tests/support/sprites/LabelFont.h"
 #include "tests/support/sprites/SpriteSheet.h"
+#include "tools/gen_sample_bundle/CaptionWords.h"
 #include "tools/gen_sample_bundle/FigureShape.h"
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
 #include "tools/gen_sample_bundle/SymbolNames.h"
@@ -84,7 +85,7 @@ bool Hollow(testsupport::SpriteSheet& sheet, const SetFile::Symbol& symbol)
 
 bool Fits(const std::string& text, int width, int height)
 {
-    return !text.empty() && static_cast<int>(text.size()) * testsupport::LabelFont::kCellWidth - 1 <= width &&
+    return !text.empty() && testsupport::LabelFont::Width(text) <= width &&
            testsupport::LabelFont::kCellHeight - 1 <= height;
 }
 
@@ -115,28 +116,41 @@ testsupport::LabelBox SheetLabeller::LabelArea(const std::string& setFile, int i
     }
 }
 
-std::string SheetLabeller::LabelOf(const std::string& setFile, int index, int width, int height)
+std::string SheetLabeller::LabelOf(const std::string& setFile, int index, int width, int height,
+                                   const std::string& language)
 {
     const testsupport::LabelBox area = LabelArea(setFile, index, SetFile::Symbol{0, 0, 0, width, height, 0, 0, 0});
-    const std::string name = SymbolNames::Of(setFile, index);
+    const std::string name = CaptionWords::In(language, SymbolNames::Of(setFile, index));
     return Fits(name, area.width, area.height) ? name : std::string();
 }
 
-testsupport::LabelBox SheetLabeller::LabelTextBox(const std::string& setFile, int index, int width, int height)
+testsupport::LabelBox SheetLabeller::LabelTextBox(const std::string& setFile, int index, int width, int height,
+                                                  const std::string& language)
 {
     const testsupport::LabelBox area = LabelArea(setFile, index, SetFile::Symbol{0, 0, 0, width, height, 0, 0, 0});
-    return testsupport::LabelFont::TextBox(area, LabelOf(setFile, index, width, height));
+    return testsupport::LabelFont::TextBox(area, LabelOf(setFile, index, width, height, language));
+}
+
+bool SheetLabeller::Translated(const std::string& setFile, int index) const
+{
+    const std::string name = SymbolNames::Of(setFile, index);
+    if (!name.empty() && CaptionWords::In(m_language, name) != name)
+        return true;
+    const std::vector<SymbolCaptions::Caption> captions = SymbolCaptions::Of(setFile, index);
+    return std::any_of(captions.begin(), captions.end(), [this](const SymbolCaptions::Caption& caption) {
+        return CaptionWords::In(m_language, caption.text) != caption.text;
+    });
 }
 
 bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& setFile, int index,
-                         const SetFile::Symbol& symbol)
+                         const SetFile::Symbol& symbol) const
 {
     uint32_t colour = 0;
     if (!SetFile::PlainColour(sheet, symbol, &colour))
         return false;
     if (InRanges(kFrames, setFile, index)) {
         Hollow(sheet, symbol);
-        SymbolCaptions::Draw(sheet, setFile, index, symbol, 255);
+        SymbolCaptions::Draw(sheet, setFile, index, symbol, 255, m_language);
         return true;
     }
     if (InRanges(kSwipeHints, setFile, index))
@@ -147,50 +161,66 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
                                   InRanges(kEnemyFigures, setFile, index) ? FigureShape::kBeast : FigureShape::kPerson);
     const int luminance = (30 * (colour >> 16 & 255) + 59 * (colour >> 8 & 255) + 11 * (colour & 255)) / 100;
     const uint8_t ink = luminance > kDarkInkAbove ? 0 : 255;
-    const std::string label = LabelOf(setFile, index, symbol.width, symbol.height);
+    const std::string label = LabelOf(setFile, index, symbol.width, symbol.height, m_language);
     const bool labelled =
         !label.empty() && testsupport::LabelFont::Draw(sheet, LabelArea(setFile, index, symbol), label, ink, ink, ink);
-    return SymbolCaptions::Draw(sheet, setFile, index, symbol, ink) || labelled;
+    return SymbolCaptions::Draw(sheet, setFile, index, symbol, ink, m_language) || labelled;
 }
 
-bool SheetLabeller::NamesFit(const std::string& setFile, const SetFile& set)
+bool SheetLabeller::NamesFit(const std::string& setFile, const SetFile& set) const
 {
     bool fit = true;
     for (size_t index = 0; index < set.Symbols().size(); ++index) {
-        const std::string name = SymbolNames::Of(setFile, static_cast<int>(index));
-        const testsupport::LabelBox area = LabelArea(setFile, static_cast<int>(index), set.Symbols()[index]);
+        const SetFile::Symbol& symbol = set.Symbols()[index];
+        const std::string name = CaptionWords::In(m_language, SymbolNames::Of(setFile, static_cast<int>(index)));
+        const testsupport::LabelBox area = LabelArea(setFile, static_cast<int>(index), symbol);
         if (!name.empty() && !Fits(name, area.width, area.height)) {
             std::fprintf(stderr, "gen_sample_bundle : \"%s\" does not fit symbol %zu of %s (%d x %d)\n", name.c_str(),
                          index, setFile.c_str(), area.width, area.height);
             fit = false;
         }
+        for (const SymbolCaptions::Caption& caption : SymbolCaptions::Of(setFile, static_cast<int>(index))) {
+            const std::string text = CaptionWords::In(m_language, caption.text);
+            if (!Fits(text, caption.width, caption.height)) {
+                std::fprintf(stderr, "gen_sample_bundle : caption \"%s\" does not fit symbol %zu of %s (%d x %d)\n",
+                             text.c_str(), index, setFile.c_str(), caption.width, caption.height);
+                fit = false;
+            }
+        }
     }
     return fit;
 }
 
-bool SheetLabeller::LabelSet(const std::string& setFile) const
+bool SheetLabeller::LabelSet(const std::string& setFile, const std::string& into,
+                             std::set<std::string>* translated) const
 {
     SetFile set;
     if (!set.Read(m_folder + "/" + setFile))
         return false;
     bool written = NamesFit(setFile, set);
     for (size_t image = 0; image < set.Images().size(); ++image) {
-        const std::string path = m_folder + "/" + set.Images()[image];
+        const std::string& picture = set.Images()[image];
+        const std::string source = m_folder + "/" + picture;
+        const std::string target = into.empty() ? source : into + "/" + picture;
         testsupport::SpriteSheet sheet;
-        if (!SetFile::ReadPicture(path, &sheet))
+        // A copy already labelled for another set that shares the picture goes on from its labels.
+        if (!SetFile::ReadPicture(target, &sheet) && !SetFile::ReadPicture(source, &sheet))
             continue; // a set may name a picture another part of the bundle writes instead
         bool changed = false;
         for (size_t index = 0; index < set.Symbols().size(); ++index) {
-            if (set.Symbols()[index].image == static_cast<int>(image))
-                changed = Mark(sheet, setFile, static_cast<int>(index), set.Symbols()[index]) || changed;
+            if (set.Symbols()[index].image != static_cast<int>(image))
+                continue;
+            changed = Mark(sheet, setFile, static_cast<int>(index), set.Symbols()[index]) || changed;
+            if (Translated(setFile, static_cast<int>(index)))
+                translated->insert(picture);
         }
         if (changed)
-            written = sheet.Write(path) && written;
+            written = sheet.Write(target) && written;
     }
     return written;
 }
 
-bool SheetLabeller::LabelAll() const
+std::vector<std::string> SheetLabeller::SetFiles() const
 {
     std::error_code error;
     std::vector<std::string> sets;
@@ -199,8 +229,35 @@ bool SheetLabeller::LabelAll() const
             sets.push_back(entry.path().filename().string());
     }
     std::sort(sets.begin(), sets.end());
-    bool labelled = !error;
-    for (const std::string& set : sets)
-        labelled = LabelSet(set) && labelled;
+    return sets;
+}
+
+bool SheetLabeller::LabelAll() const
+{
+    bool labelled = std::filesystem::is_directory(m_folder);
+    std::set<std::string> translated;
+    for (const std::string& set : SetFiles())
+        labelled = LabelSet(set, std::string(), &translated) && labelled;
     return labelled;
+}
+
+bool SheetLabeller::LabelAllInto(const std::string& into) const
+{
+    // Every copy starts from the bundle's picture, none from an earlier run's.
+    std::error_code error;
+    std::filesystem::remove_all(into, error);
+    std::filesystem::create_directories(into, error);
+    bool labelled = std::filesystem::is_directory(m_folder) && !error;
+    std::set<std::string> translated;
+    for (const std::string& set : SetFiles())
+        labelled = LabelSet(set, into, &translated) && labelled;
+    // Only the pictures whose words differ stay: the others show what the bundle's own do.
+    std::vector<std::filesystem::path> sameAsEnglish;
+    for (const auto& entry : std::filesystem::directory_iterator(into, error)) {
+        if (translated.count(entry.path().filename().string()) == 0)
+            sameAsEnglish.push_back(entry.path());
+    }
+    for (const std::filesystem::path& path : sameAsEnglish)
+        std::filesystem::remove(path, error);
+    return labelled && !error;
 }

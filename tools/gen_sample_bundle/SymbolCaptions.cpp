@@ -3,6 +3,7 @@
 #include "tests/support/sprites/LabelFont.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/PopupSheet.h"
+#include "tools/gen_sample_bundle/CaptionWords.h"
 
 namespace {
 
@@ -130,14 +131,15 @@ std::vector<SymbolCaptions::Caption> SymbolCaptions::Of(const std::string& setFi
 }
 
 bool SymbolCaptions::Draw(testsupport::SpriteSheet& sheet, const std::string& setFile, int index,
-                          const SetFile::Symbol& symbol, uint8_t ink)
+                          const SetFile::Symbol& symbol, uint8_t ink, const std::string& language)
 {
     const std::vector<Caption> captions = Of(setFile, index);
     bool drawn = !captions.empty();
     for (const Caption& caption : captions) {
         const testsupport::LabelBox box{symbol.x + symbol.hotX + caption.x, symbol.y + symbol.hotY + caption.y,
                                         caption.width, caption.height};
-        drawn = testsupport::LabelFont::Draw(sheet, box, caption.text, ink, ink, ink) && drawn;
+        drawn =
+            testsupport::LabelFont::Draw(sheet, box, CaptionWords::In(language, caption.text), ink, ink, ink) && drawn;
     }
     return drawn;
 }

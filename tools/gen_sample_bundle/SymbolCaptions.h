@@ -25,7 +25,8 @@ class SymbolCaptions {
 
     // The captions of symbol `index` of the set file; empty when it has none.
     static std::vector<Caption> Of(const std::string& setFile, int index);
-    // Writes the symbol's captions in that grey; false when it has none or one does not fit its box.
+    // Writes the symbol's captions in that grey, in the language's words; false when it has none or one does not
+    // fit its box.
     static bool Draw(testsupport::SpriteSheet& sheet, const std::string& setFile, int index,
-                     const SetFile::Symbol& symbol, uint8_t ink);
+                     const SetFile::Symbol& symbol, uint8_t ink, const std::string& language);
 };

@@ -16,7 +16,8 @@
 // sheet (166) and the achievements screen's beside the banner's (176); the texts, tips, openings and stories of
 // every language. Last, the placeholder boxes that the daily-mission board, the social hub, the battle's HUD and the
 // result screen lay out larger get those sizes, every plain box of the sheets gets a label and the characters' boxes
-// become figures.
+// become figures; each other offered language gets copies of the sheets whose words differ, in its words,
+// under "<code>/attach/" (what its language archive carries).
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
@@ -31,6 +32,7 @@
 #include "tests/support/sprites/CinemaSpriteFixtures.h"
 #include "tests/support/sprites/CoopSpriteFixtures.h"
 #include "tests/support/sprites/EventSpriteFixtures.h"
+#include "tests/support/sprites/LanguageSheets.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/ParticleSpriteFixture.h"
 #include "tests/support/sprites/PetSpriteFixtures.h"
@@ -209,6 +211,20 @@ bool WriteTextTables(const std::string& folder)
     return written;
 }
 
+// Every other offered language's copies of the sheets whose words differ, labelled in its words, in
+// "<code>/attach/": the pictures its language archive carries. Before the bundle's own are labelled.
+bool WriteLanguageSheets(const std::string& folder)
+{
+    bool written = true;
+    for (const std::string& language : testsupport::SampleTexts::OfferedLanguages()) {
+        if (language != "en")
+            written =
+                SheetLabeller(folder, language).LabelAllInto(testsupport::LanguageSheets::Folder(folder, language)) &&
+                written;
+    }
+    return written;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -340,7 +356,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gen_sample_bundle : resizing the symbols in %s failed\n", folder.c_str());
         return 1;
     }
-    if (!SheetLabeller(folder).LabelAll()) {
+    if (!WriteLanguageSheets(folder) || !SheetLabeller(folder).LabelAll()) {
         std::fprintf(stderr, "gen_sample_bundle : labelling the sheets in %s failed\n", folder.c_str());
         return 1;
     }

@@ -1,7 +1,8 @@
 // local_world: serves on loopback what the game's main road asks of the outside world.
-//   local_world [--port N] [--tls-port N] [--home DIR]
+//   local_world [--port N] [--tls-port N] [--home DIR] [--bundle DIR]
 // The port defaults to 47017, the publisher's configuration service's TLS port to 47018
-// (0 picks a free one); the home folder to the game's. The world keeps its data in
+// (0 picks a free one); the home folder to the game's. With --bundle, each language's archive
+// carries the sample bundle's sheets in that language's words. The world keeps its data in
 // HOME/local_world/ (its certificate in "tls/"), prints "local_world listening on
 // http://127.0.0.1:P" once it serves, then the lines "local_world configuration service on
 // URL", "local_world certificate PATH", "local_world help site on URL" and "local_world
@@ -33,7 +34,7 @@ constexpr const char* kPasswordVariable = "LOCAL_WORLD_PUBLISHER_PASSWORD";
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: local_world [--port N] [--tls-port N] [--home DIR]\n");
+    std::fprintf(stderr, "usage: local_world [--port N] [--tls-port N] [--home DIR] [--bundle DIR]\n");
     return 2;
 }
 
@@ -96,6 +97,8 @@ int main(int argc, char** argv)
             ++i;
         else if (option == "--home")
             port::Paths::SetHome(argv[++i]);
+        else if (option == "--bundle")
+            def.bundle = argv[++i];
         else
             return Usage();
     }

@@ -14,6 +14,7 @@
 #include "tests/support/app/TestProgress.h"
 #include "tests/support/app/WaitLimit.h"
 #include "tests/support/app/recorders/PopupInspector.h"
+#include "tests/support/sdk/SdkConfigurationList.h"
 #include "tools/local_world/publisher/GameServiceScript.h"
 #include "tools/local_world/scripts/LoginScripts.h"
 #include "tools/local_world/store/WorldStore.h"
@@ -108,7 +109,8 @@ bool MainRoadApp::RunSecondLaunch(double timeoutSeconds)
 
 bool MainRoadApp::Launch(std::string* error)
 {
-    if (!StartWorld(error) || !WriteBundleAndSettings(error))
+    // The bundle first: the world's language archives carry its sheets of each language.
+    if (!WriteBundle(error) || !StartWorld(error) || !WriteSettings(error))
         return false;
     LaunchApplication();
     if (m_windowed && !m_windowed->IsRunning()) {
@@ -124,6 +126,7 @@ bool MainRoadApp::StartWorld(std::string* error)
     def.port = 0;
     def.tlsPort = 0;
     def.dataFolder = WorldDataFolder();
+    def.bundle = m_roots->Bundle();
     def.log = [this](const std::string& line) {
         std::lock_guard<std::mutex> lock(m_logMutex);
         m_worldLog.push_back(line);
@@ -135,10 +138,18 @@ bool MainRoadApp::StartWorld(std::string* error)
     return false;
 }
 
-bool MainRoadApp::WriteBundleAndSettings(std::string* error) const
+bool MainRoadApp::WriteBundle(std::string* error) const
 {
-    if (!SampleBundle::Write(m_sampleBundleProgram, m_roots->Bundle(), m_world->Publisher().ConfigurationUrl())) {
-        *error = "the sample bundle was not written";
+    if (SampleBundle::Write(m_sampleBundleProgram, m_roots->Bundle()))
+        return true;
+    *error = "the sample bundle was not written";
+    return false;
+}
+
+bool MainRoadApp::WriteSettings(std::string* error) const
+{
+    if (!SdkConfigurationList::WriteSample(m_roots->Bundle(), m_world->Publisher().ConfigurationUrl())) {
+        *error = "the SDK's configuration list was not written";
         return false;
     }
     if (!localworld::GameServiceScript::Write(WorldDataFolder(), error))

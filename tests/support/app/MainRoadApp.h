@@ -58,7 +58,7 @@ class MainRoadApp {
     MainRoadApp(const MainRoadApp&) = delete;
     MainRoadApp& operator=(const MainRoadApp&) = delete;
 
-    // Starts the world, writes the bundle and the settings, launches the program. False
+    // Writes the bundle, starts the world, writes the settings, launches the program. False
     // with the reason in `error`.
     bool Launch(std::string* error);
     // Runs the second launch's road in a process of its own and waits for it (at most
@@ -135,7 +135,9 @@ class MainRoadApp {
     // In the process RunSecondLaunch started: the road on the first launch's home and bundle.
     [[noreturn]] void RunAsTheSecondLaunch();
     bool StartWorld(std::string* error);
-    bool WriteBundleAndSettings(std::string* error) const;
+    bool WriteBundle(std::string* error) const;
+    // The SDK's configuration list naming the world's service, and the settings pointing the game at the world.
+    bool WriteSettings(std::string* error) const;
     void LaunchApplication();
     void WaitFrameIdle();
     // One frame; returns the display refreshes it took.

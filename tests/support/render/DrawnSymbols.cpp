@@ -10,6 +10,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "tests/support/render/DrawnTextInk.h"
 #include "tests/support/sprites/LabelFont.h"
+#include "tools/gen_sample_bundle/CaptionWords.h"
 #include "tools/gen_sample_bundle/SheetLabeller.h"
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
 
@@ -94,6 +95,14 @@ bool SameRectangle(const TexturedDraw& draw, const VtRect& source)
            std::abs(draw.v1 * draw.textureHeight - (source.y + source.height)) < kTexelTolerance;
 }
 
+// The language whose words a sheet shows: the code of a language's copy ("fr/attach/ui1.png"), else English.
+std::string LanguageOf(const std::string& picture)
+{
+    constexpr const char* kCopyFolder = "/attach/";
+    const size_t folder = picture.find(kCopyFolder);
+    return folder == std::string::npos || folder == 0 ? std::string("en") : picture.substr(0, folder);
+}
+
 // A box of the symbol's own pixels, from its top left corner, where the symbol landed.
 VtRect OnScreen(const DrawnSymbol& symbol, const KnownSymbol& known, const LabelBox& box)
 {
@@ -113,8 +122,8 @@ void AddCaptions(const DrawnSymbol& symbol, const KnownSymbol& known, std::vecto
                            caption.width, caption.height};
         DrawnSymbol shown = symbol;
         shown.rect = OnScreen(symbol, known, box);
-        shown.label = caption.text;
-        shown.labelRect = OnScreen(symbol, known, LabelFont::TextBox(box, caption.text));
+        shown.label = CaptionWords::In(LanguageOf(known.picture), caption.text);
+        shown.labelRect = OnScreen(symbol, known, LabelFont::TextBox(box, shown.label));
         drawn->push_back(shown);
     }
 }
@@ -153,9 +162,10 @@ std::vector<DrawnSymbol> DrawnSymbols::Resolve(const std::vector<TexturedDraw>& 
         symbol.picture = known.picture;
         symbol.source = known.source;
         const int width = static_cast<int>(known.source.width), height = static_cast<int>(known.source.height);
-        symbol.label = SheetLabeller::LabelOf(symbol.setFile, symbol.index, width, height);
+        const std::string language = LanguageOf(known.picture);
+        symbol.label = SheetLabeller::LabelOf(symbol.setFile, symbol.index, width, height, language);
         symbol.labelRect =
-            OnScreen(symbol, known, SheetLabeller::LabelTextBox(symbol.setFile, symbol.index, width, height));
+            OnScreen(symbol, known, SheetLabeller::LabelTextBox(symbol.setFile, symbol.index, width, height, language));
         drawn.push_back(symbol);
         AddCaptions(symbol, known, &drawn);
     }

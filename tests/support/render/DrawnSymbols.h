@@ -2,9 +2,10 @@
 // What a frame drew, read back from the draws GlDrawTap saw: every draw, where it
 // landed in logical points and, when it shows a whole symbol of a set the sprite cache holds
 // (same texture, same rectangle of it), that symbol, its picture and the label the sample
-// bundle's sheet shows on it, followed by an entry for each caption the sample sheet writes on
-// the symbol (the caption's box and text); a text the system font drew shows its string and where its
-// letters stand. Texts, fills, pictures of other sources and parts of a symbol name no set.
+// bundle's sheet shows on it (in the words of the language whose copy of the sheet was drawn),
+// followed by an entry for each caption the sample sheet writes on the symbol (the caption's box
+// and text); a text the system font drew shows its string and where its letters stand. Texts,
+// fills, pictures of other sources and parts of a symbol name no set.
 // Frame thread's data: read between frames.
 
 #include "engine/platform/system/VtRect.h"

@@ -101,7 +101,7 @@ struct WordDraws {
 // The points a label's letters ink where they landed: a point per stroke of its font.
 void AddLabelInk(const std::string& text, const VtRect& rect, std::vector<VtPoint>* ink)
 {
-    const int columns = static_cast<int>(text.size()) * LabelFont::kCellWidth - 1;
+    const int columns = LabelFont::Width(text);
     const int rows = LabelFont::kCellHeight - 1;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)

@@ -1,16 +1,19 @@
 #include "tests/support/sprites/LabelFont.h"
 
+#include "engine/platform/system/VtString.h"
+
 #include <algorithm>
 
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace testsupport {
 
 namespace {
 
 struct GlyphRows {
-    char c;
+    char32_t c;
     uint8_t rows[7];
 };
 
@@ -32,22 +35,69 @@ const GlyphRows kGlyphs[] = {
     {'/', {1, 1, 2, 4, 8, 16, 16}},      {'+', {0, 4, 4, 31, 4, 4, 0}},       {'<', {1, 2, 4, 8, 4, 2, 1}},
     {'>', {16, 8, 4, 2, 4, 8, 16}},      {'!', {4, 4, 4, 4, 4, 0, 4}},        {' ', {0, 0, 0, 0, 0, 0, 0}},
     {'%', {24, 25, 2, 4, 8, 19, 3}},     {'&', {12, 18, 20, 8, 21, 18, 13}},  {'?', {14, 17, 1, 2, 4, 0, 4}},
+    {'\'', {4, 4, 8, 0, 0, 0, 0}},
+    // The capitals French, German and Italian words need: the mark in the top row over a letter of six rows.
+    {U'\u00C0', {8, 14, 17, 17, 31, 17, 17}}, {U'\u00C2', {4, 14, 17, 17, 31, 17, 17}},
+    {U'\u00C4', {10, 14, 17, 17, 31, 17, 17}}, {U'\u00C7', {14, 17, 16, 16, 17, 14, 4}},
+    {U'\u00C8', {8, 31, 16, 30, 16, 16, 31}},  {U'\u00C9', {2, 31, 16, 30, 16, 16, 31}},
+    {U'\u00CA', {4, 31, 16, 30, 16, 16, 31}},  {U'\u00CB', {10, 31, 16, 30, 16, 16, 31}},
+    {U'\u00CC', {8, 14, 4, 4, 4, 4, 14}},      {U'\u00CE', {4, 14, 4, 4, 4, 4, 14}},
+    {U'\u00CF', {10, 14, 4, 4, 4, 4, 14}},     {U'\u00D2', {8, 14, 17, 17, 17, 17, 14}},
+    {U'\u00D3', {2, 14, 17, 17, 17, 17, 14}},  {U'\u00D4', {4, 14, 17, 17, 17, 17, 14}},
+    {U'\u00D6', {10, 14, 17, 17, 17, 17, 14}}, {U'\u00D9', {8, 17, 17, 17, 17, 17, 14}},
+    {U'\u00DB', {4, 17, 17, 17, 17, 17, 14}},  {U'\u00DC', {10, 17, 17, 17, 17, 17, 14}},
+    {U'\u00DF', {14, 17, 18, 20, 18, 17, 22}},
 };
 // clang-format on
 
-} // namespace
-
-const uint8_t* LabelFont::Glyph(char c)
+// The Latin-1 small letters a capital stands for (the sharp s has none of its own here).
+char32_t Upper(char32_t c)
 {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const GlyphRows& glyph : kGlyphs) {
-        if (glyph.c == upper)
-            return glyph.rows;
-    }
-    return Glyph(' ');
+    if (c < 0x80)
+        return static_cast<char32_t>(std::toupper(static_cast<int>(c)));
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 0x20;
+    return c;
 }
 
-void LabelFont::DrawGlyph(SpriteSheet& sheet, int x, int y, int scale, char c, const uint8_t* colour)
+const GlyphRows* Find(char32_t c)
+{
+    const char32_t upper = Upper(c);
+    for (const GlyphRows& glyph : kGlyphs) {
+        if (glyph.c == upper)
+            return &glyph;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::u32string LabelFont::Letters(const std::string& text)
+{
+    std::vector<unsigned int> codePoints(text.size());
+    const int count = VtString_UTF8ToUnicode(static_cast<int>(text.size()), text.c_str(), codePoints.data(),
+                                             static_cast<int>(codePoints.size()));
+    return std::u32string(codePoints.begin(), codePoints.begin() + std::max(count, 0));
+}
+
+bool LabelFont::Has(char32_t c)
+{
+    return Find(c) != nullptr;
+}
+
+int LabelFont::Width(const std::string& text)
+{
+    const std::u32string letters = Letters(text);
+    return letters.empty() ? 0 : static_cast<int>(letters.size()) * kCellWidth - 1;
+}
+
+const uint8_t* LabelFont::Glyph(char32_t c)
+{
+    const GlyphRows* glyph = Find(c);
+    return glyph ? glyph->rows : Glyph(' ');
+}
+
+void LabelFont::DrawGlyph(SpriteSheet& sheet, int x, int y, int scale, char32_t c, const uint8_t* colour)
 {
     const uint8_t* rows = Glyph(c);
     for (int row = 0; row < 7; ++row) {
@@ -70,17 +120,18 @@ void LabelFont::DrawGlyph(SpriteSheet& sheet, int x, int y, int scale, char c, c
 
 bool LabelFont::Inked(const std::string& text, int column, int row)
 {
+    const std::u32string letters = Letters(text);
     const int glyph = column / kCellWidth, x = column % kCellWidth;
-    if (column < 0 || row < 0 || row >= kCellHeight - 1 || glyph >= static_cast<int>(text.size()) || x >= 5)
+    if (column < 0 || row < 0 || row >= kCellHeight - 1 || glyph >= static_cast<int>(letters.size()) || x >= 5)
         return false;
-    return Glyph(text[static_cast<size_t>(glyph)])[row] >> (4 - x) & 1;
+    return Glyph(letters[static_cast<size_t>(glyph)])[row] >> (4 - x) & 1;
 }
 
 LabelBox LabelFont::TextBox(const LabelBox& box, const std::string& text)
 {
     if (text.empty())
         return LabelBox{box.x, box.y, 0, 0};
-    const int textWidth = static_cast<int>(text.size()) * kCellWidth - 1;
+    const int textWidth = Width(text);
     const int fit = std::min(box.width / textWidth, box.height / kCellHeight);
     if (fit < 1)
         return LabelBox{box.x, box.y, 0, 0};
@@ -98,8 +149,9 @@ bool LabelFont::Draw(SpriteSheet& sheet, const LabelBox& box, const std::string&
         return false;
     const int scale = ink.height / (kCellHeight - 1);
     const uint8_t colour[3] = {r, g, b};
-    for (size_t i = 0; i < text.size(); ++i)
-        DrawGlyph(sheet, ink.x + static_cast<int>(i) * kCellWidth * scale, ink.y, scale, text[i], colour);
+    const std::u32string letters = Letters(text);
+    for (size_t i = 0; i < letters.size(); ++i)
+        DrawGlyph(sheet, ink.x + static_cast<int>(i) * kCellWidth * scale, ink.y, scale, letters[i], colour);
     return true;
 }
 

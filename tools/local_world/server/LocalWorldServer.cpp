@@ -73,7 +73,7 @@ bool LocalWorldServer::Start()
     std::string error;
     if (!PrepareDataFolder())
         return false;
-    if (!m_content->Build(m_def.dataFolder + "/content", &error)) {
+    if (!m_content->Build(m_def.dataFolder + "/content", m_def.bundle, &error)) {
         m_error = "content: " + error;
         return false;
     }

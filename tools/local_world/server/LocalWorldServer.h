@@ -43,6 +43,8 @@ struct LocalWorldDef {
     int port = 47017;
     // Holds "world.sqlite" and "content/"; made 0700.
     std::string dataFolder;
+    // The sample bundle whose sheets in each language's words that language's archive carries; none when empty.
+    std::string bundle;
     // The game-server envelope's key.
     std::string cipherKey = testsupport::FakeCipher::kDefaultKey;
     // The publisher's configuration service: its TLS port (0 picks a free one) and the key

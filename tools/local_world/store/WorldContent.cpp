@@ -3,6 +3,7 @@
 #include "tests/support/net/PatchArchives.h"
 #include "tests/support/net/XmlReply.h"
 #include "tests/support/net/ZipFixture.h"
+#include "tests/support/sprites/LanguageSheets.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/support/tables/TableFixtureFile.h"
 
@@ -29,8 +30,9 @@ std::vector<testsupport::ZipFixtureEntry> TableEntries()
     return entries;
 }
 
-// Every language archive carries that language's text table and tips.
-std::vector<testsupport::ZipFixtureEntry> LanguageEntries(int, const std::string& code)
+// Every language archive carries that language's text table and tips; the first also the bundle's sheets in
+// that language's words.
+std::vector<testsupport::ZipFixtureEntry> LanguageEntries(const std::string& bundle, int n, const std::string& code)
 {
     testsupport::ZipFixtureEntry table;
     table.name = "string_" + code + ".xml";
@@ -38,7 +40,16 @@ std::vector<testsupport::ZipFixtureEntry> LanguageEntries(int, const std::string
     testsupport::ZipFixtureEntry tips;
     tips.name = "tip_" + code + ".xml";
     tips.body = testsupport::SampleGameData::TipTable(code);
-    return {table, tips};
+    std::vector<testsupport::ZipFixtureEntry> entries = {table, tips};
+    if (n != 1 || bundle.empty())
+        return entries;
+    for (auto& [name, bytes] : testsupport::LanguageSheets::Read(bundle, code)) {
+        testsupport::ZipFixtureEntry sheet;
+        sheet.name = name;
+        sheet.body = std::move(bytes);
+        entries.push_back(std::move(sheet));
+    }
+    return entries;
 }
 
 bool ReadFile(const std::string& path, std::string* bytes)
@@ -62,10 +73,11 @@ int64_t VersionOf(const std::vector<const std::string*>& archives)
 
 } // namespace
 
-bool WorldContent::Build(const std::string& folder, std::string* error)
+bool WorldContent::Build(const std::string& folder, const std::string& bundle, std::string* error)
 {
+    const auto languageEntries = [&bundle](int n, const std::string& code) { return LanguageEntries(bundle, n, code); };
     if (!testsupport::TableFixtureFile::CreateFolder(folder, error) ||
-        !testsupport::PatchArchives::Write(folder, TableEntries(), LanguageEntries, error))
+        !testsupport::PatchArchives::Write(folder, TableEntries(), languageEntries, error))
         return false;
     m_archives.clear();
     for (const std::string& name : testsupport::PatchArchives::ServedNames()) {

@@ -21,8 +21,9 @@ class WorldContent {
     static constexpr const char* kPatchPath = "/patch/";
 
     // Writes every archive into `folder` (made 0700) and keeps their bytes; false with a
-    // one-line `error` when that fails.
-    bool Build(const std::string& folder, std::string* error);
+    // one-line `error` when that fails. The language archives carry the sample bundle's sheets of their
+    // language from `bundle` (none when it is empty).
+    bool Build(const std::string& folder, const std::string& bundle, std::string* error);
 
     // The archive served under `name`, or null.
     const std::string* Archive(const std::string& name) const;

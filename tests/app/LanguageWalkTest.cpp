@@ -1,0 +1,376 @@
+// The game in French, German and Italian, walked as a new player who picks the language at the first launch:
+// the start screen, the guest question, the opening, the first lesson's first panel, the lesson played to its
+// result, the lobby's home screen, the options, the shop and its item shop. Each frame is read for its words (the
+// sample sheets' labels and captions and the texts drawn): none is a word of the English table that the language never
+// uses, every letter has a glyph of its own, and no word is cut by its box. One language per test, so the shards run
+// them side by side.
+
+#include "engine/graphics/StringManager.h"
+#include "engine/graphics/VtSystemFont.h"
+#include "engine/platform/device/VtDevice.h"
+#include "engine/platform/system/VtString.h"
+#include "engine/scene/RXProjectSceneMain.h"
+#include "game/battle/SceneGame.h"
+#include "game/battle/hud/BattleDeckBar.h"
+#include "game/battle/result/SceneResult.h"
+#include "game/battle/tutorial/IngameTutorial_Stage1.h"
+#include "game/foundation/popups/PopupManager.h"
+#include "game/foundation/popups/PopupType.h"
+#include "game/foundation/ui/ButtonObject.h"
+#include "game/items/shop/EquipmentShop.h"
+#include "game/items/shop/SceneLobbyEquipmentShop.h"
+#include "game/lobby/LobbyMenuEntry.h"
+#include "game/lobby/SceneLobby.h"
+#include "game/lobby/SceneLobbyLayerInfiniteMode.h"
+#include "game/lobby/SceneLobbyLayerShop.h"
+#include "game/lobby/screens/SceneLobbyLayerOption.h"
+#include "game/popups/PopupLanguage.h"
+#include "game/startup/SceneUpdate.h"
+#include "port/core/Paths.h"
+#include "port/graphics/SystemFontFaces.h"
+#include "tests/support/app/LobbyRoad.h"
+#include "tests/support/app/MainRoadApp.h"
+#include "tests/support/render/DrawnSymbols.h"
+#include "tests/support/render/FrameWords.h"
+#include "tests/support/render/GlDrawTap.h"
+#include "tests/support/sprites/LabelFont.h"
+#include "tests/support/tables/SampleTexts.h"
+#include "tools/gen_sample_bundle/SheetLabeller.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::DrawnSymbol;
+using testsupport::LobbyRoad;
+using testsupport::MainRoadApp;
+using testsupport::ShownWord;
+using Home = SceneLobbyLayerInfiniteMode;
+
+constexpr int kScreenFrames = LobbyRoad::kSceneFrames;
+// Refreshes for a screen's or popup's opening movement to end before it is read; the result's stamp shakes its
+// panel for 0.65 s.
+constexpr int kOpeningRefreshes = 16;
+constexpr int kStampShakeRefreshes = 60;
+
+struct Language {
+    const char* code;
+    int button;
+};
+
+std::ostream& operator<<(std::ostream& out, const Language& language)
+{
+    return out << language.code;
+}
+
+bool Inside(const VtRect& inner, const VtRect& outer)
+{
+    constexpr double kRounding = 0.5;
+    return inner.x >= outer.x - kRounding && inner.y >= outer.y - kRounding &&
+           inner.x + inner.width <= outer.x + outer.width + kRounding &&
+           inner.y + inner.height <= outer.y + outer.height + kRounding;
+}
+
+// The runs of three or more ASCII letters of a text, lower-cased, as the English-only words are counted.
+std::vector<std::string> LowerCaseWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+        if (c < 0x80 && std::isalpha(c)) {
+            word += static_cast<char>(std::tolower(c));
+            continue;
+        }
+        // A letter beyond ASCII belongs to the word: "Zurück" is no "zur".
+        if (c >= 0x80) {
+            word += '\x80';
+            continue;
+        }
+        if (word.size() >= 3 && word.find('\x80') == std::string::npos)
+            words.push_back(word);
+        word.clear();
+    }
+    return words;
+}
+
+std::vector<unsigned int> CodePoints(const std::string& text)
+{
+    std::vector<unsigned int> codePoints(text.size());
+    const int count = VtString_UTF8ToUnicode(static_cast<int>(text.size()), text.c_str(), codePoints.data(),
+                                             static_cast<int>(codePoints.size()));
+    codePoints.resize(static_cast<size_t>(std::max(count, 0)));
+    return codePoints;
+}
+
+// Whether the text font draws the letter with a glyph of its own, not the missing-glyph box.
+bool TextFontDraws(unsigned int codePoint)
+{
+    if (codePoint <= ' ' || codePoint == 0xA0)
+        return true;
+    FT_Face face = port::SystemFontFaces::Instance().FaceFor(VtSystemFont::kFontName, codePoint);
+    return face && FT_Get_Char_Index(face, codePoint) != 0;
+}
+
+std::string Describe(const ShownWord& word)
+{
+    return "\"" + word.text + "\" (" + word.setFile + " " + std::to_string(word.index) + ")";
+}
+
+// What the newest frame drew, read back, and what it shows in the language.
+class LanguageFrame {
+  public:
+    LanguageFrame(MainRoadApp& road, const std::string& language)
+        : m_language(language), m_englishOnly(testsupport::SampleTexts::EnglishOnlyWords(language))
+    {
+        testsupport::GlDrawTap::Start();
+        road.Frame();
+        testsupport::GlDrawTap::Stop();
+        const VtRect screen = VtDevice_GetScreenRect();
+        m_drawn = testsupport::DrawnSymbols::Resolve(testsupport::GlDrawTap::Draws(), port::Paths::Bundle(),
+                                                     MainRoadApp::kWindowWidth / screen.width,
+                                                     MainRoadApp::kWindowHeight / screen.height);
+        m_words = testsupport::FrameWords::Read(m_drawn);
+    }
+
+    // Every word on the sheets and every text reads in the language, whole.
+    void ExpectInTheLanguage() const
+    {
+        for (const ShownWord& word : m_words) {
+            if (word.number)
+                continue;
+            ExpectNoEnglishWord(word.text, Describe(word));
+            for (char32_t letter : testsupport::LabelFont::Letters(word.text))
+                EXPECT_TRUE(testsupport::LabelFont::Has(letter)) << Describe(word) << " has a letter the sheet lacks";
+            EXPECT_TRUE(Inside(word.rect, word.symbolRect)) << Describe(word) << " is cut by its box";
+        }
+        for (const DrawnSymbol& symbol : m_drawn)
+            ExpectWordKept(symbol);
+        for (const std::string& text : StringManager::GetInstance()->GetTexts()) {
+            ExpectNoEnglishWord(text, "the text \"" + text + "\"");
+            for (unsigned int letter : CodePoints(text))
+                EXPECT_TRUE(TextFontDraws(letter)) << "the text \"" << text << "\" has a letter (U+" << std::hex
+                                                   << letter << std::dec << ") the font lacks";
+        }
+    }
+
+  private:
+    void ExpectNoEnglishWord(const std::string& text, const std::string& what) const
+    {
+        for (const std::string& word : LowerCaseWords(text))
+            EXPECT_EQ(0u, m_englishOnly.count(word)) << what << " shows the English \"" << word << "\"";
+    }
+
+    // A box whose English label fits shows the language's word too: none was left out for want of room.
+    void ExpectWordKept(const DrawnSymbol& symbol) const
+    {
+        if (symbol.setFile.empty() || !symbol.label.empty() || symbol.source.width <= 0)
+            return;
+        const std::string english =
+            SheetLabeller::LabelOf(symbol.setFile, symbol.index, static_cast<int>(symbol.source.width),
+                                   static_cast<int>(symbol.source.height));
+        EXPECT_TRUE(english.empty() || m_language == "en")
+            << symbol.setFile << " " << symbol.index << " shows \"" << english
+            << "\" in English but no word in the language's sheet " << symbol.picture;
+    }
+
+    std::string m_language;
+    std::set<std::string> m_englishOnly;
+    std::vector<DrawnSymbol> m_drawn;
+    std::vector<ShownWord> m_words;
+};
+
+class LanguageWalk : public ::testing::TestWithParam<Language> {
+  protected:
+    LanguageWalk()
+        : m_road(
+              GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
+              testsupport::LaunchedApp::Pace::Stepped, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight)
+    {
+    }
+
+    // Reads the frame shown now in the language and pictures it.
+    void Look(const std::string& name)
+    {
+        SCOPED_TRACE(name);
+        LanguageFrame frame(m_road, GetParam().code);
+        frame.ExpectInTheLanguage();
+        char picture[64];
+        std::snprintf(picture, sizeof picture, "%02d-%s.png", ++m_count, name.c_str());
+        EXPECT_TRUE(m_road.Screenshot(picture)) << picture;
+    }
+
+    // A person's tap on the home screen's entry, once no request runs (a wait indicator takes every tap).
+    void TapEntry(int entry)
+    {
+        ASSERT_TRUE(m_road.RunUntil(LobbyRoad::NothingInFlight, kScreenFrames)) << "requests before the tap";
+        const LobbyMenuEntry& e = LobbyRoad::HomeScreen()->GetEntry(entry);
+        m_road.Tap(e.x + e.width / 2, e.y + e.height / 2);
+    }
+
+    void TapButton(const ButtonObject* button)
+    {
+        ASSERT_NE(nullptr, button);
+        m_road.TapCentre(button->HitRect());
+    }
+
+    MainRoadApp m_road;
+    int m_count = 0;
+};
+
+SceneGame* Battle()
+{
+    return dynamic_cast<SceneGame*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+const IngameTutorial_Stage1* FirstLesson()
+{
+    return Battle() ? dynamic_cast<const IngameTutorial_Stage1*>(Battle()->GetTutorial()) : nullptr;
+}
+
+bool LessonAt(int step)
+{
+    return FirstLesson() && FirstLesson()->GetStep() == step;
+}
+
+template <typename Layer> Layer* LobbyLayer()
+{
+    SceneLobby* lobby = LobbyRoad::Lobby();
+    return lobby ? dynamic_cast<Layer*>(lobby->GetLayer()) : nullptr;
+}
+
+// The home screen with nothing over it, not fading.
+bool HomeShown()
+{
+    return LobbyRoad::HomeScreen() && PopupManager::GetInstance()->GetCount() == 0 &&
+           LobbyRoad::Lobby()->GetFadeAmount() == 0.0f;
+}
+
+SceneLobbyLayerShop* ShopScreen()
+{
+    return LobbyLayer<SceneLobbyLayerShop>();
+}
+
+// The shop's category grid, its opening run, with no category page over it.
+bool ShopGridShown()
+{
+    SceneLobbyLayerShop* shop = ShopScreen();
+    return shop && shop->GetState() == SceneLobbyLayerShop::kIdle && shop->GetIntro().GetX() > 0.0f &&
+           !shop->GetIntro().IsActive() && !shop->GetItemShop() && PopupManager::GetInstance()->GetCount() == 0;
+}
+
+bool ItemShopShown()
+{
+    SceneLobbyLayerShop* shop = ShopScreen();
+    EquipmentShop* page = shop && shop->GetItemShop() ? shop->GetItemShop()->GetPage() : nullptr;
+    return page && page->IsReady() && !shop->GetItemShop()->GetFade().IsActive();
+}
+
+SceneResult* Result()
+{
+    return dynamic_cast<SceneResult*>(RXProjectSceneMain::GetInstance()->GetGameScene());
+}
+
+bool ResultIdle()
+{
+    return Result() && Result()->GetPresentState() == SceneResult::kInteractive && Result()->AreButtonsReady() &&
+           Result()->GetNextButton() && PopupManager::GetInstance()->GetCount() == 0;
+}
+
+// The lesson as a person plays it: the hero walks where the hand points, right, back left and on, and the army,
+// summoned again and again, takes the enemy base until the battle hands over to its result.
+bool PlayTheLesson(MainRoadApp& road)
+{
+    constexpr double kHudHeight = 120;
+    constexpr int kMostRounds = 40;
+    constexpr int kSlots = 4;
+    constexpr int kSummonEveryRefreshes = 72;
+    constexpr int kSummonsPerRound = 8;
+    const VtRect screen = VtDevice_GetScreenRect();
+    const double upper = (screen.height - kHudHeight) / 2;
+    auto walk = [&](bool right, int step) {
+        return road.Hold(
+            screen.width * (right ? 0.75 : 0.25), upper, [step] { return !LessonAt(step); }, kScreenFrames);
+    };
+    if (!walk(true, IngameTutorial_Stage1::kMoveRight) || !walk(false, IngameTutorial_Stage1::kMoveLeft))
+        return false;
+    const BattleDeckBar bar;
+    for (int round = 0; round < kMostRounds && Battle(); ++round) {
+        for (int summon = 0; summon < kSummonsPerRound && Battle(); ++summon) {
+            for (int slot = 0; slot < kSlots && Battle(); ++slot)
+                road.Tap(bar.GetSlot(slot).GetCentre().x, bar.GetSlot(slot).GetCentre().y);
+            road.Refreshes(kSummonEveryRefreshes);
+        }
+        // The hero leads the army on to the enemy base.
+        for (int step : {IngameTutorial_Stage1::kAdvance, IngameTutorial_Stage1::kDestroyBase})
+            if (LessonAt(step))
+                walk(true, step);
+    }
+    return Battle() == nullptr;
+}
+
+TEST_P(LanguageWalk, EveryScreenShowsTheLanguagesWords)
+{
+    std::string error;
+    ASSERT_TRUE(m_road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::AnswerPopup(m_road, kPopupLanguage, GetParam().button));
+    ASSERT_TRUE(m_road.RunUntil(LobbyRoad::LogInButtonsShown, LobbyRoad::kStartupFrames)) << LobbyRoad::StartupState();
+    m_road.Refreshes(LobbyRoad::kPatchHoldRefreshes);
+    Look("start screen");
+    ASSERT_NO_FATAL_FAILURE(LobbyRoad::TapTheGuestButton(m_road));
+    m_road.Refreshes(kOpeningRefreshes);
+    Look("guest question");
+    ASSERT_TRUE(m_road.AnswerPopup(MainRoadApp::NewestPopup(kPopupMessageBox), SceneUpdate::kOkButton));
+
+    ASSERT_TRUE(m_road.RunUntil([] { return LessonAt(IngameTutorial_Stage1::kIntro); }, LobbyRoad::kStartupFrames))
+        << "the opening, then the lesson's first panel";
+    m_road.Refreshes(kOpeningRefreshes);
+    Look("lesson");
+    ASSERT_TRUE(m_road.RunUntil([] { return LessonAt(IngameTutorial_Stage1::kMoveRight); }, kScreenFrames))
+        << "the lesson's first move";
+    ASSERT_TRUE(PlayTheLesson(m_road)) << "the lesson did not end: step "
+                                       << (FirstLesson() ? FirstLesson()->GetStep() : -2);
+    ASSERT_TRUE(m_road.RunUntil(ResultIdle, kScreenFrames)) << "the lesson's result";
+    m_road.Refreshes(kStampShakeRefreshes);
+    Look("result");
+    ASSERT_NO_FATAL_FAILURE(TapButton(Result()->GetNextButton()));
+    ASSERT_TRUE(m_road.RunUntil([] { return HomeShown() || LobbyRoad::LobbyNotice(); }, kScreenFrames)) << "the lobby";
+    if (LobbyRoad::LobbyNotice())
+        ASSERT_NO_FATAL_FAILURE(LobbyRoad::CloseTheLobbyNotice(m_road));
+    ASSERT_TRUE(m_road.RunUntil(HomeShown, kScreenFrames)) << "the home screen";
+    m_road.Refreshes(kOpeningRefreshes);
+    Look("lobby");
+
+    ASSERT_NO_FATAL_FAILURE(TapEntry(Home::kOptions));
+    ASSERT_TRUE(m_road.RunUntil([] { return LobbyLayer<SceneLobbyLayerOption>() != nullptr; }, kScreenFrames))
+        << "the options";
+    m_road.Refreshes(kOpeningRefreshes);
+    Look("options");
+    ASSERT_NO_FATAL_FAILURE(TapButton(LobbyLayer<SceneLobbyLayerOption>()->GetBack()));
+    ASSERT_TRUE(m_road.RunUntil(HomeShown, kScreenFrames)) << "the options left by their back button";
+    m_road.Refreshes(kOpeningRefreshes);
+
+    ASSERT_NO_FATAL_FAILURE(TapEntry(Home::kShop));
+    ASSERT_TRUE(m_road.RunUntil(ShopGridShown, kScreenFrames)) << "the shop";
+    Look("shop");
+    ASSERT_NO_FATAL_FAILURE(TapButton(ShopScreen()->GetCategoryButton(SceneLobbyLayerShop::kItemShop)));
+    ASSERT_TRUE(m_road.RunUntil(ItemShopShown, kScreenFrames)) << "the item shop";
+    m_road.Refreshes(kOpeningRefreshes);
+    Look("item shop");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageWalk,
+                         ::testing::Values(Language{"fr", PopupLanguage::kFrenchButton},
+                                           Language{"de", PopupLanguage::kGermanButton},
+                                           Language{"it", PopupLanguage::kItalianButton}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
+
+} // namespace
