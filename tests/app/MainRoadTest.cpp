@@ -41,6 +41,7 @@
 #include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
+#include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupBase.h"
@@ -1823,6 +1824,85 @@ TEST(MainRoadBattle, ANewGuestsFirstBattleWaitsForTheHeroToWalkWhereTheHandPoint
     ASSERT_NO_FATAL_FAILURE(ExpectTheSoulsAgree(road, "the lesson's lobby"));
     EXPECT_EQ((std::vector<int>{kStartupScene, kMovieScene, kBattleScene, kResultScene, kLobbyScene}),
               road.ShownScenes());
+}
+
+constexpr int kSkillLessonStage = 3;
+// Where the skill lesson draws its hand over the deck bar's switch: from the screen's left
+// edge and from its foot.
+constexpr double kSwitchHandX = 65;
+constexpr double kSwitchHandRise = 50;
+// The hand over a ready skill stands this far above the slot's centre.
+constexpr double kSkillHandRise = 25;
+
+bool HeldForTheSkillLesson()
+{
+    const TutorialManager* tutorial = TutorialManager::GetInstance();
+    return Battle() && tutorial->GetStepFlag() && tutorial->GetSkillStepFlag();
+}
+
+// The deck bar shows its skill side with a ready skill, its flip over; where that skill's
+// slot is.
+bool ReadySkillShown(VtPoint* slot)
+{
+    return Battle() && Battle()->GetHud()->GetDeckMode() == BattleDeckBar::kSkillSide &&
+           Battle()->GetHud()->GetReadySkillSlot(slot);
+}
+
+// A tap where the lesson's hand points at the switch, as a person follows it.
+void TapTheSwitchHand(MainRoadApp& road)
+{
+    road.Tap(kSwitchHandX, VtDevice_GetScreenRect().height - kSwitchHandRise);
+}
+
+// A new guest, once the world records the stages before it as cleared, plays the first
+// world's fourth stage, which teaches skills: a skill of the player's own is in its deck; the
+// battle holds once the hero, walked right, finds its first target; the hand the lesson draws
+// over the switch turns the deck bar to its skills, and the hand over the ready skill uses it
+// and lets the battle go on. Back on the army side, summons fight the stage to its result,
+// which the world takes.
+TEST(MainRoadBattle, ANewGuestFollowsTheSkillLessonsHandsAndItsStageReachesItsResult)
+{
+    MainRoadApp road(GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {});
+    std::string error;
+    ASSERT_TRUE(road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
+    road.GuestHasPlayedTheFirstLesson();
+    InTheWorld(road, [](localworld::WorldStore& store) {
+        for (int stage = 1; stage < kSkillLessonStage; ++stage)
+            store.RecordClear(kOnlyAccount, 0, stage, 1, 60);
+    });
+    ASSERT_NO_FATAL_FAILURE(EnterTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ChooseTheDoubleSpeed();
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road, kSkillLessonStage));
+    ASSERT_EQ(kSkillLessonStage, UserDataManager::GetInstance()->GetBattle()->stage);
+    const SkillSlot* owned = UserDataManager::GetInstance()->GetSkill(0);
+    EXPECT_TRUE(owned->owned && owned->deckPosition == 0) << "a skill of the new player's own in the deck";
+
+    const VtRect screen = VtDevice_GetScreenRect();
+    ASSERT_TRUE(road.Hold(screen.width * 0.75, screen.height / 4, HeldForTheSkillLesson, kSceneFrames * 3))
+        << "the hero's first target";
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_TRUE(HeldForTheSkillLesson()) << "the battle holds for the lesson";
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "22-skill-lesson.png"));
+
+    TapTheSwitchHand(road);
+    VtPoint slot;
+    ASSERT_TRUE(road.RunUntil([&slot] { return ReadySkillShown(&slot); }, kSceneFrames))
+        << "the skill side after a tap on the switch's hand";
+    road.Refreshes(kSettleRefreshes);
+    road.Tap(slot.x, slot.y - kSkillHandRise);
+    ASSERT_TRUE(road.RunUntil([] { return !TutorialManager::GetInstance()->GetStepFlag(); }, kSceneFrames))
+        << "the battle goes on after a tap on the skill's hand";
+
+    TapTheSwitchHand(road);
+    ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetHud()->GetDeckMode() == BattleDeckBar::kArmySide; },
+                              kSceneFrames))
+        << "the army side";
+    ASSERT_NO_FATAL_FAILURE(SummonUntilTheBattleEnds(road));
+    ASSERT_TRUE(road.RunUntil([&road] { return LogHolds(road, "POST /gs/game_result_info.php 200"); }, kSceneFrames))
+        << "the result reported to the world";
+    EXPECT_NE(nullptr, Result());
 }
 
 using Banner = localworld::PublisherPages::Colour;

@@ -67,6 +67,9 @@ const SymbolSize kSizes[] = {
     // right, and the lock over a closed 56 x 56 slot.
     {"ingameui.vt", 20, 21, 40, 40},
     {"ingameui.vt", 19, 19, 40, 20},
+    // The deck bar's switch, which takes touches under the skill lesson's hand, 65 right of the
+    // screen's left edge and 50 above its foot.
+    {"ingameui.vt", 15, 15, 120, 60},
     // The skill icons, inside the 56 x 56 slots' border.
     {"ingameui.vt", 62, 69, 54, 54},
     {"ingameui.vt", 164, 166, 54, 54},

@@ -3,7 +3,7 @@
 // daily-mission board's frame, cells and line rewards, the social hub's tabs, rows, avatars,
 // row buttons and VS page's headers and win and loss labels, the co-op panel's frame, the
 // equipment pages' inventory panel, tab strip cells and auto buttons, the battle's pause
-// button, slot lock, currency icon, hero and mana bars, digits, target clock, speed icons,
+// button, slot lock, deck switch, currency icon, hero and mana bars, digits, target clock, speed icons,
 // rival box and friends' portraits, the currency bar's icons and level plates, the result
 // screen's panel and next button, the pause menu's panel, buttons and stage label, the
 // currency shop's bonus badge, price plate, dollar mark and its digits' point, the options screen's account box, the

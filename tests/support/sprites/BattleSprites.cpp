@@ -97,6 +97,8 @@ const ExtraSymbol kExtraSymbols[] = {
     {BattleSprites::kCharacterSet, 411, 40, 4},
     {BattleSprites::kCharacterSet, 412, 44, 8},
     {BattleSprites::kCharacterSet, 413, 16, 16},
+    // The army slots' ready glow, a box of its own: the sample bundle lays the switch out larger.
+    {BattleSprites::kUnitSet, BattleSprites::kArmyGlowBox, 20, 20},
     // The deck slots' army and skill frames and cooldown shades.
     {BattleSprites::kUnitSet, 46, BattleSprites::kDeckSlotSide, BattleSprites::kDeckSlotSide},
     {BattleSprites::kUnitSet, 47, BattleSprites::kDeckSlotSide, BattleSprites::kDeckSlotSide},
@@ -135,6 +137,17 @@ const ExtraSymbol kExtraSymbols[] = {
     {BattleSprites::kPauseSet, 9, BattleSprites::kPauseCloseSide, BattleSprites::kPauseCloseSide},
     {BattleSprites::kPauseSet, 10, BattleSprites::kPauseCloseSide, BattleSprites::kPauseCloseSide},
     {BattleSprites::kPauseSet, 14, BattleSprites::kSpeedButtonWidth, BattleSprites::kSpeedButtonHeight},
+};
+
+// Animations that show another box than their own.
+struct AnimationBox {
+    int spriteId;
+    int animation;
+    int box;
+};
+
+const AnimationBox kAnimationBoxes[] = {
+    {BattleSprites::kUnitSet, BattleSprites::kArmyGlowAnimation, BattleSprites::kArmyGlowBox},
 };
 
 constexpr int kTinySide = 2;
@@ -210,6 +223,17 @@ int AddBaseFrame(int animation, SpriteFixtureSet* set)
     return static_cast<int>(set->frames.size()) - 1;
 }
 
+int BoxOf(const SetLayout& layout, int animation)
+{
+    for (const AnimationBox& entry : kAnimationBoxes) {
+        if (entry.spriteId == layout.spriteId && entry.animation == animation)
+            return entry.box;
+    }
+    if (layout.spriteId == BattleSprites::kCharacterSet)
+        return BattleSprites::CharacterBox(animation);
+    return (animation + layout.firstAnimationBox) % layout.boxes;
+}
+
 int LengthOf(const BattleSprites::Lengths& lengths, int animation)
 {
     auto found = lengths.find(animation);
@@ -269,9 +293,8 @@ SpriteFixtureSet BattleSprites::Set(int spriteId, const Lengths& lengths)
         const int steps = layout->stepped ? std::max(1, length / kCharacterStep) : 1;
         std::vector<int> durations(static_cast<size_t>(steps), length / steps);
         durations.back() += length % steps;
-        const int box = layout->spriteId == kCharacterSet ? CharacterBox(animation)
-                                                          : (animation + layout->firstAnimationBox) % layout->boxes;
-        set.AddAnimation(std::vector<int>(static_cast<size_t>(steps), box), durations, layout->repeat);
+        set.AddAnimation(std::vector<int>(static_cast<size_t>(steps), BoxOf(*layout, animation)), durations,
+                         layout->repeat);
     }
     return set;
 }

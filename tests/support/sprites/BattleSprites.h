@@ -22,6 +22,8 @@
 //   bar's switch 15, digits 34-43, skill icons), but the deck slots' frames 46 and 60 and
 //   their cooldown shades 47 and 61 are kDeckSlotSide wide and high: a slot takes touches on
 //   its frame, which covers the slot's icon lifted over its badge and the tutorial's hand.
+//   Animation 15, the army slots' ready glow, shows a box of its own, kArmyGlowBox (20
+//   pixels), so the switch's box 15 can be laid out larger without the glow.
 // - 177 "costume_enemy.vt": the enemy costumes' projectile symbols 0-23 of 8 pixels.
 // - 202 "evolution_cha.vt": the deck's army icons 0-59 of 20 pixels (army id + 12 x level).
 // - 208 "animal2.vt": the special enemies from id 1000, rows as set 121's.
@@ -76,6 +78,8 @@ class BattleSprites {
     static constexpr int kArmyIconSet = 202;
     static constexpr int kSpecialEnemySet = 208;
     static constexpr int kDeckSlotSide = 56;
+    static constexpr int kArmyGlowAnimation = 15;
+    static constexpr int kArmyGlowBox = 170;
     static constexpr int kItemEffectSet = 153;
     static constexpr int kCastSet = 175;
     static constexpr int kLoadingSet = 178;
