@@ -223,7 +223,7 @@ int AddBaseFrame(int animation, SpriteFixtureSet* set)
     return static_cast<int>(set->frames.size()) - 1;
 }
 
-int BoxOf(const SetLayout& layout, int animation)
+int BoxOfAnimation(const SetLayout& layout, int animation)
 {
     for (const AnimationBox& entry : kAnimationBoxes) {
         if (entry.spriteId == layout.spriteId && entry.animation == animation)
@@ -293,7 +293,7 @@ SpriteFixtureSet BattleSprites::Set(int spriteId, const Lengths& lengths)
         const int steps = layout->stepped ? std::max(1, length / kCharacterStep) : 1;
         std::vector<int> durations(static_cast<size_t>(steps), length / steps);
         durations.back() += length % steps;
-        set.AddAnimation(std::vector<int>(static_cast<size_t>(steps), BoxOf(*layout, animation)), durations,
+        set.AddAnimation(std::vector<int>(static_cast<size_t>(steps), BoxOfAnimation(*layout, animation)), durations,
                          layout->repeat);
     }
     return set;
