@@ -2713,7 +2713,8 @@ void OpenTheSupportSlot(MainRoadApp& road)
 }
 
 // From the co-op panel, the sample friend's attack joined: its deck, with the support slots,
-// then the co-op battle fought to its result, which the world takes.
+// then, once the souls pay it, the co-op battle fought and decided by blows before its time
+// limit, to a result the world takes.
 void PlayTheSampleFriendsAttack(MainRoadApp& road)
 {
     ASSERT_TRUE(road.RunUntil([] { return SampleFriendsAttackRow() != nullptr; }, kSceneFrames))
@@ -2770,8 +2771,9 @@ constexpr int kHardMode = 1;
 constexpr int kFirstHardStage = 20;
 
 // From the lobby, the first world's map; the notice that its hard mode has opened, when it
-// shows, is closed by its OK; the mode tab turns the map to its hard mode, whose first stage
-// is fought to a result the world takes; the result's next button leads back to the lobby.
+// shows, is closed by its OK; the mode tab turns the map to its hard mode, whose first stage,
+// once the souls pay it, is fought and decided by blows, to a result the world takes; the
+// result's next button leads back to the lobby.
 void PlayAHardStage(MainRoadApp& road)
 {
     const size_t taken = StageResultsTaken(road);
@@ -3052,8 +3054,8 @@ TEST(MainRoadCampaign, ANewPlayerClearsTheCampaignInOrderAndEachScreenItOpensOpe
     ASSERT_NO_FATAL_FAILURE(RelaunchIntoTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(ShowTheSecondWorld(road));
     ASSERT_NO_FATAL_FAILURE(PlayAHardStage(road));
-    const int firstHardStageLeft = Cleared(road, 0, kFirstHardStage) ? kFirstHardStage + 1 : kFirstHardStage;
-    ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsThem(road, 0, firstHardStageLeft,
+    ASSERT_TRUE(Cleared(road, 0, kFirstHardStage)) << "the hard stage";
+    ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsThem(road, 0, kFirstHardStage + 1,
                                                     kFirstHardStage + testsupport::SampleCampaign::kHardStages));
 
     ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsThem(road, kCoopWorld, 0, kCoopStage));
