@@ -31,7 +31,9 @@
 #include "game/battle/hud/BattleDeckBar.h"
 #include "game/battle/hud/BattleDeckSlot.h"
 #include "game/battle/hud/InterfaceGame.h"
+#include "game/battle/result/ResultPopups.h"
 #include "game/battle/result/SceneResult.h"
+#include "game/battle/terrain/Terrain.h"
 #include "game/battle/tutorial/IngameTutorial_Stage1.h"
 #include "game/coop/SNGAttackObject.h"
 #include "game/coop/SNGAttackPanel.h"
@@ -39,6 +41,7 @@
 #include "game/foundation/managers/OnedayMissionProcess.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/managers/TutorialManager.h"
+#include "game/foundation/player/InventoryRecord.h"
 #include "game/foundation/player/ItemData.h"
 #include "game/foundation/player/PlayerValues.h"
 #include "game/foundation/player/SkillSlot.h"
@@ -49,7 +52,12 @@
 #include "game/foundation/popups/PopupType.h"
 #include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/records/SocialRow.h"
+#include "game/foundation/requests/HttpRequestId.h"
+#include "game/foundation/requests/RXHttp.h"
+#include "game/foundation/requests/RXHttpRequest.h"
 #include "game/foundation/requests/RequestCipher.h"
+#include "game/foundation/requests/RequestParams.h"
+#include "game/foundation/requests/ServerList.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentItemPage.h"
@@ -70,6 +78,7 @@
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/popups/PopupLanguage.h"
 #include "game/popups/levelup/PopupHeroLevelup.h"
+#include "game/popups/rewards/PopupSceneResultReward.h"
 #include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/web/PopupWebView.h"
 #include "game/social/bridges/VtCorvaneS.h"
@@ -85,6 +94,7 @@
 #include "game/startup/SceneUpdate.h"
 #include "game/store/CurrencyProduct.h"
 #include "game/store/CurrencyShop.h"
+#include "game/units/UnitBox2dObject.h"
 #include "port/clients/GameCenterClient.h"
 #include "port/clients/GameCenterScreen.h"
 #include "port/graphics/PngReader.h"
@@ -132,6 +142,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/value.h>
+#include <tinyxml.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +169,10 @@ constexpr int kSettleRefreshes = LobbyRoad::kSettleRefreshes;
 constexpr int kPatchHoldRefreshes = LobbyRoad::kPatchHoldRefreshes;
 constexpr int kBattleRefreshes = 60 * 240;
 constexpr int kSummonEveryRefreshes = 30;
+// How long a campaign battle is fought with summons before a blow decides it.
+constexpr int kDecidingRefreshes = 60 * 20;
+// The co-op stage's time limit ends a longer fight without a clear.
+constexpr int kCoopDecidingRefreshes = 60 * 5;
 constexpr double kSecondLaunchSeconds = 90;
 // The home screen's adventure entry: the screen's centre plus (107, -201) and half its picture.
 constexpr double kAdventureX = 400 + 107;
@@ -1380,17 +1395,35 @@ const PopupHeroLevelup* HeroLevelUpTakingTouches()
                : nullptr;
 }
 
+// The notice of a stage's first-clear reward over the result screen once it takes touches;
+// -1 otherwise.
+int StageRewardTakingTouches()
+{
+    const int handle = MainRoadApp::NewestPopup(kPopupSceneResultReward);
+    const auto* reward =
+        PopupManager::GetInstance()->FindPopupAs<PopupSceneResultReward>(handle, kPopupSceneResultReward);
+    return reward && reward->IsReady() && testsupport::PopupInspector::TakesTouches(handle) ? handle : -1;
+}
+
 // Until the result screen's buttons act. The tally waits at each level the hero rises for
-// the level-up notice's OK, which is tapped as a person does.
+// the level-up notice's OK, and for the close button of the notice of a stage's reward,
+// which are tapped as a person does.
 void WaitForTheResultButtons(MainRoadApp& road)
 {
-    constexpr int kMostLevelUps = 10;
+    constexpr int kMostNotices = 10;
     for (int notices = 0;; ++notices) {
-        ASSERT_TRUE(road.RunUntil([] { return ResultButtonsAct() || HeroLevelUpTakingTouches(); }, kSceneFrames))
+        ASSERT_TRUE(road.RunUntil(
+            [] { return ResultButtonsAct() || HeroLevelUpTakingTouches() || StageRewardTakingTouches() != -1; },
+            kSceneFrames))
             << "the result screen's buttons: " << ResultState();
         if (ResultButtonsAct())
             return;
-        ASSERT_LT(notices, kMostLevelUps) << ResultState();
+        ASSERT_LT(notices, kMostNotices) << ResultState();
+        if (const int reward = StageRewardTakingTouches(); reward != -1) {
+            ASSERT_TRUE(road.AnswerPopup(reward, ResultPopups::kCloseButton))
+                << "the reward's notice: " << ResultState();
+            continue;
+        }
         const int handle = MainRoadApp::NewestPopup(kPopupHeroLevelup);
         road.TapCentre(HeroLevelUpTakingTouches()->GetOkRect());
         ASSERT_TRUE(road.RunUntil([handle] { return !testsupport::PopupInspector::Find(handle); }, kSceneFrames))
@@ -2676,24 +2709,6 @@ TEST(MainRoadSignedIn, TheCoopPanelListsTheSampleFriendsAttackAndTheWorldTakesTh
             EXPECT_EQ("200", line.substr(line.rfind(' ') + 1)) << line;
 }
 
-// Every stage of the sample campaign recorded as cleared with three stars, and the army units
-// of the defence and versus entries owned: the walk test plays each of these clears with the
-// world's scripts; here the game reads them at its log-in.
-void ClearTheSampleCampaign(const MainRoadApp& road)
-{
-    constexpr int kDefenceArmyUnit = 4;
-    InTheWorld(road, [](localworld::WorldStore& store) {
-        for (const testsupport::StageFileRow& row : testsupport::SampleGameData::StageRows())
-            store.RecordClear(kOnlyAccount, row.world, row.stage, 3, 60);
-        std::vector<localworld::ArmyRecord> armies = store.Armies(kOnlyAccount);
-        for (int unit : {kDefenceArmyUnit, kVersusArmyUnit})
-            if (std::none_of(armies.begin(), armies.end(),
-                             [unit](const localworld::ArmyRecord& army) { return army.index == unit; }))
-                armies.push_back({unit, 1, 0});
-        store.ReplaceArmies(kOnlyAccount, armies);
-    });
-}
-
 constexpr int kLotteryCategory = 2;
 constexpr int kDefenceLayer = 21;
 
@@ -2750,6 +2765,65 @@ size_t StageResultsTaken(const MainRoadApp& road)
 {
     const std::vector<std::string> log = road.WorldLog();
     return static_cast<size_t>(std::count(log.begin(), log.end(), "POST /gs/game_result_info.php 200"));
+}
+
+// The enemy base and every enemy standing fall at once, as if struck.
+void FellTheEnemies(SceneGame& battle)
+{
+    std::vector<UnitBox2dObject*> standing;
+    if (UnitBox2dObject* base = battle.GetTerrain()->GetEnemyBaseUnit())
+        standing.push_back(base);
+    for (int i = 0; i < battle.GetObjectCount(Scene::kEnemyLayer); ++i)
+        if (auto* enemy = dynamic_cast<UnitBox2dObject*>(battle.GetObject(Scene::kEnemyLayer, i)))
+            standing.push_back(enemy);
+    for (UnitBox2dObject* unit : standing)
+        if (unit->GetHp() > 0)
+            unit->TakeDamage(unit->GetHp(), false, nullptr, true);
+}
+
+// Summons whenever an army slot is ready, for that many refreshes at most; a fight the summons
+// have not finished by then is decided by blows that fell the enemies.
+void FightThenFellTheEnemies(MainRoadApp& road, int refreshes)
+{
+    const auto fighting = [] { return Battle() && Battle()->GetBattlePhase() == SceneGame::kFighting; };
+    ASSERT_TRUE(road.RunUntil(fighting, kSceneFrames)) << "the fight";
+    for (int done = 0; done < refreshes && fighting(); done += kSummonEveryRefreshes) {
+        VtPoint slot;
+        if (Battle()->GetHud()->GetFirstArmySlot(&slot))
+            road.Tap(slot.x, slot.y);
+        road.Refreshes(kSummonEveryRefreshes);
+    }
+    constexpr int kMostBlows = 20;
+    for (int blows = 0; fighting(); ++blows) {
+        ASSERT_LT(blows, kMostBlows) << "the enemies stand";
+        FellTheEnemies(*Battle());
+        road.Refreshes(kSettleRefreshes);
+    }
+}
+
+// The stage's soul price in the sample tables.
+int SoulPrice(int world, int stage)
+{
+    for (const testsupport::StageFileRow& row : testsupport::SampleGameData::StageRows())
+        if (row.world == world && row.stage == stage)
+            return row.soulCost;
+    return 0;
+}
+
+// While the world's souls do not pay the stage's price, the world's clock moves on to its
+// next charge, and the game's with it: the player waits for souls to come back.
+void WaitForTheSouls(MainRoadApp& road, int world, int stage)
+{
+    constexpr int kMostCharges = 20;
+    const int price = SoulPrice(world, stage);
+    for (int charges = 0;; ++charges) {
+        const WorldSouls souls = WorldSoulsNow(road);
+        if (souls.count >= price)
+            return;
+        ASSERT_LT(charges, kMostCharges) << "no soul came back for stage (" << world << ", " << stage << ")";
+        road.PassTime(static_cast<double>(souls.toNextCharge) + 1);
+        road.Frame();
+    }
 }
 
 // From the defence deck screen, its start button: the defence battle, fought to its result,
@@ -2814,7 +2888,8 @@ void OpenTheSupportSlot(MainRoadApp& road)
 }
 
 // From the co-op panel, the sample friend's attack joined: its deck, with the support slots,
-// then the co-op battle fought to its result, which the world takes.
+// then, once the souls pay it, the co-op battle fought and decided by blows before its time
+// limit, to a result the world takes.
 void PlayTheSampleFriendsAttack(MainRoadApp& road)
 {
     ASSERT_TRUE(road.RunUntil([] { return SampleFriendsAttackRow() != nullptr; }, kSceneFrames))
@@ -2823,11 +2898,13 @@ void PlayTheSampleFriendsAttack(MainRoadApp& road)
     road.TapCentre(SampleFriendsAttackRow()->GetActionButton()->HitRect());
     ASSERT_NO_FATAL_FAILURE(FromTheStageInformationToTheDeck(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheSupportSlot(road));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheSouls(road, kCoopWorld, kCoopStage));
+    const size_t taken = StageResultsTaken(road);
     road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
     ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
         << "the co-op battle";
-    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
-    ASSERT_TRUE(road.RunUntil([&road] { return StageResultsTaken(road) == 3; }, kSceneFrames))
+    ASSERT_NO_FATAL_FAILURE(FightThenFellTheEnemies(road, kCoopDecidingRefreshes));
+    ASSERT_TRUE(road.RunUntil([&] { return StageResultsTaken(road) > taken; }, kSceneFrames))
         << "the co-op battle's result";
 }
 
@@ -2869,8 +2946,9 @@ constexpr int kHardMode = 1;
 constexpr int kFirstHardStage = 20;
 
 // From the lobby, the first world's map; the notice that its hard mode has opened, when it
-// shows, is closed by its OK; the mode tab turns the map to its hard mode, whose first stage
-// is fought to a result the world takes; the result's next button leads back to the lobby.
+// shows, is closed by its OK; the mode tab turns the map to its hard mode, whose first stage,
+// once the souls pay it, is fought and decided by blows, to a result the world takes; the
+// result's next button leads back to the lobby.
 void PlayAHardStage(MainRoadApp& road)
 {
     const size_t taken = StageResultsTaken(road);
@@ -2886,52 +2964,288 @@ void PlayAHardStage(MainRoadApp& road)
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "45-campaign-hard-mode.png"));
     road.TapCentre(map->GetCurrentView()->GetStageButtonRect(0));
     ASSERT_NO_FATAL_FAILURE(FromTheStageInformationToTheDeck(road));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheSouls(road, 0, kFirstHardStage));
     road.TapCentre(StageSelection()->GetDeckPanel()->GetMenu()->GetButton(MainMenu::kStartButton)->GetRect());
     ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
         << "the hard stage's battle";
     EXPECT_EQ(kFirstHardStage, UserDataManager::GetInstance()->GetBattle()->stage);
-    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+    ASSERT_NO_FATAL_FAILURE(FightThenFellTheEnemies(road, kDecidingRefreshes));
     ASSERT_TRUE(road.RunUntil([&] { return StageResultsTaken(road) > taken; }, kSceneFrames))
         << "the hard stage's result";
     ASSERT_NO_FATAL_FAILURE(FromTheResultToTheLobby(road));
 }
 
-// A player signed in with a publisher account, whose world records every stage of the sample
-// campaign as cleared, finds every screen the campaign's progress opens open in the game:
-// the lottery, the defence and its ranking, the VS page and, on the second world, the co-op
-// stage's panel, whose deck opens the support friends. The defence battle, the infinite
-// mode's battle on the sample friend's challenge, a hard stage and the co-op battle on the
-// friend's attack are each fought to a result the world takes. None of the game's requests
-// is refused.
-TEST(MainRoadCampaign, EveryScreenTheCampaignOpensOpensForAPlayerWhoClearedIt)
+// Sends `script` on the game's own network path, as its battle and result screens send their
+// requests (after a waiting local save, to one of the game's servers), and waits for the
+// world's answer, whose server element `read` gets.
+void AskAsTheGame(MainRoadApp& road, int id, const char* script, const RequestParams& params,
+                  const std::function<void(const TiXmlElement&)>& read)
+{
+    const char* base = ServerList::GetInstance()->GetRandomServer();
+    ASSERT_NE(nullptr, base) << "a game server";
+    RXHttp::GetInstance()->RequestAfterSave(id, (std::string(base) + script).c_str(), params);
+    RXHttpRequest* reply = nullptr;
+    ASSERT_TRUE(
+        road.RunUntil([&] { return (reply = RXHttp::GetInstance()->TakeReplyAfterSave(id)) != nullptr; }, kSceneFrames))
+        << script;
+    TiXmlDocument document;
+    const TiXmlElement* server = reply->ServerElement(&document);
+    ASSERT_NE(nullptr, server) << script << ": status " << reply->status;
+    read(*server);
+}
+
+// A number of the reply; -1 when it does not carry it.
+int ReplyInt(const TiXmlElement& server, const char* name)
+{
+    const char* text = XmlFindChildText(&server, name);
+    return text ? std::atoi(text) : -1;
+}
+
+// The battle's start as the game sends it, paying the stage's souls. While the world refuses
+// it for want of souls, its clock, which is the game's, moves on to the next charge.
+void PayTheStage(MainRoadApp& road, int world, int stage)
+{
+    constexpr int kMostCharges = 20;
+    RequestParams params = RequestParams::ForPlayer();
+    params.SetInt("world", world).SetInt("stage", stage);
+    for (int charges = 0;; ++charges) {
+        int paid = -1;
+        int toNextCharge = -1;
+        ASSERT_NO_FATAL_FAILURE(
+            AskAsTheGame(road, HP_INGAME_SOUL_USE, "use_soul_for_game.php", params, [&](const TiXmlElement& server) {
+                paid = ReplyInt(server, "ret");
+                toNextCharge = ReplyInt(server, "soultime");
+            }));
+        if (paid == 1)
+            return;
+        ASSERT_EQ(0, paid) << "the start's answer";
+        ASSERT_GT(toNextCharge, 0) << "short of souls with no charge to come";
+        ASSERT_LT(charges, kMostCharges) << "no soul came back";
+        road.PassTime(toNextCharge + 1);
+        road.Frame();
+    }
+}
+
+// The stage's three-star time in the sample tables.
+int ThreeStarSeconds(int world, int stage)
+{
+    for (const testsupport::StageFileRow& row : testsupport::SampleGameData::StageRows())
+        if (row.world == world && row.stage == stage)
+            return row.threeStarTime;
+    return 0;
+}
+
+// The stage result the result screen sends for a battle won in `playTime` seconds, with no
+// experience or blue claimed and no support friend.
+RequestParams WonStageResult(int world, int stage, int playTime)
+{
+    RequestParams params = RequestParams::ForPlayer();
+    params.SetInt("byClear", 1)
+        .SetInt("byWorldIndex", world)
+        .SetInt("byStageIndex", stage)
+        .SetInt("nGetExp", 0)
+        .SetInt("nGetBlue", 0)
+        .SetInt("nPlayTime", playTime)
+        .SetInt("byPetType", 0)
+        .SetInt("nPetGetExp", 0)
+        .SetInt("nInfinityScore", 0)
+        .SetInt("byWithFriendsStage", 0)
+        .SetInt("nWithFriendsGameIDX", 0)
+        .SetInt("nWithFriendsDamage", 0)
+        .SetInt("nSupportSoul_1", -1)
+        .SetInt("nSupportSoul_2", -1)
+        .SetInt("nStageScore", 300);
+    for (int i = 0; i < UserDataManager::kUsageCounterCount; ++i)
+        params.SetInt(("bySkillUsed" + std::to_string(i)).c_str(), 0);
+    params.SetInt("nScoreAttack", 100)
+        .SetInt("nScoreSkill", 100)
+        .SetInt("nScoreTime", 100)
+        .SetInt("nTutorialBit", static_cast<int>(TutorialManager::GetInstance()->GetTutorialBits()))
+        .SetInt("nBossPetBit", 0);
+    return params;
+}
+
+// The item choice the result screen's next button sends when the battle dropped nothing.
+RequestParams NoItemsChosen()
+{
+    UserDataManager* user = UserDataManager::GetInstance();
+    const InventoryRecord* bag = user->GetInventory(0);
+    RequestParams params;
+    params.SetInt("seq", user->GetUserSeq())
+        .SetInt("byItemCount", 0)
+        .SetInt("userinven", user->GetItemCount())
+        .SetInt("maxinven", bag ? bag->capacity : 0);
+    return params;
+}
+
+// The stage's battle paid, won a second within its three stars (passed on the one clock),
+// and its result and item choice sent as the game sends them; the world takes it as a clear.
+void ClearAsTheGameSendsIt(MainRoadApp& road, int world, int stage)
+{
+    SCOPED_TRACE("stage (" + std::to_string(world) + ", " + std::to_string(stage) + ")");
+    ASSERT_NO_FATAL_FAILURE(PayTheStage(road, world, stage));
+    const int playTime = std::max(1, ThreeStarSeconds(world, stage) - 1);
+    road.PassTime(playTime);
+    ASSERT_NO_FATAL_FAILURE(AskAsTheGame(road, HP_GAME_RESULT_INFO, "game_result_info.php",
+                                         WonStageResult(world, stage, playTime), [](const TiXmlElement& server) {
+                                             EXPECT_EQ(1, ReplyInt(server, "bySuccess"));
+                                             EXPECT_EQ(1, ReplyInt(server, "byClear"));
+                                             EXPECT_GE(ReplyInt(server, "nClearCount"), 1);
+                                             EXPECT_EQ(3, ReplyInt(server, "byScoreStar"));
+                                         }));
+    ASSERT_NO_FATAL_FAILURE(
+        AskAsTheGame(road, HP_GAME_RESULT_ITEM, "game_result_item.php", NoItemsChosen(),
+                     [](const TiXmlElement& server) { EXPECT_EQ(1, ReplyInt(server, "bySuccess")); }));
+}
+
+// The stages [first, end) of a world's mode, in order.
+void ClearAsTheGameSendsThem(MainRoadApp& road, int world, int first, int end)
+{
+    for (int stage = first; stage < end; ++stage)
+        ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsIt(road, world, stage));
+}
+
+bool Cleared(const MainRoadApp& road, int world, int stage)
+{
+    const std::optional<localworld::StageRecord> stored = StoredStage(road, world, stage);
+    return stored && stored->clearCount > 0;
+}
+
+// The game restarted as after the network failure's alert, the one way back to its first
+// scene: the publisher account signs in again by itself and the player's data is loaded
+// afresh on the way to the lobby.
+void RelaunchIntoTheLobby(MainRoadApp& road)
+{
+    VtCorvaneS::GetInstance()->SystemCallback(VtCorvaneSEvent_Initialize_Fail, 0, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupMessageBox, SocialCorvaneS::kFailAlertOkButton));
+    ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::SceneIndex() == kStartupScene; }, kStartupFrames))
+        << "the first scene";
+    ASSERT_TRUE(road.RunUntil([] { return MainRoadApp::SceneIndex() == kLobbyScene; }, kStartupFrames))
+        << "the lobby; " << LobbyRoad::StartupState();
+    road.Refreshes(kSettleRefreshes);
+    if (LobbyNotice())
+        ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
+    ASSERT_TRUE(road.RunUntil(LobbyRoad::NothingInFlight, kSceneFrames)) << "the lobby's requests";
+}
+
+std::optional<int64_t> StoredStars(const MainRoadApp& road, int world, int stage)
+{
+    const std::optional<localworld::StageRecord> stored = StoredStage(road, world, stage);
+    return stored ? std::optional<int64_t>(stored->stars) : std::nullopt;
+}
+
+// A normal stage of the first world fought with summons to a clear the world takes; when the
+// fight took too long for three stars, the stage is played again for them, as the hard mode
+// asks three stars of every normal stage.
+void PlayANormalStage(MainRoadApp& road)
+{
+    const size_t taken = StageResultsTaken(road);
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(StartTheStage(road, kStage));
+    ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
+    ASSERT_TRUE(road.RunUntil([&] { return StageResultsTaken(road) > taken; }, kSceneFrames)) << "the stage's result";
+    ASSERT_NO_FATAL_FAILURE(FromTheResultToTheLobby(road));
+    ASSERT_TRUE(Cleared(road, 0, kStage)) << "the normal stage";
+    if (StoredStars(road, 0, kStage) != 3)
+        ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsIt(road, 0, kStage));
+}
+
+// The stage selection's deck of the next stage, whose army page's support slot opens.
+void OpenTheSupportSlotOfTheNextStage(MainRoadApp& road, int stage)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(OpenTheDeck(road, stage));
+    ASSERT_NO_FATAL_FAILURE(OpenTheSupportSlot(road));
+}
+
+// The stage selection's second world offers its first stage; its back button leads to the lobby.
+void ShowTheSecondWorld(MainRoadApp& road)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheStageSelection(road));
+    ASSERT_NO_FATAL_FAILURE(SwipeToTheNextWorld(road));
+    const StageMapPanel* map = StageSelection()->GetStageMapPanel();
+    EXPECT_EQ(kCoopWorld, map->GetWorld());
+    EXPECT_GT(map->GetCurrentView()->GetStageButtonRect(0).width, 0) << "the second world's first stage";
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "46-campaign-second-world.png"));
+    road.TapCentre(map->GetBackRect());
+    ASSERT_TRUE(road.RunUntil([] { return HomeScreen() && LobbyRoad::NothingInFlight(); }, kSceneFrames))
+        << "the lobby";
+    road.Refreshes(kSettleRefreshes);
+}
+
+constexpr int kLotteryStages = 3;
+constexpr int kDefenceStages = 4;
+constexpr int kVersusStages = 5;
+
+// A new player signed in with a publisher account clears every stage of the sample campaign
+// in order: the first world's, its hard mode's and the second world's, each paid as its battle
+// starts and its result taken by the world as a clear. A normal stage, the defence, the
+// infinite mode (the VS page's challenge), a hard stage and the co-op stage (the sample
+// friend's attack) are fought in the game; every other battle's start and result go out as
+// the game sends them. Souls come back as the world's clock, which is the game's, moves on.
+// Right after each threshold the game, relaunched, loads the player's data and opens the
+// screen it opens: the lottery after three stages; the defence, its ranking and the deck's
+// support slots after four; the VS page after five; the second world and the hard mode after
+// twenty; the co-op stage's panel after the second world's first stage. None is refused, and
+// none of the game's requests is.
+TEST(MainRoadCampaign, ANewPlayerClearsTheCampaignInOrderAndEachScreenItOpensOpensThere)
 {
     WindowSizedRoad road;
     std::string error;
     ASSERT_TRUE(road.Launch(&error)) << error;
+    road.TieTheWorldsClockToTheGames();
     testsupport::FacebookScript facebook;
     ScriptThePlayersFacebook(&facebook);
     ASSERT_NO_FATAL_FAILURE(CreateThePlayersAccount(road));
-    ClearTheSampleCampaign(road);
     ASSERT_NO_FATAL_FAILURE(AnswerPopup(road, kPopupLanguage, kCurrentLanguageButton));
     ASSERT_NO_FATAL_FAILURE(SignInWithThePublisherAccount(road));
     ASSERT_NO_FATAL_FAILURE(CloseTheLobbyNotice(road));
     RawKeyWatch rawKeys;
+    ChooseTheDoubleSpeed();
 
+    ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsThem(road, 0, 0, kStage));
+    ASSERT_NO_FATAL_FAILURE(PlayANormalStage(road));
+    ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsThem(road, 0, kStage + 1, kLotteryStages));
+    ASSERT_NO_FATAL_FAILURE(RelaunchIntoTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheLottery(road));
     ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
+
+    ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsThem(road, 0, kLotteryStages, kDefenceStages));
+    ASSERT_NO_FATAL_FAILURE(RelaunchIntoTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheDefence(road));
     ASSERT_NO_FATAL_FAILURE(PlayTheDefence(road));
     ASSERT_NO_FATAL_FAILURE(ShowTheDefenceRanking(road));
     ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
+    ASSERT_NO_FATAL_FAILURE(OpenTheSupportSlotOfTheNextStage(road, kDefenceStages));
+
+    ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsThem(road, 0, kDefenceStages, kVersusStages));
+    ASSERT_NO_FATAL_FAILURE(RelaunchIntoTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(ShowTheVersusPage(road));
     ExpectNotRefused("the VS page");
     ASSERT_NO_FATAL_FAILURE(PlayTheInfiniteStage(road));
+
+    ASSERT_NO_FATAL_FAILURE(
+        ClearAsTheGameSendsThem(road, 0, kVersusStages, testsupport::SampleCampaign::kStagesPerMode));
+    ASSERT_NO_FATAL_FAILURE(RelaunchIntoTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(ShowTheSecondWorld(road));
     ASSERT_NO_FATAL_FAILURE(PlayAHardStage(road));
+    ASSERT_TRUE(Cleared(road, 0, kFirstHardStage)) << "the hard stage";
+    ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsThem(road, 0, kFirstHardStage + 1,
+                                                    kFirstHardStage + testsupport::SampleCampaign::kHardStages));
+
+    ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsThem(road, kCoopWorld, 0, kCoopStage));
+    ASSERT_NO_FATAL_FAILURE(RelaunchIntoTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(ShowTheCoopPanel(road));
     ExpectNotRefused("the co-op panel");
     ASSERT_NO_FATAL_FAILURE(PlayTheSampleFriendsAttack(road));
+    EXPECT_TRUE(Cleared(road, kCoopWorld, kCoopStage)) << "the co-op stage";
+    ASSERT_NO_FATAL_FAILURE(RelaunchIntoTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(
+        ClearAsTheGameSendsThem(road, kCoopWorld, kCoopStage + 1, testsupport::SampleCampaign::kStagesPerMode));
     rawKeys.ExpectNoNewRawKey("the campaign's screens");
 
+    for (const testsupport::StageFileRow& row : testsupport::SampleCampaign::CampaignStageRows())
+        EXPECT_TRUE(Cleared(road, row.world, row.stage)) << "stage (" << row.world << ", " << row.stage << ")";
     const std::vector<std::string> log = road.WorldLog();
     for (const std::string& line : log)
         if (!IsTheSignInPagesRedirect(line))
