@@ -1,7 +1,9 @@
 # Run by ctest (see TestShards.cmake): lists the program's tests and writes one add_test per
 # shard to GLIMMERFOLK_SHARD_OUTPUT. A shard's time-out allows every test in it the hang limit,
 # and one limit more for the program's start and end, so the program's hang guard, which says
-# where a test was, stops a hung test before ctest stops the shard.
+# where a test was, stops a hung test before ctest stops the shard. Until ctest has timed them
+# (a fresh build), shards start in order of their time-outs, longest first: a long shard
+# started among the last would leave the other cores idle while it ends the run.
 
 execute_process(COMMAND "${GLIMMERFOLK_SHARD_PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${GLIMMERFOLK_SHARD_DIR}"
@@ -30,6 +32,6 @@ foreach(index RANGE ${last})
     "GLIMMERFOLK_TEST_HANG_SECONDS=${GLIMMERFOLK_SHARD_HANG_SECONDS}" ${GLIMMERFOLK_SHARD_ENVIRONMENT})
   string(APPEND script "add_test([==[${name}]==] [==[${GLIMMERFOLK_SHARD_PROGRAM}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${GLIMMERFOLK_SHARD_DIR}]==]"
-    " TIMEOUT ${timeout} ENVIRONMENT [==[${environment}]==] LABELS [==[${GLIMMERFOLK_SHARD_NAME}]==])\n")
+    " TIMEOUT ${timeout} COST ${timeout} ENVIRONMENT [==[${environment}]==] LABELS [==[${GLIMMERFOLK_SHARD_NAME}]==])\n")
 endforeach()
 file(WRITE "${GLIMMERFOLK_SHARD_OUTPUT}" "${script}")

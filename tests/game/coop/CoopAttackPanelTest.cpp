@@ -28,6 +28,8 @@ using testsupport::XmlReply;
 
 class CoopAttackPanel : public CoopPanelTestBed {
   protected:
+    using CoopPanelTestBed::CoopPanelTestBed;
+
     SNGMainPanel* Open()
     {
         panel = std::make_unique<SNGMainPanel>();
@@ -261,7 +263,10 @@ TEST_F(CoopAttackPanel, TutorialStepsCompleteWithTheirActions)
     }
 }
 
-class CoopMainPanel : public CoopAttackPanel {};
+class CoopMainPanel : public CoopAttackPanel {
+  protected:
+    CoopMainPanel() : CoopAttackPanel(Pixels::Read) {}
+};
 
 TEST_F(CoopMainPanel, TheChosenAttackIsHandedOutOnce)
 {

@@ -43,6 +43,8 @@ SpriteDataManager* Sprites()
 // Levels 1, 2, 3 ... start every 100 experience points.
 class CoopRowBed : public CoopPanelTestBed {
   protected:
+    CoopRowBed() : CoopPanelTestBed(Pixels::Read) {}
+
     void SetUp() override
     {
         CoopPanelTestBed::SetUp();

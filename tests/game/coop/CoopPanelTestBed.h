@@ -13,6 +13,8 @@ namespace coop {
 
 class CoopPanelTestBed : public CoopTestBed {
   protected:
+    using CoopTestBed::CoopTestBed;
+
     static constexpr double kOwnRowTop = 150;
     static constexpr double kFirstFriendRowTop = 270;
 

@@ -43,6 +43,8 @@ SpriteDataManager* Sprites(int id)
 
 class CoopAttackRow : public CoopPanelTestBed {
   protected:
+    CoopAttackRow() : CoopPanelTestBed(Pixels::Read) {}
+
     std::unique_ptr<SNGAttackObject> Row(int world, int stage, const std::string& ownerId = "2001")
     {
         auto record = std::make_unique<SNGAttackData>();
@@ -167,6 +169,8 @@ TEST_F(CoopAttackRow, TheActionButtonShowsJoinOrRewardFace)
 
 class CoopReward : public CoopPanelTestBed {
   protected:
+    CoopReward() : CoopPanelTestBed(Pixels::Read) {}
+
     std::unique_ptr<SNGResultPanel> Open(const XmlReply& reply)
     {
         server.QueueReply("coop_game_reward_complete", reply);

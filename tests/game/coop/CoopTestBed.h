@@ -37,6 +37,11 @@ constexpr int kNoticeType = 1;
 
 class CoopTestBed : public ::testing::Test {
   protected:
+    using Pixels = testsupport::LobbyTestEnvironment::Pixels;
+
+    // Suites that read the drawn pixels back ask for them; the others draw on the smaller surface.
+    explicit CoopTestBed(Pixels pixels = Pixels::Unread) : env(pixels) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::SocialSpriteFixtures::Write(env.Bundle()));

@@ -65,8 +65,7 @@ void HostDriver::Frame(double seconds)
     AdvanceClock(seconds);
     port::GlSurface* surface = port::GlSurface::Active();
     surface->ReleaseCurrent();
-    std::thread frame([] { VantrelSceneManager::GetInstance()->UpdateFrame(); });
-    frame.join();
+    m_frameThread.Run([] { VantrelSceneManager::GetInstance()->UpdateFrame(); });
     surface->MakeCurrent();
     ++m_frames;
     TestProgress::FrameRun();

@@ -1,12 +1,13 @@
 #pragma once
 // Runs the program's frames the way the application does: the main-thread queue (transfer
 // statuses, bridge events) runs between frames under the frame lock, then one frame goes
-// through the scene manager on a helper thread, with the GL context handed over, while an
+// through the scene manager on the driver's frame thread, with the GL context handed over, while an
 // injected monotonic clock moves by the frame's step, 1/60 s unless a test asks for longer
 // frames (and, when asked, the real clock with it). Taps arrive between frames. The calling
 // thread plays the main thread and holds the GL context between frames. No GoogleTest here.
 
 #include "tests/support/app/FingerTrail.h"
+#include "tests/support/app/FrameThread.h"
 #include "tests/support/app/WaitLimit.h"
 
 namespace testsupport {
@@ -54,6 +55,7 @@ class HostDriver {
     FingerTrail m_fingers[kFingers];
     bool m_waitForTransfers = false;
     int m_frames = 0;
+    FrameThread m_frameThread;
 };
 
 } // namespace testsupport
