@@ -10,6 +10,7 @@
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/foundation/resources/SoundId.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
@@ -23,10 +24,13 @@
 #include "game/store/CurrencyShop.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
+#include "tests/support/net/ReplyPump.h"
 #include "tests/support/player/PlayerStateBuilder.h"
+#include "tests/support/player/SocialNetworkFixture.h"
 #include "tests/support/render/ColourArea.h"
 #include "tests/support/scripts/TutorialScriptWriter.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/SocialSpriteFixtures.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +380,52 @@ TEST_F(DeckPanelTest, AKindOneStageNotesThatNoSupportIsNeeded)
     ASSERT_NE(nullptr, panel->GetSupportSlot(0));
     TapTab(DeckPanel::kBasePage);
     EXPECT_EQ(0, noteInk()) << "not on the base page";
+}
+
+// The support page's own back button, drawn from the social sheet, closes the friend popup
+// after a friend is chosen, and the deck takes touches again.
+TEST_F(DeckPanelTest, TheSupportPagesBackClosesTheFriendPopupAfterAChoice)
+{
+    // The social sheet, then the deck's own sets again over the plain ones it writes too.
+    ASSERT_TRUE(testsupport::SocialSpriteFixtures::Write(env.Bundle()));
+    ASSERT_TRUE(Fixtures::Write(env.Bundle(), 1));
+    SocialUser* helper = testsupport::SocialNetworkFixture::AddFriend(501, "Helper One", 11);
+    testsupport::SocialNetworkFixture::AddFriend(502, "Helper Two", 12);
+    PlayerStateBuilder().ClearMask(0, 15).Army(0, true, 0, 1, 0).ArmyNew(0, true);
+    Open();
+    Frame();
+    ASSERT_FALSE(Start());
+    std::vector<PopupListing> boxes = OfType(kPopupMessageBox);
+    ASSERT_EQ(1u, boxes.size());
+    const PopupBase* box = PopupManager::GetInstance()->FindPopup(boxes[0].handle);
+    ASSERT_TRUE(testsupport::ReplyPump::Until([box] { return !box->IsOpening(); }, [this] { Frame(); }));
+    Tap(CentreOf(boxes[0].buttons.back().rect));
+    ASSERT_TRUE(OfType(kPopupMessageBox).empty());
+    ASSERT_NE(nullptr, panel->GetSupportSlot(0));
+    Tap(CentreOf(panel->GetSupportSlot(0)->GetRect()));
+    PopupManager* popups = PopupManager::GetInstance();
+    auto* social = popups->FindPopupAs<PopupSocial>(panel->GetFriendPopup(), kPopupSocial);
+    ASSERT_NE(nullptr, social);
+    const auto helperRow = [social, helper]() -> const SocialRow* {
+        for (const SocialRow* row : social->GetRows()) {
+            if (row->user == helper && row->visible)
+                return row;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(testsupport::ReplyPump::Until([&] { return helperRow() != nullptr && !social->IsOpening(); },
+                                              [this] { Frame(); }));
+    Tap(CentreOf(helperRow()->buttonARect));
+    ASSERT_EQ(helper, SocialManager::GetInstance()->GetSelectedFriend(0));
+
+    // Where the back button shows: the social sheet's box of that picture, right of the centre.
+    constexpr int kBackPicture = 127;
+    const testsupport::ColourArea back = testsupport::FindColour(
+        env.Gl(), 400, 0, 400, 240, testsupport::SocialSpriteFixtures::SheetColor(kBackPicture));
+    ASSERT_GT(back.count, 0);
+    Tap(VtPoint::Make(back.centreX, back.centreY));
+    EXPECT_EQ(-1, panel->GetFriendPopup());
+    EXPECT_TRUE(OfType(kPopupSocial).empty());
 }
 
 } // namespace
