@@ -382,8 +382,8 @@ TEST_F(DeckPanelTest, AKindOneStageNotesThatNoSupportIsNeeded)
     EXPECT_EQ(0, noteInk()) << "not on the base page";
 }
 
-// The support page's own back button, drawn from the social sheet, closes the friend popup
-// after a friend is chosen, and the deck takes touches again.
+// On the way a player takes (the new-unit warning at start, then a support slot and a friend
+// chosen), a tap where the support page's back button shows closes the friend popup.
 TEST_F(DeckPanelTest, TheSupportPagesBackClosesTheFriendPopupAfterAChoice)
 {
     // The social sheet, then the deck's own sets again over the plain ones it writes too.
