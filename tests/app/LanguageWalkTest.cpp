@@ -56,10 +56,6 @@ using testsupport::ShownWord;
 using Home = SceneLobbyLayerInfiniteMode;
 
 constexpr int kScreenFrames = LobbyRoad::kSceneFrames;
-// Refreshes for a screen's or popup's opening movement to end before it is read; the result's stamp shakes its
-// panel for 0.65 s.
-constexpr int kOpeningRefreshes = 16;
-constexpr int kStampShakeRefreshes = 60;
 
 struct Language {
     const char* code;
@@ -326,44 +322,44 @@ TEST_P(LanguageWalk, EveryScreenShowsTheLanguagesWords)
     m_road.Refreshes(LobbyRoad::kPatchHoldRefreshes);
     Look("start screen");
     ASSERT_NO_FATAL_FAILURE(LobbyRoad::TapTheGuestButton(m_road));
-    m_road.Refreshes(kOpeningRefreshes);
+    m_road.Refreshes(LobbyRoad::kOpeningRefreshes);
     Look("guest question");
     ASSERT_TRUE(m_road.AnswerPopup(MainRoadApp::NewestPopup(kPopupMessageBox), SceneUpdate::kOkButton));
 
     ASSERT_TRUE(m_road.RunUntil([] { return LessonAt(IngameTutorial_Stage1::kIntro); }, LobbyRoad::kStartupFrames))
         << "the opening, then the lesson's first panel";
-    m_road.Refreshes(kOpeningRefreshes);
+    m_road.Refreshes(LobbyRoad::kOpeningRefreshes);
     Look("lesson");
     ASSERT_TRUE(m_road.RunUntil([] { return LessonAt(IngameTutorial_Stage1::kMoveRight); }, kScreenFrames))
         << "the lesson's first move";
     ASSERT_TRUE(PlayTheLesson(m_road)) << "the lesson did not end: step "
                                        << (FirstLesson() ? FirstLesson()->GetStep() : -2);
     ASSERT_TRUE(m_road.RunUntil(ResultIdle, kScreenFrames)) << "the lesson's result";
-    m_road.Refreshes(kStampShakeRefreshes);
+    m_road.Refreshes(LobbyRoad::kStampShakeRefreshes);
     Look("result");
     ASSERT_NO_FATAL_FAILURE(TapButton(Result()->GetNextButton()));
     ASSERT_TRUE(m_road.RunUntil([] { return HomeShown() || LobbyRoad::LobbyNotice(); }, kScreenFrames)) << "the lobby";
     if (LobbyRoad::LobbyNotice())
         ASSERT_NO_FATAL_FAILURE(LobbyRoad::CloseTheLobbyNotice(m_road));
     ASSERT_TRUE(m_road.RunUntil(HomeShown, kScreenFrames)) << "the home screen";
-    m_road.Refreshes(kOpeningRefreshes);
+    m_road.Refreshes(LobbyRoad::kOpeningRefreshes);
     Look("lobby");
 
     ASSERT_NO_FATAL_FAILURE(TapEntry(Home::kOptions));
     ASSERT_TRUE(m_road.RunUntil([] { return LobbyLayer<SceneLobbyLayerOption>() != nullptr; }, kScreenFrames))
         << "the options";
-    m_road.Refreshes(kOpeningRefreshes);
+    m_road.Refreshes(LobbyRoad::kOpeningRefreshes);
     Look("options");
     ASSERT_NO_FATAL_FAILURE(TapButton(LobbyLayer<SceneLobbyLayerOption>()->GetBack()));
     ASSERT_TRUE(m_road.RunUntil(HomeShown, kScreenFrames)) << "the options left by their back button";
-    m_road.Refreshes(kOpeningRefreshes);
+    m_road.Refreshes(LobbyRoad::kOpeningRefreshes);
 
     ASSERT_NO_FATAL_FAILURE(TapEntry(Home::kShop));
     ASSERT_TRUE(m_road.RunUntil(ShopGridShown, kScreenFrames)) << "the shop";
     Look("shop");
     ASSERT_NO_FATAL_FAILURE(TapButton(ShopScreen()->GetCategoryButton(SceneLobbyLayerShop::kItemShop)));
     ASSERT_TRUE(m_road.RunUntil(ItemShopShown, kScreenFrames)) << "the item shop";
-    m_road.Refreshes(kOpeningRefreshes);
+    m_road.Refreshes(LobbyRoad::kOpeningRefreshes);
     Look("item shop");
 }
 

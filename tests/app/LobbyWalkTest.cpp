@@ -95,11 +95,8 @@ using testsupport::ShownWord;
 using Home = SceneLobbyLayerInfiniteMode;
 
 constexpr int kScreenFrames = LobbyRoad::kSceneFrames;
-// Refreshes for a screen's or popup's opening movement to end before it is read or tapped.
-constexpr int kOpeningRefreshes = 16;
-// The pause menu slides in for half a second; the result's stamp shakes its panel for 0.65 s.
+// The pause menu slides in for half a second.
 constexpr int kPauseSlideRefreshes = 40;
-constexpr int kStampShakeRefreshes = 60;
 
 template <typename Layer> Layer* LobbyLayer()
 {
@@ -668,7 +665,7 @@ void TapBagExpansionCard(MainRoadApp& road)
     const double x = view.x + view.width / 2;
     for (int drag = 0; drag < kMostDrags && !BagCardWhollyInView(Item::kExpansionSeq); ++drag) {
         road.Drag(x, view.y + view.height * 0.8, x, view.y + view.height * 0.2, kDragSteps);
-        road.Refreshes(kOpeningRefreshes);
+        road.Refreshes(LobbyRoad::kOpeningRefreshes);
     }
     ASSERT_TRUE(BagCardWhollyInView(Item::kExpansionSeq)) << "the bag's expansion card never showed whole";
     road.TapCentre(BagCardOnScreen(Item::kExpansionSeq));
@@ -826,7 +823,7 @@ void OpenPetCombining(MainRoadApp& road)
     road.Tap(view.x + cell.x + cell.width / 2,
              view.y - pets->GetListScroll()->GetOffset().y + cell.y + cell.height / 2);
     ASSERT_TRUE(road.RunUntil([pets] { return pets->GetSelected() != nullptr; }, kScreenFrames)) << "no pet selected";
-    road.Refreshes(kOpeningRefreshes);
+    road.Refreshes(LobbyRoad::kOpeningRefreshes);
     TapButton(road, pets->GetActionButton());
 }
 
@@ -871,7 +868,7 @@ void LeaveTheUpgradeResult(MainRoadApp& road)
     road.TapCentre(PopupButton(kPopupItemUpgradeResult, kPopupOk));
     ASSERT_TRUE(road.RunUntil([] { return BagPage()->GetUpgradePopup() != -1 && NoPopupOpening(); }, kScreenFrames))
         << "the next upgrade was not offered";
-    road.Refreshes(kOpeningRefreshes);
+    road.Refreshes(LobbyRoad::kOpeningRefreshes);
     road.TapCentre(PopupButton(kPopupItemUpgrade, kPopupClose));
 }
 
@@ -1098,7 +1095,7 @@ class Walk {
         WatchPanelsUntil(screen);
         ASSERT_TRUE(m_road.RunUntil(screen.shown, kScreenFrames)) << screen.name << " did not open";
         ASSERT_TRUE(m_road.RunUntil(NoPopupOpening, kScreenFrames)) << screen.name << " kept opening";
-        m_road.Refreshes(kOpeningRefreshes);
+        m_road.Refreshes(LobbyRoad::kOpeningRefreshes);
         m_open.push_back(screen);
     }
 
@@ -1165,7 +1162,7 @@ class Walk {
                 m_open.empty() ? std::function<bool()>(HomeShown) : m_open.back().shown;
             ASSERT_TRUE(m_road.RunUntil([&returned] { return returned() && LobbyStill(); }, kScreenFrames))
                 << screen.name << " was not left by its way back";
-            m_road.Refreshes(kOpeningRefreshes);
+            m_road.Refreshes(LobbyRoad::kOpeningRefreshes);
         }
     }
 
@@ -1188,7 +1185,7 @@ void EnterAsNewGuest(MainRoadApp& road, Walk& walk)
     ASSERT_TRUE(road.TapPopupButton(MainRoadApp::NewestPopup(kPopupLanguage), PopupLanguage::kEnglishButton));
     road.GuestHasPlayedTheFirstLesson();
     ASSERT_TRUE(road.RunUntil(LobbyRoad::LogInButtonsShown, LobbyRoad::kStartupFrames)) << LobbyRoad::StartupState();
-    road.Refreshes(kOpeningRefreshes);
+    road.Refreshes(LobbyRoad::kOpeningRefreshes);
     constexpr int kAccountButton = 0, kGuestButton = 1;
     const SceneUpdate* start = LobbyRoad::StartScreen();
     walk.Look("start screen", {{"the account log-in", start->GetLoginButtonRect(kAccountButton)},
@@ -1212,7 +1209,7 @@ void PlayTheNextStage(MainRoadApp& road, Walk& walk, const std::vector<WalkedScr
         ASSERT_NO_FATAL_FAILURE(walk.Reach(Named(screens, name)));
     road.TapCentre(MenuButton(StageSelection()->GetDeckPanel()->GetMenu(), MainMenu::kStartButton));
     ASSERT_TRUE(road.RunUntil(Fighting, kScreenFrames)) << "the battle's fight";
-    road.Refreshes(kOpeningRefreshes);
+    road.Refreshes(LobbyRoad::kOpeningRefreshes);
     walk.Look("battle", {});
 
     road.TapCentre(Battle()->GetHud()->GetPauseButtonRect());
@@ -1234,14 +1231,14 @@ void PlayTheNextStage(MainRoadApp& road, Walk& walk, const std::vector<WalkedScr
             << "the result; popups open:" << OpenPopupTypes();
         if (ResultIdle())
             break;
-        road.Refreshes(kOpeningRefreshes);
+        road.Refreshes(LobbyRoad::kOpeningRefreshes);
         const VtRect ok = NewestPopupOf<PopupHeroLevelup>(kPopupHeroLevelup)->GetOkRect();
         if (levelUp == 0)
             walk.Look("hero level-up", {{"the hero level-up's OK", ok}});
         road.TapCentre(ok);
     }
     ASSERT_TRUE(ResultIdle()) << "more than " << kMostLevelUps << " level-ups";
-    road.Refreshes(kStampShakeRefreshes);
+    road.Refreshes(LobbyRoad::kStampShakeRefreshes);
     walk.Look("result", {{"the result's next button", RectOf(Result()->GetNextButton())},
                          {"the result's retry button", RectOf(Result()->GetRetryButton()), "Retry"}});
     road.TapCentre(RectOf(Result()->GetNextButton()));

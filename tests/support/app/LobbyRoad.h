@@ -21,6 +21,10 @@ class LobbyRoad {
     static constexpr int kSceneFrames = 600;
     // Refreshes to let a popup's or screen's opening end.
     static constexpr int kSettleRefreshes = 40;
+    // Refreshes for a screen's or popup's opening movement to end before it is read or tapped.
+    static constexpr int kOpeningRefreshes = 16;
+    // The result's stamp shakes its panel for 0.65 s.
+    static constexpr int kStampShakeRefreshes = 60;
     // The start screen keeps its patch downloads for 2.5 s after its log-in buttons show.
     static constexpr int kPatchHoldRefreshes = 160;
 
