@@ -3189,6 +3189,7 @@ constexpr int kVersusStages = 5;
 // infinite mode (the VS page's challenge), a hard stage and the co-op stage (the sample
 // friend's attack) are fought in the game; every other battle's start and result go out as
 // the game sends them. Souls come back as the world's clock, which is the game's, moves on.
+// The result of each battle fought in the game is left by its own button, as a player does.
 // Right after each threshold the game, relaunched, loads the player's data and opens the
 // screen it opens: the lottery after three stages; the defence, its ranking and the deck's
 // support slots after four; the VS page after five; the second world and the hard mode after
@@ -3245,7 +3246,7 @@ TEST(MainRoadCampaign, ANewPlayerClearsTheCampaignInOrderAndEachScreenItOpensOpe
     ExpectNotRefused("the co-op panel");
     ASSERT_NO_FATAL_FAILURE(PlayTheSampleFriendsAttack(road));
     EXPECT_TRUE(Cleared(road, kCoopWorld, kCoopStage)) << "the co-op stage";
-    ASSERT_NO_FATAL_FAILURE(RelaunchIntoTheLobby(road));
+    ASSERT_NO_FATAL_FAILURE(FromTheResultToTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(
         ClearAsTheGameSendsThem(road, kCoopWorld, kCoopStage + 1, testsupport::SampleCampaign::kStagesPerMode));
     rawKeys.ExpectNoNewRawKey("the campaign's screens");
