@@ -3,7 +3,9 @@
 // result, the lobby's home screen, the options, the shop and its item shop. Each frame is read for its words (the
 // sample sheets' labels and captions and the texts drawn): none is a word of the English table that the language never
 // uses, every letter has a glyph of its own, and no word is cut by its box. One language per test, so the shards run
-// them side by side.
+// them side by side. Then every lobby screen a new guest reaches and the next stage's battle to its result, in the
+// language: French and Italian picked at the first launch, German from the options of a guest who began in English,
+// as a player switches (the game starts again in it, at the start screen, where the guest taps the guest button).
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtSystemFont.h"
@@ -26,13 +28,15 @@
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/popups/PopupLanguage.h"
 #include "game/startup/SceneUpdate.h"
-#include "port/core/Paths.h"
 #include "port/graphics/SystemFontFaces.h"
 #include "tests/support/app/LobbyRoad.h"
+#include "tests/support/app/LobbyScreens.h"
 #include "tests/support/app/MainRoadApp.h"
+#include "tests/support/app/NextStageRoad.h"
+#include "tests/support/app/ScreenStack.h"
+#include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/render/DrawnSymbols.h"
 #include "tests/support/render/FrameWords.h"
-#include "tests/support/render/GlDrawTap.h"
 #include "tests/support/sprites/LabelFont.h"
 #include "tests/support/tables/SampleTexts.h"
 #include "tools/gen_sample_bundle/SheetLabeller.h"
@@ -51,8 +55,12 @@ namespace {
 
 using testsupport::DrawnSymbol;
 using testsupport::LobbyRoad;
+using testsupport::LobbyScreens;
 using testsupport::MainRoadApp;
+using testsupport::NextStageRoad;
+using testsupport::ScreenStack;
 using testsupport::ShownWord;
+using testsupport::WalkedScreen;
 using Home = SceneLobbyLayerInfiniteMode;
 
 constexpr int kScreenFrames = LobbyRoad::kSceneFrames;
@@ -60,6 +68,8 @@ constexpr int kScreenFrames = LobbyRoad::kSceneFrames;
 struct Language {
     const char* code;
     int button;
+    // Picked from the options of a guest who began in English rather than at the first launch.
+    bool fromTheOptions;
 };
 
 std::ostream& operator<<(std::ostream& out, const Language& language)
@@ -125,16 +135,9 @@ std::string Describe(const ShownWord& word)
 class LanguageFrame {
   public:
     LanguageFrame(MainRoadApp& road, const std::string& language)
-        : m_language(language), m_englishOnly(testsupport::SampleTexts::EnglishOnlyWords(language))
+        : m_language(language), m_englishOnly(testsupport::SampleTexts::EnglishOnlyWords(language)),
+          m_drawn(testsupport::DrawnSymbols::OfNextFrame(road)), m_words(testsupport::FrameWords::Read(m_drawn))
     {
-        testsupport::GlDrawTap::Start();
-        road.Frame();
-        testsupport::GlDrawTap::Stop();
-        const VtRect screen = VtDevice_GetScreenRect();
-        m_drawn = testsupport::DrawnSymbols::Resolve(testsupport::GlDrawTap::Draws(), port::Paths::Bundle(),
-                                                     MainRoadApp::kWindowWidth / screen.width,
-                                                     MainRoadApp::kWindowHeight / screen.height);
-        m_words = testsupport::FrameWords::Read(m_drawn);
     }
 
     // Every word on the sheets and every text reads in the language, whole.
@@ -144,8 +147,11 @@ class LanguageFrame {
             if (word.number)
                 continue;
             ExpectNoEnglishWord(word.text, Describe(word));
-            for (char32_t letter : testsupport::LabelFont::Letters(word.text))
-                EXPECT_TRUE(testsupport::LabelFont::Has(letter)) << Describe(word) << " has a letter the sheet lacks";
+            // The system font's texts have their letters checked below.
+            if (!word.drawnText)
+                for (char32_t letter : testsupport::LabelFont::Letters(word.text))
+                    EXPECT_TRUE(testsupport::LabelFont::Has(letter))
+                        << Describe(word) << " has a letter the sheet lacks";
             EXPECT_TRUE(Inside(word.rect, word.symbolRect)) << Describe(word) << " is cut by its box";
         }
         for (const DrawnSymbol& symbol : m_drawn)
@@ -159,8 +165,11 @@ class LanguageFrame {
     }
 
   private:
+    // A player's name is the player's own, in no language.
     void ExpectNoEnglishWord(const std::string& text, const std::string& what) const
     {
+        if (m_playerNames.count(text))
+            return;
         for (const std::string& word : LowerCaseWords(text))
             EXPECT_EQ(0u, m_englishOnly.count(word)) << what << " shows the English \"" << word << "\"";
     }
@@ -180,9 +189,32 @@ class LanguageFrame {
 
     std::string m_language;
     std::set<std::string> m_englishOnly;
+    std::set<std::string> m_playerNames = LobbyScreens::PlayerNames();
     std::vector<DrawnSymbol> m_drawn;
     std::vector<ShownWord> m_words;
 };
+
+constexpr int kGuestButton = 1;
+
+// The start screen's log-in buttons, at whichever step: a guest signed in before the game started again waits on
+// them too.
+bool StartButtonsShown()
+{
+    return LobbyRoad::StartScreen() && LobbyRoad::StartScreen()->AreLoginButtonsShown();
+}
+
+// The start screen's question to a guest, taking touches.
+bool GuestPromptShown()
+{
+    const int prompt = MainRoadApp::NewestPopup(kPopupMessageBox);
+    return LobbyRoad::StartScreen() && prompt != -1 && testsupport::PopupInspector::TakesTouches(prompt);
+}
+
+template <typename Layer> Layer* LobbyLayer()
+{
+    SceneLobby* lobby = LobbyRoad::Lobby();
+    return lobby ? dynamic_cast<Layer*>(lobby->GetLayer()) : nullptr;
+}
 
 class LanguageWalk : public ::testing::TestWithParam<Language> {
   protected:
@@ -218,6 +250,47 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         m_road.TapCentre(button->HitRect());
     }
 
+    // A new guest who has played the first lesson, in the language picked at the first launch, on the home screen.
+    void EnterAsNewGuest(int languageButton)
+    {
+        ASSERT_NO_FATAL_FAILURE(LobbyRoad::AnswerPopup(m_road, kPopupLanguage, languageButton));
+        m_road.GuestHasPlayedTheFirstLesson();
+        ASSERT_TRUE(m_road.RunUntil(LobbyRoad::LogInButtonsShown, LobbyRoad::kStartupFrames))
+            << LobbyRoad::StartupState();
+        ASSERT_NO_FATAL_FAILURE(LobbyRoad::TapTheGuestButton(m_road));
+        ASSERT_NO_FATAL_FAILURE(LobbyRoad::ConfirmTheGuestPrompt(m_road));
+        ASSERT_NO_FATAL_FAILURE(LobbyRoad::CloseTheLobbyNotice(m_road));
+        ASSERT_TRUE(m_road.RunUntil(LobbyScreens::HomeShown, kScreenFrames)) << "the home screen";
+    }
+
+    // A guest in English picks the language from the options' language button: the game starts again in it,
+    // signed in as that guest, and shows the start screen; the guest's tap on its guest button leads into the lobby.
+    void SwitchFromTheOptions(int languageButton)
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterAsNewGuest(PopupLanguage::kEnglishButton));
+        ScreenStack stack(m_road);
+        ASSERT_NO_FATAL_FAILURE(stack.Reach(LobbyScreens::Home()));
+        ASSERT_NO_FATAL_FAILURE(stack.Reach(LobbyScreens::Named(LobbyScreens::All(), "options")));
+        ASSERT_NO_FATAL_FAILURE(TapButton(LobbyLayer<SceneLobbyLayerOption>()->GetLanguageButton()));
+        ASSERT_NO_FATAL_FAILURE(LobbyRoad::AnswerPopup(m_road, kPopupLanguage, languageButton));
+        ASSERT_TRUE(m_road.RunUntil(StartButtonsShown, LobbyRoad::kStartupFrames))
+            << "the start screen after the switch; " << LobbyRoad::StartupState();
+        m_road.Refreshes(LobbyRoad::kPatchHoldRefreshes);
+        Look("start screen after the switch");
+        m_road.TapCentre(LobbyRoad::StartScreen()->GetLoginButtonRect(kGuestButton));
+        ASSERT_TRUE(
+            m_road.RunUntil([] { return LobbyScreens::HomeShown() || LobbyRoad::LobbyNotice() || GuestPromptShown(); },
+                            LobbyRoad::kStartupFrames))
+            << "the lobby after the switch; " << LobbyRoad::StartupState();
+        if (GuestPromptShown())
+            ASSERT_NO_FATAL_FAILURE(LobbyRoad::ConfirmTheGuestPrompt(m_road));
+        if (!LobbyScreens::HomeShown())
+            ASSERT_NO_FATAL_FAILURE(LobbyRoad::CloseTheLobbyNotice(m_road));
+        ASSERT_TRUE(m_road.RunUntil(LobbyScreens::HomeShown, kScreenFrames)) << "the home screen after the switch";
+        m_road.Refreshes(LobbyRoad::kOpeningRefreshes);
+        Look("lobby after the switch");
+    }
+
     MainRoadApp m_road;
     int m_count = 0;
 };
@@ -235,12 +308,6 @@ const IngameTutorial_Stage1* FirstLesson()
 bool LessonAt(int step)
 {
     return FirstLesson() && FirstLesson()->GetStep() == step;
-}
-
-template <typename Layer> Layer* LobbyLayer()
-{
-    SceneLobby* lobby = LobbyRoad::Lobby();
-    return lobby ? dynamic_cast<Layer*>(lobby->GetLayer()) : nullptr;
 }
 
 // The home screen with nothing over it, not fading.
@@ -363,10 +430,31 @@ TEST_P(LanguageWalk, EveryScreenShowsTheLanguagesWords)
     Look("item shop");
 }
 
+TEST_P(LanguageWalk, EveryLobbyScreenShowsTheLanguagesWords)
+{
+    std::string error;
+    ASSERT_TRUE(m_road.Launch(&error)) << error;
+    if (GetParam().fromTheOptions)
+        ASSERT_NO_FATAL_FAILURE(SwitchFromTheOptions(GetParam().button));
+    else
+        ASSERT_NO_FATAL_FAILURE(EnterAsNewGuest(GetParam().button));
+    ScreenStack stack(m_road);
+    ASSERT_NO_FATAL_FAILURE(stack.Reach(LobbyScreens::Home()));
+    const std::vector<WalkedScreen> screens = LobbyScreens::All();
+    for (const WalkedScreen& screen : screens) {
+        ASSERT_NO_FATAL_FAILURE(stack.Reach(screen)) << screen.name;
+        Look(screen.name);
+    }
+    ASSERT_NO_FATAL_FAILURE(stack.LeaveUpTo("home"));
+    ASSERT_NO_FATAL_FAILURE(NextStageRoad::Play(
+        m_road, stack, screens,
+        [this](const std::string& name, const std::vector<testsupport::ScreenControl>&) { Look(name); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageWalk,
-                         ::testing::Values(Language{"fr", PopupLanguage::kFrenchButton},
-                                           Language{"de", PopupLanguage::kGermanButton},
-                                           Language{"it", PopupLanguage::kItalianButton}),
+                         ::testing::Values(Language{"fr", PopupLanguage::kFrenchButton, false},
+                                           Language{"de", PopupLanguage::kGermanButton, true},
+                                           Language{"it", PopupLanguage::kItalianButton, false}),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
 
 } // namespace

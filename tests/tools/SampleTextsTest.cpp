@@ -98,14 +98,12 @@ TEST(SampleTexts, EnglishOnlyWordsAreThoseTheLanguageNeverUses)
 }
 
 // The names "language.xml" gives in each language: one per record of the sample tables, short
-// enough for the record's field, and item prefixes where the built-in table has them.
+// enough for the record's field.
 TEST(SampleTexts, EveryLanguageNamesEveryRecordWithinItsField)
 {
     constexpr size_t kNameBytes = 30;
     constexpr size_t kAchievementNameBytes = 62;
     constexpr size_t kAchievementTextBytes = 126;
-    constexpr size_t kPrefixBytes = 58;
-    const ItemPrefixTable builtIn;
     for (const std::string& language : Translations()) {
         SCOPED_TRACE(language);
         const SampleTextWords words = SampleTexts::Words(language);
@@ -122,6 +120,18 @@ TEST(SampleTexts, EveryLanguageNamesEveryRecordWithinItsField)
                 EXPECT_LE(name.size(), kNameBytes) << name;
         }
         EXPECT_LE(words.pet.name.size(), kNameBytes);
+    }
+}
+
+// Every language, English too, gives the item prefixes in its own words (the built-in table is the
+// game's base language), where the built-in table has them, short enough for their slot.
+TEST(SampleTexts, EveryLanguageGivesItsItemPrefixesWhereTheBuiltInTableHasThem)
+{
+    constexpr size_t kPrefixBytes = 58;
+    const ItemPrefixTable builtIn;
+    for (const std::string& language : SampleTexts::OfferedLanguages()) {
+        SCOPED_TRACE(language);
+        const SampleTextWords words = SampleTexts::Words(language);
         ASSERT_EQ(static_cast<size_t>(ItemPrefixTable::kKinds * ItemPrefixTable::kOptionTypes),
                   words.itemPrefixes.size());
         for (size_t row = 0; row < words.itemPrefixes.size(); ++row) {
@@ -132,6 +142,7 @@ TEST(SampleTexts, EveryLanguageNamesEveryRecordWithinItsField)
                 const std::string& prefix = words.itemPrefixes[row][static_cast<size_t>(tier)];
                 EXPECT_EQ(builtIn.Text(kind, optionType, tier)[0] == '\0', prefix.empty()) << row << " " << tier;
                 EXPECT_LE(prefix.size(), kPrefixBytes) << prefix;
+                EXPECT_TRUE(prefix.empty() || prefix != builtIn.Text(kind, optionType, tier)) << row << " " << tier;
             }
         }
     }

@@ -3,11 +3,14 @@
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "engine/graphics/VtSystemFont.h"
 #include "engine/graphics/VtSystemFontUnit.h"
+#include "engine/platform/device/VtDevice.h"
 #include "engine/sprite/VtSpriteNData.h"
 #include "engine/sprite/VtSpriteNImage.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "port/core/Paths.h"
+#include "tests/support/app/MainRoadApp.h"
 #include "tests/support/render/DrawnTextInk.h"
 #include "tests/support/sprites/LabelFont.h"
 #include "tools/gen_sample_bundle/CaptionWords.h"
@@ -170,6 +173,16 @@ std::vector<DrawnSymbol> DrawnSymbols::Resolve(const std::vector<TexturedDraw>& 
         AddCaptions(symbol, known, &drawn);
     }
     return drawn;
+}
+
+std::vector<DrawnSymbol> DrawnSymbols::OfNextFrame(MainRoadApp& road)
+{
+    GlDrawTap::Start();
+    road.Frame();
+    GlDrawTap::Stop();
+    const VtRect screen = VtDevice_GetScreenRect();
+    return Resolve(GlDrawTap::Draws(), port::Paths::Bundle(), MainRoadApp::kWindowWidth / screen.width,
+                   MainRoadApp::kWindowHeight / screen.height);
 }
 
 } // namespace testsupport

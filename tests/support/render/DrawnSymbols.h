@@ -16,6 +16,8 @@
 
 namespace testsupport {
 
+class MainRoadApp;
+
 struct DrawnSymbol {
     // The set's file name ("ui2.vt"); "" for a draw that is no symbol of a set.
     std::string setFile;
@@ -44,6 +46,8 @@ class DrawnSymbols {
     // `bundle` is the folder of the sets; `pixelsPerPoint` turns surface pixels into logical points.
     static std::vector<DrawnSymbol> Resolve(const std::vector<TexturedDraw>& draws, const std::string& bundle,
                                             double pixelsPerPointX, double pixelsPerPointY);
+    // Runs the road's next frame and resolves what it drew, at the window's size.
+    static std::vector<DrawnSymbol> OfNextFrame(MainRoadApp& road);
 };
 
 } // namespace testsupport

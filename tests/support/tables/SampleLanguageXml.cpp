@@ -83,18 +83,17 @@ std::string SampleLanguageXml::Document()
 {
     LanguageXmlDocument document;
     for (const std::string& code : SampleTexts::OfferedLanguages()) {
-        if (code == "en")
-            continue;
         const SampleTextWords words = SampleTexts::Words(code);
         AddAchievements(code, words, &document);
         AddCharacterNames(code, words, &document);
         AddItems(code, words, &document);
         AddSkills(code, words, &document);
         AddItemPrefixes(code, words, &document);
-        document.Row(code, "PET_INFO",
-                     {{"TYPE", std::to_string(SampleGameData::kSamplePetType)},
-                      {"NAME", words.pet.name},
-                      {"DESC", words.pet.text}});
+        if (!words.pet.name.empty())
+            document.Row(code, "PET_INFO",
+                         {{"TYPE", std::to_string(SampleGameData::kSamplePetType)},
+                          {"NAME", words.pet.name},
+                          {"DESC", words.pet.text}});
     }
     return document.Text();
 }

@@ -46,8 +46,9 @@ struct SampleTextWords {
     std::vector<StoryPage> story;
     // For "language.xml" (none for English, whose names are the tables' own): the
     // achievements by id, the army units' and enemies' names by character id from 0, the
-    // items' names by kind, the skills' names by id, the sample pet, and per item type and
-    // option row (type * 4 + row) the six item prefixes, "" where the row has none.
+    // items' names by kind, the skills' names by id and the sample pet; and, for every
+    // language, per item type and option row (type * 4 + row) the six item prefixes, "" where
+    // the row has none.
     std::vector<NameAndText> achievements;
     std::vector<std::string> characterNames;
     std::vector<std::string> itemNames;

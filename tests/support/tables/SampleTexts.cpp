@@ -295,6 +295,23 @@ std::set<std::string> LowerCaseWords(const Texts& texts)
     return words;
 }
 
+// The names and texts "language.xml" gives the sample tables' records.
+Texts RecordTexts(const SampleTextWords& words)
+{
+    Texts texts = {{"pet", words.pet.name}, {"pet", words.pet.text}};
+    for (const SampleTextWords::NameAndText& achievement : words.achievements) {
+        texts.emplace_back("achievement", achievement.name);
+        texts.emplace_back("achievement", achievement.text);
+    }
+    for (const auto* names : {&words.characterNames, &words.itemNames, &words.skillNames})
+        for (const std::string& name : *names)
+            texts.emplace_back("name", name);
+    for (const std::vector<std::string>& prefixes : words.itemPrefixes)
+        for (const std::string& prefix : prefixes)
+            texts.emplace_back("prefix", prefix);
+    return texts;
+}
+
 SampleTextWords EnglishWords()
 {
     SampleTextWords words;
@@ -318,6 +335,29 @@ SampleTextWords EnglishWords()
         {1, 2, 0, 1, "Ready the army. We march at dawn!"},
         {1, 3, 3, 1, "So you are the Glimmerfolk. Turn back!"},
         {1, 3, 0, 0, "Never. The valley will glow again."},
+    };
+    // Helmet, armour, sword, boots, ring: by option row, from the weakest tier to the best.
+    words.itemPrefixes = {
+        {"Strong", "Strong", "Powerful", "Powerful", "Mighty", "Mighty"},
+        {"Keen", "Keen", "Intense", "Intense", "", ""},
+        {"", "Swift", "", "Stunning", "", "Piercing"},
+        {"", "Edged", "", "Sharp", "", "Deadly"},
+        {"Sturdy", "Sturdy", "Solid", "Solid", "Hard", "Hard"},
+        {"Firm", "Firm", "", "", "Staunch", "Staunch"},
+        {"", "Nimble", "", "Handy", "", "Flawless"},
+        {"", "Skilful", "", "Deft", "", "Crafted"},
+        {"Fine", "Fine", "Splendid", "Splendid", "Noble", "Noble"},
+        {"Resolute", "Resolute", "Stubborn", "Stubborn", "Unyielding", "Unyielding"},
+        {"", "Wise", "", "Wild", "", "Lucid"},
+        {"", "Clever", "", "Shrewd", "", "Sage"},
+        {"Stiff", "Stiff", "Firm", "Firm", "Taut", "Taut"},
+        {"Vigorous", "Vigorous", "Brawny", "Brawny", "Fiery", "Fiery"},
+        {"", "Lively", "", "Merry", "", "Cheerful"},
+        {"", "Neat", "", "Fitted", "", "Laced"},
+        {"Skilled", "Skilled", "Expert", "Expert", "Veteran", "Veteran"},
+        {"Healthy", "Healthy", "", "", "Triumphant", "Triumphant"},
+        {"", "Lucky", "", "Fortunate", "", "Blessed"},
+        {"", "Favoured", "", "Mighty", "", "Auspicious"},
     };
     return words;
 }
@@ -377,7 +417,8 @@ const std::vector<std::string>& SampleTexts::LanguageCodes()
 
 std::set<std::string> SampleTexts::EnglishOnlyWords(const std::string& language)
 {
-    const std::set<std::string> theirs = LowerCaseWords(Table(language));
+    std::set<std::string> theirs = LowerCaseWords(Table(language));
+    theirs.merge(LowerCaseWords(RecordTexts(Words(language))));
     std::set<std::string> englishOnly;
     for (const std::string& word : LowerCaseWords(Table("en"))) {
         if (theirs.count(word) == 0)

@@ -31,7 +31,8 @@ class SampleTexts {
     // The languages a player can pick, each with its own words, "en" first.
     static const std::vector<std::string>& OfferedLanguages();
     // The words (runs of three or more ASCII letters, lower-cased) of the English table that
-    // the language's table never uses: a screen of that language showing one shows English.
+    // the language's table and the names and texts its "language.xml" gives never use: a screen
+    // of that language showing one shows English.
     static std::set<std::string> EnglishOnlyWords(const std::string& language);
 };
 

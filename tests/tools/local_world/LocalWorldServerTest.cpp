@@ -206,6 +206,17 @@ TEST_F(LocalWorld, TableArchivesUnpackIntoEverySampleFileAndTheTablesLoad)
         ASSERT_NE(nullptr, helmet) << code;
         EXPECT_EQ(words.itemNames.front(), helmet->name) << code;
     }
+    // Item names start with the language's prefixes, English's too.
+    for (int language : {0, 5, 6, 7}) {
+        UserDataManager::GetInstance()->GetOptions()->languageIndex = language;
+        const std::string code = UserDataManager::GetInstance()->GetLanguageCode();
+        GameTextLoader().LoadLanguageXml(language);
+        constexpr int kHelmet = 0, kGrade = 2, kStrength = 1, kValue = 0, kLowest = 5, kHighest = 9;
+        EXPECT_EQ(
+            testsupport::SampleTexts::Words(code).itemPrefixes.front().front() + " ",
+            ItemPropertyManager::GetInstance()->GetItemPrefix(kHelmet, kGrade, kStrength, kValue, kLowest, kHighest))
+            << code;
+    }
 }
 
 // Each language archive carries its language's text table and tips.
