@@ -862,6 +862,15 @@ bool UpgradeResultShown()
     return result && !result->IsFlashing() && !BagPage()->IsRouletteShowing();
 }
 
+// A made upgrade shows its new bonus: a number written with its plus sign that reads.
+void ExpectUpgradeBonus(const FrameReading& frame)
+{
+    const std::vector<ShownWord>& words = frame.Words();
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const ShownWord& word) {
+        return word.number && word.text.size() > 1 && word.text[0] == '+' && Reads(word);
+    })) << "the upgrade result shows no bonus";
+}
+
 // The upgrade result's OK offers the next upgrade of the item; that question's close leaves it.
 void LeaveTheUpgradeResult(MainRoadApp& road)
 {
@@ -997,7 +1006,7 @@ std::vector<WalkedScreen> LobbyScreens()
              TapPopupButton(road, kPopupItemCard, kUpgrade);
              TapPopupButton(road, kPopupItemUpgrade, kUpgrade);
          },
-         UpgradeResultShown, [] { return PopupButton(kPopupItemUpgradeResult, kPopupOk); }, false, nullptr,
+         UpgradeResultShown, [] { return PopupButton(kPopupItemUpgradeResult, kPopupOk); }, false, ExpectUpgradeBonus,
          LeaveTheUpgradeResult},
         {"pet collection", "home", [](MainRoadApp& road) { TapEntry(road, Home::kPetCollection); },
          [] {
