@@ -358,15 +358,28 @@ void ExpectDollarPrices(const std::vector<ShownWord>& words)
     }
 }
 
-// The lobby's screens, the leaf shop's store prices read as the store charges them.
+// A made upgrade shows its new bonus: a number written with its plus sign that reads.
+void ExpectUpgradeBonus(const std::vector<ShownWord>& words)
+{
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const ShownWord& word) {
+        return word.number && word.text.size() > 1 && word.text[0] == '+' && Reads(word);
+    })) << "the upgrade result shows no bonus";
+}
+
+// The lobby's screens, the leaf shop's store prices read as the store charges them and the upgrade
+// result shows its bonus.
 std::vector<WalkedScreen> LobbyScreensWithPrices()
 {
     std::vector<WalkedScreen> screens = LobbyScreens::All();
-    for (WalkedScreen& screen : screens)
+    for (WalkedScreen& screen : screens) {
         if (std::string(screen.name) == "leaf shop")
             screen.alsoShows = ExpectDollarPrices;
+        if (std::string(screen.name) == "upgraded item")
+            screen.alsoShows = ExpectUpgradeBonus;
+    }
     return screens;
 }
+
 // Every button of the open window and item popups reads.
 void ExpectPopupButtonsLabelled(const FrameReading& frame)
 {

@@ -40,7 +40,7 @@ const std::vector<SymbolCaptions::Caption> kCombinationPage = {
 
 // The upgrade question's stat panels about their middle: the values now stand in the left half, those after
 // the upgrade in the right, each line's bonus above.
-const std::vector<SymbolCaptions::Caption> kUpgradeHalves = {{"Now", -98, -18, 30, 12}, {"After", 20, -18, 40, 12}};
+const std::vector<SymbolCaptions::Caption> kUpgradeHalves = {{"Now", -98, -18, 30, 12}, {"After", 30, -18, 40, 12}};
 
 // The upgrade result's line after the upgrade about its middle: the value right of the stat icon.
 const std::vector<SymbolCaptions::Caption> kUpgradedLine = {{"After", -66, -7, 36, 14}};
@@ -48,6 +48,9 @@ const std::vector<SymbolCaptions::Caption> kUpgradedLine = {{"After", -66, -7, 3
 // The upgrade result's band between the lines about its middle: the line before the upgrade just above it, and the
 // new line's bonus, right-aligned at the band's bottom right corner, where the new line begins.
 const std::vector<SymbolCaptions::Caption> kUpgradeBand = {{"Before", -96, -13, 44, 12}, {"Bonus", 30, 1, 44, 14}};
+
+// The battle's speed button about its middle: what its lower half shows.
+const std::vector<SymbolCaptions::Caption> kSpeedCaption = {{"Speed", -24, -15, 48, 11}};
 
 const std::vector<SymbolCaptions::Caption> kRankBadge = {{"Rank", -14, -19, 28, 10}};
 
@@ -64,7 +67,7 @@ const SymbolCaptionList kCaptions[] = {
       {"Lv", -85, -72, 25, 14},
       {"Pet", -272, -26, 60, 14},
       {"Lv", -85, -26, 25, 14},
-      {"Blue", -144, 3, 75, 10},
+      {"Blue", -110, 3, 75, 10},
       {"Time x3", 190, 0, 60, 10},
       {"Time x2", 110, 0, 60, 10},
       {"Attack", -160, 65, 80, 14},
@@ -81,8 +84,13 @@ const SymbolCaptionList kCaptions[] = {
     // and 20 left of it.
     {"ui2.vt", testsupport::PopupSheet::kLevelUpPanelSymbol, {{"New level", -110, -90, 70, 14}}},
     // The battle's army slot frame about its point: the mana a summon costs, written leftwards from 10 left of the
-    // slot's centre and 15 up, the frame at the centre or, with the slot's badge, 15 higher.
-    {"ingameui.vt", 46, {{"MP", 0, -26, 26, 14}}},
+    // slot's centre and 15 up, the frame at the centre or, with the slot's badge, 15 higher; the caption stands
+    // over the cost.
+    {"ingameui.vt", 46, {{"MP", -36, -26, 26, 14}}},
+    // The battle's speed button by speed, the speed in its lower half.
+    {"pause.vt", 11, kSpeedCaption},
+    {"pause.vt", 12, kSpeedCaption},
+    {"pause.vt", 13, kSpeedCaption},
     // The rival box from its top left corner: the rival's best score, written from 42 right and 18 down under
     // the rival's name, and the player's score, 56 down at the screen's right edge.
     {"ingameui.vt", 153, {{"Best", 100, 21, 40, 14}, {"Score", 45, 57, 40, 14}}},

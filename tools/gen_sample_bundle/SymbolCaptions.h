@@ -2,7 +2,7 @@
 // The captions a few sample panels carry beside the numbers their screens draw over them, so a
 // person can tell what each number is: the result panel's stage, experience, blue, clear times,
 // score parts and retry cost, the reward row's bag slots, the stage information's world and stage,
-// the hero's new level, the battle's summon costs, rival's best and score, the daily missions' line rewards, the
+// the hero's new level, the battle's summon costs, speed, rival's best and score, the daily missions' line rewards, the
 // pet screens' counts and stats, the equipment panels' comparison rows, the upgrade question's values
 // now and after, the upgrade result's value after and its band between the lines before and after with the new
 // bonus, the friend ranking's ranks, the deck start's soul cost, the automatic equipment

@@ -662,6 +662,10 @@ const SymbolPlace kPlaces[] = {
     {"ui2.vt", 158, SymbolNames::kUnlabelled},
     {"ui2.vt", 159, SymbolNames::kUnlabelled},
     {"ui2.vt", 160, SymbolNames::kUnlabelled},
+    // The battle's speed button by speed, its caption above the speed.
+    {"pause.vt", 11, SymbolNames::kBottomHalf},
+    {"pause.vt", 12, SymbolNames::kBottomHalf},
+    {"pause.vt", 13, SymbolNames::kBottomHalf},
 };
 
 // The pictures the screens draw others over, or that only decorate, by what each is. They carry no

@@ -38,6 +38,8 @@ constexpr const char* kOutputFolder = "MainRoad";
 constexpr const char* kSecondLaunchHome = "GLIMMERFOLK_SECOND_LAUNCH_HOME";
 constexpr const char* kSecondLaunchBundle = "GLIMMERFOLK_SECOND_LAUNCH_BUNDLE";
 constexpr const char* kWindowOutputFolder = "MainRoadInAWindow";
+// Seeds the world's draws; the first two item upgrades it draws succeed.
+constexpr uint32_t kWorldSeed = 42;
 // The first lesson's stage, cleared with one star.
 constexpr localworld::StageRecord kFirstLessonCleared = {0, 0, 1, 60, 1};
 constexpr const char* kGuestNickname = "Guest";
@@ -127,6 +129,8 @@ bool MainRoadApp::StartWorld(std::string* error)
     def.tlsPort = 0;
     def.dataFolder = WorldDataFolder();
     def.bundle = m_roots->Bundle();
+    // The same chances on every run.
+    def.randomSeed = kWorldSeed;
     def.log = [this](const std::string& line) {
         std::lock_guard<std::mutex> lock(m_logMutex);
         m_worldLog.push_back(line);

@@ -46,8 +46,11 @@ struct Reward {
 };
 
 constexpr int kNone = -1;
-// Army units 2, 4 and 5 by the first world's fifth stage; the pet is the sample pet (type 1).
+// Army units 2, 4 and 5 by the first world's fifth stage; the pet is the sample pet (type 1). The first stage
+// after the lesson holds army unit 1 captive (one a new player owns), so the first stage a new player looks at
+// lists a reward.
 constexpr Reward kRewards[] = {
+    {0, 1, kNone, 0, 1u << 1},
     {0, 2, SampleCampaign::kArmyReward, 2, 0},
     {0, 3, SampleCampaign::kArmyReward, 4, 0},
     {0, 4, SampleCampaign::kArmyReward, 5, 0},
