@@ -311,10 +311,18 @@ void SceneStageSelect::UpdateDeck()
     if (!m_deckPanel)
         return;
     m_deckPanel->Update();
-    if (m_deckPanel->IsMenuButtonClicked(MainMenu::kEquipmentButton))
+    const bool equipment = m_deckPanel->IsMenuButtonClicked(MainMenu::kEquipmentButton);
+    if (equipment)
         OpenLayer(MainMenu::kEquipmentButton);
-    if (m_deckPanel->IsMenuButtonClicked(MainMenu::kShopButton))
+    const bool shop = m_deckPanel->IsMenuButtonClicked(MainMenu::kShopButton);
+    if (shop)
         OpenLayer(MainMenu::kShopButton);
+    if (equipment || shop) {
+        // The deck does not update under a layer, so a warning its start test opened now could
+        // never be closed: a start clicked in the same frame is dropped.
+        m_deckPanel->IsMenuButtonClicked(MainMenu::kStartButton);
+        return;
+    }
     if (m_deckPanel->IsCloseClicked()) {
         m_stage = static_cast<int16_t>(m_stageMapPanel->GetSelectedStage());
         m_world = static_cast<int16_t>(m_stageMapPanel->GetWorld());

@@ -6,6 +6,7 @@
 #include "game/foundation/player/PetRecord.h"
 #include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupBase.h"
 #include "game/foundation/tables/StageTable.h"
 #include "game/items/SceneLobbyEquipment.h"
 #include "game/stageselect/deck/PetSelect.h"
@@ -163,6 +164,45 @@ TEST_F(SceneStageSelect, ALobbyLayerHoldsThePanelsUntilItHasFadedOut)
     EXPECT_EQ(petCards + 1, scene->GetDeckPanel()->GetPetPage()->GetCardCount())
         << "the pet page was rebuilt with the pet gained meanwhile";
     EXPECT_EQ(::SceneStageSelect::Deck, scene->GetMode());
+}
+
+// Taps that reach the deck between two frames (a slow frame): the equipment button, then the
+// start button with a new army left out of the deck. The layer opens with no warning under it,
+// where the deck, not updated under a layer, could never close it; once the layer is gone the
+// start waits for a new click, and its warning closes as usual.
+TEST_F(SceneStageSelect, AStartClickedInTheFrameALayerOpensIsDropped)
+{
+    testsupport::PlayerStateBuilder().Army(1, true, 1, 1, 0).ArmyDeck(1, 0).Army(6, true, 6, 1, 0).ArmyNew(6, true);
+    PopupManager* popups = PopupManager::GetInstance();
+    Open();
+    ChooseStage(kStage);
+    Confirm();
+    ASSERT_EQ(::SceneStageSelect::Deck, scene->GetMode());
+    for (int id : {MainMenu::kEquipmentButton, MainMenu::kStartButton}) {
+        const VtPoint at = CentreOf(scene->GetDeckPanel()->GetMenu()->GetButton(id)->GetRect());
+        Env().Touch(*scene, LobbyTestEnvironment::kBegan, at);
+        Env().Touch(*scene, LobbyTestEnvironment::kEnded, at);
+    }
+    Frames(kFadeFrames);
+    ASSERT_NE(nullptr, scene->GetEquipmentLayer());
+    EXPECT_EQ(-1, popups->GetTouchTarget()) << "no popup stands over the layer";
+    EXPECT_EQ(-1, scene->GetDeckPanel()->GetMessagePopup());
+
+    Tap(CentreOf(scene->GetEquipmentLayer()->GetBackButton()->GetRect()));
+    Frames(kFadeFrames);
+    ASSERT_EQ(nullptr, scene->GetEquipmentLayer());
+    EXPECT_EQ(-1, popups->GetTouchTarget()) << "the dropped start does not come back";
+    EXPECT_TRUE(SceneChanges().empty());
+
+    TapDeckMenu(MainMenu::kStartButton);
+    const std::optional<PopupListing> warning = PopupInspector::Find(scene->GetDeckPanel()->GetMessagePopup());
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(std::string(TextScript::GetInstance()->GetText("deck_select_army")), warning->text);
+    const PopupBase* box = popups->FindPopup(warning->handle);
+    ASSERT_TRUE(testsupport::ReplyPump::Until([box] { return !box->IsOpening(); }, [this] { Frame(); }));
+    Tap(CentreOf(warning->buttons.back().rect));
+    EXPECT_EQ(-1, scene->GetDeckPanel()->GetMessagePopup());
+    EXPECT_EQ(-1, popups->GetTouchTarget());
 }
 
 TEST_F(SceneStageSelect, APendingServerErrorIsShownOnce)
