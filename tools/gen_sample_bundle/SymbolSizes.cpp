@@ -73,6 +73,9 @@ const SymbolSize kSizes[] = {
     // The skill icons, inside the 56 x 56 slots' border.
     {"ingameui.vt", 62, 69, 54, 54},
     {"ingameui.vt", 164, 166, 54, 54},
+    // The plate beside the hero's level, as large as before (the army slots place their costs by its size), its hot
+    // spot at its top edge: drawn 10 above the level's top, it then stands beside the level on its row.
+    {"ingameui.vt", 23, 23, 20, 20, SymbolSizes::kScaledHotSpot, 0},
     // The blue counter's currency icon, wide enough for its name.
     {"ingameui.vt", 22, 22, 24, 20},
     // The hero panel's and the mana bar's frames, as wide as bars: each bar stands half its frame's width right of a
