@@ -85,7 +85,7 @@ void Social::RemoveUsersOfKind(int kind)
         m_myUser = nullptr;
     for (const std::unique_ptr<SocialUser>& user : m_users) {
         if (user->m_nKind == kind)
-            SocialManager::ForgetSelectedFriend(user.get());
+            SocialManager::ForgetUser(user.get());
     }
     m_users.erase(std::remove_if(m_users.begin(), m_users.end(),
                                  [kind](const std::unique_ptr<SocialUser>& user) { return user->m_nKind == kind; }),
@@ -113,7 +113,7 @@ void Social::DeleteAllUsers()
     m_thirdList.clear();
     m_myUser = nullptr;
     for (const std::unique_ptr<SocialUser>& user : m_users)
-        SocialManager::ForgetSelectedFriend(user.get());
+        SocialManager::ForgetUser(user.get());
     m_users.clear();
 }
 

@@ -14,6 +14,8 @@
 #include "game/foundation/resources/SoundManager.h"
 #include "game/foundation/text/TextScript.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kNoticeParam = 20;
@@ -335,7 +337,7 @@ void SocialManager::RefreshSelectedFriends()
     }
 }
 
-void SocialManager::ForgetSelectedFriend(const SocialUser* user)
+void SocialManager::ForgetUser(const SocialUser* user)
 {
     SocialManager* manager = g_made.load();
     if (!manager)
@@ -344,6 +346,10 @@ void SocialManager::ForgetSelectedFriend(const SocialUser* user)
         if (chosen == user)
             chosen = nullptr;
     }
+    std::vector<std::unique_ptr<SocialRow>>& rows = manager->m_listEntries;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [user](const std::unique_ptr<SocialRow>& row) { return row->user == user; }),
+               rows.end());
 }
 
 void SocialManager::ClearRecords()

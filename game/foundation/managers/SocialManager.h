@@ -117,8 +117,8 @@ class SocialManager {
     // Empties the slots of friends marked support-used, then moves slot 1 into an empty slot 0.
     void RefreshSelectedFriends();
     // Once the manager was made: empties every slot holding the record, which a network is
-    // deleting. Never makes the manager.
-    static void ForgetSelectedFriend(const SocialUser* user);
+    // deleting, and drops the cached ranking rows that show it. Never makes the manager.
+    static void ForgetUser(const SocialUser* user);
     // The player's own defence-ranking figures.
     OwnRankingEntry* GetOwnRankingEntry() { return &m_ownRankingEntry; }
     // The network's oldest event code, -1 when none (or without a network).

@@ -1,11 +1,12 @@
 // The records and codes every social network shares: the event queue and result code, the
-// lists by kind, merging a known id, the placeholder friends, removal by kind (which
-// empties the selected-friend slots of the removed records), the text and picture limits
-// of a record, and loading a cached profile picture onto a record.
+// lists by kind, merging a known id, the placeholder friends, removal by kind (which empties
+// the selected-friend slots and drops the cached ranking rows of the removed records), the
+// text and picture limits of a record, and loading a cached profile picture onto a record.
 
 #include "engine/graphics/VtGraphicTexture2D.h"
 #include "game/foundation/managers/SocialManager.h"
 #include "game/foundation/player/SocialUser.h"
+#include "game/foundation/records/SocialRow.h"
 #include "game/social/networks/SocialCorvaneS.h"
 #include "tests/support/app/TempHomeTest.h"
 #include "tests/support/render/GlTestContext.h"
@@ -118,7 +119,9 @@ TEST_F(SocialNetwork, RemovalByKindAndClearingTheFriendListsKeepTheOwnRecord)
     }
 }
 
-TEST_F(SocialNetwork, ASelectedFriendSlotIsEmptiedWhenItsRecordIsDeleted)
+// A deleted record leaves no selected-friend slot and no cached ranking row pointing at it, so
+// the defence page reopened after a sign-in draws no freed record.
+TEST_F(SocialNetwork, ASelectedFriendSlotAndACachedRankingRowForgetADeletedRecord)
 {
     struct Case {
         const char* name;
@@ -138,10 +141,20 @@ TEST_F(SocialNetwork, ASelectedFriendSlotIsEmptiedWhenItsRecordIsDeleted)
         SocialUser* other = Add(SocialUser::kOtherFriend, 4);
         manager->SetSelectedFriend(0, playing);
         manager->SetSelectedFriend(1, other);
+        manager->ClearRecords();
+        for (SocialUser* user : {playing, other}) {
+            manager->GetRecords().push_back(std::make_unique<SocialRow>());
+            manager->GetRecords().back()->user = user;
+        }
         c.remove(network);
         EXPECT_EQ(nullptr, manager->GetSelectedFriend(0));
         EXPECT_EQ(c.keepsOther ? other : nullptr, manager->GetSelectedFriend(1));
+        std::vector<const SocialUser*> ranked;
+        for (const std::unique_ptr<SocialRow>& row : manager->GetRecords())
+            ranked.push_back(row->user);
+        EXPECT_EQ(c.keepsOther ? std::vector<const SocialUser*>{other} : std::vector<const SocialUser*>{}, ranked);
     }
+    manager->ClearRecords();
 }
 
 TEST_F(SocialNetwork, RecordTextsAndPicturesKeepTheirLimits)
