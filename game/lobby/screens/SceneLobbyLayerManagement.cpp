@@ -112,11 +112,15 @@ void SceneLobbyLayerManagement::UpdateEmbedded()
 void SceneLobbyLayerManagement::UpdateDeck()
 {
     m_deckPanel->Update();
-    if (m_deckPanel->TryStart())
+    const bool equipment = m_deckPanel->IsMenuButtonClicked(MainMenu::kEquipmentButton);
+    const bool shop = m_deckPanel->IsMenuButtonClicked(MainMenu::kShopButton);
+    // The deck does not update under an embedded screen, so a warning its start test opened now
+    // could never be closed: a start clicked in the frame one opens is dropped.
+    if (!equipment && !shop && m_deckPanel->TryStart())
         StartBattle();
-    if (m_deckPanel->IsMenuButtonClicked(MainMenu::kEquipmentButton))
+    if (equipment)
         OpenEmbedded(MainMenu::kEquipmentButton);
-    if (m_deckPanel->IsMenuButtonClicked(MainMenu::kShopButton))
+    if (shop)
         OpenEmbedded(MainMenu::kShopButton);
     m_deckPanel->IsMenuButtonClicked(MainMenu::kStartButton);
     if (m_back->IsClicked())

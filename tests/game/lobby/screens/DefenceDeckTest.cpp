@@ -15,6 +15,7 @@
 #include "game/stageselect/DeckPanel.h"
 #include "tests/support/app/ScreenHostScene.h"
 #include "tests/support/app/testbeds/LobbyTestEnvironment.h"
+#include "tests/support/player/PlayerStateBuilder.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/tables/MapFileWriter.h"
 
@@ -82,6 +83,7 @@ class DefenceDeck : public ::testing::Test {
     }
     void Frames(int count) { env.Frames(*m_scene, count); }
     void Tap(VtPoint at) { env.Tap(*m_scene, at); }
+    void Touch(int phase, VtPoint at) { env.Touch(*m_scene, phase, at); }
     MainMenu* Menu() const { return screen->GetDeckPanel()->GetMenu(); }
     void TapMenu(int id) { Tap(Centre(*Menu()->GetButton(id))); }
     std::vector<PopupBase*> Banners() const
@@ -180,6 +182,25 @@ TEST_F(DefenceDeck, TheHeaderSlidesIn)
 
 // Equipment (3) and shop (4) fade in over the deck; meanwhile the deck and the back button
 // get nothing; their back button fades them out, and only then are they gone.
+// A start tapped in the frame an embedded screen opens opens no warning under it, where the
+// deck, not updated, could never close it.
+TEST_F(DefenceDeck, AStartClickedInTheFrameAnEmbeddedScreenOpensIsDropped)
+{
+    testsupport::PlayerStateBuilder().Army(1, true, 1, 1, 0).ArmyDeck(1, 0).Army(6, true, 6, 1, 0).ArmyNew(6, true);
+    UserDataManager::GetInstance()->GetPlayerValues()->soul = 5;
+    Open(101);
+    Frames(2);
+    for (int id : {MainMenu::kEquipmentButton, MainMenu::kStartButton}) {
+        const VtPoint at = Centre(*Menu()->GetButton(id));
+        Touch(LobbyTestEnvironment::kBegan, at);
+        Touch(LobbyTestEnvironment::kEnded, at);
+    }
+    Frames(kFadeFrames);
+    ASSERT_NE(nullptr, screen->GetEquipment());
+    EXPECT_EQ(-1, screen->GetDeckPanel()->GetMessagePopup());
+    EXPECT_EQ(-1, PopupManager::GetInstance()->GetTouchTarget()) << "no popup stands over the embedded screen";
+}
+
 TEST_F(DefenceDeck, EmbeddedScreensFadeInAndOutOverTheDeck)
 {
     for (int id : {MainMenu::kEquipmentButton, MainMenu::kShopButton}) {
