@@ -35,6 +35,10 @@ constexpr int32_t kFullStrength = 101010;
 // The battle field: the sample map's width, growing with the level.
 constexpr int kFieldWidth = 1200;
 constexpr int kFieldGrowth = 40;
+// The enemy base's hit points: a player's hero and the one or two units that reach the base at
+// a time wear it down in about the stage's three-star time.
+constexpr int32_t kBaseHitPoints = 600;
+constexpr int32_t kBaseHitPointsPerLevel = 100;
 
 struct Reward {
     int world;
@@ -129,7 +133,7 @@ std::vector<StageFileRow> SampleCampaign::StageRows()
 {
     std::vector<StageFileRow> rows;
     for (const auto& [world, stage] : Keys()) {
-        rows.push_back(KeptFromMinimumTables(world, stage) ? *MinimumStage(world, stage) : MadeStage(world, stage));
+        rows.push_back(KeptFromMinimumTables(world, stage) ? KeptStage(world, stage) : MadeStage(world, stage));
         AddReward(&rows.back());
     }
     return rows;
@@ -172,6 +176,15 @@ std::vector<std::pair<std::string, MapFileWriter>> SampleCampaign::Maps()
     return maps;
 }
 
+// The minimum tables' enemy base outlasts the tests' battles; a campaign stage's is made from its level.
+StageFileRow SampleCampaign::KeptStage(int world, int stage)
+{
+    StageFileRow row = *MinimumStage(world, stage);
+    if (world <= kLastNormalWorld && row.defenceBaseValue == MinimumGameData::kEnemyBaseValue)
+        row.defenceBaseValue = EnemyBaseValue(Level(world, stage));
+    return row;
+}
+
 StageFileRow SampleCampaign::MadeStage(int world, int stage)
 {
     const int level = Level(world, stage);
@@ -189,10 +202,7 @@ StageFileRow SampleCampaign::MadeStage(int world, int stage)
     row.grade2Chance = 50;
     row.grade3Factor = 3;
     row.soulCost = static_cast<uint16_t>(world == 0 && stage < kStagesPerMode ? 1 : 2);
-    // Hit points x 100 + level.
-    row.defenceBaseValue = (8000 + 300 * level) * 100 + 2 + level / 10;
-    if (world > kLastNormalWorld)
-        row.defenceBaseValue = MinimumGameData::kEnemyBaseValue;
+    row.defenceBaseValue = world > kLastNormalWorld ? MinimumGameData::kEnemyBaseValue : EnemyBaseValue(level);
     row.mapName = StageMapName(world, stage);
     row.threeStarTime = static_cast<uint16_t>(60 + 2 * level);
     // A co-op stage of the minimum tables stays one: its flag, time limit and soul price.
@@ -237,6 +247,12 @@ void SampleCampaign::AddReward(StageFileRow* row)
         row->stageRewardId = reward.id;
         row->rewardCode = reward.captives;
     }
+}
+
+// Hit points x 100 + level.
+int32_t SampleCampaign::EnemyBaseValue(int level)
+{
+    return (kBaseHitPoints + kBaseHitPointsPerLevel * level) * 100 + 2 + level / 10;
 }
 
 int SampleCampaign::FieldWidth(int level)

@@ -3,7 +3,7 @@
 // second world's 20 normal stages, the infinite mode's stage (100, 0) and the defence mode's
 // (101, 3), each with a battle map. The minimum tables' stages of the first world and the
 // special worlds keep their records, waves and the plain battle map (the lesson, the defence
-// stage); every other stage is made from its level, which rises by one a stage and starts at
+// stage), the first world's second stage with an enemy base made from its level; every other stage is made from its level, which rises by one a stage and starts at
 // 1 in the first world and at 21 in its hard mode and in the second world: more and sturdier
 // enemies, a stronger enemy base, a longer field, more blue; the second world's enemies come
 // at level 1, the first of each stage dropping twice the blue. So the second world opens past
@@ -51,9 +51,11 @@ class SampleCampaign {
     static std::vector<std::pair<int, int>> Keys();
     static bool KeptFromMinimumTables(int world, int stage);
     static std::optional<StageFileRow> MinimumStage(int world, int stage);
+    static StageFileRow KeptStage(int world, int stage);
     static StageFileRow MadeStage(int world, int stage);
     static std::vector<WaveFileRow> MadeWaves(int world, int stage);
     static void AddReward(StageFileRow* row);
+    static int32_t EnemyBaseValue(int level);
     static int FieldWidth(int level);
 };
 
