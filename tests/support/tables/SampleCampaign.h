@@ -3,9 +3,9 @@
 // second world's 20 normal stages, the infinite mode's stage (100, 0) and the defence mode's
 // (101, 3), each with a battle map. The minimum tables' stages of the first world and the
 // special worlds keep their records, waves and the plain battle map (the lesson, the defence
-// stage), the first world's second stage with an enemy base made from its level; every other stage is made from its level, which rises by one a stage and starts at
-// 1 in the first world and at 21 in its hard mode and in the second world: more and sturdier
-// enemies, a stronger enemy base, a longer field, more blue; the second world's enemies come
+// stage), the first world's second stage with an enemy base made from its level; every other stage is made from its
+// level, which rises by one a stage and starts at 1 in the first world and at 21 in its hard mode and in the second
+// world: more and sturdier enemies, a stronger enemy base, a longer field, more blue; the second world's enemies come
 // at level 1, the first of each stage dropping twice the blue. So the second world opens past
 // the first world's last stage; its co-op stage (1, 1) keeps the minimum tables' time limit
 // and soul price.
