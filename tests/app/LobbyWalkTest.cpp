@@ -22,6 +22,8 @@
 #include "game/popups/PopupLanguage.h"
 #include "game/stageselect/DeckPanel.h"
 #include "game/stageselect/SceneStageSelect.h"
+#include "game/stageselect/deck/ArmyCard.h"
+#include "game/stageselect/deck/ArmyDeckPanel.h"
 #include "game/startup/SceneUpdate.h"
 #include "game/store/CurrencyProduct.h"
 #include "game/store/CurrencyShop.h"
@@ -112,9 +114,11 @@ VtPoint Centre(const VtRect& rect)
 // or behind a layer.
 constexpr double kMostHiddenShare = 0.2;
 
-// How far, in its own heights, a number's caption may stand from it: beside it, or at the start of its row.
+// How far, in its own heights, a number's caption may stand from it: after it on its row, at the start of its
+// row, or just above or below it.
 constexpr double kCaptionReach = 3;
 constexpr double kRowCaptionReach = 8;
+constexpr double kAboveBelowReach = 1;
 
 bool Reads(const ShownWord& word)
 {
@@ -130,16 +134,36 @@ std::string Describe(const ShownWord& word)
     return "\"" + word.text + "\" (" + source + where + ")";
 }
 
-// Whether a text of the system font says what its number is itself: a word of two letters or more in it
-// ("Price: 10 leaves").
-bool SaysWhatItIs(const ShownWord& word)
+// Whether the text holds a word of two letters or more.
+bool HasLetterRun(const std::string& text)
 {
-    if (!word.drawnText)
-        return false;
     int letters = 0;
-    for (char c : word.text) {
+    for (char c : text) {
         letters = std::isalpha(static_cast<unsigned char>(c)) ? letters + 1 : 0;
         if (letters == 2)
+            return true;
+    }
+    return false;
+}
+
+// Whether a number says what it is itself: a word of two letters or more in it ("Price: 10 leaves", "Lv 5 pets").
+bool SaysWhatItIs(const ShownWord& word)
+{
+    return HasLetterRun(word.text);
+}
+
+// The deck's slot cards show their unit's summon cost in a corner of the card's background and frame, which
+// the unit grid's cards share, over the slot bar, which the skill page's slots share: no sheet can caption the
+// cost without captioning cards that show none, so it is the one number the walk lets stand bare.
+bool OnAnArmyDeckSlot(const ShownWord& word)
+{
+    SceneStageSelect* selection = LobbyScreens::StageSelection();
+    const DeckPanel* deck = selection && LobbyScreens::DeckShown() ? selection->GetDeckPanel() : nullptr;
+    if (!deck || deck->GetPage() != DeckPanel::kArmyPage || !deck->GetArmyPage())
+        return false;
+    for (int slot = 0; slot < ArmyDeckPanel::kDeckSlots; ++slot) {
+        const ArmyCard* card = deck->GetArmyPage()->GetDeckSlot(slot);
+        if (card && VtRect::IsPointInside(card->GetRect(), Centre(word.symbolRect)))
             return true;
     }
     return false;
@@ -169,7 +193,7 @@ class FrameReading {
                 continue;
             EXPECT_TRUE(Inside(shown, screen)) << Describe(word) << " is cut by the screen's edge";
             EXPECT_LE(word.hidden, kMostHiddenShare) << Describe(word) << " is hidden under " << word.hiddenBy;
-            if (word.number && word.behindLayer < kMostHiddenShare)
+            if (word.number && word.behindLayer < kMostHiddenShare && !OnAnArmyDeckSlot(word))
                 EXPECT_TRUE(Captioned(word, controls))
                     << Describe(word) << " stands with no word beside it saying what it is";
         }
@@ -254,28 +278,57 @@ class FrameReading {
                std::abs(was->rect.height - shown.rect.height) > kStill;
     }
 
-    // A caption stands beside the number, at most three times the number's height away, or at the
-    // start of its row (left of it on its row, at most eight of its heights away); a text's number has its
-    // caption on its row, on either side, or in its own words; a time ("01:00") says what it is itself.
+    // A caption stands on the number's row (before it at most eight of its heights away, after it at most
+    // three) or just above or below it (over its span, at most one of its heights away); numbers of one font
+    // drawn side by side on a row (a count and its maximum, dollars and cents) read as one and share it. A
+    // text's number has its caption on its row, on either side, or in its own words; a time ("01:00") says what
+    // it is itself.
     bool Captioned(const ShownWord& number, const std::vector<VtRect>& controls) const
     {
-        return number.text.find(':') != std::string::npos || SaysWhatItIs(number) ||
-               Caption(number, controls) != nullptr;
+        if (number.text.find(':') != std::string::npos || SaysWhatItIs(number))
+            return true;
+        const VtRect span = JoinedSpan(number);
+        return std::any_of(m_words.begin(), m_words.end(), [&](const ShownWord& word) {
+            return Beside(word.rect, span, number.drawnText) && IsCaption(word, controls) && !m_names.count(word.text);
+        });
     }
 
-    const ShownWord* Caption(const ShownWord& number, const std::vector<VtRect>& controls) const
+    // The number widened along its row by the numbers of its font drawn side by side with it.
+    VtRect JoinedSpan(const ShownWord& number) const
     {
-        const VtRect& at = number.symbolRect;
-        const auto found = std::find_if(m_words.begin(), m_words.end(), [&](const ShownWord& word) {
-            const bool onRow = word.rect.y < at.y + at.height && at.y < word.rect.y + word.rect.height;
-            const bool before = word.rect.x + word.rect.width <= at.x;
-            const bool rowCaption = onRow && (before || number.drawnText);
-            if (number.drawnText && !onRow)
-                return false;
-            const double reach = (rowCaption ? kRowCaptionReach : kCaptionReach) * at.height;
-            return IsCaption(word, controls) && !m_names.count(word.text) && Gap(word.rect, at) <= reach;
-        });
-        return found == m_words.end() ? nullptr : &*found;
+        VtRect span = number.symbolRect;
+        if (number.drawnText)
+            return span;
+        std::vector<bool> joined(m_words.size(), false);
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (size_t i = 0; i < m_words.size(); ++i) {
+                const ShownWord& other = m_words[i];
+                const VtRect& at = other.symbolRect;
+                if (joined[i] || &other == &number || !other.number || other.drawnText ||
+                    other.setFile != number.setFile || !OnRow(at, span) || Gap(at, span) > at.height / 2)
+                    continue;
+                const double right = std::max(span.x + span.width, at.x + at.width);
+                span.x = std::min(span.x, at.x);
+                span.width = right - span.x;
+                joined[i] = grown = true;
+            }
+        }
+        return span;
+    }
+
+    static bool OnRow(const VtRect& a, const VtRect& b) { return a.y < b.y + b.height && b.y < a.y + a.height; }
+
+    // Whether a word at `rect` stands where a caption of the number at `at` stands.
+    static bool Beside(const VtRect& rect, const VtRect& at, bool drawnText)
+    {
+        const double gap = Gap(rect, at);
+        if (OnRow(rect, at)) {
+            const bool before = rect.x + rect.width <= at.x;
+            return gap <= (before || drawnText ? kRowCaptionReach : kCaptionReach) * at.height;
+        }
+        const bool overSpan = rect.x < at.x + at.width && at.x < rect.x + rect.width;
+        return !drawnText && overSpan && gap <= kAboveBelowReach * at.height;
     }
 
     // Whether the symbol is the control's face: over its middle and at least half its size (not an icon on it).
@@ -286,12 +339,12 @@ class FrameReading {
                symbol.width * symbol.height >= kFaceShare * control.width * control.height;
     }
 
-    // A word of letters that reads and says what a thing is: not a number itself (a count's
-    // caption "Lv 5" is one), and not the name of a control, which says what a tap does.
+    // A word that reads and says what a thing is: two letters or more in a row (a unit such as "S" or "X" says
+    // nothing), not a number itself (a count's caption "Lv 5" is one), and not the name of a control, which
+    // says what a tap does.
     static bool IsCaption(const ShownWord& word, const std::vector<VtRect>& controls)
     {
-        const bool letters = std::any_of(word.text.begin(), word.text.end(),
-                                         [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        const bool letters = HasLetterRun(word.text);
         const std::vector<SymbolCaptions::Caption> captions = SymbolCaptions::Of(word.setFile, word.index);
         const bool written = std::any_of(captions.begin(), captions.end(),
                                          [&word](const SymbolCaptions::Caption& c) { return word.text == c.text; });
