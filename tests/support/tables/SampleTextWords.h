@@ -38,8 +38,8 @@ struct SampleTextWords {
     std::string itemInfo;
     std::string missionDone;
     std::string pushReminder;
-    // "skill_desc_<n>", with "%d" for n.
-    std::string skillDescription;
+    // "skill_desc_<n>": what skill n does, by id.
+    std::vector<std::string> skillDescriptions;
     std::vector<std::string> tips;
     // The opening movie's two captions.
     std::vector<std::string> openingCaptions;

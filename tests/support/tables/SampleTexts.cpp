@@ -269,12 +269,6 @@ void AddFamily(Texts* texts, const char* keyFormat, int count, int first, const 
     }
 }
 
-std::string WithNumber(std::string format, int number)
-{
-    const size_t at = format.find("%d");
-    return at == std::string::npos ? format : format.replace(at, 2, std::to_string(number));
-}
-
 // Runs of three or more ASCII letters, lower-cased.
 std::set<std::string> LowerCaseWords(const Texts& texts)
 {
@@ -324,7 +318,17 @@ SampleTextWords EnglishWords()
     words.itemInfo = "Item of kind";
     words.missionDone = "Daily mission done:";
     words.pushReminder = "Your camp misses you. Reminder";
-    words.skillDescription = "Skill %d description";
+    words.skillDescriptions = {"Fifty arrows rain on the enemies ahead.",
+                               "The ground ahead burns the enemies on it.",
+                               "A storm sweeps over the enemies ahead.",
+                               "A great stone falls on the enemies ahead.",
+                               "Heals the hero.",
+                               "Your units ahead take less damage for a while.",
+                               "Your units ahead strike harder for a while.",
+                               "Heals your units standing in its circle.",
+                               "Your units ahead move faster for a while.",
+                               "Every unit of yours shakes off what holds it.",
+                               "Ice shards hurt and slow the enemies ahead."};
     words.tips = {"Tap a unit's card to send it into battle.", "Souls refill over time: come back later to play again.",
                   "Upgrade your items in the shop to grow stronger.", "Friends can lend you their hero in battle."};
     words.openingCaptions = {"Long ago, the valley glowed.", "Then the lights went out."};
@@ -394,7 +398,8 @@ SampleTexts::Texts SampleTexts::Table(const std::string& language)
     for (auto& text : Of(words))
         table.push_back(std::move(text));
     for (int skill = 0; skill < kSkills; ++skill)
-        table.emplace_back("skill_desc_" + std::to_string(skill), WithNumber(words.skillDescription, skill));
+        table.emplace_back("skill_desc_" + std::to_string(skill),
+                           words.skillDescriptions.at(static_cast<size_t>(skill)));
     return table;
 }
 

@@ -237,7 +237,17 @@ SampleTextWords SampleTextsFrench::Words()
     words.itemInfo = "Objet de type";
     words.missionDone = "Mission du jour réussie :";
     words.pushReminder = "Votre camp vous attend. Rappel";
-    words.skillDescription = "Compétence %d : effet";
+    words.skillDescriptions = {"Cinquante flèches pleuvent sur les ennemis devant.",
+                               "Le sol devant brûle les ennemis qui s'y trouvent.",
+                               "Une tempête balaie les ennemis devant.",
+                               "Une grosse pierre tombe sur les ennemis devant.",
+                               "Soigne le héros.",
+                               "Vos unités devant subissent moins de dégâts un moment.",
+                               "Vos unités devant frappent plus fort un moment.",
+                               "Soigne vos unités qui se tiennent dans son cercle.",
+                               "Vos unités devant avancent plus vite un moment.",
+                               "Toutes vos unités se libèrent de ce qui les retient.",
+                               "Des éclats de glace blessent et ralentissent les ennemis devant."};
     words.tips = {"Touchez la carte d'une unité pour l'envoyer au combat.",
                   "Les âmes se rechargent avec le temps : revenez jouer plus tard.",
                   "Améliorez vos objets à la boutique pour gagner en force.",

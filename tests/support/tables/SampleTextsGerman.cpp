@@ -237,7 +237,17 @@ SampleTextWords SampleTextsGerman::Words()
     words.itemInfo = "Gegenstand der Art";
     words.missionDone = "Tagesmission erfüllt:";
     words.pushReminder = "Dein Lager vermisst dich. Erinnerung";
-    words.skillDescription = "Fertigkeit %d: Wirkung";
+    words.skillDescriptions = {"Fünfzig Pfeile regnen auf die Feinde vor dir.",
+                               "Der Boden vor dir verbrennt die Feinde darauf.",
+                               "Ein Sturm fegt über die Feinde vor dir.",
+                               "Ein großer Stein fällt auf die Feinde vor dir.",
+                               "Heilt den Helden.",
+                               "Deine Einheiten vorn nehmen eine Weile weniger Schaden.",
+                               "Deine Einheiten vorn schlagen eine Weile härter zu.",
+                               "Heilt deine Einheiten in seinem Kreis.",
+                               "Deine Einheiten vorn laufen eine Weile schneller.",
+                               "Alle deine Einheiten schütteln ab, was sie festhält.",
+                               "Eissplitter verletzen und bremsen die Feinde vor dir."};
     words.tips = {"Tippe auf die Karte einer Einheit, um sie in den Kampf zu schicken.",
                   "Seelen füllen sich mit der Zeit auf: Schau später wieder vorbei.",
                   "Verbessere deine Gegenstände im Shop, um stärker zu werden.",

@@ -237,7 +237,17 @@ SampleTextWords SampleTextsItalian::Words()
     words.itemInfo = "Oggetto di tipo";
     words.missionDone = "Missione completata:";
     words.pushReminder = "Il tuo accampamento ti aspetta. Promemoria";
-    words.skillDescription = "Descrizione dell'abilità %d";
+    words.skillDescriptions = {"Cinquanta frecce piovono sui nemici davanti.",
+                               "Il terreno davanti brucia i nemici che ci stanno.",
+                               "Una tempesta spazza i nemici davanti.",
+                               "Una grossa pietra cade sui nemici davanti.",
+                               "Cura l'eroe.",
+                               "Le tue unità davanti subiscono meno danni per un po'.",
+                               "Le tue unità davanti colpiscono più forte per un po'.",
+                               "Cura le tue unità che stanno nel suo cerchio.",
+                               "Le tue unità davanti si muovono più veloci per un po'.",
+                               "Tutte le tue unità si liberano di ciò che le blocca.",
+                               "Schegge di ghiaccio feriscono e rallentano i nemici davanti."};
     words.tips = {"Tocca la carta di un'unità per mandarla in battaglia.",
                   "Le anime si ricaricano col tempo: torna a giocare più tardi.",
                   "Potenzia i tuoi oggetti al negozio per diventare più forte.",
