@@ -56,7 +56,8 @@ const std::vector<SymbolCaptions::Caption> kRankBadge = {{"Rank", -14, -19, 28, 
 
 // The result panel (cleared) around its origin: world and stage above the numbers at the top, the
 // hero's and the pet's experience bars with their levels, the blue gained, the clear times
-// within which the time score counts three and two times, the score parts, the total and, over
+// within which the time score counts three and two times, the score parts, the total (over its right end, where
+// the total is right-aligned, so a short one stands under it too) and, over
 // its soul cost at the panel's right end, the retry.
 const SymbolCaptionList kCaptions[] = {
     {"result_board.vt",
@@ -73,7 +74,7 @@ const SymbolCaptionList kCaptions[] = {
       {"Attack", -160, 65, 80, 14},
       {"Skill", -160, 93, 80, 14},
       {"Time", -160, 117, 80, 8},
-      {"Total", 175, 80, 100, 9},
+      {"Total", 215, 80, 60, 9},
       {"Retry", 305, 50, 70, 14}}},
     // The reward row: the bag's free slots and its capacity, drawn side by side at its left end.
     {"result_board.vt", 4, {{"Bag slots", -280, -10, 100, 10}, {"/", -236, 4, 12, 16}}},
