@@ -754,6 +754,8 @@ std::string SymbolNames::Of(const std::string& setFile, int index)
         // The pet purchase card's close, a symbol of no frame.
         if (index == testsupport::LobbySpriteFixtures::kCardCloseSymbol)
             return "X";
+        if (index == testsupport::LobbySpriteFixtures::kBlueIconSymbol)
+            return "Blue";
         const FrameName* face = ItemPopupFace(index);
         return face ? face->name : std::string();
     }

@@ -166,12 +166,13 @@ void AddFrameBox(int frame, std::vector<SheetBox>* boxes, std::vector<int>* fram
 }
 
 // The boxes of the item popup sheet's frames that show one, then the plate's two extra layers.
-// Symbol kCardCloseSymbol is the pet purchase card's close button: the frame whose box would
-// fall there has it after the other frames', followed by the pet purchase card's row labels.
+// Symbol kCardCloseSymbol is the pet purchase card's close button and kBlueIconSymbol the blue icon beside
+// the level-up prices: the frames whose boxes would fall there have them after the other frames', followed by
+// the pet purchase card's row labels.
 std::vector<SheetBox> ItemPopupBoxes(std::vector<int>* frameSymbols)
 {
     std::vector<SheetBox> boxes;
-    int displaced = -1;
+    std::vector<int> displaced;
     frameSymbols->assign(LobbySpriteFixtures::kItemPopupFrames, -1);
     for (int frame = 0; frame < LobbySpriteFixtures::kItemPopupFrames; ++frame) {
         const LobbySpriteFixtures::Box box = LobbySpriteFixtures::ItemPopupFrame(frame);
@@ -179,13 +180,18 @@ std::vector<SheetBox> ItemPopupBoxes(std::vector<int>* frameSymbols)
             continue;
         if (boxes.size() == LobbySpriteFixtures::kCardCloseSymbol) {
             boxes.push_back(ItemPopupBox(LobbySpriteFixtures::CardClose(), LobbySpriteFixtures::CardCloseColor()));
-            displaced = frame;
+            displaced.push_back(frame);
+            continue;
+        }
+        if (boxes.size() == LobbySpriteFixtures::kBlueIconSymbol) {
+            boxes.push_back(ItemPopupBox(LobbySpriteFixtures::BlueIcon(), LobbySpriteFixtures::BlueIconColor()));
+            displaced.push_back(frame);
             continue;
         }
         AddFrameBox(frame, &boxes, frameSymbols);
     }
-    if (displaced >= 0)
-        AddFrameBox(displaced, &boxes, frameSymbols);
+    for (int frame : displaced)
+        AddFrameBox(frame, &boxes, frameSymbols);
     for (int frame : kPetCardRowLabels)
         AddFrameBox(frame, &boxes, frameSymbols);
     boxes.push_back(ItemPopupBox(LobbySpriteFixtures::Box{10, 10, 180, 0}, BoxColor{250, 250, 60}));
@@ -437,6 +443,16 @@ LobbySpriteFixtures::Box LobbySpriteFixtures::CardClose()
 BoxColor LobbySpriteFixtures::CardCloseColor()
 {
     return BoxColor{200, 40, 160};
+}
+
+LobbySpriteFixtures::Box LobbySpriteFixtures::BlueIcon()
+{
+    return Box{30, 20, 15, 10};
+}
+
+BoxColor LobbySpriteFixtures::BlueIconColor()
+{
+    return BoxColor{40, 120, 220};
 }
 
 BoxColor LobbySpriteFixtures::ItemPopupColor(int frame)

@@ -25,7 +25,8 @@
 //   and third where the values stand now and after the upgrade; frame 247 and
 //   the wheel (animation 1) are a small box 100 above the drawing point, so their turn
 //   shows. Animations 0-7 of the wheel show frames 248-255. Symbol 9 is the pet purchase
-//   card's close button (CardClose), a symbol of no frame.
+//   card's close button (CardClose) and symbol 11 the blue icon beside the level-up popup's
+//   prices (BlueIcon), symbols of no frame.
 //   Frames 189-199 are the awakening popups' (AwakeningFrame): 189 and 195 the panels, 190 and
 //   191 the banners, 196-199 the blue and leaf buttons, centred on their drawing point.
 // - 190 "shop_icon.vt" (the lobby shop screen): animations 0-11, one box each (ShopIconBox):
@@ -105,6 +106,8 @@ class LobbySpriteFixtures {
     static constexpr int kFirstWheelFrame = 248;
     // The pet purchase card's close button, a symbol of no frame.
     static constexpr int kCardCloseSymbol = 9;
+    // The blue icon the level-up popup draws beside its prices, a symbol of no frame.
+    static constexpr int kBlueIconSymbol = 11;
 
     // A frame of the item popup sheet; 0 x 0 for a frame the sheet leaves empty.
     static Box ItemPopupFrame(int frame);
@@ -113,6 +116,8 @@ class LobbySpriteFixtures {
     static BoxColor ItemPopupColor(int frame);
     static Box CardClose();
     static BoxColor CardCloseColor();
+    static Box BlueIcon();
+    static BoxColor BlueIconColor();
     // The title plate's third layer, relative to the plate's drawing point.
     static Box IconSlot();
     static BoxColor IconSlotColor();
