@@ -173,6 +173,8 @@ std::vector<CharacterFileRow> MinimumGameData::CharacterRows()
     std::vector<CharacterFileRow> rows;
     for (int id = 0; id < kFirstEnemy; ++id) {
         CharacterFileRow army = Character(id, kArmyNames[id]);
+        // Its description is text "desc_army_<id>".
+        army.value1 = id;
         army.awakenHpBonus = 100;
         army.awakenAttackBonus = 100;
         army.maximumEvolutions = kArmyAwakenings;

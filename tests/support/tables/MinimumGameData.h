@@ -1,14 +1,12 @@
 #pragma once
 // A consistent minimum set of the thirteen game table files in which every cross-reference
-// resolves: army 0-11 (awakening bonuses 100 / 100, prices and caps below; the first lesson's
-// smasher 3 reaching 4 m ahead of itself, its flyers 10 dropping and 11 throwing), enemies
-// 12-24, the hero 30, pets 50-54 (regeneration and abilities) and the tutorial pet 140, whose
-// strikes deal 1 to 1.5 times the hero's damage, and a boss 1000, every character with a
-// 32-pixel body and a 64-pixel attack range, blockers 2, 5 and 17 cutting hits by half; one
-// item per kind; skills 0-10;
-// upgrade rows 0-5 (row 0 gives the player base kPlayerBaseHp); stages (0, 0), (0, 1), (1, 0),
-// (1, 1) with waves and drops on (0, 0), soul price 1, target time 60 s and an enemy base of
-// kEnemyBaseValue, except the first lesson (0, 0), whose base is kLessonBaseValue, (1, 0), a
+// resolves: army 0-11 (each with its own description text, awakening bonuses 100 / 100, prices and caps below; the
+// first lesson's smasher 3 reaching 4 m ahead of itself, its flyers 10 dropping and 11 throwing), enemies 12-24, the
+// hero 30, pets 50-54 (regeneration and abilities) and the tutorial pet 140, whose strikes deal 1 to 1.5 times the
+// hero's damage, and a boss 1000, every character with a 32-pixel body and a 64-pixel attack range, blockers 2, 5 and
+// 17 cutting hits by half; one item per kind; skills 0-10; upgrade rows 0-5 (row 0 gives the player base
+// kPlayerBaseHp); stages (0, 0), (0, 1), (1, 0), (1, 1) with waves and drops on (0, 0), soul price 1, target time 60 s
+// and an enemy base of kEnemyBaseValue, except the first lesson (0, 0), whose base is kLessonBaseValue, (1, 0), a
 // walkover (enemy base value 0), and (1, 1), which allows
 // kTimeLimitSeconds and offers no revival, and the fight stage (1, 2): an enemy base of
 // kFightBaseValue and timed waves of enemies 12-14 at level 1, no time limit; the defence-type
