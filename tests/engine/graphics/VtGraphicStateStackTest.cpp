@@ -107,7 +107,14 @@ TEST(RenderState, RotationTurnsDrawingAboutItsCentre)
     EXPECT_EQ(0, RedAt(gl, 100, 130));
 }
 
-TEST(RenderStateDeathTest, SecondUnmatchedPopEndsTheProcess)
+// The child runs the test program afresh: forked from a process whose GL driver threads may hold an allocator
+// lock, it could wait on that lock for ever.
+class RenderStateDeathTest : public ::testing::Test {
+  protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(RenderStateDeathTest, SecondUnmatchedPopEndsTheProcess)
 {
     EXPECT_EXIT(
         {
@@ -121,7 +128,7 @@ TEST(RenderStateDeathTest, SecondUnmatchedPopEndsTheProcess)
             "!!!!!"));
 }
 
-TEST(RenderStateDeathTest, FrameBufferSetDuringDrawEndsTheProcess)
+TEST_F(RenderStateDeathTest, FrameBufferSetDuringDrawEndsTheProcess)
 {
     EXPECT_EXIT(
         {
