@@ -2825,11 +2825,14 @@ void WaitForTheSouls(MainRoadApp& road, int world, int stage)
     for (int charges = 0;; ++charges) {
         const WorldSouls souls = WorldSoulsNow(road);
         if (souls.count >= price)
-            return;
+            break;
         ASSERT_LT(charges, kMostCharges) << "no soul came back for stage (" << world << ", " << stage << ")";
         road.PassTime(static_cast<double>(souls.toNextCharge) + 1);
         road.Frame();
     }
+    // The game counts a charge on its own clock: a player starts once the count shown pays too.
+    ASSERT_TRUE(road.RunUntil([price] { return HudSouls() >= price; }, kSceneFrames))
+        << "the game's souls for stage (" << world << ", " << stage << ")";
 }
 
 // From the defence deck screen, its start button: the defence battle, fought to its result,
