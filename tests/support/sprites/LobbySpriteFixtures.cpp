@@ -165,6 +165,16 @@ void AddFrameBox(int frame, std::vector<SheetBox>* boxes, std::vector<int>* fram
         ItemPopupBox(LobbySpriteFixtures::ItemPopupFrame(frame), LobbySpriteFixtures::ItemPopupColor(frame)));
 }
 
+// The box of the item popup sheet's symbol of no frame at `symbol`, if one stands there.
+std::optional<SheetBox> SymbolOfNoFrame(size_t symbol)
+{
+    if (symbol == LobbySpriteFixtures::kCardCloseSymbol)
+        return ItemPopupBox(LobbySpriteFixtures::CardClose(), LobbySpriteFixtures::CardCloseColor());
+    if (symbol == LobbySpriteFixtures::kBlueIconSymbol)
+        return ItemPopupBox(LobbySpriteFixtures::BlueIcon(), LobbySpriteFixtures::BlueIconColor());
+    return std::nullopt;
+}
+
 // The boxes of the item popup sheet's frames that show one, then the plate's two extra layers.
 // Symbol kCardCloseSymbol is the pet purchase card's close button and kBlueIconSymbol the blue icon beside
 // the level-up prices: the frames whose boxes would fall there have them after the other frames', followed by
@@ -178,13 +188,8 @@ std::vector<SheetBox> ItemPopupBoxes(std::vector<int>* frameSymbols)
         const LobbySpriteFixtures::Box box = LobbySpriteFixtures::ItemPopupFrame(frame);
         if (box.width == 0 || IsPetCardRowLabel(frame))
             continue;
-        if (boxes.size() == LobbySpriteFixtures::kCardCloseSymbol) {
-            boxes.push_back(ItemPopupBox(LobbySpriteFixtures::CardClose(), LobbySpriteFixtures::CardCloseColor()));
-            displaced.push_back(frame);
-            continue;
-        }
-        if (boxes.size() == LobbySpriteFixtures::kBlueIconSymbol) {
-            boxes.push_back(ItemPopupBox(LobbySpriteFixtures::BlueIcon(), LobbySpriteFixtures::BlueIconColor()));
+        if (const std::optional<SheetBox> reserved = SymbolOfNoFrame(boxes.size())) {
+            boxes.push_back(*reserved);
             displaced.push_back(frame);
             continue;
         }

@@ -180,8 +180,6 @@ TEST_F(DefenceDeck, TheHeaderSlidesIn)
     EXPECT_EQ(19, screen->GetNextLayer());
 }
 
-// Equipment (3) and shop (4) fade in over the deck; meanwhile the deck and the back button
-// get nothing; their back button fades them out, and only then are they gone.
 // A start tapped in the frame an embedded screen opens opens no warning under it, where the
 // deck, not updated, could never close it.
 TEST_F(DefenceDeck, AStartClickedInTheFrameAnEmbeddedScreenOpensIsDropped)
@@ -201,6 +199,8 @@ TEST_F(DefenceDeck, AStartClickedInTheFrameAnEmbeddedScreenOpensIsDropped)
     EXPECT_EQ(-1, PopupManager::GetInstance()->GetTouchTarget()) << "no popup stands over the embedded screen";
 }
 
+// Equipment (3) and shop (4) fade in over the deck; meanwhile the deck and the back button
+// get nothing; their back button fades them out, and only then are they gone.
 TEST_F(DefenceDeck, EmbeddedScreensFadeInAndOutOverTheDeck)
 {
     for (int id : {MainMenu::kEquipmentButton, MainMenu::kShopButton}) {
