@@ -324,6 +324,40 @@ TEST_F(BattleSimTest, FrameLimitEndsTheRunInsideTheBattle)
     EXPECT_EQ("none", result["server"].asString());
 }
 
+// A plain new player, with what the sample campaign has given it by then, clears the first
+// world's first boss (its flyers hover over the player's base), its last normal stage, a hard
+// stage and the special worlds' defence stage, each on the battle clock well inside the frame
+// limit.
+struct NewPlayerStage {
+    const char* name;
+    int world;
+    int stage;
+};
+
+void PrintTo(const NewPlayerStage& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BattleSimNewPlayerTest : public BattleSimTest, public ::testing::WithParamInterface<NewPlayerStage> {};
+
+TEST_P(BattleSimNewPlayerTest, ClearsTheStage)
+{
+    const SimRun run = Sim("--world " + std::to_string(GetParam().world) + " --stage " +
+                           std::to_string(GetParam().stage) + " --seed 1 --player new --frames 36000");
+    ASSERT_EQ(0, run.status) << run.err;
+    const Json::Value result = Parsed(run);
+    EXPECT_EQ(6, result["scene"].asInt()) << "the result scene";
+    EXPECT_EQ(1, result["battle"]["cleared"].asInt());
+    EXPECT_GT(result["battle"]["summons"].asInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BattleSim, BattleSimNewPlayerTest,
+                         ::testing::Values(NewPlayerStage{"first_boss", 0, 7}, NewPlayerStage{"last_normal", 0, 19},
+                                           NewPlayerStage{"hard", 0, 27},
+                                           NewPlayerStage{"defence", testsupport::MinimumGameData::kDefenceWorld,
+                                                          testsupport::MinimumGameData::kDefenceStage}));
+
 struct BadInput {
     const char* name;
     const char* arguments;
@@ -361,6 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"option without value", "--world 1 --stage 0 --seed", nullptr},
                       BadInput{"zero frames", "--world 1 --stage 0 --seed 1 --frames 0", nullptr},
                       BadInput{"bundle without home", "--world 1 --stage 0 --seed 1 --bundle /tmp", nullptr},
+                      BadInput{"unknown player", "--world 0 --stage 7 --seed 1 --player old", nullptr},
+                      BadInput{"player and script", "--world 0 --stage 7 --seed 1 --player new", "10 down 1 2\n"},
                       BadInput{"missing script", "--world 1 --stage 0 --seed 1 --script /nonexistent/s.txt", nullptr},
                       BadInput{"unknown touch", "--world 1 --stage 0 --seed 1", "# ok\n10 down 1 2\n20 tap 1 2\n"},
                       BadInput{"finger out of range", "--world 1 --stage 0 --seed 1", "10 down 1 2 10\n"},

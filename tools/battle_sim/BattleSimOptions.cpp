@@ -43,6 +43,10 @@ bool ParseValue(BattleSimOptions& o, const std::string& name, const char* value)
         o.server = value;
         return o.server == "none" || o.server == "fake";
     }
+    if (name == "--player") {
+        o.player = value;
+        return o.player == "new";
+    }
     std::string* paths[] = {&o.script, &o.trace, &o.screenshot, &o.bundle, &o.home};
     const char* names[] = {"--script", "--trace", "--screenshot", "--bundle", "--home"};
     for (size_t i = 0; i < sizeof(names) / sizeof(names[0]); ++i) {
@@ -73,6 +77,10 @@ bool BattleSimOptions::Parse(int argc, const char* const* argv, BattleSimOptions
     }
     if (parsed.world < 0 || parsed.stage < 0 || parsed.seed < 0) {
         *error = "battle_sim : --world, --stage and --seed are required";
+        return false;
+    }
+    if (!parsed.player.empty() && !parsed.script.empty()) {
+        *error = "battle_sim : --player and --script exclude each other";
         return false;
     }
     if (parsed.bundle.empty() != parsed.home.empty()) {

@@ -1,6 +1,6 @@
 #pragma once
 // The battle simulator's command line:
-// --world W --stage S --seed N [--frames F] [--server none|fake] [--script FILE]
+// --world W --stage S --seed N [--frames F] [--server none|fake] [--script FILE | --player new]
 // [--trace FILE] [--screenshot FILE] [--bundle DIR --home DIR].
 
 #include <string>
@@ -15,6 +15,9 @@ struct BattleSimOptions {
     // "none": every request fails; "fake": the fake game server in this process.
     std::string server = "none";
     std::string script;
+    // "new": a plain new player plays the sample campaign's stage with what the campaign
+    // has given by then; empty: the script's touches on the minimum tables.
+    std::string player;
     std::string trace;
     std::string screenshot;
     // Both empty: fresh temporary folders.

@@ -61,6 +61,8 @@ bool BattleSimulator::SetUp(std::string* error)
 {
     m_world = m_options.bundle.empty() ? std::make_unique<testsupport::BattleWorld>()
                                        : std::make_unique<testsupport::BattleWorld>(m_options.bundle, m_options.home);
+    if (PlaysAsNewPlayer())
+        m_world->UseSampleCampaign(m_options.world, m_options.stage);
     if (!m_world->Prepare(error))
         return false;
     if (!StageTable::GetInstance()->FindStage(m_options.world, m_options.stage) ||
@@ -108,7 +110,10 @@ void BattleSimulator::Play()
     long long frame = 0;
     bool settled = false;
     while (frame < m_options.frames && !settled && InBattleOrResult() && !LeftResult()) {
-        for (const BattleScriptTouch& touch : m_script.TouchesAt(frame))
+        const std::vector<BattleScriptTouch> touches =
+            PlaysAsNewPlayer() ? m_newPlayer.TouchesFor(testsupport::BattleWorld::Battle(), frame)
+                               : m_script.TouchesAt(frame);
+        for (const BattleScriptTouch& touch : touches)
             host.Touch(touch.finger, touch.phase, touch.x, touch.y);
         host.Frame();
         ++frame;

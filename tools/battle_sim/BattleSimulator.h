@@ -1,7 +1,7 @@
 #pragma once
 // Runs one stage battle headless on the real classes: the battle world (fixture bundle,
 // player, tables, the host on the battle scene), a seeded random source, no reachable game
-// server or the fake one in this process, scripted touches; it follows the battle into the
+// server or the fake one in this process, scripted touches or a new player's; it follows the battle into the
 // result scene and stops when that scene is left, once the result has settled, or after the
 // frame limit, and reports the battle, the result and the trace's hash. Frames are drawn only
 // when a screenshot is asked.
@@ -10,6 +10,7 @@
 #include "tools/battle_sim/BattleSimOptions.h"
 #include "tools/battle_sim/BattleSimReport.h"
 #include "tools/battle_sim/BattleTrace.h"
+#include "tools/battle_sim/NewPlayer.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,7 @@ class BattleSimulator {
     void SeedRandomness() const;
     void UseServer();
     void Play();
+    bool PlaysAsNewPlayer() const { return m_options.player == "new"; }
     static constexpr int kResultSettleFrames = 120;
 
     // What the battle shows after a frame; its last frame stays in the report.
@@ -59,6 +61,7 @@ class BattleSimulator {
 
     BattleSimOptions m_options;
     BattleScript m_script;
+    NewPlayer m_newPlayer;
     std::unique_ptr<testsupport::BattleWorld> m_world;
     std::unique_ptr<testsupport::GameServerFake> m_server;
     BattleSimReport m_report;

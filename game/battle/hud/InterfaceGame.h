@@ -114,6 +114,8 @@ class InterfaceGame {
     // The stage record's type is 1: skill uses are not counted.
     bool IsStageTypeOne() const;
 
+    // The deck bar the touches reach (its slots and its switch).
+    const BattleDeckBar* GetDeckBar() const { return m_deckBar.get(); }
     // For the in-battle tutorials.
     bool GetFirstArmySlot(VtPoint* centre) const;
     bool GetReadySkillSlot(VtPoint* centre) const;

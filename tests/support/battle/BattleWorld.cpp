@@ -24,6 +24,8 @@
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MapFileWriter.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleCampaign.h"
+#include "tests/support/tables/SampleGameData.h"
 #include "tests/support/text/TextTableWriter.h"
 
 #include <map>
@@ -116,7 +118,8 @@ bool BattleWorld::Prepare(std::string* error)
         return false;
     GameDataTable::GetInstance()->RegisterSpriteFiles();
     TextScript::GetInstance()->Load(0);
-    AddStage(kInfinityWorld, 0);
+    if (!m_campaignPlayer)
+        AddStage(kInfinityWorld, 0);
     SetPlayer();
     VtDebug_Enable(1);
     return true;
@@ -134,6 +137,20 @@ bool BattleWorld::WriteFiles(std::string* error) const
         return false;
     }
     WriteBattleTexts(bundle, {});
+    return WriteTables(error);
+}
+
+bool BattleWorld::WriteTables(std::string* error) const
+{
+    if (m_campaignPlayer) {
+        if (!SampleGameData::Tables().WriteInto(SaveFolder(), error))
+            return false;
+        for (const auto& [name, map] : SampleCampaign::Maps()) {
+            if (!map.WriteInto(SaveFolder(), name, error))
+                return false;
+        }
+        return true;
+    }
     if (!MinimumGameData().WriteInto(SaveFolder(), error))
         return false;
     for (const std::string& name : MinimumGameData::MapNames()) {
@@ -141,6 +158,11 @@ bool BattleWorld::WriteFiles(std::string* error) const
             return false;
     }
     return true;
+}
+
+void BattleWorld::UseSampleCampaign(int world, int stage)
+{
+    m_campaignPlayer = SampleCampaignPlayer::Before(world, stage);
 }
 
 void BattleWorld::OverrideText(const std::string& key, const std::string& text) const
@@ -160,16 +182,14 @@ bool BattleWorld::LoadTables(std::string* error)
     return result == 0;
 }
 
-void BattleWorld::SetPlayer()
+void BattleWorld::SetPlayer() const
 {
-    PlayerStateBuilder player;
-    for (int slot = 0; slot < kDeckSlots; ++slot) {
-        player.Army(slot, true, static_cast<uint8_t>(slot), 1, 0).ArmyDeck(slot, slot);
-        player.Skill(slot, true, static_cast<uint8_t>(slot), 1).SkillDeck(slot, slot);
-    }
-    player.DeckCount(kDeckSlots);
     UserDataManager* user = UserDataManager::GetInstance();
     user->SetExp(0);
+    if (m_campaignPlayer)
+        m_campaignPlayer->Apply();
+    else
+        SetDefaultArmy();
     user->SetLeaf(kLeaf);
     user->SetBlue(kBlue);
     // No soul is recharged while a battle runs.
@@ -177,6 +197,16 @@ void BattleWorld::SetPlayer()
     user->SetSoul(kSoul, 0, kSoul, kSoulChargeSeconds);
     user->SetAttackGame(0, kDefenceBaseHp, kDefenceBaseHp);
     user->GetOptions()->effectLevel = kEffectLevel;
+}
+
+void BattleWorld::SetDefaultArmy()
+{
+    PlayerStateBuilder player;
+    for (int slot = 0; slot < kDeckSlots; ++slot) {
+        player.Army(slot, true, static_cast<uint8_t>(slot), 1, 0).ArmyDeck(slot, slot);
+        player.Skill(slot, true, static_cast<uint8_t>(slot), 1).SkillDeck(slot, slot);
+    }
+    player.DeckCount(kDeckSlots);
 }
 
 void BattleWorld::UseServer(const std::string& gameBase)

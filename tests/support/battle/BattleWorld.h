@@ -12,10 +12,12 @@
 #include "tests/support/app/HostDriver.h"
 #include "tests/support/app/TestRoots.h"
 #include "tests/support/app/recorders/LogCapture.h"
+#include "tests/support/player/SampleCampaignPlayer.h"
 #include "tests/support/render/GlTestContext.h"
 #include "tests/support/sdk/PublisherServiceScope.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class SceneGame;
@@ -49,6 +51,10 @@ class BattleWorld {
     BattleWorld(const BattleWorld&) = delete;
     BattleWorld& operator=(const BattleWorld&) = delete;
 
+    // Before Prepare: the sample campaign's tables and battle maps instead of the minimum
+    // tables', and the player the campaign has made of a new one by that stage
+    // (SampleCampaignPlayer) instead of the one above.
+    void UseSampleCampaign(int world, int stage);
     // Writes the files, sets the player and loads the tables; false (with the reason) on failure.
     bool Prepare(std::string* error);
     // The game-server list: one address ("http://127.0.0.1:<port>/gs/" form, as the fakes give).
@@ -97,7 +103,9 @@ class BattleWorld {
 
   private:
     bool WriteFiles(std::string* error) const;
-    static void SetPlayer();
+    bool WriteTables(std::string* error) const;
+    void SetPlayer() const;
+    static void SetDefaultArmy();
     static bool LoadTables(std::string* error);
 
     TestRoots m_roots;
@@ -106,6 +114,7 @@ class BattleWorld {
     LogCapture m_log;
     HostDriver m_host;
     bool m_hostStarted = false;
+    std::optional<SampleCampaignPlayer> m_campaignPlayer;
 };
 
 } // namespace testsupport

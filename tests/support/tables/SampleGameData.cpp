@@ -1,5 +1,6 @@
 #include "tests/support/tables/SampleGameData.h"
 
+#include "tests/support/tables/CharacterFileRow.h"
 #include "tests/support/tables/DailyMissionFiles.h"
 #include "tests/support/tables/ItemFileRow.h"
 #include "tests/support/tables/ItemShopContentsFile.h"
@@ -20,6 +21,13 @@ namespace {
 
 constexpr int kItemKinds = 7;
 constexpr int kUpgradeLevels = 5;
+// The flyers' attacks (1 throw, 2 dive, 4 drop) where the minimum set leaves none: a flyer
+// without one stops over the first unit it meets and stays there, out of reach.
+constexpr int kThrow = 1;
+constexpr int kDive = 2;
+constexpr int kDrop = 4;
+constexpr std::pair<int, int> kFlyerAttacks[] = {{8, kDive},   {9, kThrow}, {20, kDive},
+                                                 {21, kThrow}, {22, kDrop}, {23, kDive}};
 
 SampleDataFile TableFile(const TableFixtureFile& table)
 {
@@ -34,8 +42,9 @@ template <class Row> TableFixtureFile TableOf(const std::vector<Row>& rows)
     return file;
 }
 
-// The minimum tables with the campaign's stages and waves and the sample items.
-MinimumGameData Tables()
+} // namespace
+
+MinimumGameData SampleGameData::Tables()
 {
     MinimumGameData tables;
     if (TableFixtureFile* stages = tables.Find(StageFileRow::kName))
@@ -44,10 +53,10 @@ MinimumGameData Tables()
         *waves = TableOf(SampleGameData::WaveRows());
     if (TableFixtureFile* items = tables.Find(ItemFileRow::kName))
         *items = TableOf(SampleGameData::ItemRows());
+    if (TableFixtureFile* characters = tables.Find(CharacterFileRow::kName))
+        *characters = TableOf(SampleGameData::CharacterRows());
     return tables;
 }
-
-} // namespace
 
 std::vector<std::pair<std::string, std::string>> SampleGameData::StartupTexts()
 {
@@ -127,6 +136,18 @@ std::vector<ItemFileRow> SampleGameData::ItemRows()
         for (ItemFileRow& item : rows) {
             if (item.kind == entry.kind && item.index == entry.itemIndex)
                 item.baseValue = std::min(entry.bluePrice, entry.armyBluePrice) / 2;
+        }
+    }
+    return rows;
+}
+
+std::vector<CharacterFileRow> SampleGameData::CharacterRows()
+{
+    std::vector<CharacterFileRow> rows = MinimumGameData::CharacterRows();
+    for (CharacterFileRow& row : rows) {
+        for (const auto& [id, attackType] : kFlyerAttacks) {
+            if (row.id == id)
+                row.attackType = attackType;
         }
     }
     return rows;

@@ -7,9 +7,11 @@
 // gen_game_data writes them; the local world packs them into its patch archives. No GoogleTest
 // here.
 
+#include "tests/support/tables/CharacterFileRow.h"
 #include "tests/support/tables/ItemFileRow.h"
 #include "tests/support/tables/ItemShopFileRow.h"
 #include "tests/support/tables/ItemUpgradeFileRow.h"
+#include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SpecialOfferFileRow.h"
 #include "tests/support/tables/StageFileRow.h"
 #include "tests/support/tables/WaveFileRow.h"
@@ -55,6 +57,10 @@ class SampleGameData {
     // The minimum set's items, each valued at half the lowest blue price the shop lists for
     // it, so no sale (at most twice the value, at grade 3) pays more than a purchase costs.
     static std::vector<ItemFileRow> ItemRows();
+    // The minimum set's characters, every flyer with an attack.
+    static std::vector<CharacterFileRow> CharacterRows();
+    // The minimum tables with the campaign's stages and waves, the sample items and characters.
+    static MinimumGameData Tables();
     static std::vector<SampleDataFile> Files();
 };
 
