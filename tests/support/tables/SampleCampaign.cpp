@@ -39,6 +39,9 @@ constexpr int kFieldGrowth = 40;
 // a time wear it down in about the stage's three-star time.
 constexpr int32_t kBaseHitPoints = 600;
 constexpr int32_t kBaseHitPointsPerLevel = 100;
+constexpr int32_t kCoopTimeLimitSeconds = 180;
+// Enemies a stage: 3, and one more every this many levels.
+constexpr int kLevelsPerEnemy = 8;
 
 struct Reward {
     int world;
@@ -205,11 +208,12 @@ StageFileRow SampleCampaign::MadeStage(int world, int stage)
     row.defenceBaseValue = world > kLastNormalWorld ? MinimumGameData::kEnemyBaseValue : EnemyBaseValue(level);
     row.mapName = StageMapName(world, stage);
     row.threeStarTime = static_cast<uint16_t>(60 + 2 * level);
-    // A co-op stage of the minimum tables stays one: its flag, time limit and soul price.
+    // A co-op stage of the minimum tables stays one: its flag and soul price, with time for a
+    // new player's army to reach the boss.
     const std::optional<StageFileRow> minimum = MinimumStage(world, stage);
     if (minimum && minimum->flag19 != 0) {
         row.flag19 = minimum->flag19;
-        row.timeLimitSeconds = minimum->timeLimitSeconds;
+        row.timeLimitSeconds = kCoopTimeLimitSeconds;
         row.soulCost = minimum->soulCost;
     }
     return row;
@@ -220,7 +224,7 @@ std::vector<WaveFileRow> SampleCampaign::MadeWaves(int world, int stage)
     const int level = Level(world, stage);
     const int32_t strength = kFullSize + (10 + level / 2) * kHitPointsUnit + 10 + level / 4;
     std::vector<WaveFileRow> waves;
-    for (int i = 0; i < 3 + level / 5; ++i) {
+    for (int i = 0; i < 3 + level / kLevelsPerEnemy; ++i) {
         WaveFileRow wave;
         wave.world = world;
         wave.stage = stage;

@@ -7,8 +7,8 @@
 // level, which rises by one a stage and starts at 1 in the first world and at 21 in its hard mode and in the second
 // world: more and sturdier enemies, a stronger enemy base, a longer field, more blue; the second world's enemies come
 // at level 1, the first of each stage dropping twice the blue. So the second world opens past
-// the first world's last stage; its co-op stage (1, 1) keeps the minimum tables' time limit
-// and soul price.
+// the first world's last stage; its co-op stage (1, 1) keeps the minimum tables' soul price
+// and allows 3 minutes.
 // Rewards on first clear: army units 2, 4 and 5 for the first world's stages 2, 3 and 4 (so
 // units 4 and 5 are owned when the defence and 1 vs 1 open, after four and five stages),
 // more army units, skills, the sample pet and captive units further on.

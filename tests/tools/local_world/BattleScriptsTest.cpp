@@ -185,7 +185,7 @@ TEST_F(BattleResults, APlayTimeOrScoreOutsideWhatTheGameCountsIsRefused)
 TEST_F(BattleResults, ClaimsBeyondTheStagesTablesAreCut)
 {
     // Stage (0, 1): enemies 12, 13 and 12 at level 0 (100 experience each), blue 1 to 5 a
-    // drop; the second world's (1, 2): seven enemies at level 1 (200 each), blue up to 51 a
+    // drop; the second world's (1, 2): five enemies at level 1 (200 each), blue up to 51 a
     // drop, the first one's twice over, and its base's spill of up to 185; the infinite mode's
     // (100, 0) has no enemies. The enemy base spills at least 60 blue on each.
     const struct {
@@ -203,7 +203,7 @@ TEST_F(BattleResults, ClaimsBeyondTheStagesTablesAreCut)
         {0, 1, 0, 0, "300", "75", 300, 75, nullptr},
         {0, 1, 0, 0, "301", "76", 300, 75, "cut: nGetExp 301 to 300, nGetBlue 76 to 75"},
         {0, 1, 10, 10, "999999", "500000", 330, 78, "cut: nGetExp 999999 to 330, nGetBlue 500000 to 78"},
-        {1, 2, 0, 0, "999999", "500000", 1400, 593, "cut: nGetExp 999999 to 1400, nGetBlue 500000 to 593"},
+        {1, 2, 0, 0, "999999", "500000", 1000, 491, "cut: nGetExp 999999 to 1000, nGetBlue 500000 to 491"},
         {100, 0, 0, 0, "1", "61", 0, 60, "cut: nGetExp 1 to 0, nGetBlue 61 to 60"},
         {0, 1, 0, 0, "-40", "-50", 0, 0, "cut: nGetExp -40 to 0, nGetBlue -50 to 0"},
     };
