@@ -40,6 +40,10 @@ constexpr int kFieldGrowth = 40;
 constexpr int32_t kBaseHitPoints = 600;
 constexpr int32_t kBaseHitPointsPerLevel = 100;
 constexpr int32_t kCoopTimeLimitSeconds = 180;
+// The three-star time: a plain new player's battle ends within 1.2 times it, before the clock
+// stops at 0 and the live score stops growing.
+constexpr int kTargetSeconds = 60;
+constexpr int kTargetSecondsPerLevel = 4;
 // Enemies a stage: 3, and one more every this many levels.
 constexpr int kLevelsPerEnemy = 8;
 
@@ -207,7 +211,7 @@ StageFileRow SampleCampaign::MadeStage(int world, int stage)
     row.soulCost = static_cast<uint16_t>(world == 0 && stage < kStagesPerMode ? 1 : 2);
     row.defenceBaseValue = world > kLastNormalWorld ? MinimumGameData::kEnemyBaseValue : EnemyBaseValue(level);
     row.mapName = StageMapName(world, stage);
-    row.threeStarTime = static_cast<uint16_t>(60 + 2 * level);
+    row.threeStarTime = static_cast<uint16_t>(kTargetSeconds + kTargetSecondsPerLevel * level);
     // A co-op stage of the minimum tables stays one: its flag and soul price, with time for a
     // new player's army to reach the boss.
     const std::optional<StageFileRow> minimum = MinimumStage(world, stage);
