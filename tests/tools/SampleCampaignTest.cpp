@@ -6,6 +6,7 @@
 
 #include "game/foundation/tables/StageRecord.h"
 #include "game/foundation/tables/StageWaveRecord.h"
+#include "tests/support/player/SampleCampaignPlayer.h"
 #include "tests/support/tables/BufferFieldSource.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SampleGameData.h"
@@ -23,6 +24,7 @@ namespace {
 using testsupport::BufferFieldSource;
 using testsupport::MinimumGameData;
 using testsupport::SampleCampaign;
+using testsupport::SampleCampaignPlayer;
 using testsupport::SampleDataFile;
 using testsupport::SampleGameData;
 
@@ -137,6 +139,36 @@ TEST_F(SampleCampaignFiles, TheDefenceAndVsUnitsAreRewardsOfTheStagesBeforeTheyO
     }
     EXPECT_EQ((std::set<int>{-1, 100, 101, 102}), rewardKinds);
     EXPECT_TRUE(captive);
+}
+
+// The player the battle simulator's new player plays as: the new account's units and skill,
+// then the first-clear rewards and captives of the stages on the road before the stage only
+// (the hard stages and the second world after the whole first world, the special worlds after
+// its normal stages), a hero level up every three stages to the highest.
+TEST(SampleCampaignPlayer, HasWhatTheStagesBeforeGaveAndNothingLater)
+{
+    const struct {
+        int world, stage;
+        std::vector<int> army, skills;
+        int pet, heroLevel;
+    } cases[] = {
+        {0, 0, {0, 1}, {0}, 0, 1},
+        {0, 7, {0, 1, 2, 4, 5}, {0, 1}, 0, 3},
+        {0, 15, {0, 1, 2, 4, 5, 3, 6}, {0, 1, 2}, 1, 6},
+        {0, 20, {0, 1, 2, 4, 5, 3, 6, 7}, {0, 1, 2}, 1, 7},
+        {1, 0, {0, 1, 2, 4, 5, 3, 6, 7}, {0, 1, 2}, 1, 7},
+        {SampleCampaign::kInfiniteWorld, 0, {0, 1, 2, 4, 5, 3, 6, 7}, {0, 1, 2}, 1, 7},
+        {1, 10, {0, 1, 2, 4, 5, 3, 6, 7, 10}, {0, 1, 2, 4}, 1, MinimumGameData::kHeroMaximumLevel},
+        {0, 39, {0, 1, 2, 4, 5, 3, 6, 7, 8}, {0, 1, 2, 3}, 1, MinimumGameData::kHeroMaximumLevel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.world) + ", " + std::to_string(c.stage));
+        const SampleCampaignPlayer player = SampleCampaignPlayer::Before(c.world, c.stage);
+        EXPECT_EQ(c.army, player.Army());
+        EXPECT_EQ(c.skills, player.Skills());
+        EXPECT_EQ(c.pet, player.PetType());
+        EXPECT_EQ(c.heroLevel, player.HeroLevel());
+    }
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #pragma once
 // A plain new player at the battle's screen, as touches: it holds the right half of the
-// screen so the hero walks forward, the left half while an enemy stands more than 2 m behind
-// the hero, on until a flyer is ahead of it (and while the first lesson's hand points left),
-// lets go so the hero fights a walker within 2 m or the enemy base it stands before, taps the
-// army slots the mana pays in turn, and, with an enemy near the hero, turns the deck bar to its skills, taps a ready
-// one and turns it back. One tap at a time, pressed for one frame.
+// screen so the hero walks forward; the left half while an enemy stands more than 2 m behind
+// the hero, on until a flyer is ahead of it (and while the first lesson's hand points left);
+// it lets go so the hero fights a walker within 2 m or the enemy base it stands before. It
+// taps the army slots the mana pays in turn; with none ready and an enemy near the hero, it
+// turns the deck bar to its skills, taps one ready skill and turns the bar back. One tap at a
+// time, pressed for one frame.
 
 #include "engine/platform/system/VtPoint.h"
 #include "tools/battle_sim/BattleScript.h"
@@ -14,7 +15,6 @@
 
 class BattleDeckBar;
 class SceneGame;
-class UnitBasic;
 class UnitCharacter;
 
 class NewPlayer {

@@ -29,7 +29,6 @@ class SampleCampaignPlayer {
     // 0 for none.
     int PetType() const { return m_petType; }
     int HeroLevel() const { return m_heroLevel; }
-    int ClearedStages() const { return m_clearedStages; }
 
     // Into the player data (tables loaded): the owned units at level 1 and skills with
     // kSkillUses uses, the deck, the pet chosen and the hero's experience for its level.
