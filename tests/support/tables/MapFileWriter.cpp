@@ -153,11 +153,11 @@ MapFileWriter MapFileWriter::StandardMap()
     return writer;
 }
 
-MapFileWriter MapFileWriter::BattleMap(int32_t width)
+MapFileWriter MapFileWriter::BattleMap(int32_t width, int32_t enemyBaseInset)
 {
     MapFileWriter writer;
     writer.SetSize(width, 480);
-    writer.Add(GroundPiece(0, 400, width, 0)).Add(PlayerBase(150, 380)).Add(EnemyBase(width - 150, 380));
+    writer.Add(GroundPiece(0, 400, width, 0)).Add(PlayerBase(150, 380)).Add(EnemyBase(width - enemyBaseInset, 380));
     return writer;
 }
 

@@ -75,8 +75,8 @@ class MapFileWriter {
     // A ground piece, both bases and one decoration.
     static MapFileWriter StandardMap();
     // width x 480: flat ground at y 400 from x 0 to width, the player base at x 150 and the
-    // enemy base 150 from the right end, both at y 380.
-    static MapFileWriter BattleMap(int32_t width = 1200);
+    // enemy base `enemyBaseInset` from the right end, both at y 380.
+    static MapFileWriter BattleMap(int32_t width = 1200, int32_t enemyBaseInset = 150);
 
     MapFileWriter& SetTitle(const std::string& title);
     MapFileWriter& SetSize(int32_t width, int32_t height);

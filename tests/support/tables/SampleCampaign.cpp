@@ -32,9 +32,12 @@ constexpr int kWavedStageEnemies[] = {12, 13, 12};
 constexpr int kWavedStage = 1;
 constexpr int32_t kWavedStageGap = 5000;
 constexpr int32_t kFullStrength = 101010;
-// The battle field: the sample map's width, growing with the level.
+// The battle field: the sample map's width, growing with the level, and its enemy base far
+// enough from the right end that the fight at it, with the camera stopped at that end, stays
+// left of the friend-support boxes in the screen's bottom right corner (164 points wide).
 constexpr int kFieldWidth = 1200;
 constexpr int kFieldGrowth = 40;
+constexpr int kEnemyBaseInset = 300;
 // The enemy base's hit points: a player's hero and the one or two units that reach the base at
 // a time wear it down in about the stage's three-star time.
 constexpr int32_t kBaseHitPoints = 600;
@@ -177,8 +180,9 @@ std::vector<std::pair<std::string, MapFileWriter>> SampleCampaign::Maps()
     std::vector<std::pair<std::string, MapFileWriter>> maps;
     for (const StageFileRow& row : StageRows()) {
         const bool kept = KeptFromMinimumTables(row.world, row.stage);
-        maps.emplace_back(row.mapName, kept ? MapFileWriter::BattleMap()
-                                            : MapFileWriter::BattleMap(FieldWidth(Level(row.world, row.stage))));
+        maps.emplace_back(row.mapName,
+                          kept ? MapFileWriter::BattleMap()
+                               : MapFileWriter::BattleMap(FieldWidth(Level(row.world, row.stage)), kEnemyBaseInset));
     }
     return maps;
 }
