@@ -1,3 +1,4 @@
+#include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/ios/VtTexturePixels.h"
@@ -7,6 +8,7 @@
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/battle/hud/TargetClock.h"
 #include "game/foundation/managers/StoryManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -548,6 +550,7 @@ TEST_F(GeneratedSampleBundle, WritesEverySheetWithTheFramesItsScreensUse)
         {"pet combining", 206, {}, {0, 10, 22}},
         {"deck portraits", 157, {}, {0, 11, 59}},
         {"battle tutorial", 194, {}, {0, 39}},
+        {"lottery guide's panel", 194, {}, {20}},
     };
     for (const Use& use : uses) {
         SCOPED_TRACE(use.screen);
@@ -960,6 +963,30 @@ TEST_F(GeneratedSampleBundle, DrawsTheWorldMapArrowAsAnArrowHeadNotABox)
     EXPECT_FALSE(shape[(height - 1) * width]) << "the tip's lower corner";
     EXPECT_TRUE(shape[(height / 2) * width + width / 2]) << "the head's middle";
     EXPECT_TRUE(shape[(height / 2) * width + width - 1]) << "the base's middle";
+}
+
+// The tutorial script carries the lottery's first-time guide: each of its steps, drawn as the lottery draws it,
+// writes its text in the player's language, in every offered language.
+TEST_F(GeneratedSampleBundle, WritesTheLotterysGuideWithItsTextsInEveryOfferedLanguage)
+{
+    constexpr int kLotteryCategory = 10;
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    ASSERT_TRUE(tutorial->Initialize());
+    tutorial->SetCategory(kLotteryCategory);
+    for (int language : {0, 5, 6, 7}) {
+        UserDataManager::GetInstance()->GetOptions()->languageIndex = language;
+        const std::string code = UserDataManager::GetInstance()->GetLanguageCode();
+        SCOPED_TRACE(code);
+        const std::vector<std::string> guide = testsupport::SampleTexts::Words(code).lotteryGuide;
+        ASSERT_FALSE(guide.empty());
+        for (size_t step = 0; step < guide.size(); ++step) {
+            tutorial->DrawStepIndex(static_cast<int>(step));
+            const std::vector<std::string> texts = StringManager::GetInstance()->GetTexts();
+            EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), guide[step])) << "step " << step;
+        }
+    }
+    EXPECT_FALSE(tutorial->IsCategoryComplete(kLotteryCategory));
+    TutorialManager::DeleteInstance();
 }
 
 // The runs of three or more ASCII letters of a label, lower-cased, as the English-only words are counted; a

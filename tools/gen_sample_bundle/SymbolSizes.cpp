@@ -131,6 +131,9 @@ const SymbolSize kSizes[] = {
     // The battle's warnings (an enemy behind the hero, the base hit), drawn 20 right of the screen's left edge: from
     // their left end's middle, so they start there and their words stand whole.
     {"in_tutorial.vt", 9, 10, 120, 40, 0, 20},
+    // The panel the lottery's guide writes its texts on, from 50 right of its left end and 20 in from its other
+    // edges: two lines of a short sentence.
+    {"in_tutorial.vt", 20, 20, 460, 120},
     // The co-op panel's frame, drawn from its top left corner where the panel is laid out.
     {"ui_sng.vt", 0, 0, 700, 300, 0, 0},
     // The inventory page's panel, as tall as the hero's, so it stands below the menu bar with
