@@ -1011,8 +1011,8 @@ TEST_F(GeneratedSampleBundle, DrawsTheLotteryLeversKnobWhereAPullBeginsAndItsHin
     EXPECT_FALSE(shape[(height - 1) * width]) << "beside the tip";
 }
 
-// Each army unit's portrait in the deck shows a figure of a colour of its own, at every awakening: the deck's
-// slots tell which unit each holds.
+// Each army unit's portrait in the deck shows a figure of a colour of its own, at every awakening, far enough
+// from every other unit's for a person to tell them apart: the deck's slots tell which unit each holds.
 TEST_F(GeneratedSampleBundle, DrawsEachArmyUnitsPortraitInAColourOfItsOwn)
 {
     constexpr int kUnits = 12, kAwakenings = 3;
@@ -1020,18 +1020,25 @@ TEST_F(GeneratedSampleBundle, DrawsEachArmyUnitsPortraitInAColourOfItsOwn)
     ASSERT_NE(nullptr, portraits);
     port::DecodedImage picture;
     ASSERT_TRUE(DecodePicture(m_env.Bundle() + "/evolution_cha.png", &picture));
+    // The least difference, summed over red, green and blue, that reads as another colour at a glance.
+    constexpr int kApart = 60;
     for (int awakening = 0; awakening < kAwakenings; ++awakening) {
-        std::set<uint32_t> colours;
+        std::vector<const uint8_t*> colours;
         for (int unit = 0; unit < kUnits; ++unit) {
             const VtSpriteNSymbol* portrait = portraits->GetSymbol(awakening * kUnits + unit);
             ASSERT_NE(nullptr, portrait);
             // The figure's body, in the middle of its box.
             const size_t x = static_cast<size_t>(portrait->sourceRect.x + portrait->sourceRect.width / 2);
             const size_t y = static_cast<size_t>(portrait->sourceRect.y + portrait->sourceRect.height / 2);
-            const uint8_t* pixel = &picture.rgba[(y * picture.width + x) * 4];
-            colours.insert(static_cast<uint32_t>(pixel[0]) << 16 | pixel[1] << 8 | pixel[2]);
+            colours.push_back(&picture.rgba[(y * picture.width + x) * 4]);
         }
-        EXPECT_EQ(static_cast<size_t>(kUnits), colours.size()) << "awakening " << awakening;
+        for (int unit = 0; unit < kUnits; ++unit)
+            for (int other = unit + 1; other < kUnits; ++other) {
+                int difference = 0;
+                for (int channel = 0; channel < 3; ++channel)
+                    difference += std::abs(colours[unit][channel] - colours[other][channel]);
+                EXPECT_GE(difference, kApart) << "units " << unit << " and " << other << ", awakening " << awakening;
+            }
     }
 }
 
