@@ -2729,15 +2729,16 @@ void ExpectNotRefused(const char* screen)
     EXPECT_EQ(-1, MainRoadApp::NewestPopup(kPopupAccountNew)) << screen << ": the sign-up recommendation";
 }
 
-// The words the next frame shows so that a person reads them: each stands whole, hardly hidden by
-// what is drawn over it or by a layer over it; where, for a failure, `screen` says.
-void ExpectWordsRead(MainRoadApp& road, const std::vector<std::string>& expected, const std::string& screen)
+using Drawn = std::vector<testsupport::DrawnSymbol>;
+
+// The words a frame drew so that a person reads them: each stands whole, hardly hidden by what is
+// drawn over it or by a layer over it; where, for a failure, `screen` says.
+void ExpectWordsRead(const Drawn& drawn, const std::vector<std::string>& expected, const std::string& screen)
 {
     constexpr double kMostHiddenShare = 0.2;
     std::set<std::string> read;
     std::string shown;
-    for (const testsupport::ShownWord& word :
-         testsupport::FrameWords::Read(testsupport::DrawnSymbols::OfNextFrame(road))) {
+    for (const testsupport::ShownWord& word : testsupport::FrameWords::Read(drawn)) {
         shown += " \"" + word.text + "\"";
         if (word.hidden <= kMostHiddenShare && word.behindLayer <= kMostHiddenShare)
             read.insert(word.text);
@@ -2747,12 +2748,12 @@ void ExpectWordsRead(MainRoadApp& road, const std::vector<std::string>& expected
                                         << "\" so that it reads; shown:" << shown;
 }
 
-// Where the next frame draws the symbol of the set; an empty rectangle when it does not.
-VtRect DrawnAt(MainRoadApp& road, const std::string& setFile, int index)
+// Where a frame drew the symbol of the set; an empty rectangle when it did not.
+VtRect DrawnAt(const Drawn& drawn, const std::string& setFile, int index)
 {
-    for (const testsupport::DrawnSymbol& drawn : testsupport::DrawnSymbols::OfNextFrame(road))
-        if (drawn.setFile == setFile && drawn.index == index)
-            return drawn.rect;
+    for (const testsupport::DrawnSymbol& symbol : drawn)
+        if (symbol.setFile == setFile && symbol.index == index)
+            return symbol.rect;
     return VtRect::Make(0, 0, 0, 0);
 }
 
@@ -2795,17 +2796,21 @@ bool LotteryAtRest()
 // panel, where the lottery takes no other touch, moves the guide on.
 constexpr int kLotteryGuideCategory = 10;
 constexpr int kPullStep = 3;
-void FollowTheLotteryGuide(MainRoadApp& road, int step)
+// `shown` takes what the step's frame drew.
+void FollowTheLotteryGuide(MainRoadApp& road, int step, Drawn* shown = nullptr)
 {
     const TutorialManager* guide = TutorialManager::GetInstance();
     ASSERT_TRUE(road.RunUntil([&] { return guide->IsStepActive(step) && LotteryAtRest(); }, kSceneFrames))
         << "the lottery's guide at step " << step;
+    const Drawn drawn = testsupport::DrawnSymbols::OfNextFrame(road);
+    if (shown)
+        *shown = drawn;
     const std::string text = testsupport::SampleTexts::Words("en").lotteryGuide.at(static_cast<size_t>(step));
-    ASSERT_NO_FATAL_FAILURE(ExpectWordsRead(road, {text}, "the lottery's guide"));
+    ASSERT_NO_FATAL_FAILURE(ExpectWordsRead(drawn, {text}, "the lottery's guide"));
     if (step == kPullStep)
         return;
     constexpr int kGuidePanel = 20;
-    const VtRect panel = DrawnAt(road, "in_tutorial.vt", kGuidePanel);
+    const VtRect panel = DrawnAt(drawn, "in_tutorial.vt", kGuidePanel);
     ASSERT_GT(panel.width, 0) << "the guide's panel is not drawn at step " << step;
     road.TapCentre(panel);
     ASSERT_TRUE(road.RunUntil([&] { return !guide->IsStepActive(step); }, kSceneFrames))
@@ -2818,10 +2823,12 @@ void FollowTheLotteryGuide(MainRoadApp& road, int step)
 // steps tell of the prize, and then the lottery says what it is, what a spin costs and where to pull.
 void PullTheLever(MainRoadApp& road)
 {
-    for (int step = 0; step <= kPullStep; ++step)
+    for (int step = 0; step < kPullStep; ++step)
         ASSERT_NO_FATAL_FAILURE(FollowTheLotteryGuide(road, step));
+    Drawn atThePull;
+    ASSERT_NO_FATAL_FAILURE(FollowTheLotteryGuide(road, kPullStep, &atThePull));
     constexpr int kKnob = 41;
-    const VtRect knob = DrawnAt(road, "lottery.vt", kKnob);
+    const VtRect knob = DrawnAt(atThePull, "lottery.vt", kKnob);
     ASSERT_GT(knob.width, 0) << "the lever's knob is not drawn";
     const Lottery* lottery = ShopScreen()->GetLottery();
     const VtRect area = lottery->GetLeverArea();
@@ -2846,7 +2853,8 @@ void PullTheLever(MainRoadApp& road)
         ASSERT_NO_FATAL_FAILURE(FollowTheLotteryGuide(road, step));
     EXPECT_TRUE(TutorialManager::GetInstance()->IsCategoryComplete(kLotteryGuideCategory));
     ASSERT_TRUE(road.RunUntil(LotteryAtRest, kSceneFrames)) << "the lottery after its guide";
-    ASSERT_NO_FATAL_FAILURE(ExpectWordsRead(road, {"Lottery", "Leaf per spin", "Pull", "Left"}, "the lottery"));
+    ASSERT_NO_FATAL_FAILURE(ExpectWordsRead(testsupport::DrawnSymbols::OfNextFrame(road),
+                                            {"Lottery", "Leaf per spin", "Pull", "Left"}, "the lottery"));
 }
 
 SceneLobbyLayerManagement* DefenceScreen()
@@ -2954,8 +2962,9 @@ void PlayTheDefence(MainRoadApp& road)
     ASSERT_TRUE(road.RunUntil([&] { return StageResultsTaken(road) > taken; }, kSceneFrames))
         << "the defence battle's result";
     ASSERT_NO_FATAL_FAILURE(WaitForTheResultButtons(road));
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectWordsRead(road, {"Defence result", "Base HP", "Attack", "Skill", "Total"}, "the defence's result"));
+    ASSERT_NO_FATAL_FAILURE(ExpectWordsRead(testsupport::DrawnSymbols::OfNextFrame(road),
+                                            {"Defence result", "Base HP", "Attack", "Skill", "Total"},
+                                            "the defence's result"));
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "41-campaign-defence-result.png"));
     ASSERT_NO_FATAL_FAILURE(FromTheResultToTheLobby(road));
 }
