@@ -458,6 +458,8 @@ const SymbolName kNames[] = {
     // are also other screens' pictures (the pet card's portrait frame, the credits' target, the lottery's blue
     // burst) and keep no name.
     {"ui_leafshop.vt", 4, "Blue"},
+    // The leaf icon of the lottery's leaf card (its icon variant 2).
+    {"ui_leafshop.vt", 12, "Leaf"},
     {"ui_leafshop.vt", 41, "Music"},
     {"ui_leafshop.vt", 42, "Sound"},
     {"ui_leafshop.vt", 43, "Vibration"},
