@@ -78,6 +78,7 @@
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/popups/PopupLanguage.h"
 #include "game/popups/levelup/PopupHeroLevelup.h"
+#include "game/popups/lottery/Lottery.h"
 #include "game/popups/rewards/PopupSceneResultReward.h"
 #include "game/popups/versus/PopupBattleResult.h"
 #include "game/popups/web/PopupWebView.h"
@@ -121,6 +122,8 @@
 #include "tests/support/app/standins/WebScript.h"
 #include "tests/support/app/testbeds/StageMapTestBed.h"
 #include "tests/support/net/PatchArchives.h"
+#include "tests/support/render/DrawnSymbols.h"
+#include "tests/support/render/FrameWords.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
 #include "tests/support/sprites/StageSelectSpriteFixtures.h"
@@ -133,6 +136,7 @@
 #include "tools/local_world/publisher/PopupService.h"
 #include "tools/local_world/publisher/PublisherAddresses.h"
 #include "tools/local_world/publisher/PublisherPages.h"
+#include "tools/local_world/scripts/shops/LotteryScripts.h"
 #include "tools/local_world/store/LoginSessions.h"
 #include "tools/local_world/store/SampleAccounts.h"
 #include "tools/local_world/store/SoulClock.h"
@@ -2725,6 +2729,34 @@ void ExpectNotRefused(const char* screen)
     EXPECT_EQ(-1, MainRoadApp::NewestPopup(kPopupAccountNew)) << screen << ": the sign-up recommendation";
 }
 
+using Drawn = std::vector<testsupport::DrawnSymbol>;
+
+// The words a frame drew so that a person reads them: each stands whole, hardly hidden by what is
+// drawn over it or by a layer over it; where, for a failure, `screen` says.
+void ExpectWordsRead(const Drawn& drawn, const std::vector<std::string>& expected, const std::string& screen)
+{
+    constexpr double kMostHiddenShare = 0.2;
+    std::set<std::string> read;
+    std::string shown;
+    for (const testsupport::ShownWord& word : testsupport::FrameWords::Read(drawn)) {
+        shown += " \"" + word.text + "\"";
+        if (word.hidden <= kMostHiddenShare && word.behindLayer <= kMostHiddenShare)
+            read.insert(word.text);
+    }
+    for (const std::string& word : expected)
+        EXPECT_EQ(1u, read.count(word)) << screen << " does not show \"" << word
+                                        << "\" so that it reads; shown:" << shown;
+}
+
+// Where a frame drew the symbol of the set; an empty rectangle when it did not.
+VtRect DrawnAt(const Drawn& drawn, const std::string& setFile, int index)
+{
+    for (const testsupport::DrawnSymbol& symbol : drawn)
+        if (symbol.setFile == setFile && symbol.index == index)
+            return symbol.rect;
+    return VtRect::Make(0, 0, 0, 0);
+}
+
 // The shop entry, then the shop's lottery category: the lottery opens.
 void OpenTheLottery(MainRoadApp& road)
 {
@@ -2743,6 +2775,86 @@ void OpenTheLottery(MainRoadApp& road)
     road.Refreshes(kSettleRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "40-campaign-lottery.png"));
     ExpectNotRefused("the lottery");
+}
+
+// The number of spins the world has answered.
+size_t SpinsTaken(const MainRoadApp& road)
+{
+    const std::vector<std::string> log = road.WorldLog();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), "POST /gs/gochaspin.php 200"));
+}
+
+// The lottery at rest: its strip still, its lever up, no banner over it.
+bool LotteryAtRest()
+{
+    const Lottery* lottery = ShopScreen() ? ShopScreen()->GetLottery() : nullptr;
+    return lottery && lottery->GetFlowStep() == Lottery::kIdle && !lottery->IsBusy() && !lottery->IsFading() &&
+           !lottery->IsBannerShown() && lottery->GetLeverState() == Lottery::kLeverIdle;
+}
+
+// The step of the lottery's first-time guide shows its text; but at the pull, a tap on the guide's
+// panel, where the lottery takes no other touch, moves the guide on.
+constexpr int kLotteryGuideCategory = 10;
+constexpr int kPullStep = 3;
+// `shown` takes what the step's frame drew.
+void FollowTheLotteryGuide(MainRoadApp& road, int step, Drawn* shown = nullptr)
+{
+    const TutorialManager* guide = TutorialManager::GetInstance();
+    ASSERT_TRUE(road.RunUntil([&] { return guide->IsStepActive(step) && LotteryAtRest(); }, kSceneFrames))
+        << "the lottery's guide at step " << step;
+    const Drawn drawn = testsupport::DrawnSymbols::OfNextFrame(road);
+    if (shown)
+        *shown = drawn;
+    const std::string text = testsupport::SampleTexts::Words("en").lotteryGuide.at(static_cast<size_t>(step));
+    ASSERT_NO_FATAL_FAILURE(ExpectWordsRead(drawn, {text}, "the lottery's guide"));
+    if (step == kPullStep)
+        return;
+    constexpr int kGuidePanel = 20;
+    const VtRect panel = DrawnAt(drawn, "in_tutorial.vt", kGuidePanel);
+    ASSERT_GT(panel.width, 0) << "the guide's panel is not drawn at step " << step;
+    road.TapCentre(panel);
+    ASSERT_TRUE(road.RunUntil([&] { return !guide->IsStepActive(step); }, kSceneFrames))
+        << "the lottery's guide stays at step " << step;
+}
+
+// The lottery as it opens guides a first-time player to the pull; a finger put on the lever's
+// knob, where the frame draws it, and drawn down past the end of the pull spins the strip: the
+// world draws a prize for the leaf price, and the strip stops on the won card. The guide's last
+// steps tell of the prize, and then the lottery says what it is, what a spin costs and where to pull.
+void PullTheLever(MainRoadApp& road)
+{
+    for (int step = 0; step < kPullStep; ++step)
+        ASSERT_NO_FATAL_FAILURE(FollowTheLotteryGuide(road, step));
+    Drawn atThePull;
+    ASSERT_NO_FATAL_FAILURE(FollowTheLotteryGuide(road, kPullStep, &atThePull));
+    constexpr int kKnob = 41;
+    const VtRect knob = DrawnAt(atThePull, "lottery.vt", kKnob);
+    ASSERT_GT(knob.width, 0) << "the lever's knob is not drawn";
+    const Lottery* lottery = ShopScreen()->GetLottery();
+    const VtRect area = lottery->GetLeverArea();
+    const double grabX = knob.x + knob.width / 2, grabY = knob.y + knob.height / 2;
+    constexpr double kGrabRows = 110;
+    EXPECT_TRUE(VtRect::IsPointInside(VtRect::Make(area.x, area.y, area.width, kGrabRows), VtPoint::Make(grabX, grabY)))
+        << "the knob lies outside the top of the lever's area, where a pull begins";
+    const size_t spins = SpinsTaken(road);
+    const int leaf = UserDataManager::GetInstance()->GetPlayerValues()->leaf;
+    constexpr double kPastThePull = 20;
+    road.Drag(grabX, grabY, grabX, lottery->GetPanelCentre().y + Lottery::kLeverPulled + kPastThePull, 12);
+    ASSERT_TRUE(road.RunUntil([&] { return SpinsTaken(road) > spins; }, kSceneFrames)) << "the spin";
+    ASSERT_TRUE(road.RunUntil(LotteryAtRest, kSceneFrames)) << "the strip stopping on the won card";
+    EXPECT_EQ(leaf - localworld::LotteryScripts::kSpinLeaf, UserDataManager::GetInstance()->GetPlayerValues()->leaf);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "40-campaign-lottery-won.png"));
+    // The won item's card opens over the lottery; closed, the guide goes on.
+    PopupManager* popups = PopupManager::GetInstance();
+    for (PopupHandle handle : popups->GetHandles())
+        popups->ClosePopup(handle);
+    for (int step = kPullStep + 1; step < static_cast<int>(testsupport::SampleTexts::Words("en").lotteryGuide.size());
+         ++step)
+        ASSERT_NO_FATAL_FAILURE(FollowTheLotteryGuide(road, step));
+    EXPECT_TRUE(TutorialManager::GetInstance()->IsCategoryComplete(kLotteryGuideCategory));
+    ASSERT_TRUE(road.RunUntil(LotteryAtRest, kSceneFrames)) << "the lottery after its guide";
+    ASSERT_NO_FATAL_FAILURE(ExpectWordsRead(testsupport::DrawnSymbols::OfNextFrame(road),
+                                            {"Lottery", "Leaf per spin", "Pull", "Left"}, "the lottery"));
 }
 
 SceneLobbyLayerManagement* DefenceScreen()
@@ -2844,9 +2956,16 @@ void PlayTheDefence(MainRoadApp& road)
     ASSERT_TRUE(road.RunUntil([] { return Battle() && Battle()->GetState() == SceneGame::kPlaying; }, kSceneFrames))
         << "the defence battle; banner: " << NewestPopupText(kPopupAutoText);
     EXPECT_EQ(testsupport::MinimumGameData::kDefenceWorld, UserDataManager::GetInstance()->GetBattle()->world);
+    road.Refreshes(kSettleRefreshes);
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "41-campaign-defence-battle.png"));
     ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
     ASSERT_TRUE(road.RunUntil([&] { return StageResultsTaken(road) > taken; }, kSceneFrames))
         << "the defence battle's result";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheResultButtons(road));
+    ASSERT_NO_FATAL_FAILURE(ExpectWordsRead(testsupport::DrawnSymbols::OfNextFrame(road),
+                                            {"Defence result", "Base HP", "Attack", "Skill", "Total"},
+                                            "the defence's result"));
+    ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "41-campaign-defence-result.png"));
     ASSERT_NO_FATAL_FAILURE(FromTheResultToTheLobby(road));
 }
 
@@ -3194,10 +3313,11 @@ constexpr int kVersusStages = 5;
 // the game sends them. Souls come back as the world's clock, which is the game's, moves on.
 // The result of each battle fought in the game is left by its own button, as a player does.
 // Right after each threshold the game, relaunched, loads the player's data and opens the
-// screen it opens: the lottery after three stages; the defence, its ranking and the deck's
-// support slots after four; the VS page after five; the second world and the hard mode after
-// twenty; the co-op stage's panel after the second world's first stage. None is refused, and
-// none of the game's requests is.
+// screen it opens: the lottery after three stages, whose lever pulled spins it; the defence,
+// played to a result panel that reads, its ranking and the deck's support slots after four;
+// the VS page after five; the second world and the hard mode after twenty; the co-op stage's
+// panel after the second world's first stage. None is refused, and none of the game's
+// requests is.
 TEST(MainRoadCampaign, ANewPlayerClearsTheCampaignInOrderAndEachScreenItOpensOpensThere)
 {
     WindowSizedRoad road;
@@ -3218,6 +3338,7 @@ TEST(MainRoadCampaign, ANewPlayerClearsTheCampaignInOrderAndEachScreenItOpensOpe
     ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsThem(road, 0, kStage + 1, kLotteryStages));
     ASSERT_NO_FATAL_FAILURE(RelaunchIntoTheLobby(road));
     ASSERT_NO_FATAL_FAILURE(OpenTheLottery(road));
+    ASSERT_NO_FATAL_FAILURE(PullTheLever(road));
     ASSERT_NO_FATAL_FAILURE(BackToTheHomeScreen(road, {}));
 
     ASSERT_NO_FATAL_FAILURE(ClearAsTheGameSendsThem(road, 0, kLotteryStages, kDefenceStages));

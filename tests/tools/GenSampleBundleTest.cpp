@@ -1,3 +1,4 @@
+#include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtGraphic2D.h"
 #include "engine/graphics/Vtgraphic.h"
 #include "engine/ios/VtTexturePixels.h"
@@ -7,6 +8,7 @@
 #include "engine/sprite/VtSpriteNSymbol.h"
 #include "game/battle/hud/TargetClock.h"
 #include "game/foundation/managers/StoryManager.h"
+#include "game/foundation/managers/TutorialManager.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -87,6 +89,8 @@ int RunTool(const std::string& folder, const std::string& options = "")
         std::string("'") + GEN_SAMPLE_BUNDLE_PATH + "' " + options + " '" + folder + "' > /dev/null 2>&1";
     return std::system(command.c_str());
 }
+
+constexpr int kLotterySet = 182;
 
 // A fresh sample bundle in a sprite test environment, its tables loaded.
 class GeneratedSampleBundle : public ::testing::Test {
@@ -548,6 +552,8 @@ TEST_F(GeneratedSampleBundle, WritesEverySheetWithTheFramesItsScreensUse)
         {"pet combining", 206, {}, {0, 10, 22}},
         {"deck portraits", 157, {}, {0, 11, 59}},
         {"battle tutorial", 194, {}, {0, 39}},
+        {"deck warnings' buttons", 158, {}, {76, 77, 78, 79}},
+        {"lottery guide's panel", 194, {}, {20}},
     };
     for (const Use& use : uses) {
         SCOPED_TRACE(use.screen);
@@ -659,6 +665,9 @@ TEST_F(GeneratedSampleBundle, DrawsTheCaptionsOfFramesWhereTheirNumbersStand)
     } frames[] = {
         {BattleSprites::kResultSet, "result_board.vt", 0, VtPoint::Make(400, 240)},
         {BattleSprites::kResultSet, "result_board.vt", 4, VtPoint::Make(400, 240)},
+        {BattleSprites::kResultSet, "result_board.vt", 20, VtPoint::Make(400, 240)},
+        {kLotterySet, "lottery.vt", 0, VtPoint::Make(400, 240)},
+        {kLotterySet, "lottery.vt", 46, VtPoint::Make(400, 240)},
         {testsupport::LobbySpriteFixtures::kItemShopSet, "itemshop.vt", 0, VtPoint::Make(50, 100)},
         {testsupport::LobbySpriteFixtures::kItemShopSet, "itemshop.vt", 1, VtPoint::Make(50, 100)},
     };
@@ -960,6 +969,101 @@ TEST_F(GeneratedSampleBundle, DrawsTheWorldMapArrowAsAnArrowHeadNotABox)
     EXPECT_FALSE(shape[(height - 1) * width]) << "the tip's lower corner";
     EXPECT_TRUE(shape[(height / 2) * width + width / 2]) << "the head's middle";
     EXPECT_TRUE(shape[(height / 2) * width + width - 1]) << "the base's middle";
+}
+
+// The lottery's lever reads as one to pull: its knob, named, stands whole within the top 110 points of the
+// lever's area at rest (120 above the pivot; the area from 170 above it and 58 left of it, 120 wide), where a
+// pull begins; the rod reaches from the pivot up to it; the hint sweeping under it is an arrow pointing down.
+TEST_F(GeneratedSampleBundle, DrawsTheLotteryLeversKnobWhereAPullBeginsAndItsHintAsAnArrowDown)
+{
+    constexpr int kKnob = 41, kUpperRod = 42, kHint = 45;
+    constexpr double kRest = -120;
+    SpriteDataManager* machine = SpriteDataManagerAtlas::GetInstance()->Get(kLotterySet);
+    ASSERT_NE(nullptr, machine);
+    const VtRect knob = machine->GetFrameRect(kKnob);
+    const VtRect grab = VtRect::Make(-58, -170, 120, 110);
+    EXPECT_GE(knob.x, grab.x);
+    EXPECT_LE(knob.x + knob.width, grab.x + grab.width);
+    EXPECT_GE(kRest + knob.y, grab.y);
+    EXPECT_LE(kRest + knob.y + knob.height, grab.y + grab.height);
+    EXPECT_EQ("Pull",
+              SheetLabeller::LabelOf("lottery.vt", kKnob, static_cast<int>(knob.width), static_cast<int>(knob.height)));
+    const VtRect rod = machine->GetFrameRect(kUpperRod);
+    EXPECT_DOUBLE_EQ(0, rod.y + rod.height) << "the rod ends at the pivot";
+    EXPECT_LE(rod.y, kRest) << "the rod reaches the knob at rest";
+
+    const VtSpriteNSymbol* hint = machine->GetSymbol(kHint);
+    ASSERT_NE(nullptr, hint);
+    port::DecodedImage picture;
+    ASSERT_TRUE(DecodePicture(m_env.Bundle() + "/lottery.png", &picture));
+    const std::vector<bool> shape = OpaqueMask(picture, hint->sourceRect);
+    const size_t width = static_cast<size_t>(hint->sourceRect.width);
+    const size_t height = static_cast<size_t>(hint->sourceRect.height);
+    ASSERT_EQ(width * height, shape.size());
+    const auto opaqueInRow = [&](size_t row) {
+        return std::count(shape.begin() + static_cast<long>(row * width),
+                          shape.begin() + static_cast<long>((row + 1) * width), true);
+    };
+    EXPECT_TRUE(shape[width / 2]) << "the shaft's top";
+    EXPECT_FALSE(shape[0]) << "beside the shaft";
+    EXPECT_GT(opaqueInRow(height / 2), 2 * opaqueInRow(height / 4)) << "the head, wider than the shaft above it";
+    EXPECT_TRUE(shape[(height - 2) * width + width / 2]) << "the tip, at the foot";
+    EXPECT_FALSE(shape[(height - 1) * width]) << "beside the tip";
+}
+
+// Each army unit's portrait in the deck shows a figure of a colour of its own, at every awakening, far enough
+// from every other unit's for a person to tell them apart: the deck's slots tell which unit each holds.
+TEST_F(GeneratedSampleBundle, DrawsEachArmyUnitsPortraitInAColourOfItsOwn)
+{
+    constexpr int kUnits = 12, kAwakenings = 3;
+    SpriteDataManager* portraits = SpriteDataManagerAtlas::GetInstance()->Get(BattleSprites::kArmyIconSet);
+    ASSERT_NE(nullptr, portraits);
+    port::DecodedImage picture;
+    ASSERT_TRUE(DecodePicture(m_env.Bundle() + "/evolution_cha.png", &picture));
+    // The least difference, summed over red, green and blue, that reads as another colour at a glance.
+    constexpr int kApart = 60;
+    for (int awakening = 0; awakening < kAwakenings; ++awakening) {
+        std::vector<const uint8_t*> colours;
+        for (int unit = 0; unit < kUnits; ++unit) {
+            const VtSpriteNSymbol* portrait = portraits->GetSymbol(awakening * kUnits + unit);
+            ASSERT_NE(nullptr, portrait);
+            // The figure's body, in the middle of its box.
+            const size_t x = static_cast<size_t>(portrait->sourceRect.x + portrait->sourceRect.width / 2);
+            const size_t y = static_cast<size_t>(portrait->sourceRect.y + portrait->sourceRect.height / 2);
+            colours.push_back(&picture.rgba[(y * picture.width + x) * 4]);
+        }
+        for (int unit = 0; unit < kUnits; ++unit)
+            for (int other = unit + 1; other < kUnits; ++other) {
+                int difference = 0;
+                for (int channel = 0; channel < 3; ++channel)
+                    difference += std::abs(colours[unit][channel] - colours[other][channel]);
+                EXPECT_GE(difference, kApart) << "units " << unit << " and " << other << ", awakening " << awakening;
+            }
+    }
+}
+
+// The tutorial script carries the lottery's first-time guide: each of its steps, drawn as the lottery draws it,
+// writes its text in the player's language, in every offered language.
+TEST_F(GeneratedSampleBundle, WritesTheLotterysGuideWithItsTextsInEveryOfferedLanguage)
+{
+    constexpr int kLotteryCategory = 10;
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    ASSERT_TRUE(tutorial->Initialize());
+    tutorial->SetCategory(kLotteryCategory);
+    for (int language : {0, 5, 6, 7}) {
+        UserDataManager::GetInstance()->GetOptions()->languageIndex = language;
+        const std::string code = UserDataManager::GetInstance()->GetLanguageCode();
+        SCOPED_TRACE(code);
+        const std::vector<std::string> guide = testsupport::SampleTexts::Words(code).lotteryGuide;
+        ASSERT_FALSE(guide.empty());
+        for (size_t step = 0; step < guide.size(); ++step) {
+            tutorial->DrawStepIndex(static_cast<int>(step));
+            const std::vector<std::string> texts = StringManager::GetInstance()->GetTexts();
+            EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), guide[step])) << "step " << step;
+        }
+    }
+    EXPECT_FALSE(tutorial->IsCategoryComplete(kLotteryCategory));
+    TutorialManager::DeleteInstance();
 }
 
 // The runs of three or more ASCII letters of a label, lower-cased, as the English-only words are counted; a

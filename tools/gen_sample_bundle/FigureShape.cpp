@@ -15,6 +15,9 @@ bool FigureShape::Inside(double u, double v, Kind kind)
     // The tip at the left end's middle, the base along the right end.
     if (kind == kArrowHead)
         return std::fabs(v - 0.5) < 0.5 * u;
+    // A shaft down the middle of the upper half, the head below it with its tip at the bottom.
+    if (kind == kDownArrow)
+        return v < 0.45 ? std::fabs(u - 0.5) < 0.14 : std::fabs(u - 0.5) < 0.5 * (1.0 - v) / 0.55;
     if (kind == kBeast) {
         const double bodyU = (u - 0.5) / 0.44, bodyV = (v - 0.6) / 0.3;
         const bool body = bodyU * bodyU + bodyV * bodyV < 1.0;

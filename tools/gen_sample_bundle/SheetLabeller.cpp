@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -46,21 +47,33 @@ constexpr SymbolRange kEnemyFigures[] = {
     {"animal2.vt", 0, kAllSymbols},
 };
 
+// The deck's army portraits, three awakenings of twelve units: each unit's figure has a colour of its own, so
+// the deck's slots show which unit each holds.
+constexpr SymbolRange kUnitPortraits[] = {
+    {"evolution_cha.vt", 0, 35},
+};
+constexpr int kPortraitsPerAwakening = 12;
+
 // The world map's arrows to the worlds either side, which only hint at a swipe (the right one
 // is the left one mirrored).
 constexpr SymbolRange kSwipeHints[] = {
     {"worldmapicon.vt", 31, 31},
 };
 
+// The lottery lever's hint, which sweeps under the knob to show which way to pull.
+constexpr SymbolRange kPullHints[] = {
+    {"lottery.vt", 45, 45},
+};
+
 // The frames the screen draws over what it puts inside them, the battle's top bar, its unit and skill
-// slots, the friends' portraits, the rival's box and the second lesson's ring around the hero's bars,
-// and those it draws under texts, the social hub's row without a user and its invitation cell, and the
-// co-op result's item row (the attack row's soul box): only their border stays, so what is inside
-// shows through, with the captions of the numbers drawn in them in white.
+// slots, the friends' portraits, the rival's box, the lottery's strip window and the second lesson's
+// ring around the hero's bars, and those it draws under texts, the social hub's row without a user and
+// its invitation cell, and the co-op result's item row (the attack row's soul box): only their border
+// stays, so what is inside shows through, with the captions of the numbers drawn in them in white.
 constexpr SymbolRange kFrames[] = {
-    {"ui_kakao2.vt", 69, 69},  {"ui_kakao2.vt", 89, 89}, {"ingameui.vt", 6, 6},
-    {"ingameui.vt", 46, 46},   {"ingameui.vt", 60, 60},  {"ingameui.vt", 133, 133},
-    {"ingameui.vt", 153, 153}, {"ui_sng.vt", 26, 26},    {"in_tutorial.vt", 11, 11},
+    {"ui_kakao2.vt", 69, 69},   {"ui_kakao2.vt", 89, 89},  {"ingameui.vt", 6, 6},     {"ingameui.vt", 46, 46},
+    {"ingameui.vt", 60, 60},    {"ingameui.vt", 133, 133}, {"ingameui.vt", 153, 153}, {"ui_sng.vt", 26, 26},
+    {"in_tutorial.vt", 11, 11}, {"lottery.vt", 1, 2},      {"lottery.vt", 40, 40},
 };
 constexpr int kFrameBorder = 1;
 
@@ -81,6 +94,20 @@ bool Hollow(testsupport::SpriteSheet& sheet, const SetFile::Symbol& symbol)
             std::memset(&sheet.rgba[(static_cast<size_t>(y) * sheet.width + x) * 4], 0, 4);
     }
     return true;
+}
+
+// A bright colour of its own for each army unit, the hues of units next to each other far apart.
+uint32_t UnitColour(int unit)
+{
+    constexpr int kHueStep = 150;
+    const double hue = (unit * kHueStep % 360) / 60.0;
+    const double fall = 1.0 - std::fabs(std::fmod(hue, 2.0) - 1.0);
+    constexpr double kTop = 230, kBottom = 50;
+    const double mid = kBottom + (kTop - kBottom) * fall;
+    const double rgb[6][3] = {{kTop, mid, kBottom}, {mid, kTop, kBottom}, {kBottom, kTop, mid},
+                              {kBottom, mid, kTop}, {mid, kBottom, kTop}, {kTop, kBottom, mid}};
+    const double* c = rgb[static_cast<int>(hue) % 6];
+    return static_cast<uint32_t>(c[0]) << 16 | static_cast<uint32_t>(c[1]) << 8 | static_cast<uint32_t>(c[2]);
 }
 
 bool Fits(const std::string& text, int width, int height)
@@ -156,6 +183,11 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
     if (InRanges(kSwipeHints, setFile, index))
         return FigureShape::Paint(sheet, testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
                                   FigureShape::kArrowHead);
+    if (InRanges(kPullHints, setFile, index))
+        return FigureShape::Paint(sheet, testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
+                                  FigureShape::kDownArrow);
+    if (InRanges(kUnitPortraits, setFile, index))
+        colour = UnitColour(index % kPortraitsPerAwakening);
     if (InRanges(kFigures, setFile, index))
         return FigureShape::Paint(sheet, testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
                                   InRanges(kEnemyFigures, setFile, index) ? FigureShape::kBeast : FigureShape::kPerson);

@@ -52,6 +52,14 @@ const std::vector<SymbolCaptions::Caption> kUpgradeBand = {{"Before", -96, -13, 
 // The battle's speed button about its middle: what its lower half shows.
 const std::vector<SymbolCaptions::Caption> kSpeedCaption = {{"Speed", -24, -15, 48, 11}};
 
+const std::vector<SymbolCaptions::Caption> kDefenceResult = {
+    {"Step", 70, -131, 40, 14},    {"Hero", -272, -72, 60, 14},  {"Lv", -85, -72, 25, 14},
+    {"Pet", -272, -26, 60, 14},    {"Lv", -85, -26, 25, 14},     {"Blue", -110, 3, 75, 10},
+    {"Base HP", -24, -31, 50, 16}, {"Attack", -160, 76, 80, 14}, {"Skill", -160, 110, 80, 14},
+    {"Total", 215, 80, 60, 9},     {"Retry", 305, 50, 70, 14}};
+
+const std::vector<SymbolCaptions::Caption> kPrizesLeft = {{"Left", -86, 72, 40, 16}};
+
 const std::vector<SymbolCaptions::Caption> kRankBadge = {{"Rank", -14, -19, 28, 10}};
 
 // The result panel (cleared) around its origin: world and stage above the numbers at the top, the
@@ -76,6 +84,11 @@ const SymbolCaptionList kCaptions[] = {
       {"Time", -160, 117, 80, 8},
       {"Total", 215, 80, 60, 9},
       {"Retry", 305, 50, 70, 14}}},
+    // The defence's result panel (cleared and not) around its origin: the defence's step above the numbers at the
+    // top, the experience bars and the blue as on the result panel, the base's hit point bar, from 28 right and 33 up,
+    // the attack and skill scores, the total and, when not cleared, the retry's soul cost.
+    {"result_board.vt", 20, kDefenceResult},
+    {"result_board.vt", 21, kDefenceResult},
     // The reward row: the bag's free slots and its capacity, drawn side by side at its left end.
     {"result_board.vt", 4, {{"Bag slots", -280, -10, 100, 10}, {"/", -236, 4, 12, 16}}},
     // The stage information's panel from its top left corner: the world's and the stage's numbers, 340 and 520
@@ -124,6 +137,12 @@ const SymbolCaptionList kCaptions[] = {
     {"ui_kakao2.vt", 30, kRankBadge},
     {"ui_kakao2.vt", 31, kRankBadge},
     {"ui_kakao2.vt", 32, kRankBadge},
+    // The lottery machine about its middle: its heading above the strip of cards, and the leaf price of a spin
+    // written centred 140 below the middle, under the strip.
+    {"lottery.vt", 0, {{"Lottery", -90, -146, 180, 40}, {"Leaf per spin", -200, 128, 180, 20}}},
+    // The lottery's cards about their middle: the count of prizes left, written centred 80 below it.
+    {"lottery.vt", 46, kPrizesLeft},
+    {"lottery.vt", 47, kPrizesLeft},
     // The deck's start button from its top left corner: the stage's soul cost, 15 right of its middle and 22 down.
     {"lobby_button.vt", 2, {{"Soul", 22, 46, 30, 12}}},
 };

@@ -6,8 +6,9 @@
 // pet screens' counts and stats, the equipment panels' comparison rows, the upgrade question's values
 // now and after, the upgrade result's value after and its band between the lines before and after with the new
 // bonus, the friend ranking's ranks, the deck start's soul cost, the automatic equipment
-// result's stat column and the pet combination page's back button. Each caption's box is given from the symbol's hot
-// spot, the point the screen places the panel at, in the panel's own units.
+// result's stat column, the pet combination page's back button and the lottery's heading, spin price and prizes left.
+// Each caption's box is given from the symbol's hot spot, the point the screen places the panel at, in the panel's own
+// units.
 
 #include "tests/support/sprites/SpriteSheet.h"
 #include "tools/gen_sample_bundle/SetFile.h"

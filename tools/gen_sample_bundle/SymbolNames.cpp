@@ -97,6 +97,11 @@ const SymbolName kNames[] = {
     {"ui2.vt", 154, "Log in"},
     {"ui2.vt", 155, "Log in"},
     {"ui2.vt", 157, "Top rank"},
+    // The deck warnings' buttons to the army and the skill page (pressed one after).
+    {"ui2.vt", 168, "Army"},
+    {"ui2.vt", 169, "Army"},
+    {"ui2.vt", 170, "Skills"},
+    {"ui2.vt", 171, "Skills"},
     // The leaf icon of a price line; the slot-purchase card's icons of the bag and the deck, the labels the count of
     // slots added follows and its blue icon.
     {"ui2.vt", 156, "Leaf"},
@@ -430,6 +435,9 @@ const SymbolName kNames[] = {
     {"pause.vt", 13, "X2"},
     // The result screen and its next button.
     {"result_board.vt", 0, "Result"},
+    // The defence's result panel, cleared and not.
+    {"result_board.vt", 20, "Defence result"},
+    {"result_board.vt", 21, "Defence result"},
     {"result_board.vt", 2, "Next"},
     {"result_board.vt", 4, "Rewards"},
     {"result_board.vt", 5, "Star"},
@@ -443,10 +451,15 @@ const SymbolName kNames[] = {
     {"result_board.vt", 74, "Take all"},
     // The options screen and the currency shop share one sheet: the shop's bonus badge and price plate.
     {"ui_leafshop.vt", 3, "Bonus"},
+    // The lottery's lever knob, where a pull begins, and its points badge, whose count of spins stands at its right.
+    {"lottery.vt", 41, "Pull"},
+    {"lottery.vt", 3, "Spins"},
     // The special offers' blue price mark (the currency shop's first blue product icon too). The frames beside it
     // are also other screens' pictures (the pet card's portrait frame, the credits' target, the lottery's blue
     // burst) and keep no name.
     {"ui_leafshop.vt", 4, "Blue"},
+    // The leaf icon of the lottery's leaf card (its icon variant 2).
+    {"ui_leafshop.vt", 12, "Leaf"},
     {"ui_leafshop.vt", 41, "Music"},
     {"ui_leafshop.vt", 42, "Sound"},
     {"ui_leafshop.vt", 43, "Vibration"},
@@ -584,6 +597,8 @@ struct SymbolPlace {
 const SymbolPlace kPlaces[] = {
     // The home screen's game service entry, whose left part lies under the notice entry.
     {"lobby_button1.vt", 20, SymbolNames::kRightEnd},
+    // The lottery's points badge, whose count of spins stands over its right part.
+    {"lottery.vt", 3, SymbolNames::kLeftEnd},
     // The pet purchase popup's buy button, whose right half shows the price.
     {"ui2.vt", 50, SymbolNames::kLeftEnd},
     // The daily-mission board, the title's notice panel and the result screen's panel and reward row, whose
@@ -594,6 +609,8 @@ const SymbolPlace kPlaces[] = {
     {"ui2.vt", 139, SymbolNames::kTopLeft},
     {"result_board.vt", 0, SymbolNames::kTopLeft},
     {"result_board.vt", 4, SymbolNames::kTopLeft},
+    {"result_board.vt", 20, SymbolNames::kTopLeft},
+    {"result_board.vt", 21, SymbolNames::kTopLeft},
     // The social hub's friend row (the VS page's among them) and the player's own ranking row, whose names, values
     // and buttons are drawn over them.
     {"ui_kakao2.vt", 12, SymbolNames::kTopLeft},

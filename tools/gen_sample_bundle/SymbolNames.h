@@ -7,7 +7,8 @@
 // equipment screen, the shop, the social hub (its VS page among them), the co-op panel's
 // attack page, the daily-mission board, the pets' pages, the attendance board, the options
 // screen, the achievements screen, what the battle tutorials ask of the player, the deck's
-// skill previews (by the sample skills' names) and the item popups' buttons (by what each does).
+// skill previews (by the sample skills' names), the item popups' buttons (by what each does) and the
+// lottery's lever knob and points badge.
 
 #include <string>
 

@@ -103,6 +103,10 @@ const SymbolSize kSizes[] = {
     // The result panel reaches right under the next and retry buttons (300 to 380 right of its origin), so the
     // retry's soul cost stands on it under its caption.
     {"result_board.vt", 0, 0, 660, 320, 280, 160},
+    // The defence's result panels (cleared and not), as large as the result panel, and its base's hit point bar,
+    // 240 long, drawn from its middle.
+    {"result_board.vt", 20, 21, 660, 320, 280, 160},
+    {"result_board.vt", 22, 22, 240, 20, 120, 10},
     // The result screen's picture of its next button, drawn over the button's 80 x 90 area.
     {"result_board.vt", 2, 2, 80, 90},
     // The target clock's base and overlay (of the first stages; the sample set has no later ones), 56 x 30 from
@@ -131,6 +135,9 @@ const SymbolSize kSizes[] = {
     // The battle's warnings (an enemy behind the hero, the base hit), drawn 20 right of the screen's left edge: from
     // their left end's middle, so they start there and their words stand whole.
     {"in_tutorial.vt", 9, 10, 120, 40, 0, 20},
+    // The panel the lottery's guide writes its texts on, from 50 right of its left end and 20 in from its other
+    // edges: two lines of a short sentence.
+    {"in_tutorial.vt", 20, 20, 460, 120},
     // The co-op panel's frame, drawn from its top left corner where the panel is laid out.
     {"ui_sng.vt", 0, 0, 700, 300, 0, 0},
     // The inventory page's panel, as tall as the hero's, so it stands below the menu bar with
@@ -190,6 +197,17 @@ const SymbolSize kSizes[] = {
     {"ui_characterlist.vt", 5, 8, 189, 50},
     {"ui_charactermix.vt", 13, 14, 189, 44, 0, 0},
     {"ui_charactermix.vt", 16, 16, 189, 44, 0, 0},
+    // The lottery about the machine's middle: the points badge from 95 right and 134 up, its name left of the count
+    // of spins drawn 200 right; the strip window's frame, still and spinning, around the cards; the lever's knob,
+    // large enough to grab inside the top of the lever's area where a grab begins; its rods, from the pivot up to
+    // the knob at rest and down to the knob pulled; the hint, an arrow sweeping under the knob.
+    {"lottery.vt", 3, 3, 130, 28, -95, 134},
+    {"lottery.vt", 1, 2, 540, 222, 270, 100},
+    {"lottery.vt", 40, 40, 540, 222, 270, 100},
+    {"lottery.vt", 41, 41, 60, 60},
+    {"lottery.vt", 42, 42, 12, 120, 6, 120},
+    {"lottery.vt", 43, 43, 12, 120, 6, 0},
+    {"lottery.vt", 45, 45, 40, 40, 20, -40},
 };
 
 } // namespace

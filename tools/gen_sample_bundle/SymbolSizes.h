@@ -9,8 +9,9 @@
 // currency shop's bonus badge, price plate, dollar mark and its digits' point, the options screen's account box, the
 // window popups' OK, the special offers' heading and level mark, the item popups' buttons that show a price under their
 // name, the upgrade result's band, the friend ranking's rank badges, the deck's slot strip, the result wheels and the
-// pet screens' digits and action buttons. SymbolResizer gives the symbols these sizes (and, where the screen draws a
-// symbol from another point than its centre, that hot spot) before the labeller names them.
+// pet screens' digits and action buttons, the lottery's points badge, strip window, lever and hint. SymbolResizer gives
+// the symbols these sizes (and, where the screen draws a symbol from another point than its centre, that hot spot)
+// before the labeller names them.
 
 #include <string>
 #include <vector>

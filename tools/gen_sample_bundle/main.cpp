@@ -14,10 +14,10 @@
 // screens' and pets' sets (205, 206, 71-78), the item icons (154), the deck's portraits and the battle tutorial's set
 // (157, 194), the lobby's menu bar and the hero's gender choice (179, 195), the options screen's frames in the shop's
 // sheet (166) and the achievements screen's beside the banner's (176); the texts, tips, openings and stories of
-// every language. Last, the placeholder boxes that the daily-mission board, the social hub, the battle's HUD and the
-// result screen lay out larger get those sizes, every plain box of the sheets gets a label and the characters' boxes
-// become figures; each other offered language gets copies of the sheets whose words differ, in its words,
-// under "<code>/attach/" (what its language archive carries).
+// every language, and the lottery's first-time guide. Last, the placeholder boxes that the daily-mission board, the
+// social hub, the battle's HUD and the result screen lay out larger get those sizes, every plain box of the sheets gets
+// a label and the characters' boxes become figures; each other offered language gets copies of the sheets whose words
+// differ, in its words, under "<code>/attach/" (what its language archive carries).
 
 #include "port/graphics/FontLocator.h"
 #include "tests/support/scripts/SampleBundleScripts.h"
@@ -60,6 +60,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -197,6 +198,15 @@ bool WriteLanguageScripts(const std::string& folder)
     return written;
 }
 
+// The lottery's guide in every offered language.
+bool WriteTutorial(const std::string& folder)
+{
+    std::map<std::string, std::vector<std::string>> guides;
+    for (const std::string& language : testsupport::SampleTexts::OfferedLanguages())
+        guides[language] = testsupport::SampleTexts::Words(language).lotteryGuide;
+    return testsupport::SampleBundleScripts::WriteTutorial(folder, guides);
+}
+
 // Every language's texts and tips, English under the names of the languages without their own.
 bool WriteTextTables(const std::string& folder)
 {
@@ -318,7 +328,7 @@ int main(int argc, char** argv)
     }
     // The achievements screen's frames join the banner's in one set.
     if (!testsupport::StartupSpriteFixtures::Write(folder) || !AchievementSheet::Write(folder) ||
-        !testsupport::SampleBundleScripts::Write(folder) || !WriteLanguageScripts(folder)) {
+        !testsupport::SampleBundleScripts::Write(folder) || !WriteLanguageScripts(folder) || !WriteTutorial(folder)) {
         std::fprintf(stderr, "gen_sample_bundle : writing the movies and their sets into %s failed\n", folder.c_str());
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "tests/support/scripts/CreditScriptWriter.h"
 #include "tests/support/scripts/MovieScriptWriter.h"
 #include "tests/support/scripts/StoryScriptWriter.h"
+#include "tests/support/scripts/TutorialScriptWriter.h"
 
 #include <fstream>
 
@@ -17,7 +18,56 @@ bool WriteText(const std::string& path, const std::string& text)
     return static_cast<bool>(out);
 }
 
+// The tutorial's languages in the order of the game's language indices; "" where the game has none.
+const char* const kTutorialLanguages[] = {"en", "kr", "jp", "tw", "", "fr", "de", "it"};
+constexpr int kLotteryCategory = 10;
+constexpr int kShownAtOnce = 1;
+// The guide's panel, a plain box of the battle tutorial's set, stands above the cards of the 800 x 450
+// screen; the pull's step is drawn from the machine's middle, 245 down.
+constexpr const char* kGuideSet = "in_tutorial.vt";
+constexpr int kGuidePanel = 20;
+constexpr int kGuideX = 400 - 40, kGuideY = 110;
+constexpr size_t kPullStep = 3;
+constexpr int kMachineY = 245;
+
+std::string GuideKey(size_t step)
+{
+    return "lottery_guide_" + std::to_string(step);
+}
+
 } // namespace
+
+std::string SampleBundleScripts::Tutorial(const std::map<std::string, std::vector<std::string>>& guides)
+{
+    TutorialScriptWriter script;
+    const auto english = guides.find("en");
+    const size_t steps = english == guides.end() ? 0 : english->second.size();
+    for (size_t step = 0; step < steps; ++step) {
+        const bool pull = step == kPullStep;
+        script.Step(kLotteryCategory, static_cast<int>(step), kShownAtOnce,
+                    {{"X", std::to_string(pull ? 0 : kGuideX)},
+                     {"Y", std::to_string(pull ? kGuideY - kMachineY : kGuideY)},
+                     {"SPRITE_NAME", kGuideSet},
+                     {"SPRITE_INDEX", std::to_string(kGuidePanel)},
+                     {"STRING", GuideKey(step)}});
+    }
+    std::vector<std::string> languages;
+    for (const char* language : kTutorialLanguages) {
+        languages.emplace_back(language);
+        const auto guide = guides.find(language);
+        if (guide == guides.end())
+            continue;
+        for (size_t step = 0; step < guide->second.size() && step < steps; ++step)
+            script.Text(language, GuideKey(step), guide->second[step]);
+    }
+    return script.Languages(languages).Document();
+}
+
+bool SampleBundleScripts::WriteTutorial(const std::string& folder,
+                                        const std::map<std::string, std::vector<std::string>>& guides)
+{
+    return WriteText(folder + "/tutorial.xml", Tutorial(guides));
+}
 
 std::string SampleBundleScripts::Opening(const std::vector<std::string>& captions)
 {

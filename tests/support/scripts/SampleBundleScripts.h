@@ -3,10 +3,12 @@
 // ("opening_<code>.xml") with its captions in that language and the story told after the
 // first stages ("story_<code>.xml"); an ending that rolls the credits ("ending.xml") and the
 // credit list ("credit.xml"). They play with the movie, story and credit sprite sets of
-// StartupSpriteFixtures.
+// StartupSpriteFixtures. The tutorial script ("tutorial.xml") holds the lottery's first-time
+// guide, its texts on a plain panel of the battle tutorial's set.
 
 #include "tests/support/tables/SampleTextWords.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ class SampleBundleScripts {
     static std::string Credits();
     // Writes the ending and the credits at the bundle's root; false when one cannot be written.
     static bool Write(const std::string& folder);
+    // The lottery's guide: one step per English text of `guides` (each language's guide by its code), shown at once
+    // with that text in every language of `guides`.
+    static std::string Tutorial(const std::map<std::string, std::vector<std::string>>& guides);
+    static bool WriteTutorial(const std::string& folder, const std::map<std::string, std::vector<std::string>>& guides);
     // Writes a language's opening and story at the bundle's root; false when one cannot be written.
     static bool WriteLanguage(const std::string& folder, const std::string& language, const SampleTextWords& words);
 };

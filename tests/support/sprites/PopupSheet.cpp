@@ -134,6 +134,11 @@ const std::vector<Piece>& Pieces()
          {88, 105},
          {},
          S::kLevelUpPanelSymbol},
+        // The deck warnings' buttons to the army and skill pages, pressed one higher.
+        {860, 1024, S::kButtonWidth, S::kButtonHeight, {170, 90, 40}, false, {76}, {}, 168},
+        {860, 1064, S::kButtonWidth, S::kButtonHeight, {120, 60, 30}, false, {77}, {}, 169},
+        {860, 1104, S::kButtonWidth, S::kButtonHeight, {40, 90, 170}, false, {78}, {}, 170},
+        {860, 1144, S::kButtonWidth, S::kButtonHeight, {30, 60, 120}, false, {79}, {}, 171},
     };
     return pieces;
 }

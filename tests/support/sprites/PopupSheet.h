@@ -21,8 +21,8 @@ class PopupSheet {
     static constexpr int kFrameWidth = 400;
     static constexpr int kFrameHeight = 240;
     static constexpr int kTallFrameHeight = 300;
-    // Animations 37/38 and 19/20; hot spot at the top left, as for every smaller image but the
-    // message buttons 11/12, which are centred.
+    // Animations 37/38, 19/20 and the deck warnings' 76/77 and 78/79; hot spot at the top left, as
+    // for every smaller image but the message buttons 11/12, which are centred.
     static constexpr int kButtonWidth = 100;
     static constexpr int kButtonHeight = 40;
     // Animation 80 (check box) and 115 (check mark).

@@ -1,7 +1,7 @@
 #pragma once
 // One language's words of the sample bundle: the texts of the text table in the English
 // table's key order, the words of its numbered families, the tips, the opening movie's
-// captions, the story's pages and the names "language.xml" gives the sample tables' records
+// captions, the lottery's guide, the story's pages and the names "language.xml" gives the sample tables' records
 // in that language. SampleTexts builds every language's tables from them.
 
 #include <string>
@@ -43,6 +43,9 @@ struct SampleTextWords {
     std::vector<std::string> tips;
     // The opening movie's two captions.
     std::vector<std::string> openingCaptions;
+    // The lottery's first-time guide, one text per step: what the lottery is, its price, the cards' counts,
+    // the pull, the prize won and spinning again.
+    std::vector<std::string> lotteryGuide;
     std::vector<StoryPage> story;
     // For "language.xml" (none for English, whose names are the tables' own): the
     // achievements by id, the army units' and enemies' names by character id from 0, the

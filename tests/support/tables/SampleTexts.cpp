@@ -332,6 +332,12 @@ SampleTextWords EnglishWords()
     words.tips = {"Tap a unit's card to send it into battle.", "Souls refill over time: come back later to play again.",
                   "Upgrade your items in the shop to grow stronger.", "Friends can lend you their hero in battle."};
     words.openingCaptions = {"Long ago, the valley glowed.", "Then the lights went out."};
+    words.lotteryGuide = {"The lottery! Each spin wins a prize from the cards.",
+                          "A spin costs leaf: the price stands under the cards.",
+                          "The number on each card tells how many are left.",
+                          "Grab the knob on the right and pull the lever down!",
+                          "The prize is yours: see your currency bar or your bag.",
+                          "Pull again whenever you have leaf. Good luck!"};
     words.story = {
         {1, 0, 0, 0, "The lights of the valley are fading."},
         {1, 0, 1, 1, "Then we will bring them back, one camp at a time."},

@@ -253,6 +253,12 @@ SampleTextWords SampleTextsFrench::Words()
                   "Améliorez vos objets à la boutique pour gagner en force.",
                   "Vos amis peuvent vous prêter leur héros au combat."};
     words.openingCaptions = {"Jadis, la vallée brillait.", "Puis les lumières s'éteignirent."};
+    words.lotteryGuide = {"La loterie ! Chaque tour gagne un lot des cartes.",
+                          "Un tour coûte des brins : le prix est sous les cartes.",
+                          "Le nombre sur chaque carte dit combien il en reste.",
+                          "Saisis la poignée à droite et tire le levier vers le bas !",
+                          "Le lot est à toi : vois ta barre de monnaie ou ton sac.",
+                          "Tire encore quand tu as des brins. Bonne chance !"};
     words.story = {
         {1, 0, 0, 0, "Les lumières de la vallée faiblissent."},
         {1, 0, 1, 1, "Alors rallumons-les, un camp après l'autre."},

@@ -253,6 +253,12 @@ SampleTextWords SampleTextsGerman::Words()
                   "Verbessere deine Gegenstände im Shop, um stärker zu werden.",
                   "Freunde können dir im Kampf ihren Helden leihen."};
     words.openingCaptions = {"Einst leuchtete das Tal.", "Dann erloschen die Lichter."};
+    words.lotteryGuide = {"Die Lotterie! Jeder Zug gewinnt einen Preis der Karten.",
+                          "Ein Zug kostet Laub: der Preis steht unter den Karten.",
+                          "Die Zahl auf jeder Karte sagt, wie viele übrig sind.",
+                          "Greif den Knauf rechts und zieh den Hebel nach unten!",
+                          "Der Preis gehört dir: sieh in die Währungsleiste oder Tasche.",
+                          "Zieh wieder, wenn du Laub hast. Viel Glück!"};
     words.story = {
         {1, 0, 0, 0, "Die Lichter des Tals verblassen."},
         {1, 0, 1, 1, "Dann entzünden wir sie neu, Lager für Lager."},

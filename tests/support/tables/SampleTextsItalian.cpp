@@ -253,6 +253,10 @@ SampleTextWords SampleTextsItalian::Words()
                   "Potenzia i tuoi oggetti al negozio per diventare più forte.",
                   "Gli amici possono prestarti il loro eroe in battaglia."};
     words.openingCaptions = {"Tanto tempo fa, la valle splendeva.", "Poi le luci si spensero."};
+    words.lotteryGuide = {
+        "La lotteria! Ogni giro vince un premio delle carte.",       "Un giro costa erba: il prezzo è sotto le carte.",
+        "Il numero su ogni carta dice quanti ne restano.",           "Afferra la manopola a destra e tira giù la leva!",
+        "Il premio è tuo: guarda la barra delle valute o la borsa.", "Tira ancora quando hai erba. Buona fortuna!"};
     words.story = {
         {1, 0, 0, 0, "Le luci della valle si stanno spegnendo."},
         {1, 0, 1, 1, "Allora le riaccenderemo, un accampamento alla volta."},

@@ -16,6 +16,7 @@ constexpr int64_t kLeaf = 1;
 constexpr int64_t kHeroExp = 2;
 constexpr int64_t kItem = 6;
 constexpr int64_t kNotPaid = 2;
+constexpr int64_t kLeafCardIcon = 2;
 
 int64_t Drawn(const std::map<int64_t, int64_t>& draws, int64_t rank)
 {
@@ -27,10 +28,12 @@ int64_t Drawn(const std::map<int64_t, int64_t>& draws, int64_t rank)
 
 const std::vector<LotteryScripts::Card>& LotteryScripts::Cards()
 {
+    // The leaf card shows icon variant 2 (frame 12 of the shop sheet), which the sample sheet names: variants 0
+    // and 1 are also the currency shop's leaf products and the lottery's blue burst.
     static const std::vector<Card> cards = {
         {1, 1, kItem, 0, 0, 1, 0},
         {2, 5, kBlue, 500, 0, 0, 0},
-        {3, 10, kLeaf, 10, 0, 0, 0},
+        {3, 10, kLeaf, 10, kLeafCardIcon, 0, 0},
         {4, 50, kHeroExp, 50, 0, 0, 0},
     };
     return cards;
