@@ -254,6 +254,12 @@ SampleTextWords SampleTextsFrench::Words()
                   "Vos amis peuvent vous prêter leur héros au combat."};
     words.openingCaptions = {"Jadis, la vallée brillait.", "Puis les lumières s'éteignirent."};
     words.story = {
+        {0, 0, 1, 1, "Bien joué ! C'était votre premier combat."},
+        {0, 0, 0, 0, "Les gobelins ont volé les lumières de la vallée. Reprenons-les."},
+        {0, 2, 2, 0, "Un camp de gobelins nous attend près de la rivière."},
+        {0, 2, 0, 1, "Invoquez l'armée. Nous traversons tout de suite !"},
+        {0, 4, 3, 1, "Qui ose entrer dans le bois des gobelins ?"},
+        {0, 4, 0, 0, "Les Glimmerfolk ! Rendez-nous nos lumières !"},
         {1, 0, 0, 0, "Les lumières de la vallée faiblissent."},
         {1, 0, 1, 1, "Alors rallumons-les, un camp après l'autre."},
         {1, 2, 2, 0, "Des gobelins gardent la vieille route."},

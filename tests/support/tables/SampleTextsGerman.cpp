@@ -254,6 +254,12 @@ SampleTextWords SampleTextsGerman::Words()
                   "Freunde können dir im Kampf ihren Helden leihen."};
     words.openingCaptions = {"Einst leuchtete das Tal.", "Dann erloschen die Lichter."};
     words.story = {
+        {0, 0, 1, 1, "Gut gekämpft! Das war deine erste Schlacht."},
+        {0, 0, 0, 0, "Die Goblins haben die Lichter des Tals geraubt. Wir holen sie zurück."},
+        {0, 2, 2, 0, "Am Fluss wartet ein Lager der Goblins auf uns."},
+        {0, 2, 0, 1, "Ruft die Armee! Wir setzen sofort über!"},
+        {0, 4, 3, 1, "Wer wagt es, den Goblinwald zu betreten?"},
+        {0, 4, 0, 0, "Die Glimmerfolk! Gebt uns unsere Lichter zurück!"},
         {1, 0, 0, 0, "Die Lichter des Tals verblassen."},
         {1, 0, 1, 1, "Dann entzünden wir sie neu, Lager für Lager."},
         {1, 2, 2, 0, "Goblins bewachen die alte Straße."},

@@ -254,6 +254,12 @@ SampleTextWords SampleTextsItalian::Words()
                   "Gli amici possono prestarti il loro eroe in battaglia."};
     words.openingCaptions = {"Tanto tempo fa, la valle splendeva.", "Poi le luci si spensero."};
     words.story = {
+        {0, 0, 1, 1, "Ben fatto! Era la tua prima battaglia."},
+        {0, 0, 0, 0, "I goblin hanno rubato le luci della valle. Le riprenderemo."},
+        {0, 2, 2, 0, "Un accampamento goblin ci aspetta vicino al fiume."},
+        {0, 2, 0, 1, "Evocate l'esercito. Attraversiamo subito!"},
+        {0, 4, 3, 1, "Chi osa entrare nel bosco dei goblin?"},
+        {0, 4, 0, 0, "I Glimmerfolk! Ridateci le nostre luci!"},
         {1, 0, 0, 0, "Le luci della valle si stanno spegnendo."},
         {1, 0, 1, 1, "Allora le riaccenderemo, un accampamento alla volta."},
         {1, 2, 2, 0, "I goblin sorvegliano la vecchia strada."},
