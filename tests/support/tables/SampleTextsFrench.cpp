@@ -66,7 +66,7 @@ SampleTextWords SampleTextsFrench::Words()
         {"petmix_on", "Fusion : oui"},
         {"petmix_cant", "Ces familiers ne peuvent pas fusionner."},
         {"petmix_have", "Possédé"},
-        {"petmix_have2", "Possédé deux fois"},
+        {"petmix_have2", "Possédé. Fusion : non"},
         {"bls_purchase_successed", "Achat effectué."},
         {"lure_window_close", "Fermer"},
         {"purchase_coin_fail", "Le paiement a échoué."},

@@ -66,7 +66,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"petmix_on", "Verschmelzen: an"},
         {"petmix_cant", "Diese Begleiter lassen sich nicht verschmelzen."},
         {"petmix_have", "Im Besitz"},
-        {"petmix_have2", "Zweimal im Besitz"},
+        {"petmix_have2", "Im Besitz. Verschmelzen: aus"},
         {"bls_purchase_successed", "Kauf abgeschlossen."},
         {"lure_window_close", "Schließen"},
         {"purchase_coin_fail", "Zahlung fehlgeschlagen."},

@@ -66,7 +66,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"petmix_on", "Fusione: sì"},
         {"petmix_cant", "Questi famigli non si possono fondere."},
         {"petmix_have", "Posseduto"},
-        {"petmix_have2", "Posseduto x2"},
+        {"petmix_have2", "Posseduto. Fusione: no"},
         {"bls_purchase_successed", "Acquisto completato."},
         {"lure_window_close", "Chiudi"},
         {"purchase_coin_fail", "Il pagamento non è riuscito."},
