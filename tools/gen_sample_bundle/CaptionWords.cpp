@@ -129,7 +129,7 @@ const Words kWords[] = {
     {"Leaves", "Feuilles", "Blätter", "Foglie"},
     {"Level", "Niveau", "Stufe", "Livello"},
     {"Level up", "Niveau sup.", "Aufstieg", "Livello su"},
-    {"Lines", "Lignes", "Reihen", "Righe"},
+    {"Line(s)", "Ligne(s)", "Reihe(n)", "Riga/e"},
     {"Loading", "Chargement", "Lädt", "Caricamento"},
     {"Lock", "Fermé", "Zu", "Chiuso"},
     {"Locked", "Fermé", "Zu", "Chiuso"},
