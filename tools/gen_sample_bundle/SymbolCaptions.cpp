@@ -28,9 +28,9 @@ const std::vector<SymbolCaptions::Caption> kEquipmentResultColumn = {{"HP", -49,
                                                                      {"Spd", -49, 52, 18, 16}};
 constexpr int kEquipmentResultColumnFrame = 56;
 
-// The daily-mission board's line rewards about their centre: the lines needed, 100 left and 15 up, and the
-// reward, 84 right and 11 up.
-const std::vector<SymbolCaptions::Caption> kLineRewardContents = {{"Lines", -90, -22, 36, 14},
+// The daily-mission board's line rewards about their centre: the lines needed, 100 left and 15 up, followed by a
+// word that reads after one line or more, and the reward, 84 right and 11 up.
+const std::vector<SymbolCaptions::Caption> kLineRewardContents = {{"Line(s)", -90, -22, 50, 14},
                                                                   {"Reward", 40, 8, 60, 14}};
 // The pet combination page about the screen's centre point, a pet to combine or not: its back button, whose touch
 // area overhangs the panel's top right corner under the currency bar (its part below the bar), and the pet's

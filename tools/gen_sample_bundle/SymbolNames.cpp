@@ -335,7 +335,7 @@ const SymbolName kNames[] = {
     {"ui_kakao2.vt", 56, "Challenge"},
     {"ui_kakao2.vt", 57, "Won"},
     {"ui_kakao2.vt", 58, "Lost"},
-    {"ui_kakao2.vt", 61, "Open"},
+    {"ui_kakao2.vt", 61, "View"},
     {"ui_kakao2.vt", 60, "Win"},
     {"ui_kakao2.vt", 70, "Lose"},
     {"ui_kakao2.vt", 63, "Remind"},

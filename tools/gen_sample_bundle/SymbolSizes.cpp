@@ -35,9 +35,9 @@ const SymbolSize kSizes[] = {
     {"event2.vt", 41, 41, 700, 400},
     {"event2.vt", 42, 44, 96, 96},
     {"event2.vt", 45, 47, 250, 66},
-    // The missions' icons, in the cells over their progress: wide enough for a short word of what each
-    // counts, narrow enough that they share the sheet's rows with the board's large pictures.
-    {"event2.vt", 57, 99, 39, 18},
+    // The missions' icons, in the cells over their progress: wide enough for a word of what each counts
+    // ("Beschwören", "Verbessern"), narrow enough that they share the sheet's rows with the board's large pictures.
+    {"event2.vt", 57, 99, 64, 18},
     // The social hub's tabs by page, each inactive look one higher.
     {"ui_kakao2.vt", 2, 7, PopupSocial::kTabWidth, PopupSocial::kTabHeight},
     {"ui_kakao2.vt", 51, 52, PopupSocial::kTabWidth, PopupSocial::kTabHeight},
@@ -93,7 +93,7 @@ const SymbolSize kSizes[] = {
     {"ingameui.vt", 6, 6, 48, 64, SymbolSizes::kScaledHotSpot, 52},
     // The currency icons (blue, leaf, soul), wide enough for their names, centred where the currency bar draws them
     // and the result screen and pause menu put one beside a cost.
-    {"blueleaf.vt", 0, 2, 26, 20, 13, 10},
+    {"blueleaf.vt", 0, 2, 46, 20, 23, 10},
     // The hero's level plates, drawn 5 above the screen's top edge: they hang 5 below that point, so their top meets
     // the edge.
     {"blueleaf.vt", 4, 4, UiSpriteFixtures::FrameWidth(4), UiSpriteFixtures::FrameHeight(4), 0, -5},
@@ -115,11 +115,11 @@ const SymbolSize kSizes[] = {
     // The pause menu's panel, which slides down to 0.65 of its height: from 115 above that point, so the stage
     // label 105 above it stands on the panel inside the screen; its buttons, tall enough that a retry's cost over
     // the middle leaves the word above it clear; the close button's picture 40 below its point, where it takes
-    // touches; the stage label's world and stage, wide enough for their names.
+    // touches; the stage label's world and stage, wide enough for their names ("Etappe") in their left third.
     {"pause.vt", 0, 0, 480, 200, 240, 115},
     {"pause.vt", 1, 8, 72, 90},
     {"pause.vt", 9, 10, 40, 40, 20, -40},
-    {"pause.vt", 17, 18, 90, 20},
+    {"pause.vt", 17, 18, 120, 20},
     // The game speed icons, in the speed button's area.
     {"pause.vt", 11, 13, testsupport::BattleSprites::kSpeedButtonWidth, testsupport::BattleSprites::kSpeedButtonHeight},
     // The friends' faces without a picture and the mark over a slot with no friend to call, centred on the 72 x 72
@@ -208,6 +208,17 @@ const SymbolSize kSizes[] = {
     {"lottery.vt", 42, 42, 12, 120, 6, 120},
     {"lottery.vt", 43, 43, 12, 120, 6, 0},
     {"lottery.vt", 45, 45, 40, 40, 20, -40},
+    // Boxes wide enough for the one word each language has for what they show: the leaf of an achievement's reward
+    // (its name in the left third, "Feuille") and of a price line ("Feuille"), the deck's buy tag ("Acheter") and slot
+    // lock ("Chiuso"), the world map's marks of a stage done or open ("Fertig", "Ouvert"; the open one's right end,
+    // where the stage's number stands beside it, where it was) and a finished 1 vs 1 battle's button ("Zeigen").
+    {"achievement.vt", 14, 14, 138, 60},
+    {"ui2.vt", 156, 156, 46, 32},
+    {"ui1.vt", 162, 162, 46, 12},
+    {"ui1.vt", 127, 127, 40, 30},
+    {"worldmapicon.vt", 1, 1, 40, 24},
+    {"worldmapicon.vt", 4, 5, 40, 24, 28, 12},
+    {"ui_kakao2.vt", 61, 61, 40, 24},
 };
 
 } // namespace

@@ -7,6 +7,9 @@ class StageRecord;
 struct ResultOutcome {
     // Worlds from this one on are versus worlds.
     static constexpr int kVersusWorld = 100;
+    // The special modes (versus, defence) play worlds from this one on; only the worlds below
+    // tell stories.
+    static constexpr int kFirstSpecialWorld = 100;
 
     const StageRecord* stageRecord = nullptr;
     int world = 0;

@@ -83,7 +83,7 @@ SceneResult::SceneResult(int layerCount)
     m_outcome.defenceHpPercent =
         record->defenceMaxHp > 0 ? static_cast<double>(record->defenceHp) / record->defenceMaxHp * 100.0 : 0.0;
     ++user->GetSaleOfferSchedule()->playsCounter;
-    if (!m_versusMode)
+    if (m_outcome.world < ResultOutcome::kFirstSpecialWorld)
         StoryManager::GetInstance()->Start(m_outcome.world, m_outcome.stage, m_outcome.cleared);
 }
 

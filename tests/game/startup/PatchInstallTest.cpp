@@ -1,5 +1,11 @@
+#include "engine/sprite/VtSpriteNData.h"
+#include "engine/sprite/VtSpriteNImage.h"
 #include "game/foundation/player/UserDataManager.h"
+#include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/resources/SpriteDataManager.h"
+#include "game/foundation/resources/SpriteDataManagerAtlas.h"
+#include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/text/TextScript.h"
 #include "game/startup/SceneUpdate.h"
 #include "tests/support/app/StartupDriver.h"
@@ -205,6 +211,47 @@ TEST_F(PatchInstall, LanguageArchivesGoIntoTheLanguageFolderWithTheirPositionSho
     EXPECT_EQ(5, PatchRecord()->GetPatchArchiveIndex());
     EXPECT_FALSE(std::filesystem::exists(SaveFile(SceneUpdate::kLanguageArchiveFile)));
 }
+
+// The picture the start screen's title sheet draws from now: the bundle's, or a language's copy in the save folder.
+std::string TitlePicture()
+{
+    const SpriteDataManager* title = SpriteDataManagerAtlas::GetInstance()->GetById(kSheetTitle);
+    const VtSpriteNImage* image = title && title->GetData() ? title->GetData()->GetImage(0) : nullptr;
+    return image ? image->path : std::string();
+}
+
+class PatchInstallStartSheets : public PatchInstall, public ::testing::WithParamInterface<bool> {};
+
+// Once the language's archives are installed, the start screen gives its title sheet back and takes it again, so
+// it draws the language's copy of the picture the archives brought; with a popup open (drawing from the old
+// sheets) at the end of the patch it keeps the sheets it has.
+TEST_P(PatchInstallStartSheets, TheStartScreenTakesTheLanguagesSheetsOnceItsArchivesAreInstalled)
+{
+    // The patch's end is held 2.5 s before the sheets are taken again.
+    constexpr int kPatchEndHoldFrames = 3 * 60;
+    const bool popupOpen = GetParam();
+    KeepTables();
+    UserDataManager::GetInstance()->GetOptions()->languageIndex = kGerman;
+    driver.Start();
+    ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepPatching; }, kInstallFrames));
+    ASSERT_EQ("title.png", TitlePicture());
+    // The German archives bring their copy of the title picture.
+    std::string picture;
+    ASSERT_TRUE(TestRoots::ReadFile(driver.Roots().Bundle() + "/title.png", &picture));
+    TestRoots::WriteFile(SaveFile("de/attach/title.png"), picture);
+    const PopupHandle box = popupOpen ? PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, 0, "still open?") : -1;
+
+    ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepTables; }, kInstallFrames));
+    driver.Frames(kPatchEndHoldFrames);
+    EXPECT_EQ(popupOpen ? "title.png" : "de/attach/title.png", TitlePicture());
+    if (popupOpen)
+        PopupManager::GetInstance()->ClosePopup(box);
+}
+
+INSTANTIATE_TEST_SUITE_P(PatchInstall, PatchInstallStartSheets, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "APopupOpen" : "NoPopup");
+                         });
 
 // The second table archive (position 6) is bad: it is not recorded, nothing of it stays,
 // and the box's OK asks for patch information again, which fetches the same archive.

@@ -339,6 +339,12 @@ SampleTextWords EnglishWords()
                           "The prize is yours: see your currency bar or your bag.",
                           "Pull again whenever you have leaf. Good luck!"};
     words.story = {
+        {0, 0, 1, 1, "Well fought! That was your first battle."},
+        {0, 0, 0, 0, "The goblins stole the valley's lights. We will take them back."},
+        {0, 2, 2, 0, "A goblin camp waits for us by the river."},
+        {0, 2, 0, 1, "Summon the army. We cross at once!"},
+        {0, 4, 3, 1, "Who dares to enter the goblin woods?"},
+        {0, 4, 0, 0, "The Glimmerfolk! Give back our lights!"},
         {1, 0, 0, 0, "The lights of the valley are fading."},
         {1, 0, 1, 1, "Then we will bring them back, one camp at a time."},
         {1, 2, 2, 0, "Goblins guard the old road."},

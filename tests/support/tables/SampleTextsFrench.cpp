@@ -66,7 +66,7 @@ SampleTextWords SampleTextsFrench::Words()
         {"petmix_on", "Fusion : oui"},
         {"petmix_cant", "Ces familiers ne peuvent pas fusionner."},
         {"petmix_have", "Possédé"},
-        {"petmix_have2", "Possédé deux fois"},
+        {"petmix_have2", "Possédé. Fusion : non"},
         {"bls_purchase_successed", "Achat effectué."},
         {"lure_window_close", "Fermer"},
         {"purchase_coin_fail", "Le paiement a échoué."},
@@ -260,6 +260,12 @@ SampleTextWords SampleTextsFrench::Words()
                           "Le lot est à toi : vois ta barre de monnaie ou ton sac.",
                           "Tire encore quand tu as des brins. Bonne chance !"};
     words.story = {
+        {0, 0, 1, 1, "Bien joué ! C'était votre premier combat."},
+        {0, 0, 0, 0, "Les gobelins ont volé les lumières de la vallée. Reprenons-les."},
+        {0, 2, 2, 0, "Un camp de gobelins nous attend près de la rivière."},
+        {0, 2, 0, 1, "Invoquez l'armée. Nous traversons tout de suite !"},
+        {0, 4, 3, 1, "Qui ose entrer dans le bois des gobelins ?"},
+        {0, 4, 0, 0, "Les Glimmerfolk ! Rendez-nous nos lumières !"},
         {1, 0, 0, 0, "Les lumières de la vallée faiblissent."},
         {1, 0, 1, 1, "Alors rallumons-les, un camp après l'autre."},
         {1, 2, 2, 0, "Des gobelins gardent la vieille route."},

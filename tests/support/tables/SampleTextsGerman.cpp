@@ -66,7 +66,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"petmix_on", "Verschmelzen: an"},
         {"petmix_cant", "Diese Begleiter lassen sich nicht verschmelzen."},
         {"petmix_have", "Im Besitz"},
-        {"petmix_have2", "Zweimal im Besitz"},
+        {"petmix_have2", "Im Besitz. Verschmelzen: aus"},
         {"bls_purchase_successed", "Kauf abgeschlossen."},
         {"lure_window_close", "Schließen"},
         {"purchase_coin_fail", "Zahlung fehlgeschlagen."},
@@ -254,12 +254,18 @@ SampleTextWords SampleTextsGerman::Words()
                   "Freunde können dir im Kampf ihren Helden leihen."};
     words.openingCaptions = {"Einst leuchtete das Tal.", "Dann erloschen die Lichter."};
     words.lotteryGuide = {"Die Lotterie! Jeder Zug gewinnt einen Preis der Karten.",
-                          "Ein Zug kostet Laub: der Preis steht unter den Karten.",
+                          "Ein Zug kostet Blätter: der Preis steht unter den Karten.",
                           "Die Zahl auf jeder Karte sagt, wie viele übrig sind.",
                           "Greif den Knauf rechts und zieh den Hebel nach unten!",
                           "Der Preis gehört dir: sieh in die Währungsleiste oder Tasche.",
-                          "Zieh wieder, wenn du Laub hast. Viel Glück!"};
+                          "Zieh wieder, wenn du Blätter hast. Viel Glück!"};
     words.story = {
+        {0, 0, 1, 1, "Gut gekämpft! Das war deine erste Schlacht."},
+        {0, 0, 0, 0, "Die Goblins haben die Lichter des Tals geraubt. Wir holen sie zurück."},
+        {0, 2, 2, 0, "Am Fluss wartet ein Lager der Goblins auf uns."},
+        {0, 2, 0, 1, "Ruft die Armee! Wir setzen sofort über!"},
+        {0, 4, 3, 1, "Wer wagt es, den Goblinwald zu betreten?"},
+        {0, 4, 0, 0, "Die Glimmerfolk! Gebt uns unsere Lichter zurück!"},
         {1, 0, 0, 0, "Die Lichter des Tals verblassen."},
         {1, 0, 1, 1, "Dann entzünden wir sie neu, Lager für Lager."},
         {1, 2, 2, 0, "Goblins bewachen die alte Straße."},

@@ -66,7 +66,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"petmix_on", "Fusione: sì"},
         {"petmix_cant", "Questi famigli non si possono fondere."},
         {"petmix_have", "Posseduto"},
-        {"petmix_have2", "Posseduto x2"},
+        {"petmix_have2", "Posseduto. Fusione: no"},
         {"bls_purchase_successed", "Acquisto completato."},
         {"lure_window_close", "Chiudi"},
         {"purchase_coin_fail", "Il pagamento non è riuscito."},
@@ -258,6 +258,12 @@ SampleTextWords SampleTextsItalian::Words()
         "Il numero su ogni carta dice quanti ne restano.",           "Afferra la manopola a destra e tira giù la leva!",
         "Il premio è tuo: guarda la barra delle valute o la borsa.", "Tira ancora quando hai erba. Buona fortuna!"};
     words.story = {
+        {0, 0, 1, 1, "Ben fatto! Era la tua prima battaglia."},
+        {0, 0, 0, 0, "I goblin hanno rubato le luci della valle. Le riprenderemo."},
+        {0, 2, 2, 0, "Un accampamento goblin ci aspetta vicino al fiume."},
+        {0, 2, 0, 1, "Evocate l'esercito. Attraversiamo subito!"},
+        {0, 4, 3, 1, "Chi osa entrare nel bosco dei goblin?"},
+        {0, 4, 0, 0, "I Glimmerfolk! Ridateci le nostre luci!"},
         {1, 0, 0, 0, "Le luci della valle si stanno spegnendo."},
         {1, 0, 1, 1, "Allora le riaccenderemo, un accampamento alla volta."},
         {1, 2, 2, 0, "I goblin sorvegliano la vecchia strada."},

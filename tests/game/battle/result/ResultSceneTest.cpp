@@ -1,8 +1,9 @@
 // The result scene's own flow: loading before any request, the score parts taken from the
 // battle's counters, a lost battle's jingle and offer, the versus result and its OK, the ending cut
-// scene, the retry's soul check and the bag count.
+// scene, the retry's soul check, the bag count and which results start a story.
 
 #include "engine/platform/input/VtTouch.h"
+#include "game/foundation/managers/StoryManager.h"
 #include "game/foundation/maps/StageMapData.h"
 #include "game/foundation/player/RecommendOffer.h"
 #include "game/foundation/popups/PopupManager.h"
@@ -188,6 +189,40 @@ TEST_F(ResultSceneTest, LeavingAfterTheLastStageOfWorldThreeShowsTheEnding)
     ASSERT_TRUE(RunToScene(SceneResult::kCutScene));
     EXPECT_EQ(CutScene::kEnding, CutScene::RequestedScene);
 }
+
+struct StoryWorldCase {
+    const char* name;
+    int world;
+    int stage;
+    bool defence;
+    // The stage the story manager takes as the last one started.
+    int storyWorld;
+    int storyStage;
+};
+
+void PrintTo(const StoryWorldCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ResultStoryWorldTest : public ResultSceneTest, public ::testing::WithParamInterface<StoryWorldCase> {};
+
+// The special modes' worlds (from 100 on) start no story, so a won defence battle never moves the
+// story past the campaign's next scene.
+TEST_P(ResultStoryWorldTest, OnlyCampaignWorldsStartAStory)
+{
+    const StoryWorldCase& c = GetParam();
+    User()->SetDefenceMode(c.defence);
+    Outcome(c.world, c.stage, true, 30.0, 800);
+    ASSERT_NE(nullptr, Open());
+    EXPECT_EQ(c.storyWorld, StoryManager::GetInstance()->GetLastWorld());
+    EXPECT_EQ(c.storyStage, StoryManager::GetInstance()->GetLastStage());
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultScene, ResultStoryWorldTest,
+                         ::testing::Values(StoryWorldCase{"first world", 0, 2, false, 0, 2},
+                                           StoryWorldCase{"last world below the special modes", 99, 1, false, 99, 1},
+                                           StoryWorldCase{"defence battle", 101, 0, true, 0, 0}));
 
 struct RetryCase {
     const char* name;
