@@ -1041,19 +1041,24 @@ TEST(LabelFont, DrawsTheAccentedLettersOfEveryOfferedLanguage)
     const struct {
         const char* text;
         int width;
-    } widths[] = {{"", 0}, {"A", 5}, {"É", 5}, {"Zurück", 35}, {"Vitesse", 41}};
+    } widths[] = {{"", 0}, {"A", 5}, {"É", 5}, {"Zurück", 35}, {"Vitesse", 41}, {"Straße", 41}};
     for (const auto& word : widths)
         EXPECT_EQ(word.width, testsupport::LabelFont::Width(word.text)) << word.text;
     // An accented capital is its own glyph, not its plain letter; the acute and the grave differ only in their mark.
     const std::string plain = "E", acute = "É", grave = "È";
     bool unlikePlain = false, sameLetter = true, otherMark = false;
-    for (int row = 0; row < testsupport::LabelFont::kCellHeight - 1; ++row) {
+    const int markRows = testsupport::LabelFont::kMarkRows - 1;
+    ASSERT_EQ(testsupport::LabelFont::Height(plain) + testsupport::LabelFont::kMarkRows,
+              testsupport::LabelFont::Height(acute));
+    for (int row = 0; row < testsupport::LabelFont::Height(acute); ++row) {
         for (int column = 0; column < 5; ++column) {
             const bool a = testsupport::LabelFont::Inked(acute, column, row);
-            unlikePlain = unlikePlain || a != testsupport::LabelFont::Inked(plain, column, row);
+            const bool plainInked =
+                testsupport::LabelFont::Inked(plain, column, row - testsupport::LabelFont::kMarkRows);
+            unlikePlain = unlikePlain || a != plainInked;
             const bool same = a == testsupport::LabelFont::Inked(grave, column, row);
-            sameLetter = sameLetter && (row == 0 || same);
-            otherMark = otherMark || (row == 0 && !same);
+            sameLetter = sameLetter && (row < markRows || same);
+            otherMark = otherMark || (row < markRows && !same);
         }
     }
     EXPECT_TRUE(unlikePlain) << "the acute's letter";

@@ -86,7 +86,7 @@ bool Hollow(testsupport::SpriteSheet& sheet, const SetFile::Symbol& symbol)
 bool Fits(const std::string& text, int width, int height)
 {
     return !text.empty() && testsupport::LabelFont::Width(text) <= width &&
-           testsupport::LabelFont::kCellHeight - 1 <= height;
+           testsupport::LabelFont::Height(text) <= height;
 }
 
 } // namespace
