@@ -168,6 +168,10 @@ const SymbolSize kSizes[] = {
     // The window popups' OK face, low enough that the text box, which ends where the button stands 30 above the
     // frame's foot, holds a four-line question with room under its last line.
     {"ui2.vt", 2, 2, 100, 30},
+    // The message frame, wide enough that its text box, 20 in from either side, holds the longest line of a currency
+    // question in every offered language ("Feuilles 500 + Feuilles bonus 50") whole: the question keeps the four
+    // lines that stand above the OK button. As high as before, so it stays clear of the result screen's reward row.
+    {"ui2.vt", 0, 0, 440, 240},
     // The special offers' heading, wide enough for its name, and their level mark, centred 25 left of where the
     // owned pet's level begins.
     {"ui_leafshop.vt", 98, 98, 240, 40},
