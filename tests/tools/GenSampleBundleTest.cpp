@@ -816,13 +816,15 @@ TEST_F(GeneratedSampleBundle, DrawsTheCurrencyBarOnTheScreenWithItsCurrenciesNam
     MoneyManager* bar = MoneyManager::GetInstance();
     bar->BuildButtons();
     bar->SetDisplayMask(15);
+    SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
+    ASSERT_NE(nullptr, icons);
     for (int sex : {0, 1}) {
         SCOPED_TRACE(sex);
         UserDataManager::GetInstance()->GetPlayerValues()->heroSex = sex;
         const int plate = sex == 1 ? 10 : 4;
         const testsupport::BoxColor colour = UiSpriteFixtures::FrameColor(plate);
-        const double plateX =
-            bar->GetCounterRect(2).x - UiSpriteFixtures::FrameWidth(5) - UiSpriteFixtures::FrameWidth(plate);
+        const double plateX = bar->GetCounterRect(2).x - UiSpriteFixtures::FrameWidth(5) -
+                              icons->GetAnimationFrameRect(plate, 0, 0).width;
         Vtgraphic_Clear(0, 0, 0);
         bar->Draw();
         int rows = 0;
@@ -831,8 +833,6 @@ TEST_F(GeneratedSampleBundle, DrawsTheCurrencyBarOnTheScreenWithItsCurrenciesNam
         EXPECT_EQ(UiSpriteFixtures::FrameHeight(plate), rows);
         EXPECT_TRUE(InkRow::Near(m_env.Gl().LogicalPixelAt(plateX + 1, 0), {colour.r, colour.g, colour.b, 255}));
     }
-    SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
-    ASSERT_NE(nullptr, icons);
     const char* names[] = {"Blue", "Leaf", "Soul"};
     for (int icon = 0; icon < 3; ++icon) {
         const VtRect box = icons->GetAnimationFrameRect(icon, 0, 0);

@@ -20,6 +20,8 @@ int ItemPopupSymbol(int frame)
 
 // The number fonts' point, the 17th glyph of a font.
 constexpr int kPointGlyph = 16;
+// The hero's level plates: their word and the level beside it.
+constexpr int kLevelPlateWidth = 100;
 
 struct SymbolSize {
     const char* setFile;
@@ -95,9 +97,10 @@ const SymbolSize kSizes[] = {
     // and the result screen and pause menu put one beside a cost.
     {"blueleaf.vt", 0, 2, 26, 20, 13, 10},
     // The hero's level plates, drawn 5 above the screen's top edge: they hang 5 below that point, so their top meets
-    // the edge.
-    {"blueleaf.vt", 4, 4, UiSpriteFixtures::FrameWidth(4), UiSpriteFixtures::FrameHeight(4), 0, -5},
-    {"blueleaf.vt", 10, 10, UiSpriteFixtures::FrameWidth(10), UiSpriteFixtures::FrameHeight(10), 0, -5},
+    // the edge. The level is drawn from their right end less 10 leftwards, so they are wide enough that their word, on
+    // their left half, stands clear of a level of three digits.
+    {"blueleaf.vt", 4, 4, kLevelPlateWidth, UiSpriteFixtures::FrameHeight(4), 0, -5},
+    {"blueleaf.vt", 10, 10, kLevelPlateWidth, UiSpriteFixtures::FrameHeight(10), 0, -5},
     // The result panel, tall enough that its origin, placed from its height and the reward row's, keeps the world
     // and stage numbers above it clear of the currency bar on a 450-high screen; the reward row fits below it.
     // The result panel reaches right under the next and retry buttons (300 to 380 right of its origin), so the
