@@ -1030,6 +1030,30 @@ TEST(GenSampleBundle, WritesEachLanguagesSheetsInItsOwnWords)
     }
 }
 
+// The boxes whose words were longest in some language show each language's word clear of their sides.
+TEST(GenSampleBundle, KeepsTheLongestWordsClearOfTheirBoxesSides)
+{
+    TestRoots roots;
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, roots.Bundle()));
+    const struct {
+        const char* setFile;
+        int index;
+    } boxes[] = {{"lobby_button1.vt", 1}, {"lobby_button1.vt", 9}, {"ui_leafshop.vt", 43}};
+    for (const auto& box : boxes) {
+        SetFile set;
+        ASSERT_TRUE(set.Read(roots.Bundle() + "/" + box.setFile)) << box.setFile;
+        const SetFile::Symbol& symbol = set.Symbols().at(static_cast<size_t>(box.index));
+        for (const std::string& language : testsupport::SampleTexts::OfferedLanguages()) {
+            SCOPED_TRACE(std::string(box.setFile) + " " + std::to_string(box.index) + " " + language);
+            const testsupport::LabelBox text =
+                SheetLabeller::LabelTextBox(box.setFile, box.index, symbol.width, symbol.height, language);
+            ASSERT_GT(text.width, 0) << "no word";
+            EXPECT_GE(text.x, 1);
+            EXPECT_LE(text.x + text.width, symbol.width - 1);
+        }
+    }
+}
+
 // The label font draws the accented capitals of French, German and Italian words, and the small letters as
 // those capitals; a word is as wide as its letters, however many bytes each takes.
 TEST(LabelFont, DrawsTheAccentedLettersOfEveryOfferedLanguage)

@@ -168,6 +168,11 @@ const SymbolSize kSizes[] = {
     // The options screen's account box, wide enough that the account's id stands on one line of its 66-high text
     // box with room to spare before the box's edge, and tall enough for the text box, which starts 15 down.
     {"ui_leafshop.vt", 49, 49, 235, 90},
+    // The home screen's equipment and invite entries and the options' vibration switch, wide enough that their
+    // longest word (EQUIPAGGIAMENTO, EINLADEN, VIBRAZIONE) stands clear of their sides.
+    {"lobby_button1.vt", 1, 1, 96, 70},
+    {"lobby_button1.vt", 9, 9, 52, 50},
+    {"ui_leafshop.vt", 43, 43, 64, 40},
     // The window popups' OK face, low enough that the text box, which ends where the button stands 30 above the
     // frame's foot, holds a four-line question with room under its last line.
     {"ui2.vt", 2, 2, 100, 30},
