@@ -20,6 +20,9 @@ int ItemPopupSymbol(int frame)
 
 // The number fonts' point, the 17th glyph of a font.
 constexpr int kPointGlyph = 16;
+// The first lesson's panels, as the stand-in sheet draws them.
+constexpr int kLessonPanelWidth = 80;
+constexpr int kLessonPanelHeight = 60;
 // The hero's level plates: their word and the level beside it.
 constexpr int kLevelPlateWidth = 100;
 
@@ -128,9 +131,14 @@ const SymbolSize kSizes[] = {
     // The rival box's frame from its top left corner: around the rival's 40 x 40 picture, name and score and the
     // player's score, which stands 56 below the corner right-aligned 16 from the screen's right edge.
     {"ingameui.vt", 153, 153, 145, 80, 0, 0},
-    // The first lesson's panels that ask for summons, wide enough to say so.
-    {"in_tutorial.vt", 4, 4, 240, 60},
-    {"in_tutorial.vt", 8, 8, 240, 60},
+    // The first lesson's panels, which bob 15 about a point 70 below the screen's top: they hang from their top
+    // edge's middle, so they stay below the target clock over the field's middle, which ends 54 below the top. Those
+    // that ask for summons are wide enough to say so.
+    {"in_tutorial.vt", 0, 1, kLessonPanelWidth, kLessonPanelHeight, kLessonPanelWidth / 2, 0},
+    {"in_tutorial.vt", 3, 3, kLessonPanelWidth, kLessonPanelHeight, kLessonPanelWidth / 2, 0},
+    {"in_tutorial.vt", 4, 4, 240, kLessonPanelHeight, 120, 0},
+    {"in_tutorial.vt", 5, 5, kLessonPanelWidth, kLessonPanelHeight, kLessonPanelWidth / 2, 0},
+    {"in_tutorial.vt", 8, 8, 240, kLessonPanelHeight, 120, 0},
     // The battle's warnings (an enemy behind the hero, the base hit), drawn 20 right of the screen's left edge: from
     // their left end's middle, so they start there and their words stand whole.
     {"in_tutorial.vt", 9, 10, 120, 40, 0, 20},
