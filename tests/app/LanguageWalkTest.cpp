@@ -85,6 +85,11 @@ bool Inside(const VtRect& inner, const VtRect& outer)
            inner.y + inner.height <= outer.y + outer.height + kRounding;
 }
 
+bool Overlap(const VtRect& a, const VtRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 // The runs of three or more ASCII letters of a text, lower-cased, as the English-only words are counted.
 std::vector<std::string> LowerCaseWords(const std::string& text)
 {
@@ -164,6 +169,19 @@ class LanguageFrame {
         }
     }
 
+    // No number stands over the letters of a sheet's word: a level drawn over its plate's word reads as part of it
+    // ("NIVEA1"), however few of its strokes it hides.
+    void ExpectNumbersClearOfWords() const
+    {
+        for (const ShownWord& number : m_words) {
+            if (!number.number || number.behindLayer > 0)
+                continue;
+            for (const ShownWord& word : m_words)
+                if (!word.number && !word.drawnText && word.behindLayer == 0 && Overlap(number.rect, word.rect))
+                    ADD_FAILURE() << Describe(number) << " stands over " << Describe(word);
+        }
+    }
+
   private:
     // A player's name is the player's own, in no language.
     void ExpectNoEnglishWord(const std::string& text, const std::string& what) const
@@ -216,6 +234,8 @@ template <typename Layer> Layer* LobbyLayer()
     return lobby ? dynamic_cast<Layer*>(lobby->GetLayer()) : nullptr;
 }
 
+SceneGame* Battle();
+
 class LanguageWalk : public ::testing::TestWithParam<Language> {
   protected:
     LanguageWalk()
@@ -231,6 +251,9 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         SCOPED_TRACE(name);
         LanguageFrame frame(m_road, GetParam().code);
         frame.ExpectInTheLanguage();
+        // The battle's deck slots still show their costs over their captions.
+        if (!Battle())
+            frame.ExpectNumbersClearOfWords();
         char picture[64];
         std::snprintf(picture, sizeof picture, "%02d-%s.png", ++m_count, name.c_str());
         EXPECT_TRUE(m_road.Screenshot(picture)) << picture;

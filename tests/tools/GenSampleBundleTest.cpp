@@ -825,13 +825,15 @@ TEST_F(GeneratedSampleBundle, DrawsTheCurrencyBarOnTheScreenWithItsCurrenciesNam
     MoneyManager* bar = MoneyManager::GetInstance();
     bar->BuildButtons();
     bar->SetDisplayMask(15);
+    SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
+    ASSERT_NE(nullptr, icons);
     for (int sex : {0, 1}) {
         SCOPED_TRACE(sex);
         UserDataManager::GetInstance()->GetPlayerValues()->heroSex = sex;
         const int plate = sex == 1 ? 10 : 4;
         const testsupport::BoxColor colour = UiSpriteFixtures::FrameColor(plate);
-        const double plateX =
-            bar->GetCounterRect(2).x - UiSpriteFixtures::FrameWidth(5) - UiSpriteFixtures::FrameWidth(plate);
+        const double plateX = bar->GetCounterRect(2).x - UiSpriteFixtures::FrameWidth(5) -
+                              icons->GetAnimationFrameRect(plate, 0, 0).width;
         Vtgraphic_Clear(0, 0, 0);
         bar->Draw();
         int rows = 0;
@@ -840,8 +842,6 @@ TEST_F(GeneratedSampleBundle, DrawsTheCurrencyBarOnTheScreenWithItsCurrenciesNam
         EXPECT_EQ(UiSpriteFixtures::FrameHeight(plate), rows);
         EXPECT_TRUE(InkRow::Near(m_env.Gl().LogicalPixelAt(plateX + 1, 0), {colour.r, colour.g, colour.b, 255}));
     }
-    SpriteDataManager* icons = SpriteDataManagerAtlas::GetInstance()->Get(kSheetBlueLeaf);
-    ASSERT_NE(nullptr, icons);
     const char* names[] = {"Blue", "Leaf", "Soul"};
     for (int icon = 0; icon < 3; ++icon) {
         const VtRect box = icons->GetAnimationFrameRect(icon, 0, 0);
@@ -1134,6 +1134,30 @@ TEST(GenSampleBundle, WritesEachLanguagesSheetsInItsOwnWords)
     }
 }
 
+// The boxes whose words were longest in some language show each language's word clear of their sides.
+TEST(GenSampleBundle, KeepsTheLongestWordsClearOfTheirBoxesSides)
+{
+    TestRoots roots;
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, roots.Bundle()));
+    const struct {
+        const char* setFile;
+        int index;
+    } boxes[] = {{"lobby_button1.vt", 1}, {"lobby_button1.vt", 9}, {"ui_leafshop.vt", 43}};
+    for (const auto& box : boxes) {
+        SetFile set;
+        ASSERT_TRUE(set.Read(roots.Bundle() + "/" + box.setFile)) << box.setFile;
+        const SetFile::Symbol& symbol = set.Symbols().at(static_cast<size_t>(box.index));
+        for (const std::string& language : testsupport::SampleTexts::OfferedLanguages()) {
+            SCOPED_TRACE(std::string(box.setFile) + " " + std::to_string(box.index) + " " + language);
+            const testsupport::LabelBox text =
+                SheetLabeller::LabelTextBox(box.setFile, box.index, symbol.width, symbol.height, language);
+            ASSERT_GT(text.width, 0) << "no word";
+            EXPECT_GE(text.x, 1);
+            EXPECT_LE(text.x + text.width, symbol.width - 1);
+        }
+    }
+}
+
 // The label font draws the accented capitals of French, German and Italian words, and the small letters as
 // those capitals; a word is as wide as its letters, however many bytes each takes.
 TEST(LabelFont, DrawsTheAccentedLettersOfEveryOfferedLanguage)
@@ -1145,19 +1169,24 @@ TEST(LabelFont, DrawsTheAccentedLettersOfEveryOfferedLanguage)
     const struct {
         const char* text;
         int width;
-    } widths[] = {{"", 0}, {"A", 5}, {"É", 5}, {"Zurück", 35}, {"Vitesse", 41}};
+    } widths[] = {{"", 0}, {"A", 5}, {"É", 5}, {"Zurück", 35}, {"Vitesse", 41}, {"Straße", 41}};
     for (const auto& word : widths)
         EXPECT_EQ(word.width, testsupport::LabelFont::Width(word.text)) << word.text;
     // An accented capital is its own glyph, not its plain letter; the acute and the grave differ only in their mark.
     const std::string plain = "E", acute = "É", grave = "È";
     bool unlikePlain = false, sameLetter = true, otherMark = false;
-    for (int row = 0; row < testsupport::LabelFont::kCellHeight - 1; ++row) {
+    const int markRows = testsupport::LabelFont::kMarkRows - 1;
+    ASSERT_EQ(testsupport::LabelFont::Height(plain) + testsupport::LabelFont::kMarkRows,
+              testsupport::LabelFont::Height(acute));
+    for (int row = 0; row < testsupport::LabelFont::Height(acute); ++row) {
         for (int column = 0; column < 5; ++column) {
             const bool a = testsupport::LabelFont::Inked(acute, column, row);
-            unlikePlain = unlikePlain || a != testsupport::LabelFont::Inked(plain, column, row);
+            const bool plainInked =
+                testsupport::LabelFont::Inked(plain, column, row - testsupport::LabelFont::kMarkRows);
+            unlikePlain = unlikePlain || a != plainInked;
             const bool same = a == testsupport::LabelFont::Inked(grave, column, row);
-            sameLetter = sameLetter && (row == 0 || same);
-            otherMark = otherMark || (row == 0 && !same);
+            sameLetter = sameLetter && (row < markRows || same);
+            otherMark = otherMark || (row < markRows && !same);
         }
     }
     EXPECT_TRUE(unlikePlain) << "the acute's letter";

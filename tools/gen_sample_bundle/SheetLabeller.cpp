@@ -113,7 +113,7 @@ uint32_t UnitColour(int unit)
 bool Fits(const std::string& text, int width, int height)
 {
     return !text.empty() && testsupport::LabelFont::Width(text) <= width &&
-           testsupport::LabelFont::kCellHeight - 1 <= height;
+           testsupport::LabelFont::Height(text) <= height;
 }
 
 } // namespace
@@ -126,6 +126,8 @@ testsupport::LabelBox SheetLabeller::LabelArea(const std::string& setFile, int i
     case SymbolNames::kRightEnd:
         return testsupport::LabelBox{symbol.x + symbol.width - symbol.width / kEndParts, symbol.y,
                                      symbol.width / kEndParts, symbol.height};
+    case SymbolNames::kLeftHalf:
+        return testsupport::LabelBox{symbol.x, symbol.y, symbol.width / 2, symbol.height};
     case SymbolNames::kTopHalf:
         return testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height / 2};
     case SymbolNames::kBottomHalf:

@@ -601,6 +601,9 @@ const SymbolPlace kPlaces[] = {
     {"lottery.vt", 3, SymbolNames::kLeftEnd},
     // The pet purchase popup's buy button, whose right half shows the price.
     {"ui2.vt", 50, SymbolNames::kLeftEnd},
+    // The hero's level plates, whose right half shows the level.
+    {"blueleaf.vt", 4, SymbolNames::kLeftHalf},
+    {"blueleaf.vt", 10, SymbolNames::kLeftHalf},
     // The daily-mission board, the title's notice panel and the result screen's panel and reward row, whose
     // texts and entries are drawn over their middle.
     {"event2.vt", 41, SymbolNames::kTopLeft},

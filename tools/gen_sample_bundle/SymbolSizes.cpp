@@ -20,6 +20,11 @@ int ItemPopupSymbol(int frame)
 
 // The number fonts' point, the 17th glyph of a font.
 constexpr int kPointGlyph = 16;
+// The first lesson's panels, as the stand-in sheet draws them.
+constexpr int kLessonPanelWidth = 80;
+constexpr int kLessonPanelHeight = 60;
+// The hero's level plates: their word and the level beside it.
+constexpr int kLevelPlateWidth = 100;
 
 struct SymbolSize {
     const char* setFile;
@@ -95,9 +100,10 @@ const SymbolSize kSizes[] = {
     // and the result screen and pause menu put one beside a cost.
     {"blueleaf.vt", 0, 2, 46, 20, 23, 10},
     // The hero's level plates, drawn 5 above the screen's top edge: they hang 5 below that point, so their top meets
-    // the edge.
-    {"blueleaf.vt", 4, 4, UiSpriteFixtures::FrameWidth(4), UiSpriteFixtures::FrameHeight(4), 0, -5},
-    {"blueleaf.vt", 10, 10, UiSpriteFixtures::FrameWidth(10), UiSpriteFixtures::FrameHeight(10), 0, -5},
+    // the edge. The level is drawn from their right end less 10 leftwards, so they are wide enough that their word, on
+    // their left half, stands clear of a level of three digits.
+    {"blueleaf.vt", 4, 4, kLevelPlateWidth, UiSpriteFixtures::FrameHeight(4), 0, -5},
+    {"blueleaf.vt", 10, 10, kLevelPlateWidth, UiSpriteFixtures::FrameHeight(10), 0, -5},
     // The result panel, tall enough that its origin, placed from its height and the reward row's, keeps the world
     // and stage numbers above it clear of the currency bar on a 450-high screen; the reward row fits below it.
     // The result panel reaches right under the next and retry buttons (300 to 380 right of its origin), so the
@@ -129,9 +135,14 @@ const SymbolSize kSizes[] = {
     // The rival box's frame from its top left corner: around the rival's 40 x 40 picture, name and score and the
     // player's score, which stands 56 below the corner right-aligned 16 from the screen's right edge.
     {"ingameui.vt", 153, 153, 145, 80, 0, 0},
-    // The first lesson's panels that ask for summons, wide enough to say so.
-    {"in_tutorial.vt", 4, 4, 240, 60},
-    {"in_tutorial.vt", 8, 8, 240, 60},
+    // The first lesson's panels, which bob 15 about a point 70 below the screen's top: they hang from their top
+    // edge's middle, so they stay below the target clock over the field's middle, which ends 54 below the top. Those
+    // that ask for summons are wide enough to say so.
+    {"in_tutorial.vt", 0, 1, kLessonPanelWidth, kLessonPanelHeight, kLessonPanelWidth / 2, 0},
+    {"in_tutorial.vt", 3, 3, kLessonPanelWidth, kLessonPanelHeight, kLessonPanelWidth / 2, 0},
+    {"in_tutorial.vt", 4, 4, 240, kLessonPanelHeight, 120, 0},
+    {"in_tutorial.vt", 5, 5, kLessonPanelWidth, kLessonPanelHeight, kLessonPanelWidth / 2, 0},
+    {"in_tutorial.vt", 8, 8, 240, kLessonPanelHeight, 120, 0},
     // The battle's warnings (an enemy behind the hero, the base hit), drawn 20 right of the screen's left edge: from
     // their left end's middle, so they start there and their words stand whole.
     {"in_tutorial.vt", 9, 10, 120, 40, 0, 20},
@@ -172,9 +183,18 @@ const SymbolSize kSizes[] = {
     // The options screen's account box, wide enough that the account's id stands on one line of its 66-high text
     // box with room to spare before the box's edge, and tall enough for the text box, which starts 15 down.
     {"ui_leafshop.vt", 49, 49, 235, 90},
+    // The home screen's equipment and invite entries and the options' vibration switch, wide enough that their
+    // longest word (EQUIPAGGIAMENTO, EINLADEN, VIBRAZIONE) stands clear of their sides.
+    {"lobby_button1.vt", 1, 1, 96, 70},
+    {"lobby_button1.vt", 9, 9, 52, 50},
+    {"ui_leafshop.vt", 43, 43, 64, 40},
     // The window popups' OK face, low enough that the text box, which ends where the button stands 30 above the
     // frame's foot, holds a four-line question with room under its last line.
     {"ui2.vt", 2, 2, 100, 30},
+    // The message frame, wide enough that its text box, 20 in from either side, holds the longest line of a currency
+    // question in every offered language ("Feuilles 500 + Feuilles bonus 50") whole: the question keeps the four
+    // lines that stand above the OK button. As high as before, so it stays clear of the result screen's reward row.
+    {"ui2.vt", 0, 0, 440, 240},
     // The special offers' heading, wide enough for its name, and their level mark, centred 25 left of where the
     // owned pet's level begins.
     {"ui_leafshop.vt", 98, 98, 240, 40},

@@ -102,7 +102,7 @@ struct WordDraws {
 void AddLabelInk(const std::string& text, const VtRect& rect, std::vector<VtPoint>* ink)
 {
     const int columns = LabelFont::Width(text);
-    const int rows = LabelFont::kCellHeight - 1;
+    const int rows = LabelFont::Height(text);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
             if (LabelFont::Inked(text, column, row))
