@@ -25,6 +25,7 @@
 #include "game/social/hub/PopupSocial.h"
 #include "game/startup/CutScene.h"
 #include "port/core/Paths.h"
+#include "port/core/Settings.h"
 #include "port/graphics/PngReader.h"
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Image.h"
@@ -135,6 +136,7 @@ TEST_F(GeneratedSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
 TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
 {
     testsupport::TestRoots roots;
+    port::Settings::Set("language", "en");
     ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, port::Paths::Bundle()));
     std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("CVPopupResources");
     ASSERT_NE(nullptr, bundle);
@@ -172,6 +174,17 @@ TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
     ASSERT_NE(nullptr, close);
     EXPECT_LE(port::ui::TextMeasure::LineSize(bundle->Text("CVPopupClose"), port::ui::Font::System(25)).width,
               close->Width());
+    // A device in another language the game offers reads every text in its own words, and its close caption fits too.
+    for (const char* language : {"fr", "de", "it"}) {
+        port::Settings::Set("language", language);
+        std::shared_ptr<port::ResourceBundle> translated = port::ResourceBundle::Named("CVPopupResources");
+        ASSERT_NE(nullptr, translated) << language;
+        for (const char* key : {"CVPopupClose", "CVPopupNotShowToday", "CVPopupNetworkError", "CVPopupNoticeTitle"})
+            EXPECT_NE(bundle->Text(key), translated->Text(key)) << language << " " << key;
+        EXPECT_LE(port::ui::TextMeasure::LineSize(translated->Text("CVPopupClose"), port::ui::Font::System(25)).width,
+                  close->Width())
+            << language;
+    }
 }
 
 TEST(GenSampleBundle, WritesTheBannerResourcesForBothSkins)
