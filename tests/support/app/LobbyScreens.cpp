@@ -42,6 +42,10 @@
 #include "game/store/CurrencyShop.h"
 #include "game/store/SpecialOffer.h"
 #include "game/store/SpecialOfferShop.h"
+#include "port/clients/GameCenterScreen.h"
+#include "port/ui/views/View.h"
+#include "port/ui/views/ViewController.h"
+#include "port/ui/views/Window.h"
 #include "tests/support/app/BagCards.h"
 #include "tests/support/app/LobbyRoad.h"
 #include "tests/support/app/MainRoadApp.h"
@@ -312,10 +316,40 @@ void TapCategory(MainRoadApp& road, int category)
     road.TapCentre(ShopScreen()->GetCategoryButton(category)->GetRect());
 }
 
+// Where on the game service's entry a tap opens its own panel: the right end, which the notice entry leaves free.
+constexpr double kGameServiceOwnPart = 0.9;
+
+// The game service's rankings view over the game; null while none shows.
+std::shared_ptr<port::GameCenterScreen> RankingsView()
+{
+    const std::shared_ptr<port::ui::ViewController> root = port::ui::Window::RootViewController();
+    return root ? std::dynamic_pointer_cast<port::GameCenterScreen>(root->PresentedViewController()) : nullptr;
+}
+
+// A tap on the rankings view's Done, at the right end of its bar.
+void TapRankingsDone(MainRoadApp& road)
+{
+    constexpr double kDoneFromTheRight = 40;
+    constexpr double kBarMiddle = 22;
+    const port::ui::Rect screen = RankingsView()->RootView()->Frame();
+    road.TapOverlay(screen.x + screen.width - kDoneFromTheRight, screen.y + kBarMiddle);
+}
+
 void TapEntry(MainRoadApp& road, int entry, double across = 0.5)
 {
     const LobbyMenuEntry& e = LobbyRoad::HomeScreen()->GetEntry(entry);
     road.Tap(e.x + e.width * across, e.y + e.height / 2);
+}
+
+// The game service's panel, then its rankings button; Done closes the view and the panel with it.
+void OpenRankingsView(MainRoadApp& road)
+{
+    TapEntry(road, Home::kGameCenter, kGameServiceOwnPart);
+    ASSERT_TRUE(road.RunUntil(
+        [] { return LobbyRoad::HomeScreen() && LobbyRoad::HomeScreen()->GetEntry(Home::kGameCenterView).visible; },
+        LobbyRoad::kSceneFrames))
+        << "the game service's panel";
+    TapEntry(road, Home::kGameCenterView);
 }
 
 void TapButton(MainRoadApp& road, const ButtonObject* button)
@@ -433,7 +467,6 @@ VtRect LobbyScreens::MenuButton(MainMenu* menu, int id)
 // The screens a new guest reaches from the home screen, each after the screen it opens from.
 std::vector<WalkedScreen> LobbyScreens::All()
 {
-    constexpr double kGameServiceOwnPart = 0.9;
     return {
         {"world map", "home", [](MainRoadApp& road) { TapEntry(road, Home::kAdventure); }, WorldMapShown,
          [] { return LobbyScreens::StageSelection()->GetStageMapPanel()->GetBackRect(); }},
@@ -576,6 +609,8 @@ std::vector<WalkedScreen> LobbyScreens::All()
         {"game service", "home", [](MainRoadApp& road) { TapEntry(road, Home::kGameCenter, kGameServiceOwnPart); },
          [] { return LobbyRoad::HomeScreen() && LobbyRoad::HomeScreen()->GetEntry(Home::kGameCenterView).visible; },
          [] { return VtRect(); }},
+        {"rankings view", "home", OpenRankingsView, [] { return RankingsView() != nullptr; }, [] { return VtRect(); },
+         false, nullptr, TapRankingsDone},
     };
 }
 
