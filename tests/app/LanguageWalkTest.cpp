@@ -215,7 +215,8 @@ class LanguageFrame {
     }
 
   private:
-    // A message box's text stands above its buttons: none of its letters lies on one, drawn over or under it.
+    // A message box's text stands above its buttons: none of its letters lies on a button's face, drawn over or
+    // under it.
     void ExpectNoMessageLineOnAButton() const
     {
         const int handle = MainRoadApp::NewestPopup(kPopupMessageBox);
@@ -227,12 +228,26 @@ class LanguageFrame {
             if (symbol.text.empty() || symbol.text != box->GetText())
                 continue;
             for (int id : box->GetButtonIds()) {
-                const VtRect button = box->GetButton(id)->GetRect();
+                const VtRect face = FaceOf(box->GetButton(id)->GetRect());
                 const auto onButton = std::count_if(symbol.textInk.begin(), symbol.textInk.end(),
-                                                    [&button](const VtPoint& ink) { return Inside(ink, button); });
-                EXPECT_EQ(0, onButton) << "the message \"" << symbol.text << "\" has a line on its button " << id;
+                                                    [&face](const VtPoint& ink) { return Inside(ink, face); });
+                EXPECT_EQ(0, onButton) << "the message \"" << symbol.text << "\" has a line on its button " << id
+                                       << " at " << face.x << "," << face.y << " " << face.width << "x" << face.height;
             }
         }
+    }
+
+    // The picture a button shows: the one drawn over its middle, at most twice its size; its own
+    // rectangle when the frame drew none.
+    VtRect FaceOf(const VtRect& button) const
+    {
+        const VtPoint middle = VtPoint::Make(button.x + button.width / 2, button.y + button.height / 2);
+        for (const DrawnSymbol& symbol : m_drawn) {
+            const double area = symbol.rect.width * symbol.rect.height;
+            if (symbol.text.empty() && Inside(middle, symbol.rect) && area <= 2 * button.width * button.height)
+                return symbol.rect;
+        }
+        return button;
     }
 
     // A player's name is the player's own, in no language.
