@@ -46,11 +46,15 @@
 #include "port/ui/views/View.h"
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/Window.h"
+#include "port/ui/web/WebNavigator.h"
+#include "port/ui/web/WebPage.h"
+#include "port/ui/web/WebView.h"
 #include "tests/support/app/BagCards.h"
 #include "tests/support/app/LobbyRoad.h"
 #include "tests/support/app/MainRoadApp.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/render/DrawnSymbols.h"
+#include "tools/local_world/publisher/HelpSite.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -357,6 +361,18 @@ void TapButton(MainRoadApp& road, const ButtonObject* button)
     road.TapCentre(LobbyScreens::RectOf(button));
 }
 
+// A page of the help site loaded in the web page popup the options open.
+bool HelpPageShown()
+{
+    if (MainRoadApp::NewestPopup(kPopupWebView) == -1)
+        return false;
+    const std::vector<port::ui::WebView*> views = port::ui::WebView::All();
+    return std::any_of(views.begin(), views.end(), [](const port::ui::WebView* view) {
+        const port::ui::WebPage* page = view->Navigation().Page();
+        return !view->IsLoading() && page && page->url.find(localworld::HelpSite::kRoot) != std::string::npos;
+    });
+}
+
 // A short text banner, which takes no touch and goes by itself.
 bool BannerShown()
 {
@@ -516,6 +532,12 @@ std::vector<WalkedScreen> LobbyScreens::All()
          [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetHelpButton()); },
          [] { return LobbyLayer<SceneLobbyLayerOption>()->IsHelpOpen(); },
          [] { return LobbyScreens::RectOf(LobbyLayer<SceneLobbyLayerOption>()->GetHelpCloseButton()); }},
+        {"help page", "help pages",
+         [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetHelpPageButton(0)); },
+         HelpPageShown,
+         [] {
+             return LobbyScreens::RectOf(LobbyScreens::NewestPopupOf<PopupWebView>(kPopupWebView)->GetCloseButton());
+         }},
         {"language", "options",
          [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetLanguageButton()); },
          [] { return MainRoadApp::NewestPopup(kPopupLanguage) != -1; },
