@@ -1,5 +1,6 @@
 #include "port/clients/ClientScript.h"
 
+#include "port/core/DeviceInfo.h"
 #include "port/core/JsonNumber.h"
 #include "port/core/JsonText.h"
 #include "port/core/PlatformLog.h"
@@ -47,6 +48,12 @@ const Json::Value& ClientScript::Member(const Json::Value& value, const char* ke
 std::string ClientScript::TextOf(const Json::Value& value)
 {
     return value.isString() ? value.asString() : std::string();
+}
+
+std::string ClientScript::LocalizedTitle(const Json::Value& entry)
+{
+    const Json::Value& localized = Member(Member(entry, "localizedTitles"), DeviceInfo::PreferredLanguage().c_str());
+    return localized.isString() ? localized.asString() : TextOf(Member(entry, "title"));
 }
 
 std::optional<std::string> ClientScript::OptionalText(const Json::Value& value)

@@ -23,6 +23,9 @@ class ClientScript {
     // The member of an object; null for anything else.
     static const Json::Value& Member(const Json::Value& value, const char* key);
     static std::string TextOf(const Json::Value& value);
+    // An entry's "title" as the device's preferred language reads it: its text in the entry's
+    // "localizedTitles" ({"fr": "Étapes"}) where that has one, else "title".
+    static std::string LocalizedTitle(const Json::Value& entry);
     static std::optional<std::string> OptionalText(const Json::Value& value);
     // The text as a JSON string; null when there is none.
     static Json::Value TextOrNull(const std::optional<std::string>& text);

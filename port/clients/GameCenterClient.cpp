@@ -114,7 +114,7 @@ GameCenterPlayer ReadPlayer(const Json::Value& entry)
 GameCenterAchievementDescription ReadDescription(const Json::Value& entry)
 {
     return GameCenterAchievementDescription{ClientScript::TextOf(ClientScript::Member(entry, "identifier")),
-                                            ClientScript::TextOf(ClientScript::Member(entry, "title"))};
+                                            ClientScript::LocalizedTitle(entry)};
 }
 
 GameCenterAchievement ReadAchievement(const Json::Value& entry)
@@ -128,7 +128,7 @@ GameCenterLeaderboard ReadLeaderboard(const Json::Value& entry)
 {
     const Json::Value& score = ClientScript::Member(entry, "score");
     return GameCenterLeaderboard{ClientScript::TextOf(ClientScript::Member(entry, "category")),
-                                 ClientScript::TextOf(ClientScript::Member(entry, "title")),
+                                 ClientScript::LocalizedTitle(entry),
                                  JsonNumber::WholeInteger(score, "score").value_or(0)};
 }
 
@@ -185,7 +185,7 @@ std::string ScriptTitle(const char* list, const char* key, const std::string& id
     if (entries.isArray()) {
         for (const Json::Value& entry : entries) {
             if (ClientScript::TextOf(ClientScript::Member(entry, key)) == id)
-                return ClientScript::TextOf(ClientScript::Member(entry, "title"));
+                return ClientScript::LocalizedTitle(entry);
         }
     }
     return id;

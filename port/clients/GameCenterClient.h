@@ -12,6 +12,8 @@
 //    "achievementDescriptions": [{"identifier": "17", "title": "Hero"}],
 //    "achievements": [{"identifier": "17", "percentComplete": 50}],
 //    "leaderboards": [{"category": "0", "title": "Stages", "score": 1200}],
+//      (a title may have its words per language beside it: "localizedTitles": {"fr": "Étapes"},
+//      read in the device's preferred language; so may an achievement description's)
 //    "reset": {}}
 //   A load whose member is missing answers an empty list; {"error": {"code": 3,
 //   "description": "..."}} answers that error; {"pending": true} holds the handler until

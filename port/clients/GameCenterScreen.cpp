@@ -1,6 +1,7 @@
 #include "port/clients/GameCenterScreen.h"
 
 #include "port/clients/GameCenterClient.h"
+#include "port/clients/GameCenterWords.h"
 #include "port/ui/views/Button.h"
 #include "port/ui/views/Label.h"
 #include "port/ui/views/ScrollView.h"
@@ -49,14 +50,14 @@ std::vector<RecordRow> RecordRows(GameCenterScreen::Kind kind, const std::string
 {
     std::vector<RecordRow> rows;
     if (kind != GameCenterScreen::Kind::Achievements) {
-        rows.push_back({"Leaderboards", "", true});
+        rows.push_back({GameCenterWords::Text(GameCenterWords::Word::Leaderboards), "", true});
         for (const GameCenterLeaderboard& score : GameCenterClient::KeptScores()) {
             if (kind != GameCenterScreen::Kind::Leaderboard || score.category == category)
                 rows.push_back({score.title, std::to_string(score.score)});
         }
     }
     if (kind != GameCenterScreen::Kind::Leaderboard) {
-        rows.push_back({"Achievements", "", true});
+        rows.push_back({GameCenterWords::Text(GameCenterWords::Word::Achievements), "", true});
         for (const GameCenterKeptAchievement& achievement : GameCenterClient::KeptAchievements())
             rows.push_back({achievement.title, PercentText(achievement.percentComplete)});
     }
@@ -69,17 +70,18 @@ GameCenterScreen::GameCenterScreen(Kind kind) : m_kind(kind) {}
 
 const char* GameCenterScreen::Title() const
 {
+    using Word = GameCenterWords::Word;
     switch (m_kind) {
     case Kind::SignIn:
-        return "Sign In";
+        return GameCenterWords::Text(Word::SignIn);
     case Kind::GameCenter:
-        return "Game Center";
+        return GameCenterWords::Text(Word::GameCenter);
     case Kind::Achievements:
-        return "Achievements";
+        return GameCenterWords::Text(Word::Achievements);
     case Kind::Leaderboard:
-        return "Leaderboard";
+        return GameCenterWords::Text(Word::Leaderboard);
     case Kind::FriendRequest:
-        return "Friend Request";
+        return GameCenterWords::Text(Word::FriendRequest);
     }
     return "";
 }
@@ -100,7 +102,7 @@ void GameCenterScreen::LoadView()
     title->SetAlignment(ui::TextAlignment::Center);
     root->AddSubview(title);
     auto done = std::make_shared<ui::Button>(ui::Rect::Make(screen.width - kDoneWidth, 0, kDoneWidth, kBarHeight));
-    done->SetTitle("Done", ui::Button::State::Normal);
+    done->SetTitle(GameCenterWords::Text(GameCenterWords::Word::Done), ui::Button::State::Normal);
     done->SetTitleColor(kDoneColor, ui::Button::State::Normal);
     done->AddAction([this](ui::Button&) { Done(); });
     root->AddSubview(done);
@@ -127,7 +129,7 @@ std::shared_ptr<ui::View> GameCenterScreen::MakeRecordList(const ui::Rect& frame
         if (row.heading && sectionEnds) {
             list->AddSubview(
                 RecordLabel(ui::Rect::Make(kRecordMargin, y, frame.width - 2 * kRecordMargin, kRecordRowHeight),
-                            "Nothing reported yet", false, ui::TextAlignment::Left));
+                            GameCenterWords::Text(GameCenterWords::Word::NothingYet), false, ui::TextAlignment::Left));
             y += kRecordRowHeight;
         }
     }

@@ -4,7 +4,8 @@
 // and a Done button that tells the screen's delegate it finished (the owner dismisses it).
 // The service's view lists, in a scroll view, the scores and achievements the service keeps
 // of the local player (GameCenterClient::KeptScores, KeptAchievements), the achievements
-// view the achievements alone, a leaderboard its own score. Main thread.
+// view the achievements alone, a leaderboard its own score. Its words are the device's
+// preferred language's (GameCenterWords). Main thread.
 
 #include "port/ui/views/ViewController.h"
 #include "port/ui/views/ViewTypes.h"

@@ -102,6 +102,15 @@ std::string DeviceInfo::LocaleIdentifier()
     return locale.empty() ? "en_US" : locale;
 }
 
+std::string DeviceInfo::PreferredLanguage()
+{
+    const std::string language = Settings::GetString("language", "");
+    if (!language.empty())
+        return language;
+    const std::string locale = EnvironmentLocale({"LANGUAGE", "LC_ALL", "LANG"});
+    return locale.empty() ? "en" : locale.substr(0, locale.find('_'));
+}
+
 std::string DeviceInfo::Model()
 {
     std::string model = Settings::GetString("device_model", "");

@@ -20,6 +20,9 @@ class DeviceInfo {
     // Language and region joined by "_" ("fr_FR"): setting "locale", else LC_ALL, else
     // LANG (without ".charset" and "@modifier"; "C" and "POSIX" do not count), else "en_US".
     static std::string LocaleIdentifier();
+    // The device's preferred language ("fr"): setting "language", else the language of the
+    // first of LANGUAGE, LC_ALL and LANG that names a locale, else "en".
+    static std::string PreferredLanguage();
     // Setting "device_model", else the machine name of uname ("x86_64").
     static std::string Model();
     // Setting "app_short_version", default "1.0.0".

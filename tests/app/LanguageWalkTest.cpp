@@ -6,6 +6,9 @@
 // them side by side. Then every lobby screen a new guest reaches and the next stage's battle to its result, in the
 // language: French and Italian picked at the first launch, German from the options of a guest who began in English,
 // as a player switches (the game starts again in it, at the start screen, where the guest taps the guest button).
+// The device speaks the language too, as the phone of such a player does, so what the platform and the publisher show
+// over the game reads in it as well: the event popup at each log-in, the help and notice pages, the game service's
+// rankings view; and no line of a message box lies on one of its buttons.
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtSystemFont.h"
@@ -18,6 +21,7 @@
 #include "game/battle/tutorial/IngameTutorial_Stage1.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
+#include "game/foundation/popups/PopupWindow.h"
 #include "game/foundation/ui/ButtonObject.h"
 #include "game/items/shop/EquipmentShop.h"
 #include "game/items/shop/SceneLobbyEquipmentShop.h"
@@ -28,11 +32,16 @@
 #include "game/lobby/screens/SceneLobbyLayerOption.h"
 #include "game/popups/PopupLanguage.h"
 #include "game/startup/SceneUpdate.h"
+#include "port/core/Settings.h"
 #include "port/graphics/SystemFontFaces.h"
+#include "port/ui/views/Button.h"
+#include "sdk/notices/CVPopupView.h"
 #include "tests/support/app/LobbyRoad.h"
 #include "tests/support/app/LobbyScreens.h"
 #include "tests/support/app/MainRoadApp.h"
 #include "tests/support/app/NextStageRoad.h"
+#include "tests/support/app/OverlayTexts.h"
+#include "tests/support/app/PlatformScreenWords.h"
 #include "tests/support/app/ScreenStack.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/render/DrawnSymbols.h"
@@ -43,6 +52,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -67,6 +77,8 @@ constexpr int kScreenFrames = LobbyRoad::kSceneFrames;
 
 struct Language {
     const char* code;
+    // The device's locale in the language.
+    const char* locale;
     int button;
     // Picked from the options of a guest who began in English rather than at the first launch.
     bool fromTheOptions;
@@ -75,6 +87,11 @@ struct Language {
 std::ostream& operator<<(std::ostream& out, const Language& language)
 {
     return out << language.code;
+}
+
+bool Inside(const VtPoint& point, const VtRect& rect)
+{
+    return point.x >= rect.x && point.y >= rect.y && point.x < rect.x + rect.width && point.y < rect.y + rect.height;
 }
 
 bool Inside(const VtRect& inner, const VtRect& outer)
@@ -131,6 +148,32 @@ bool TextFontDraws(unsigned int codePoint)
     return face && FT_Get_Char_Index(face, codePoint) != 0;
 }
 
+// The English words of the screens over the game that the language's versions of them do not use.
+std::set<std::string> PlatformEnglishOnly(const std::string& language)
+{
+    std::set<std::string> theirs;
+    for (const std::string& text : testsupport::PlatformScreenWords::Texts(language))
+        for (const std::string& word : LowerCaseWords(text))
+            theirs.insert(word);
+    std::set<std::string> englishOnly;
+    for (const std::string& text : testsupport::PlatformScreenWords::Texts("en"))
+        for (const std::string& word : LowerCaseWords(text))
+            if (theirs.count(word) == 0)
+                englishOnly.insert(word);
+    return englishOnly;
+}
+
+// The texts of the screens over the game that read the same in English and in the language: names.
+std::set<std::string> SharedPlatformNames(const std::string& language)
+{
+    const std::vector<std::string> english = testsupport::PlatformScreenWords::Texts("en");
+    std::set<std::string> shared;
+    for (const std::string& text : testsupport::PlatformScreenWords::Texts(language))
+        if (std::find(english.begin(), english.end(), text) != english.end())
+            shared.insert(text);
+    return shared;
+}
+
 std::string Describe(const ShownWord& word)
 {
     return "\"" + word.text + "\" (" + word.setFile + " " + std::to_string(word.index) + ")";
@@ -167,6 +210,13 @@ class LanguageFrame {
                 EXPECT_TRUE(TextFontDraws(letter)) << "the text \"" << text << "\" has a letter (U+" << std::hex
                                                    << letter << std::dec << ") the font lacks";
         }
+        for (const std::string& text : testsupport::OverlayTexts::Shown()) {
+            if (m_sharedNames.count(text))
+                continue;
+            ExpectNoEnglishWord(text, "the view layer's \"" + text + "\"");
+            ExpectNoEnglishWord(text, "the view layer's \"" + text + "\"", m_platformEnglishOnly);
+        }
+        ExpectNoMessageLineOnAButton();
     }
 
     // No number stands over the letters of a sheet's word: a level drawn over its plate's word reads as part of it
@@ -183,13 +233,54 @@ class LanguageFrame {
     }
 
   private:
+    // A message box's text stands above its buttons: none of its letters lies on a button's face, drawn over or
+    // under it.
+    void ExpectNoMessageLineOnAButton() const
+    {
+        const int handle = MainRoadApp::NewestPopup(kPopupMessageBox);
+        const auto* box =
+            handle == -1 ? nullptr : PopupManager::GetInstance()->FindPopupAs<PopupWindow>(handle, kPopupMessageBox);
+        if (!box)
+            return;
+        for (const DrawnSymbol& symbol : m_drawn) {
+            if (symbol.text.empty() || symbol.text != box->GetText())
+                continue;
+            for (int id : box->GetButtonIds()) {
+                const VtRect face = FaceOf(box->GetButton(id)->GetRect());
+                const auto onButton = std::count_if(symbol.textInk.begin(), symbol.textInk.end(),
+                                                    [&face](const VtPoint& ink) { return Inside(ink, face); });
+                EXPECT_EQ(0, onButton) << "the message \"" << symbol.text << "\" has a line on its button " << id
+                                       << " at " << face.x << "," << face.y << " " << face.width << "x" << face.height;
+            }
+        }
+    }
+
+    // The picture a button shows: the one drawn over its middle, at most twice its size; its own
+    // rectangle when the frame drew none.
+    VtRect FaceOf(const VtRect& button) const
+    {
+        const VtPoint middle = VtPoint::Make(button.x + button.width / 2, button.y + button.height / 2);
+        for (const DrawnSymbol& symbol : m_drawn) {
+            const double area = symbol.rect.width * symbol.rect.height;
+            if (symbol.text.empty() && Inside(middle, symbol.rect) && area <= 2 * button.width * button.height)
+                return symbol.rect;
+        }
+        return button;
+    }
+
     // A player's name is the player's own, in no language.
     void ExpectNoEnglishWord(const std::string& text, const std::string& what) const
+    {
+        ExpectNoEnglishWord(text, what, m_englishOnly);
+    }
+
+    void ExpectNoEnglishWord(const std::string& text, const std::string& what,
+                             const std::set<std::string>& englishOnly) const
     {
         if (m_playerNames.count(text))
             return;
         for (const std::string& word : LowerCaseWords(text))
-            EXPECT_EQ(0u, m_englishOnly.count(word)) << what << " shows the English \"" << word << "\"";
+            EXPECT_EQ(0u, englishOnly.count(word)) << what << " shows the English \"" << word << "\"";
     }
 
     // A box whose English label fits shows the language's word too: none was left out for want of room.
@@ -208,6 +299,10 @@ class LanguageFrame {
     std::string m_language;
     std::set<std::string> m_englishOnly;
     std::set<std::string> m_playerNames = LobbyScreens::PlayerNames();
+    // The English words of the screens over the game, and the names they show the same in every language
+    // ("Game Center").
+    std::set<std::string> m_platformEnglishOnly = PlatformEnglishOnly(m_language);
+    std::set<std::string> m_sharedNames = SharedPlatformNames(m_language);
     std::vector<DrawnSymbol> m_drawn;
     std::vector<ShownWord> m_words;
 };
@@ -243,6 +338,29 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
               GEN_SAMPLE_BUNDLE_PATH, [](MainRoadApp&) {}, MainRoadApp::kWindowScale,
               testsupport::LaunchedApp::Pace::Stepped, MainRoadApp::kWindowWidth, MainRoadApp::kWindowHeight)
     {
+    }
+
+    // Launches the game on a device in the language (the launch gives the process fresh settings).
+    void Launch()
+    {
+        std::string error;
+        ASSERT_TRUE(m_road.Launch(&error)) << error;
+        port::Settings::Set("language", GetParam().code);
+        port::Settings::Set("locale", GetParam().locale);
+    }
+
+    // The event popup the lobby opens at each log-in, its page loaded, read in the language and closed.
+    void LookAtTheEventPopup(const std::string& name)
+    {
+        ASSERT_TRUE(m_road.RunUntil(
+            [] {
+                const CVPopupView* popup = LobbyRoad::LobbyNotice();
+                return popup && popup->btnClose_() && !popup->btnClose_()->IsHidden();
+            },
+            kScreenFrames))
+            << "the event popup";
+        Look(name);
+        ASSERT_NO_FATAL_FAILURE(LobbyRoad::CloseTheLobbyNotice(m_road));
     }
 
     // Reads the frame shown now in the language and pictures it.
@@ -282,7 +400,11 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
             << LobbyRoad::StartupState();
         ASSERT_NO_FATAL_FAILURE(LobbyRoad::TapTheGuestButton(m_road));
         ASSERT_NO_FATAL_FAILURE(LobbyRoad::ConfirmTheGuestPrompt(m_road));
-        ASSERT_NO_FATAL_FAILURE(LobbyRoad::CloseTheLobbyNotice(m_road));
+        // A guest who begins in English on the device sees the game in English until the switch.
+        if (languageButton == GetParam().button)
+            ASSERT_NO_FATAL_FAILURE(LookAtTheEventPopup("event popup"));
+        else
+            ASSERT_NO_FATAL_FAILURE(LobbyRoad::CloseTheLobbyNotice(m_road));
         ASSERT_TRUE(m_road.RunUntil(LobbyScreens::HomeShown, kScreenFrames)) << "the home screen";
     }
 
@@ -308,7 +430,7 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         if (GuestPromptShown())
             ASSERT_NO_FATAL_FAILURE(LobbyRoad::ConfirmTheGuestPrompt(m_road));
         if (!LobbyScreens::HomeShown())
-            ASSERT_NO_FATAL_FAILURE(LobbyRoad::CloseTheLobbyNotice(m_road));
+            ASSERT_NO_FATAL_FAILURE(LookAtTheEventPopup("event popup after the switch"));
         ASSERT_TRUE(m_road.RunUntil(LobbyScreens::HomeShown, kScreenFrames)) << "the home screen after the switch";
         m_road.Refreshes(LobbyRoad::kOpeningRefreshes);
         Look("lobby after the switch");
@@ -405,8 +527,7 @@ bool PlayTheLesson(MainRoadApp& road)
 
 TEST_P(LanguageWalk, EveryScreenShowsTheLanguagesWords)
 {
-    std::string error;
-    ASSERT_TRUE(m_road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_NO_FATAL_FAILURE(LobbyRoad::AnswerPopup(m_road, kPopupLanguage, GetParam().button));
     ASSERT_TRUE(m_road.RunUntil(LobbyRoad::LogInButtonsShown, LobbyRoad::kStartupFrames)) << LobbyRoad::StartupState();
     m_road.Refreshes(LobbyRoad::kPatchHoldRefreshes);
@@ -430,7 +551,7 @@ TEST_P(LanguageWalk, EveryScreenShowsTheLanguagesWords)
     ASSERT_NO_FATAL_FAILURE(TapButton(Result()->GetNextButton()));
     ASSERT_TRUE(m_road.RunUntil([] { return HomeShown() || LobbyRoad::LobbyNotice(); }, kScreenFrames)) << "the lobby";
     if (LobbyRoad::LobbyNotice())
-        ASSERT_NO_FATAL_FAILURE(LobbyRoad::CloseTheLobbyNotice(m_road));
+        ASSERT_NO_FATAL_FAILURE(LookAtTheEventPopup("event popup"));
     ASSERT_TRUE(m_road.RunUntil(HomeShown, kScreenFrames)) << "the home screen";
     m_road.Refreshes(LobbyRoad::kOpeningRefreshes);
     Look("lobby");
@@ -455,8 +576,7 @@ TEST_P(LanguageWalk, EveryScreenShowsTheLanguagesWords)
 
 TEST_P(LanguageWalk, EveryLobbyScreenShowsTheLanguagesWords)
 {
-    std::string error;
-    ASSERT_TRUE(m_road.Launch(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Launch());
     if (GetParam().fromTheOptions)
         ASSERT_NO_FATAL_FAILURE(SwitchFromTheOptions(GetParam().button));
     else
@@ -475,9 +595,9 @@ TEST_P(LanguageWalk, EveryLobbyScreenShowsTheLanguagesWords)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageWalk,
-                         ::testing::Values(Language{"fr", PopupLanguage::kFrenchButton, false},
-                                           Language{"de", PopupLanguage::kGermanButton, true},
-                                           Language{"it", PopupLanguage::kItalianButton, false}),
+                         ::testing::Values(Language{"fr", "fr_FR", PopupLanguage::kFrenchButton, false},
+                                           Language{"de", "de_DE", PopupLanguage::kGermanButton, true},
+                                           Language{"it", "it_IT", PopupLanguage::kItalianButton, false}),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "game/social/hub/PopupSocial.h"
 #include "game/startup/CutScene.h"
 #include "port/core/Paths.h"
+#include "port/core/Settings.h"
 #include "port/graphics/PngReader.h"
 #include "port/plist/ResourceBundle.h"
 #include "port/ui/views/Image.h"
@@ -139,6 +140,7 @@ TEST_F(GeneratedSampleBundle, WritesTheBattleSetsUnderTheirSpriteIds)
 TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
 {
     testsupport::TestRoots roots;
+    port::Settings::Set("language", "en");
     ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, port::Paths::Bundle()));
     std::shared_ptr<port::ResourceBundle> bundle = port::ResourceBundle::Named("CVPopupResources");
     ASSERT_NE(nullptr, bundle);
@@ -176,6 +178,17 @@ TEST(GenSampleBundle, WritesThePopupResourcesWithEveryTextAndImage)
     ASSERT_NE(nullptr, close);
     EXPECT_LE(port::ui::TextMeasure::LineSize(bundle->Text("CVPopupClose"), port::ui::Font::System(25)).width,
               close->Width());
+    // A device in another language the game offers reads every text in its own words, and its close caption fits too.
+    for (const char* language : {"fr", "de", "it"}) {
+        port::Settings::Set("language", language);
+        std::shared_ptr<port::ResourceBundle> translated = port::ResourceBundle::Named("CVPopupResources");
+        ASSERT_NE(nullptr, translated) << language;
+        for (const char* key : {"CVPopupClose", "CVPopupNotShowToday", "CVPopupNetworkError", "CVPopupNoticeTitle"})
+            EXPECT_NE(bundle->Text(key), translated->Text(key)) << language << " " << key;
+        EXPECT_LE(port::ui::TextMeasure::LineSize(translated->Text("CVPopupClose"), port::ui::Font::System(25)).width,
+                  close->Width())
+            << language;
+    }
 }
 
 TEST(GenSampleBundle, WritesTheBannerResourcesForBothSkins)
@@ -324,6 +337,42 @@ TEST_F(GeneratedSampleBundle, WritesMoviesThatPlayToTheirEnd)
         EXPECT_GT(frames, movie == CutScene::kEnding ? 1200 : 50) << "the credits roll for 120 s";
     }
     EXPECT_FALSE(m_env.Log().Contains("CutScene::Read"));
+}
+
+// The ending and the credit roll are one file for every language: the ending's caption says no word of the English
+// table that another language never uses, and the credits' words are all drawn by the letter font, which has
+// no accents.
+TEST(GenSampleBundle, TheEndingAndTheCreditsReadInEveryLanguage)
+{
+    testsupport::TestRoots roots;
+    ASSERT_TRUE(testsupport::SampleBundle::Write(GEN_SAMPLE_BUNDLE_PATH, roots.Bundle()));
+    const auto texts = [&roots](const char* file, const char* attribute) {
+        std::string script;
+        EXPECT_TRUE(testsupport::TestRoots::ReadFile(roots.Bundle() + "/" + file, &script)) << file;
+        std::vector<std::string> found;
+        const std::regex text(std::string(attribute) + "=\"([^\"]*)\"");
+        for (std::sregex_iterator match(script.begin(), script.end(), text), end; match != end; ++match)
+            found.push_back(match->str(1));
+        return found;
+    };
+    const std::vector<std::string> captions = texts("ending.xml", "TEXTSCRIPT");
+    ASSERT_FALSE(captions.empty());
+    const std::regex word("[A-Za-z]{3,}");
+    for (const std::string& language : {"fr", "de", "it"}) {
+        const std::set<std::string> englishOnly = testsupport::SampleTexts::EnglishOnlyWords(language);
+        for (const std::string& caption : captions) {
+            for (std::sregex_iterator match(caption.begin(), caption.end(), word), end; match != end; ++match) {
+                std::string lower = match->str();
+                std::transform(lower.begin(), lower.end(), lower.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                EXPECT_EQ(0u, englishOnly.count(lower)) << language << ": \"" << caption << "\"";
+            }
+        }
+    }
+    const std::vector<std::string> credits = texts("credit.xml", "TEXT");
+    ASSERT_FALSE(credits.empty());
+    for (const std::string& line : credits)
+        EXPECT_TRUE(std::regex_match(line, std::regex("[A-Z&.!? ]*"))) << line << " has a letter the font lacks";
 }
 
 TEST(GenSampleBundle, RefusesATargetThatIsAFile)

@@ -292,12 +292,7 @@ char* VtDevice_CreateUUID()
 
 void VtDevice_GetPreferredLanguage(char* buffer, size_t size)
 {
-    std::string language = port::Settings::GetString("language", "");
-    if (language.empty()) {
-        std::string locale = port::DeviceInfo::EnvironmentLocale({"LANGUAGE", "LC_ALL", "LANG"});
-        language = locale.empty() ? "en" : locale.substr(0, locale.find('_'));
-    }
-    CopyCut(language, buffer, size);
+    CopyCut(port::DeviceInfo::PreferredLanguage(), buffer, size);
 }
 
 void VtDevice_GetLocaleIdentifier(char* buffer, size_t size)

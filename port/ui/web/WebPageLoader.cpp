@@ -1,6 +1,7 @@
 #include "port/ui/web/WebPageLoader.h"
 
 #include "port/app/MainThreadQueue.h"
+#include "port/core/DeviceInfo.h"
 #include "port/core/Settings.h"
 #include "port/net/HttpClient.h"
 #include "port/net/HttpEvent.h"
@@ -65,6 +66,7 @@ void WebPageLoader::Begin()
     request.url = m_url;
     request.followRedirects = false;
     request.useCookies = true;
+    request.headers.emplace_back("Accept-Language", DeviceInfo::PreferredLanguage());
     request.timeoutSeconds = static_cast<double>(Settings::GetInt("web_view_timeout_seconds", kDefaultTimeoutSeconds));
     Request(request);
 }

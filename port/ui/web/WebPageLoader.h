@@ -2,7 +2,8 @@
 // Fetches one page (or one image of a page) through the platform HTTP client, hop by hop:
 // each redirect's target is offered to `followRedirect` before it is requested (at most
 // HttpRedirect::kMaxHops hops, then -1007), cookies go out and come back through the
-// shared cookie store on every hop, and the final response of any status is the page.
+// shared cookie store on every hop, every hop names the device's preferred language in
+// "Accept-Language", and the final response of any status is the page.
 // "about:blank" is an empty page; schemes other than http and https fail with -1002; a
 // refused hop fails with -999 (cancelled). The setting "web_view_timeout_seconds"
 // (default 60) bounds each hop; a body longer than "web_page_max_bytes" (default 4 MiB)

@@ -42,11 +42,19 @@
 #include "game/store/CurrencyShop.h"
 #include "game/store/SpecialOffer.h"
 #include "game/store/SpecialOfferShop.h"
+#include "port/clients/GameCenterScreen.h"
+#include "port/ui/views/View.h"
+#include "port/ui/views/ViewController.h"
+#include "port/ui/views/Window.h"
+#include "port/ui/web/WebNavigator.h"
+#include "port/ui/web/WebPage.h"
+#include "port/ui/web/WebView.h"
 #include "tests/support/app/BagCards.h"
 #include "tests/support/app/LobbyRoad.h"
 #include "tests/support/app/MainRoadApp.h"
 #include "tests/support/app/recorders/PopupInspector.h"
 #include "tests/support/render/DrawnSymbols.h"
+#include "tools/local_world/publisher/HelpSite.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -312,15 +320,57 @@ void TapCategory(MainRoadApp& road, int category)
     road.TapCentre(ShopScreen()->GetCategoryButton(category)->GetRect());
 }
 
+// Where on the game service's entry a tap opens its own panel: the right end, which the notice entry leaves free.
+constexpr double kGameServiceOwnPart = 0.9;
+
+// The game service's rankings view over the game; null while none shows.
+std::shared_ptr<port::GameCenterScreen> RankingsView()
+{
+    const std::shared_ptr<port::ui::ViewController> root = port::ui::Window::RootViewController();
+    return root ? std::dynamic_pointer_cast<port::GameCenterScreen>(root->PresentedViewController()) : nullptr;
+}
+
+// A tap on the rankings view's Done, at the right end of its bar.
+void TapRankingsDone(MainRoadApp& road)
+{
+    constexpr double kDoneFromTheRight = 40;
+    constexpr double kBarMiddle = 22;
+    const port::ui::Rect screen = RankingsView()->RootView()->Frame();
+    road.TapOverlay(screen.x + screen.width - kDoneFromTheRight, screen.y + kBarMiddle);
+}
+
 void TapEntry(MainRoadApp& road, int entry, double across = 0.5)
 {
     const LobbyMenuEntry& e = LobbyRoad::HomeScreen()->GetEntry(entry);
     road.Tap(e.x + e.width * across, e.y + e.height / 2);
 }
 
+// The game service's panel, then its rankings button; Done closes the view and the panel with it.
+void OpenRankingsView(MainRoadApp& road)
+{
+    TapEntry(road, Home::kGameCenter, kGameServiceOwnPart);
+    ASSERT_TRUE(road.RunUntil(
+        [] { return LobbyRoad::HomeScreen() && LobbyRoad::HomeScreen()->GetEntry(Home::kGameCenterView).visible; },
+        LobbyRoad::kSceneFrames))
+        << "the game service's panel";
+    TapEntry(road, Home::kGameCenterView);
+}
+
 void TapButton(MainRoadApp& road, const ButtonObject* button)
 {
     road.TapCentre(LobbyScreens::RectOf(button));
+}
+
+// A page of the help site loaded in the web page popup the options open.
+bool HelpPageShown()
+{
+    if (MainRoadApp::NewestPopup(kPopupWebView) == -1)
+        return false;
+    const std::vector<port::ui::WebView*> views = port::ui::WebView::All();
+    return std::any_of(views.begin(), views.end(), [](const port::ui::WebView* view) {
+        const port::ui::WebPage* page = view->Navigation().Page();
+        return !view->IsLoading() && page && page->url.find(localworld::HelpSite::kRoot) != std::string::npos;
+    });
 }
 
 // A short text banner, which takes no touch and goes by itself.
@@ -433,7 +483,6 @@ VtRect LobbyScreens::MenuButton(MainMenu* menu, int id)
 // The screens a new guest reaches from the home screen, each after the screen it opens from.
 std::vector<WalkedScreen> LobbyScreens::All()
 {
-    constexpr double kGameServiceOwnPart = 0.9;
     return {
         {"world map", "home", [](MainRoadApp& road) { TapEntry(road, Home::kAdventure); }, WorldMapShown,
          [] { return LobbyScreens::StageSelection()->GetStageMapPanel()->GetBackRect(); }},
@@ -483,6 +532,12 @@ std::vector<WalkedScreen> LobbyScreens::All()
          [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetHelpButton()); },
          [] { return LobbyLayer<SceneLobbyLayerOption>()->IsHelpOpen(); },
          [] { return LobbyScreens::RectOf(LobbyLayer<SceneLobbyLayerOption>()->GetHelpCloseButton()); }},
+        {"help page", "help pages",
+         [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetHelpPageButton(0)); },
+         HelpPageShown,
+         [] {
+             return LobbyScreens::RectOf(LobbyScreens::NewestPopupOf<PopupWebView>(kPopupWebView)->GetCloseButton());
+         }},
         {"language", "options",
          [](MainRoadApp& road) { TapButton(road, LobbyLayer<SceneLobbyLayerOption>()->GetLanguageButton()); },
          [] { return MainRoadApp::NewestPopup(kPopupLanguage) != -1; },
@@ -530,6 +585,9 @@ std::vector<WalkedScreen> LobbyScreens::All()
          [] { return MainRoadApp::NewestPopup(kPopupMessageBox) != -1; },
          [] { return PopupButton(kPopupMessageBox, kPopupClose); }},
         {"leaf shop", "shop", [](MainRoadApp& road) { TapCategory(road, kLeafShop); }, CurrencyShopIdle, CornerClose},
+        {"leaf purchase question", "leaf shop", TapFirstProduct,
+         [] { return MainRoadApp::NewestPopup(kPopupMessageBox) != -1; },
+         [] { return PopupButton(kPopupMessageBox, kPopupClose); }},
         {"soul shop", "shop", [](MainRoadApp& road) { TapCategory(road, kSoulShop); }, CurrencyShopIdle, CornerClose},
         {"equipment", "home", [](MainRoadApp& road) { TapEntry(road, Home::kEquipment); },
          [] { return LobbyLayer<SceneLobbyEquipment>() != nullptr; },
@@ -576,6 +634,8 @@ std::vector<WalkedScreen> LobbyScreens::All()
         {"game service", "home", [](MainRoadApp& road) { TapEntry(road, Home::kGameCenter, kGameServiceOwnPart); },
          [] { return LobbyRoad::HomeScreen() && LobbyRoad::HomeScreen()->GetEntry(Home::kGameCenterView).visible; },
          [] { return VtRect(); }},
+        {"rankings view", "home", OpenRankingsView, [] { return RankingsView() != nullptr; }, [] { return VtRect(); },
+         false, nullptr, TapRankingsDone},
     };
 }
 

@@ -131,6 +131,21 @@ void AddCaptions(const DrawnSymbol& symbol, const KnownSymbol& known, std::vecto
     }
 }
 
+// The ink points the draw's scissor box lets through: a clipped text shows only those.
+std::vector<VtPoint> Unclipped(std::vector<VtPoint> points, const TexturedDraw& draw, double pixelsPerPointX,
+                               double pixelsPerPointY)
+{
+    if (!draw.clipped)
+        return points;
+    const VtRect clip = VtRect::Make(draw.clipLeft / pixelsPerPointX, draw.clipTop / pixelsPerPointY,
+                                     (draw.clipRight - draw.clipLeft) / pixelsPerPointX,
+                                     (draw.clipBottom - draw.clipTop) / pixelsPerPointY);
+    points.erase(std::remove_if(points.begin(), points.end(),
+                                [&clip](const VtPoint& point) { return !VtRect::IsPointInside(clip, point); }),
+                 points.end());
+    return points;
+}
+
 } // namespace
 
 std::vector<DrawnSymbol> DrawnSymbols::Resolve(const std::vector<TexturedDraw>& draws, const std::string& bundle,
@@ -154,7 +169,8 @@ std::vector<DrawnSymbol> DrawnSymbols::Resolve(const std::vector<TexturedDraw>& 
             const auto text = draw.texture ? texts.find(draw.texture) : texts.end();
             if (text != texts.end()) {
                 symbol.text = text->second->GetText();
-                symbol.textInk = DrawnTextInk::Points(*text->second, draw, pixelsPerPointX, pixelsPerPointY);
+                symbol.textInk = Unclipped(DrawnTextInk::Points(*text->second, draw, pixelsPerPointX, pixelsPerPointY),
+                                           draw, pixelsPerPointX, pixelsPerPointY);
             }
             drawn.push_back(symbol);
             continue;

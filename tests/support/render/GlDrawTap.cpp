@@ -94,6 +94,22 @@ void TextureBounds(const Tap& tap, GLint first, GLsizei count, testsupport::Text
     }
 }
 
+// The scissor box on the surface, rows from the top as SurfaceBounds counts them.
+void ScissorBounds(testsupport::TexturedDraw* draw)
+{
+    if (!glIsEnabled(GL_SCISSOR_TEST))
+        return;
+    GLint box[4], viewport[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float surfaceBottom = static_cast<float>(viewport[1] + viewport[3]);
+    draw->clipped = true;
+    draw->clipLeft = static_cast<float>(box[0]);
+    draw->clipRight = static_cast<float>(box[0] + box[2]);
+    draw->clipTop = surfaceBottom - static_cast<float>(box[1] + box[3]);
+    draw->clipBottom = surfaceBottom - static_cast<float>(box[1]);
+}
+
 void Record(Tap& tap, GLint first, GLsizei count)
 {
     if (!tap.vertices.IsFloat() || count <= 0)
@@ -102,6 +118,7 @@ void Record(Tap& tap, GLint first, GLsizei count)
     if (glIsEnabled(GL_TEXTURE_2D) && glIsEnabled(GL_TEXTURE_COORD_ARRAY) && tap.textureCoordinates.IsFloat())
         TextureBounds(tap, first, count, &draw);
     SurfaceBounds(tap.vertices, first, count, &draw);
+    ScissorBounds(&draw);
     if (glIsEnabled(GL_COLOR_ARRAY) && tap.colours.IsFloat()) {
         draw.alpha = tap.colours.At(first, 3);
     } else {

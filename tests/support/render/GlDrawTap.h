@@ -23,6 +23,9 @@ struct TexturedDraw {
     float left = 0, top = 0, right = 0, bottom = 0;
     // The current colour's alpha the draw was made with.
     float alpha = 1;
+    // The scissor box the draw was clipped to, in surface pixels; none when clipped is false.
+    bool clipped = false;
+    float clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
 };
 
 class GlDrawTap {

@@ -104,11 +104,14 @@ std::string SampleBundleScripts::Story(const std::vector<SampleTextWords::StoryP
     return story.Document();
 }
 
+// One ending and one credit list serve every language: the ending's caption is the game's name, the
+// credits thank the player in each language the game offers (the letter font has no accents), and the army
+// units go by their picture and the text table's description, which is in the player's language.
 std::string SampleBundleScripts::Ending()
 {
     return MovieScriptWriter()
         .Animation(0, 0, 1, 500, 1500)
-        .Caption("The valley glows again.", 2000)
+        .Caption("Glimmerfolk", 2000)
         .BlackFade(600, 1000)
         .Credits()
         .Document();
@@ -118,12 +121,13 @@ std::string SampleBundleScripts::Credits()
 {
     return CreditScriptWriter()
         .Heading("GLIMMERFOLK")
-        .Line("THANK YOU FOR PLAYING!")
-        .Heading("ARMY")
-        .Army(0, "SCOUT")
-        .Army(3, "ARCHER")
-        .Army(9, "GOLEM")
-        .Heading("THE END.")
+        .Army(0, "")
+        .Army(3, "")
+        .Army(9, "")
+        .Line("THANK YOU!")
+        .Line("MERCI!")
+        .Line("DANKE!")
+        .Line("GRAZIE!")
         .Document();
 }
 

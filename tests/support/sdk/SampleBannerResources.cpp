@@ -24,16 +24,19 @@ constexpr SampleImage kSkinImages[] = {
     {"banner_bg_top.png", 120, 60},
 };
 
-const SdkBundleFixture::Texts& BannerTexts()
+const SdkBundleFixture::LocalizedTexts& BannerTexts()
 {
-    static const SdkBundleFixture::Texts texts = {
-        {"CVBannerDialogDownloadGameMessage", "Install this game?"},
-        {"CVBannerDialogDownloadGameNegativeText", "Later"},
-        {"CVBannerDialogDownloadGamePositiveText", "Install"},
-        {"CVBannerDialogStartGameMessage", "Start this game?"},
-        {"CVBannerDialogStartGameNegativeText", "Later"},
-        {"CVBannerDialogStartGamePositiveText", "Start"},
-        {"CVBannerNetworkError", "The network is not available."},
+    static const SdkBundleFixture::LocalizedTexts texts = {
+        {"CVBannerDialogDownloadGameMessage", "Install this game?", "Installer ce jeu ?", "Dieses Spiel installieren?",
+         "Installare questo gioco?"},
+        {"CVBannerDialogDownloadGameNegativeText", "Later", "Plus tard", "Später", "Più tardi"},
+        {"CVBannerDialogDownloadGamePositiveText", "Install", "Installer", "Installieren", "Installa"},
+        {"CVBannerDialogStartGameMessage", "Start this game?", "Lancer ce jeu ?", "Dieses Spiel starten?",
+         "Avviare questo gioco?"},
+        {"CVBannerDialogStartGameNegativeText", "Later", "Plus tard", "Später", "Più tardi"},
+        {"CVBannerDialogStartGamePositiveText", "Start", "Lancer", "Starten", "Avvia"},
+        {"CVBannerNetworkError", "The network is not available.", "Le réseau n'est pas disponible.",
+         "Das Netzwerk ist nicht verfügbar.", "La rete non è disponibile."},
     };
     return texts;
 }
@@ -55,7 +58,7 @@ bool WriteGrey(const SdkBundleFixture& bundle, const std::string& path, int widt
 bool SampleBannerResources::Write(const std::string& applicationBundle, std::string* error)
 {
     const SdkBundleFixture bundle(applicationBundle, kBundle);
-    if (!bundle.WriteStrings(BannerTexts())) {
+    if (!bundle.WriteLocalizedStrings(BannerTexts())) {
         *error = "writing " + bundle.Path() + "/Localizable.plist failed";
         return false;
     }

@@ -1,9 +1,9 @@
 #pragma once
-// The sample bundle's "BannerResource.bundle" for the cross-promotion banner: an English
-// text for every dialog key, and plain images for both skins ("images/b_…", "images/w_…":
-// the tabs in and out, the background frames) and "exit.png". Tab images are drawn at
-// twice the point size. Every image has a grey of its own, so a test tells them apart by
-// their pixels.
+// The sample bundle's "BannerResource.bundle" for the cross-promotion banner: a text in
+// English (the base table), French, German and Italian for every dialog key, and plain
+// images for both skins ("images/b_…", "images/w_…": the tabs in and out, the background
+// frames) and "exit.png". Tab images are drawn at twice the point size. Every image has a
+// grey of its own, so a test tells them apart by their pixels.
 
 #include <string>
 

@@ -22,24 +22,32 @@ constexpr SampleImage kPlainImages[] = {
     {"ImageIconNotShow.png", SamplePopupResources::kIconWidth, SamplePopupResources::kIconHeight},
 };
 
-const SdkBundleFixture::Texts& PopupTexts()
+} // namespace
+
+const SdkBundleFixture::LocalizedTexts& SamplePopupResources::Texts()
 {
-    static const SdkBundleFixture::Texts texts = {
-        {"CVPopupClose", "Close"},
-        {"CVPopupNotShowToday", "Do not show again today"},
-        {"CVPopupNetworkError", "The page cannot be shown. Please check the network connection."},
-        {"CVPopupDialogDownloadGameMessage", "This game is not installed. Open its store page?"},
-        {"CVPopupDialogDownloadGameNegativeText", "Later"},
-        {"CVPopupDialogDownloadGamePositiveText", "Install"},
-        {"CVPopupDialogStartGameMessage", "Start this game now?"},
-        {"CVPopupDialogStartGameNegativeText", "Later"},
-        {"CVPopupDialogStartGamePositiveText", "Start"},
-        {"CVPopupNoticeTitle", "Notices"},
+    static const SdkBundleFixture::LocalizedTexts texts = {
+        {"CVPopupClose", "Close", "Fermer", "Schließen", "Chiudi"},
+        {"CVPopupNotShowToday", "Do not show again today", "Ne plus afficher aujourd'hui", "Heute nicht mehr zeigen",
+         "Non mostrare più oggi"},
+        {"CVPopupNetworkError", "The page cannot be shown. Please check the network connection.",
+         "Impossible d'afficher la page. Vérifiez la connexion réseau.",
+         "Die Seite kann nicht angezeigt werden. Bitte prüfe die Netzwerkverbindung.",
+         "Impossibile mostrare la pagina. Controlla la connessione di rete."},
+        {"CVPopupDialogDownloadGameMessage", "This game is not installed. Open its store page?",
+         "Ce jeu n'est pas installé. Ouvrir sa page dans la boutique ?",
+         "Dieses Spiel ist nicht installiert. Seine Seite im Store öffnen?",
+         "Questo gioco non è installato. Aprire la sua pagina nello store?"},
+        {"CVPopupDialogDownloadGameNegativeText", "Later", "Plus tard", "Später", "Più tardi"},
+        {"CVPopupDialogDownloadGamePositiveText", "Install", "Installer", "Installieren", "Installa"},
+        {"CVPopupDialogStartGameMessage", "Start this game now?", "Lancer ce jeu maintenant ?",
+         "Dieses Spiel jetzt starten?", "Avviare questo gioco ora?"},
+        {"CVPopupDialogStartGameNegativeText", "Later", "Plus tard", "Später", "Più tardi"},
+        {"CVPopupDialogStartGamePositiveText", "Start", "Lancer", "Starten", "Avvia"},
+        {"CVPopupNoticeTitle", "Notices", "Annonces", "Mitteilungen", "Avvisi"},
     };
     return texts;
 }
-
-} // namespace
 
 bool SamplePopupResources::Write(const std::string& applicationBundle, std::string* error)
 {
@@ -48,7 +56,7 @@ bool SamplePopupResources::Write(const std::string& applicationBundle, std::stri
         *error = "writing " + bundle.Path() + "/" + file + " failed";
         return false;
     };
-    if (!bundle.WriteStrings(PopupTexts()))
+    if (!bundle.WriteLocalizedStrings(Texts()))
         return fail("Localizable.plist");
     for (const char* prefix : {"b_", "w_"}) {
         for (const SampleImage& image : kStyledImages) {

@@ -10,21 +10,28 @@ constexpr SampleImage kRewardImages[] = {
     {"modal_back_default.png", 45, 45}, {"modal_back_touch.png", 45, 45},
 };
 
-const SdkBundleFixture::Texts& AchievementTexts()
+const SdkBundleFixture::LocalizedTexts& AchievementTexts()
 {
-    static const SdkBundleFixture::Texts texts = {
-        {"achievement_dialog_network_error", "The page cannot be shown. Please check the network connection."},
-        {"achievement_dialog_downloadgame_message", "This game is not installed. Open its store page?"},
-        {"achievement_dialog_downloadgame_negative_button_text", "Later"},
-        {"achievement_dialog_downloadgame_positive_button_text", "Install"},
-        {"achievement_dialog_startgame_message", "Start this game now?"},
-        {"achievement_dialog_startgame_negative_button_text", "Later"},
-        {"achievement_dialog_startgame_positive_button_text", "Start"},
+    static const SdkBundleFixture::LocalizedTexts texts = {
+        {"achievement_dialog_network_error", "The page cannot be shown. Please check the network connection.",
+         "Impossible d'afficher la page. Vérifiez la connexion réseau.",
+         "Die Seite kann nicht angezeigt werden. Bitte prüfe die Netzwerkverbindung.",
+         "Impossibile mostrare la pagina. Controlla la connessione di rete."},
+        {"achievement_dialog_downloadgame_message", "This game is not installed. Open its store page?",
+         "Ce jeu n'est pas installé. Ouvrir sa page dans la boutique ?",
+         "Dieses Spiel ist nicht installiert. Seine Seite im Store öffnen?",
+         "Questo gioco non è installato. Aprire la sua pagina nello store?"},
+        {"achievement_dialog_downloadgame_negative_button_text", "Later", "Plus tard", "Später", "Più tardi"},
+        {"achievement_dialog_downloadgame_positive_button_text", "Install", "Installer", "Installieren", "Installa"},
+        {"achievement_dialog_startgame_message", "Start this game now?", "Lancer ce jeu maintenant ?",
+         "Dieses Spiel jetzt starten?", "Avviare questo gioco ora?"},
+        {"achievement_dialog_startgame_negative_button_text", "Later", "Plus tard", "Später", "Più tardi"},
+        {"achievement_dialog_startgame_positive_button_text", "Start", "Lancer", "Starten", "Avvia"},
     };
     return texts;
 }
 
-bool WriteBundle(const std::string& applicationBundle, const char* name, const SdkBundleFixture::Texts& texts,
+bool WriteBundle(const std::string& applicationBundle, const char* name, const SdkBundleFixture::LocalizedTexts& texts,
                  std::string* error)
 {
     const SdkBundleFixture bundle(applicationBundle, name);
@@ -32,7 +39,7 @@ bool WriteBundle(const std::string& applicationBundle, const char* name, const S
         *error = "writing " + bundle.Path() + "/" + file + " failed";
         return false;
     };
-    if (!bundle.WriteStrings(texts))
+    if (!bundle.WriteLocalizedStrings(texts))
         return fail("Localizable.plist");
     for (const SampleImage& image : kRewardImages) {
         const std::string path = std::string("images/") + image.name;

@@ -1,6 +1,7 @@
 #pragma once
 // The sample bundle's "CVAchievementResources.bundle" and "CVCouponResources.bundle" for
-// the achievement and coupon pages: an English text for every key the achievement page
+// the achievement and coupon pages: a text in English (the base table), French, German and
+// Italian for every key the achievement page
 // looks up (the coupon page looks up none) and plain bar and button images at the sizes
 // their frames give them.
 

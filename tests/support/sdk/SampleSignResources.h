@@ -1,7 +1,7 @@
 #pragma once
-// The sample bundle's "CVSignResources.bundle" for the account screens: an English text of
-// our own for every key they look up, and an eight-frame spinner of our own (a ring of
-// dots, one brighter each frame).
+// The sample bundle's "CVSignResources.bundle" for the account screens: a text of our own in
+// English (the base table), French, German and Italian for every key they look up, and an eight-frame spinner of our
+// own (a ring of dots, one brighter each frame).
 
 #include <string>
 

@@ -16,15 +16,18 @@ constexpr SampleImage kSupportImages[] = {
     {"ImageButtonGrayHighlighted", 137, 31},
 };
 
-const SdkBundleFixture::Texts& SupportTexts()
+const SdkBundleFixture::LocalizedTexts& SupportTexts()
 {
-    static const SdkBundleFixture::Texts texts = {
-        {"CVStringCustomerService", "Customer Service"},
-        {"CVStringClose", "Close"},
-        {"CVStringBack", "Back"},
-        {"CVStringConfirm", "OK"},
-        {"CVStringErrorTitle", "The page cannot be shown."},
-        {"CVStringUnexpectedError", "Something went wrong. Please try again later."},
+    static const SdkBundleFixture::LocalizedTexts texts = {
+        {"CVStringCustomerService", "Customer Service", "Service client", "Kundendienst", "Assistenza clienti"},
+        {"CVStringClose", "Close", "Fermer", "Schließen", "Chiudi"},
+        {"CVStringBack", "Back", "Retour", "Zurück", "Indietro"},
+        {"CVStringConfirm", "OK", "OK", "OK", "OK"},
+        {"CVStringErrorTitle", "The page cannot be shown.", "Impossible d'afficher la page.",
+         "Die Seite kann nicht angezeigt werden.", "Impossibile mostrare la pagina."},
+        {"CVStringUnexpectedError", "Something went wrong. Please try again later.",
+         "Un problème est survenu. Réessayez plus tard.", "Etwas ist schiefgelaufen. Bitte versuche es später erneut.",
+         "Qualcosa è andato storto. Riprova più tardi."},
     };
     return texts;
 }
@@ -34,7 +37,7 @@ const SdkBundleFixture::Texts& SupportTexts()
 bool SampleSupportResources::Write(const std::string& applicationBundle, std::string* error)
 {
     const SdkBundleFixture bundle(applicationBundle, "CVCustomerSupportResources.bundle");
-    if (!bundle.WriteStrings(SupportTexts())) {
+    if (!bundle.WriteLocalizedStrings(SupportTexts())) {
         *error = "writing " + bundle.Path() + "/Localizable.plist failed";
         return false;
     }

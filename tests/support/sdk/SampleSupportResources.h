@@ -1,6 +1,7 @@
 #pragma once
 // The sample bundle's "CVCustomerSupportResources.bundle" for the review prompt, its
-// notices and the customer-support pages: an English text for every key they look up and
+// notices and the customer-support pages: a text in English (the base table), French, German
+// and Italian for every key they look up and
 // plain images (the dialog box, the three icons, the yellow and grey buttons).
 
 #include <string>

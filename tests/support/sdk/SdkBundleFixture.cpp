@@ -27,10 +27,38 @@ SdkBundleFixture::SdkBundleFixture(std::string applicationBundle, std::string bu
 
 bool SdkBundleFixture::WriteStrings(const Texts& texts) const
 {
+    return WriteTable("Localizable.plist", texts);
+}
+
+bool SdkBundleFixture::WriteLocalizedStrings(const LocalizedTexts& texts) const
+{
+    if (!WriteStrings(InLanguage(texts, "en")))
+        return false;
+    for (const char* language : {"fr", "de", "it"})
+        if (!WriteTable(std::string(language) + ".lproj/Localizable.plist", InLanguage(texts, language)))
+            return false;
+    return true;
+}
+
+SdkBundleFixture::Texts SdkBundleFixture::InLanguage(const LocalizedTexts& texts, const std::string& language)
+{
+    Texts column;
+    for (const LocalizedText& text : texts) {
+        const char* words = language == "fr"   ? text.french
+                            : language == "de" ? text.german
+                            : language == "it" ? text.italian
+                                               : text.english;
+        column.emplace_back(text.key, words);
+    }
+    return column;
+}
+
+bool SdkBundleFixture::WriteTable(const std::string& relativePath, const Texts& texts) const
+{
     Json::Value table(Json::objectValue);
     for (const auto& text : texts)
         table[text.first] = text.second;
-    const std::string path = m_path + "/Localizable.plist";
+    const std::string path = m_path + "/" + relativePath;
     if (!CreateParent(path))
         return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

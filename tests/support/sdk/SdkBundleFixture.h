@@ -1,7 +1,8 @@
 #pragma once
 // Writes a resource bundle of the SDK ("<Name>.bundle") into an application bundle
-// folder: its default string table "Localizable.plist" (an XML property list of texts)
-// and PNG images at given paths inside it. Also writes the account screens'
+// folder: its default string table "Localizable.plist" (an XML property list of texts),
+// a table per language beside it ("fr.lproj/Localizable.plist") and PNG images at given
+// paths inside it. Also writes the account screens'
 // "CVSignResources.bundle" with each key as its own text, so tests read keys.
 
 #include <cstdint>
@@ -18,9 +19,19 @@ struct SampleImage {
     int height;
 };
 
+// One text of a bundle in each language the game offers; the English one is the base table's.
+struct LocalizedText {
+    const char* key;
+    const char* english;
+    const char* french;
+    const char* german;
+    const char* italian;
+};
+
 class SdkBundleFixture {
   public:
     using Texts = std::vector<std::pair<std::string, std::string>>;
+    using LocalizedTexts = std::vector<LocalizedText>;
 
     static constexpr const char* kSignResources = "CVSignResources.bundle";
     static constexpr int kSpinnerFrames = 8;
@@ -38,12 +49,18 @@ class SdkBundleFixture {
 
     const std::string& Path() const { return m_path; }
     bool WriteStrings(const Texts& texts) const;
+    // The base table in English and a table for French, German and Italian.
+    bool WriteLocalizedStrings(const LocalizedTexts& texts) const;
+    // The texts of one language's column: "en" (the base table's), "fr", "de" or "it".
+    static Texts InLanguage(const LocalizedTexts& texts, const std::string& language);
     // A width x height image of one grey at a path inside the bundle ("images/x.png").
     bool WriteImage(const std::string& relativePath, int width, int height) const;
     // RGBA pixels, rows from the top, at a path inside the bundle.
     bool WritePicture(const std::string& relativePath, int width, int height, const std::vector<uint8_t>& rgba) const;
 
   private:
+    bool WriteTable(const std::string& relativePath, const Texts& texts) const;
+
     std::string m_path;
 };
 

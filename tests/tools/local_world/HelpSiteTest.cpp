@@ -39,6 +39,44 @@ TEST_F(LocalWorld, ServesEveryHelpPageTheOptionsScreenOpens)
     }
 }
 
+// Every page in the language the web view names, whole in the game's web view; the language the
+// header ranks highest of those the site has, English when it names none of them.
+TEST_F(LocalWorld, ServesEachHelpPageInTheLanguageTheWebViewNames)
+{
+    ASSERT_NE(nullptr, m_world) << m_error;
+    const std::string site = Publisher().HelpSiteUrl();
+    port::Settings::Set("help_site_url", site);
+    const struct {
+        const char* acceptLanguage;
+        const char* faqTitle;
+        const char* guideTitle;
+    } cases[] = {
+        {"fr", "Questions fréquentes", "Guide du jeu"},
+        {"de-DE,de;q=0.9,en;q=0.8", "Häufige Fragen", "Spielanleitung"},
+        {"en;q=0.5, IT-it", "Domande frequenti", "Guida del gioco"},
+        {"fr;q=0, es, en;q=0.2", "Frequently asked questions", "Game guide"},
+        {"es, pt-BR", "Frequently asked questions", "Game guide"},
+        {"de;q=zero", "Frequently asked questions", "Game guide"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.acceptLanguage);
+        for (int page = 0; page < SceneLobbyLayerOption::kHelpPages; ++page) {
+            const std::string address = SceneLobbyLayerOption::HelpPageAddress(page);
+            httplib::Client client("127.0.0.1", m_world->Port());
+            httplib::Result reply =
+                client.Get(address.substr(m_world->BaseUrl().size()).c_str(), {{"Accept-Language", c.acceptLanguage}});
+            ASSERT_TRUE(reply) << address;
+            ASSERT_EQ(200, reply->status) << address;
+            testsupport::WebPageRun run(address, reply->body);
+            EXPECT_GT(run.LayOut({568, 320}).height, 0) << address;
+            EXPECT_FALSE(run.Failed()) << address;
+            const char* title = page == 0 ? c.faqTitle : page == 2 ? c.guideTitle : nullptr;
+            if (title)
+                EXPECT_NE(std::string::npos, reply->body.find(std::string("<h2>") + title + "</h2>")) << address;
+        }
+    }
+}
+
 TEST_F(LocalWorld, AnswersOtherHelpPathsNotFound)
 {
     ASSERT_NE(nullptr, m_world) << m_error;

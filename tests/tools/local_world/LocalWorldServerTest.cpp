@@ -296,9 +296,32 @@ TEST_F(LocalWorld, NicknameIsStoredAndReturnedVerbatim)
     const std::string nickname = "x'); DROP TABLE players;--";
     const ScriptReply first = Login(SignedInWorld::kEmail, nickname);
     EXPECT_EQ(nickname, first.Text("szNickname"));
-    EXPECT_EQ(nickname, Login(SignedInWorld::kEmail, "Other").Text("szNickname"));
+    EXPECT_EQ(nickname, Login(SignedInWorld::kEmail, nickname).Text("szNickname"));
     EXPECT_EQ(1, PlayerData(first.Int("nSeq")).Int("bySuccess"));
     EXPECT_EQ(2, QueryInt(Database(), "SELECT COUNT(*) FROM players")) << "the player and its sample friend";
+}
+
+// A guest's name is the game's word for a guest in the language it shows, sent at every log-in: the
+// latest one sent is kept and answered, cut between letters to what the game holds and without
+// control characters; one with nothing to show keeps the name before it.
+TEST_F(LocalWorld, AGuestsNameIsTheOneItsLatestLogInSent)
+{
+    const std::string longName = std::string(61, 'n') + "é";
+    const struct {
+        std::string sent;
+        std::string kept;
+    } cases[] = {
+        {"Guest", "Guest"},     {"Invité", "Invité"}, {"Gast", "Gast"}, {longName, std::string(61, 'n')},
+        {"Os\tpite", "Ospite"}, {"  ", "Ospite"},     {"", "Ospite"},
+    };
+    for (const auto& c : cases) {
+        const ScriptReply reply = Login("guest-0042", c.sent);
+        ASSERT_EQ(1, reply.Int("bySuccess")) << c.sent;
+        EXPECT_EQ(c.kept, reply.Text("szNickname")) << c.sent;
+    }
+    EXPECT_EQ("Ann", Login("ann-social-id", "Ann", false).Text("szNickname"));
+    EXPECT_EQ("Ann", Login("ann-social-id", "Anne", false).Text("szNickname"))
+        << "a publisher account's name is its own";
 }
 
 TEST_F(LocalWorld, RandomFriendsRankingAndSkillCountsGetTheirFixedReplies)

@@ -7,6 +7,7 @@
 #include "tests/support/app/standins/WebPageRun.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/tools/local_world/LocalWorld.h"
+#include "tools/local_world/publisher/PageLanguage.h"
 #include "tools/local_world/publisher/PopupService.h"
 #include "tools/local_world/publisher/PublisherAddresses.h"
 
@@ -72,12 +73,14 @@ class PublisherPagesWorld : public LocalWorld {
     }
 
     // Every page reachable from the lobby's event page and the notice board's list, by address, and the
-    // images they show.
-    void Crawl(std::map<std::string, std::string>* pages, std::set<std::string>* images) const
+    // images they show, for a device in the language: the SDK sends its locale, the web view the language.
+    void Crawl(std::map<std::string, std::string>* pages, std::set<std::string>* images,
+               const std::string& language = "en") const
     {
         const std::string query = "?osType=ios&market=ios&gameCode=" + std::string(SdkConfigurationList::kGameCode) +
                                   "&version=1.0&clientId=&platform=corvanes";
-        httplib::Result list = GetWith(PathOf("corvapop_url", query), {{kVersionHeader, "1.6.3_r2"}});
+        httplib::Result list =
+            GetWith(PathOf("corvapop_url", query), {{kVersionHeader, "1.6.3_r2"}, {"locale", language + "_XX"}});
         ASSERT_TRUE(list);
         ASSERT_EQ(200, list->status);
         const Json::Value events = ParseJson(list->body)["webView"]["webViews"];
@@ -95,7 +98,7 @@ class PublisherPagesWorld : public LocalWorld {
                 continue;
             const std::string path = OwnPath(address);
             ASSERT_FALSE(path.empty()) << address << " is not on the world";
-            httplib::Result page = Get(path);
+            httplib::Result page = GetWith(path, {{"Accept-Language", language}});
             ASSERT_TRUE(page) << address;
             ASSERT_EQ(200, page->status) << address;
             EXPECT_EQ(0u, page->get_header_value("Content-Type").rfind("text/html", 0)) << address;
@@ -118,8 +121,16 @@ TEST_F(PublisherPagesWorld, EveryPageImageAndLinkIsServed)
     std::map<std::string, std::string> pages;
     std::set<std::string> images;
     ASSERT_NO_FATAL_FAILURE(Crawl(&pages, &images));
+    for (const std::string& language : localworld::PageLanguage::All()) {
+        std::map<std::string, std::string> translated;
+        std::set<std::string> itsImages;
+        ASSERT_NO_FATAL_FAILURE(Crawl(&translated, &itsImages, language));
+        EXPECT_EQ(4u, translated.size()) << language;
+        images.merge(itsImages);
+    }
     EXPECT_EQ(4u, pages.size()) << "two event pages, the notice list and its article";
-    EXPECT_EQ(4u, images.size()) << "each page its own";
+    EXPECT_EQ(2u + 2u * localworld::PageLanguage::All().size(), images.size())
+        << "each page its own, each language its event banners";
     const std::string eventImages =
         m_world->BaseUrl() + PublisherAddresses::kServiceRoot + localworld::PopupService::kImagePath + "event_";
     for (const std::string& address : images) {
@@ -157,14 +168,42 @@ TEST_F(PublisherPagesWorld, EveryPictureIsWithinTheWebViewsBudget)
 // 317 of the 800 x 450 screen, on 568 x 320 points.
 TEST_F(PublisherPagesWorld, EveryPageFitsTheWebPagePopupsFrame)
 {
-    std::map<std::string, std::string> pages;
-    std::set<std::string> images;
-    ASSERT_NO_FATAL_FAILURE(Crawl(&pages, &images));
     const port::ui::Size frame{std::round(729.0 * 568 / 800), std::round(317.0 * 320 / 450)};
-    for (const auto& [address, body] : pages) {
-        testsupport::WebPageRun run(address, body);
-        EXPECT_LE(run.LayOut(frame).height, frame.height) << address;
-        EXPECT_FALSE(run.Failed()) << address;
+    for (const std::string& language : localworld::PageLanguage::All()) {
+        std::map<std::string, std::string> pages;
+        std::set<std::string> images;
+        ASSERT_NO_FATAL_FAILURE(Crawl(&pages, &images, language));
+        for (const auto& [address, body] : pages) {
+            testsupport::WebPageRun run(address, body);
+            EXPECT_LE(run.LayOut(frame).height, frame.height) << language << " " << address;
+            EXPECT_FALSE(run.Failed()) << language << " " << address;
+        }
+    }
+}
+
+// A device in French, German or Italian gets the event and notice pages in its language, each page's
+// title in its words and no English one; any other language gets the English pages.
+TEST_F(PublisherPagesWorld, EachLanguageGetsItsOwnPages)
+{
+    const struct {
+        const char* language;
+        std::set<std::string> titles;
+    } cases[] = {
+        {"en", {"World event", "Event details", "Notices", "Local world notice"}},
+        {"fr", {"Événement du monde", "Plus de détails", "Annonces", "Annonce du monde local"}},
+        {"de", {"Weltereignis", "Mehr Details", "Mitteilungen", "Mitteilung der lokalen Welt"}},
+        {"it", {"Evento del mondo", "Più dettagli", "Avvisi", "Avviso del mondo locale"}},
+        {"ko", {"World event", "Event details", "Notices", "Local world notice"}},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> pages;
+        std::set<std::string> images;
+        ASSERT_NO_FATAL_FAILURE(Crawl(&pages, &images, c.language));
+        std::set<std::string> titles;
+        for (const auto& page : pages)
+            for (const std::string& title : Matches(page.second, "<title>([^<]*)</title>"))
+                titles.insert(title);
+        EXPECT_EQ(c.titles, titles) << c.language;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tools/local_world/publisher/HelpSite.h"
 
+#include "tools/local_world/publisher/HelpTranslations.h"
+#include "tools/local_world/publisher/PageLanguage.h"
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/server/WorldListener.h"
 
@@ -9,12 +11,6 @@ namespace localworld {
 namespace {
 
 constexpr int kNotFound = 404;
-
-struct HelpPage {
-    const char* path;
-    const char* title;
-    const char* body;
-};
 
 const HelpPage kPages[] = {
     {"/main.asp", "Frequently asked questions",
@@ -60,7 +56,8 @@ std::string Render(const HelpPage& page)
 void HelpSite::AddRoutes(httplib::Server& plain)
 {
     plain.Get(std::string(kRoot) + "/.*", [](const httplib::Request& request, httplib::Response& response) {
-        const std::string page = Page(request.path.substr(std::string(kRoot).size()));
+        const std::string page = Page(request.path.substr(std::string(kRoot).size()),
+                                      PageLanguage::FromAcceptLanguage(request.get_header_value("Accept-Language")));
         if (page.empty()) {
             WorldListener::Answer(response, kNotFound, "not found");
             return;
@@ -69,8 +66,20 @@ void HelpSite::AddRoutes(httplib::Server& plain)
     });
 }
 
-std::string HelpSite::Page(const std::string& path)
+std::vector<std::string> HelpSite::Pages(const std::string& language)
 {
+    std::vector<std::string> pages;
+    for (const HelpPage& page : kPages)
+        pages.push_back(Page(page.path, language));
+    return pages;
+}
+
+std::string HelpSite::Page(const std::string& path, const std::string& language)
+{
+    for (const HelpPage& page : HelpTranslations::In(language)) {
+        if (path == page.path)
+            return Render(page);
+    }
     for (const HelpPage& page : kPages) {
         if (path == page.path)
             return Render(page);

@@ -72,6 +72,12 @@ void PopupService::SetEvents(std::vector<PopupEvent> events)
     m_events = std::move(events);
 }
 
+void PopupService::SetEventsIn(const std::string& language, std::vector<PopupEvent> events)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_eventsByLanguage[language] = std::move(events);
+}
+
 void PopupService::SetPage(const std::string& name, const std::string& document)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -97,6 +103,12 @@ void PopupService::SetNoticePage(const std::string& name, const std::string& doc
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_noticePages[name] = document;
+}
+
+void PopupService::SetNoticePageIn(const std::string& language, const std::string& name, const std::string& document)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_noticePagesByLanguage[language][name] = document;
 }
 
 void PopupService::SetNoticeCount(int totalCount, int rtnCode)
@@ -144,9 +156,13 @@ PopupAnswer PopupService::Answer(const PopupRequest& request) const
     const std::string& path = request.path;
     if (StartsWith(path, kPagePath))
         return AnswerFile(PopupAnswer::Kind::Page, m_pages, path.substr(std::string(kPagePath).size()), kHtml);
-    if (StartsWith(path, kNoticePath))
-        return AnswerFile(PopupAnswer::Kind::NoticePage, m_noticePages, path.substr(std::string(kNoticePath).size()),
-                          kHtml);
+    if (StartsWith(path, kNoticePath)) {
+        const std::string name = path.substr(std::string(kNoticePath).size());
+        const auto translated = m_noticePagesByLanguage.find(request.language);
+        if (translated != m_noticePagesByLanguage.end() && translated->second.count(name))
+            return AnswerFile(PopupAnswer::Kind::NoticePage, translated->second, name, kHtml);
+        return AnswerFile(PopupAnswer::Kind::NoticePage, m_noticePages, name, kHtml);
+    }
     if (StartsWith(path, kImagePath))
         return AnswerFile(PopupAnswer::Kind::Image, m_images, path.substr(std::string(kImagePath).size()), kPng);
     return PopupAnswer();
@@ -160,7 +176,8 @@ PopupAnswer PopupService::AnswerEventList(const PopupRequest& request) const
                        "an event-list request without osType, market or its version header");
     Json::Value events(Json::arrayValue);
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const PopupEvent& event : m_events)
+    const auto translated = m_eventsByLanguage.find(request.language);
+    for (const PopupEvent& event : translated != m_eventsByLanguage.end() ? translated->second : m_events)
         events.append(event.ToJson());
     Json::Value reply(Json::objectValue);
     reply["webView"]["webViews"] = events;

@@ -10,7 +10,9 @@
 // - GET kNoticePath + name: the notice board's pages ("<game code>/list", articles);
 // - POST kNoticeCountPrefix + "<game code>" + kNoticeCountSuffix with the one form field
 //   "marketType=AppStore": {"totalCount":..,"rtnCode":..}; another body is refused.
-// A page or image it was not given is not found. Thread-safe.
+// The event list and the notice board's pages may differ by language: a request in a
+// language it was given them for gets that language's, any other the ones given for every
+// language. A page or image it was not given is not found. Thread-safe.
 
 #include <json/value.h>
 
@@ -43,6 +45,8 @@ struct PopupRequest {
     std::string query;
     bool hasVersionHeader = false;
     std::string body;
+    // The language the client reads ("fr"); "" for none.
+    std::string language;
 };
 
 struct PopupAnswer {
@@ -71,11 +75,15 @@ class PopupService {
     static constexpr const char* kNoticeCountPrefix = "/webview/mobileNotice/";
     static constexpr const char* kNoticeCountSuffix = "/getNoticeCount";
 
+    // The events for every language, and those for one language.
     void SetEvents(std::vector<PopupEvent> events);
+    void SetEventsIn(const std::string& language, std::vector<PopupEvent> events);
     void SetPage(const std::string& name, const std::string& document);
     void SetImage(const std::string& name, const std::string& bytes);
     void SetGame(const std::string& gameCode, const std::string& googleSchema, const std::string& iosSchema);
+    // A notice page for every language, and one's page in that language.
     void SetNoticePage(const std::string& name, const std::string& document);
+    void SetNoticePageIn(const std::string& language, const std::string& name, const std::string& document);
     // 0 and 0 until set.
     void SetNoticeCount(int totalCount, int rtnCode);
 
@@ -97,9 +105,12 @@ class PopupService {
 
     mutable std::mutex m_mutex;
     std::vector<PopupEvent> m_events;
+    std::map<std::string, std::vector<PopupEvent>> m_eventsByLanguage;
     std::map<std::string, std::string> m_pages;
     std::map<std::string, std::string> m_images;
     std::map<std::string, std::string> m_noticePages;
+    // By language, then name.
+    std::map<std::string, std::map<std::string, std::string>> m_noticePagesByLanguage;
     std::map<std::string, Json::Value> m_games;
     int m_totalCount = 0;
     int m_rtnCode = 0;

@@ -7,12 +7,15 @@
 // and follows their links from the cache), built from the services' root. Each banner is
 // a PNG of one colour framed in white, so the pages can be told apart on screen. An event page is cached and later
 // shown as its images alone, each as wide as the popup, so its banner carries its heading on a white strip above
-// the colour and its link's words on one below, and is at most half as high as wide. Each page is short enough to
-// show whole, its link included, in the game's web page popup of an 800 x 480 screen or a 1136 x 640 window, loaded
-// live or from the cache.
+// the colour and its link's words on one below (and says them in its alt text), and is at most half as high as wide.
+// Every page is in English, French, German and Italian: the event list names the language's own event pages
+// ("event_1_fr.html"; English's keep the plain names), the notice board's addresses answer in the language asked.
+// Each page is short enough to show whole, its link included, in the game's web page popup of an 800 x 480 screen
+// or a 1136 x 640 window, loaded live or from the cache.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace localworld {
 
@@ -46,6 +49,9 @@ class PublisherPages {
     // Gives `service` the event, the pages and the images, on `serviceRoot`
     // ("http://127.0.0.1:P/publisher"); false when an image cannot be made.
     static bool Fill(PopupService& service, const std::string& serviceRoot);
+    // The words the event and notice pages show in the language ("en", "fr", "de", "it"): headings,
+    // links and their banners' captions.
+    static std::vector<std::string> Texts(const std::string& language);
     // The notice board's list page on `serviceRoot`.
     static std::string NoticeUrl(const std::string& serviceRoot);
     // A white page titled `title` around `body`.

@@ -3,6 +3,7 @@
 #include "tests/support/net/CompactJson.h"
 #include "tests/support/net/publisher/PublisherConfiguration.h"
 #include "tools/local_world/publisher/HelpSite.h"
+#include "tools/local_world/publisher/PageLanguage.h"
 #include "tools/local_world/publisher/PublisherAddresses.h"
 #include "tools/local_world/publisher/PublisherPages.h"
 #include "tools/local_world/server/TlsContext.h"
@@ -182,6 +183,10 @@ void PublisherWorld::AnswerPopups(const httplib::Request& request, httplib::Resp
         asked.query = request.target.substr(query + 1);
     asked.hasVersionHeader = request.has_header("corvapop_version");
     asked.body = request.body;
+    // A web view names its language; the SDK's own requests carry the device's locale.
+    asked.language = request.has_header("Accept-Language")
+                         ? PageLanguage::FromAcceptLanguage(request.get_header_value("Accept-Language"))
+                         : PageLanguage::FromLocale(request.get_header_value("locale"));
     const PopupAnswer answer = m_popups.Answer(asked);
     if (!answer.found)
         WorldListener::Answer(response, kNotFound, "not found");

@@ -4,6 +4,7 @@
 #include "tests/support/net/XmlReply.h"
 #include "tools/local_world/publisher/PublisherAccountTable.h"
 #include "tools/local_world/publisher/PublisherAccounts.h"
+#include "tools/local_world/scripts/GuestName.h"
 #include "tools/local_world/scripts/ScriptParams.h"
 #include "tools/local_world/scripts/ScriptRefusal.h"
 #include "tools/local_world/scripts/social/RankingWeek.h"
@@ -52,8 +53,14 @@ LoginScripts::Tokens LoginScripts::Login(const ScriptParams& params, XmlReply* r
     if (email.empty())
         throw ScriptRefusal("no account id");
     const bool guest = IsGuest(params);
-    const AccountRecord account =
-        Enter(email, params.Text("szNickname"), guest ? std::nullopt : std::optional<int>(CertifiedPublisher(params)));
+    const std::string nickname = GuestName::FromClient(params.Text("szNickname"));
+    AccountRecord account =
+        Enter(email, nickname, guest ? std::nullopt : std::optional<int>(CertifiedPublisher(params)));
+    // A guest's name is the game's word for a guest, in the language the game shows now.
+    if (guest && !nickname.empty() && nickname != account.nickname) {
+        m_store.SetNickname(account.seq, nickname);
+        account.nickname = nickname;
+    }
     const std::string device = DeviceHash(params);
     if (guest && !device.empty())
         m_store.AddGuestDevice(account.seq, device);

@@ -169,6 +169,8 @@ class WorldStore {
     // Whether the account is a guest's: its e-mail is then the guest's id, which logs in as it.
     bool IsGuest(int seq);
     void MarkGuest(int seq);
+    // The name the account shows from now on.
+    void SetNickname(int seq, const std::string& nickname);
     // Whether the guest logged in to the account from the device of that SHA-256, and noting
     // that it did.
     bool IsGuestDevice(int seq, const std::string& deviceHash);

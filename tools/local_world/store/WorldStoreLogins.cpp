@@ -81,6 +81,11 @@ std::optional<int> WorldStore::PublisherOwnerOf(int seq)
     return static_cast<int>(statement.Int(0));
 }
 
+void WorldStore::SetNickname(int seq, const std::string& nickname)
+{
+    SqliteStatement(m_database, "UPDATE accounts SET nickname = ? WHERE seq = ?").Bind(1, nickname).Bind(2, seq).Run();
+}
+
 void WorldStore::SetPublisherOwner(int seq, int userNumber)
 {
     SqliteStatement(m_database, "INSERT OR REPLACE INTO publisher_players (seq, user_number) VALUES (?, ?)")
