@@ -81,4 +81,10 @@ std::string PageLanguage::FromLocale(const std::string& locale)
     return IsOffered(language) ? language : kEnglish;
 }
 
+std::string PageLanguage::FromHeaders(bool hasAcceptLanguage, const std::string& acceptLanguage,
+                                      const std::string& locale)
+{
+    return hasAcceptLanguage ? FromAcceptLanguage(acceptLanguage) : FromLocale(locale);
+}
+
 } // namespace localworld

@@ -19,6 +19,9 @@ class PageLanguage {
     static std::string FromAcceptLanguage(const std::string& header);
     // The language of a locale identifier ("fr_FR" -> "fr").
     static std::string FromLocale(const std::string& locale);
+    // A web view's "Accept-Language" when it sent one, else the SDK's "locale" header.
+    static std::string FromHeaders(bool hasAcceptLanguage, const std::string& acceptLanguage,
+                                   const std::string& locale);
 };
 
 } // namespace localworld

@@ -183,10 +183,9 @@ void PublisherWorld::AnswerPopups(const httplib::Request& request, httplib::Resp
         asked.query = request.target.substr(query + 1);
     asked.hasVersionHeader = request.has_header("corvapop_version");
     asked.body = request.body;
-    // A web view names its language; the SDK's own requests carry the device's locale.
-    asked.language = request.has_header("Accept-Language")
-                         ? PageLanguage::FromAcceptLanguage(request.get_header_value("Accept-Language"))
-                         : PageLanguage::FromLocale(request.get_header_value("locale"));
+    asked.language =
+        PageLanguage::FromHeaders(request.has_header("Accept-Language"), request.get_header_value("Accept-Language"),
+                                  request.get_header_value("locale"));
     const PopupAnswer answer = m_popups.Answer(asked);
     if (!answer.found)
         WorldListener::Answer(response, kNotFound, "not found");

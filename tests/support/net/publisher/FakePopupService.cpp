@@ -1,5 +1,7 @@
 #include "tests/support/net/publisher/FakePopupService.h"
 
+#include "tools/local_world/publisher/PageLanguage.h"
+
 #include <sstream>
 
 namespace testsupport {
@@ -24,8 +26,10 @@ FakeEventListRequest ReadEventListRequest(const FakeRequestRecord& record)
 
 std::optional<FakePopupService::Taken> FakePopupService::Take(const FakeRequestRecord& record)
 {
+    const std::string language = localworld::PageLanguage::FromHeaders(
+        record.HasHeader("Accept-Language"), record.Header("Accept-Language"), record.Header("locale"));
     const localworld::PopupAnswer answer =
-        Answer({record.method, record.path, record.query, record.HasHeader("corvapop_version"), record.body});
+        Answer({record.method, record.path, record.query, record.HasHeader("corvapop_version"), record.body, language});
     Keep(record, answer);
     if (!answer.found)
         return std::nullopt;
