@@ -6,8 +6,8 @@
 // closes the channel or sends what it cannot read.
 // Contract: the renderer's one thread; blocking reads and writes.
 
-#include "port/ui/web/WebPageDocument.h"
 #include "port/ui/web/WebRendererMessageReader.h"
+#include "port/ui/web/renderer/WebPageDocument.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "port/ui/web/WebPageDocument.h"
+#include "port/ui/web/renderer/WebPageDocument.h"
 
-#include "port/ui/web/WebCanvas.h"
-#include "port/ui/web/WebDefaultStyleSheet.h"
-#include "port/ui/web/WebImageCache.h"
-#include "port/ui/web/WebPageContainer.h"
+#include "port/ui/web/renderer/WebCanvas.h"
+#include "port/ui/web/renderer/WebDefaultStyleSheet.h"
+#include "port/ui/web/renderer/WebImageCache.h"
+#include "port/ui/web/renderer/WebPageContainer.h"
 
 #include <algorithm>
 
