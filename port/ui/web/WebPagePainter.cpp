@@ -26,7 +26,7 @@ constexpr long long kDefaultCallSeconds = 30;
 constexpr long long kDefaultCpuSeconds = 4;
 constexpr long long kDefaultMaxMegabytes = 1024;
 // What a turn of the game reads of the renderer's messages at most; the rest waits.
-constexpr size_t kMaxBytesATurn = 256 * 1024;
+constexpr size_t kMaxBytesATurn = 64 * 1024;
 constexpr int kMaxMessagesATurn = 64;
 
 long long CallCpuSeconds()

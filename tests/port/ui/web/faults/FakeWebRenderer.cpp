@@ -170,13 +170,13 @@ void StartAChild()
     Log("child " + std::to_string(child));
 }
 
-// Asks for the same picture `times` times, between two lines.
+// Asks for the same picture `times` times, between two lines, all in one write.
 void AskABurst(int times, const std::string& address)
 {
-    Log("burst starts");
+    std::string burst = Frame(kLog, Text("burst starts"));
     for (int i = 0; i < times; ++i)
-        WriteAll(Frame(kWanted, Text(address)));
-    Log("burst ends");
+        burst += Frame(kWanted, Text(address));
+    WriteAll(burst + Frame(kLog, Text("burst ends")));
 }
 
 // The next request's body (its kind first); false once the game closed the channel.
@@ -273,7 +273,7 @@ const Fault kFaults[] = {
      },
      true},
     {"asks-a-burst", kPage, [] { AskABurst(200, g_pageAddress + "?burst"); }, true},
-    {"asks-a-burst-of-long-addresses", kPage, [] { AskABurst(100, g_pageAddress + "?" + std::string(8000, 'x')); },
+    {"asks-a-burst-of-long-addresses", kPage, [] { AskABurst(24, g_pageAddress + "?" + std::string(8000, 'x')); },
      true},
     {"spins-laying-out", kLayout,
      [] {

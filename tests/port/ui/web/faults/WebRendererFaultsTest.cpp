@@ -242,12 +242,15 @@ TEST_F(WebRendererFaults, ARenderersMessagesAreReadATurnsWorthAtATimeAndACallsWo
         EXPECT_EQ("", ChildProcesses::OfThisThread());
         view->RemoveFromSuperview();
     }
-    for (const char* fault : {"asks-a-burst", "asks-a-burst-of-long-addresses"}) {
+    // Each burst arrives at once: 202 messages (14 KB), read at 64 messages a turn; 26 of up to
+    // 8 KB (about what the socket holds), read at 64 KiB a turn.
+    const std::pair<const char*, int> bursts[] = {{"asks-a-burst", 3}, {"asks-a-burst-of-long-addresses", 2}};
+    for (const auto& [fault, turnsAfterTheFirst] : bursts) {
         SCOPED_TRACE(fault);
         testsupport::LogCapture log;
         std::shared_ptr<port::ui::WebView> view = Open(fault);
         FramesUntil([&] { return log.Count("burst starts") == 1; });
-        EXPECT_GE(FramesUntil([&] { return log.Count("burst ends") == 1; }), 3);
+        EXPECT_GE(FramesUntil([&] { return log.Count("burst ends") == 1; }), turnsAfterTheFirst);
         FramesUntilTheLoadEnds();
         EXPECT_EQ("finish " + Url("/faults/" + std::string(fault)), m_delegate->calls.back());
         view->RemoveFromSuperview();
