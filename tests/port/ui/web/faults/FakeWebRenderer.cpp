@@ -170,13 +170,27 @@ void StartAChild()
     Log("child " + std::to_string(child));
 }
 
-// Asks for the same picture `times` times, between two lines, all in one write.
+// Says so in the log, then waits for SIGUSR1 (blocked from the start).
+void WaitForTheSignal()
+{
+    Log("waiting for a signal");
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGUSR1);
+    int signal = 0;
+    sigwait(&signals, &signal);
+}
+
+// Once signalled, asks for the same picture `times` times between two lines, all in one write
+// (less than the socket holds), and then takes the name "burst-written".
 void AskABurst(int times, const std::string& address)
 {
+    WaitForTheSignal();
     std::string burst = Frame(kLog, Text("burst starts"));
     for (int i = 0; i < times; ++i)
         burst += Frame(kWanted, Text(address));
     WriteAll(burst + Frame(kLog, Text("burst ends")));
+    prctl(PR_SET_NAME, "burst-written");
 }
 
 // The next request's body (its kind first); false once the game closed the channel.
@@ -272,8 +286,8 @@ const Fault kFaults[] = {
              Log("a line");
      },
      true},
-    {"asks-a-burst", kPage, [] { AskABurst(200, g_pageAddress + "?burst"); }, true},
-    {"asks-a-burst-of-long-addresses", kPage, [] { AskABurst(24, g_pageAddress + "?" + std::string(8000, 'x')); },
+    {"asks-a-burst", kLayout, [] { AskABurst(200, g_pageAddress + "?burst"); }, true},
+    {"asks-a-burst-of-long-addresses", kLayout, [] { AskABurst(16, g_pageAddress + "?" + std::string(8000, 'x')); },
      true},
     {"spins-laying-out", kLayout,
      [] {
@@ -281,16 +295,7 @@ const Fault kFaults[] = {
              Spin(1);
      }},
     {"spins-a-while-each-paint", kPaint, [] { Spin(0.4 * g_callCpuSeconds); }, true},
-    {"answers-when-signalled", kLayout,
-     [] {
-         Log("waiting for a signal");
-         sigset_t signals;
-         sigemptyset(&signals);
-         sigaddset(&signals, SIGUSR1);
-         int signal = 0;
-         sigwait(&signals, &signal);
-     },
-     true},
+    {"answers-when-signalled", kLayout, [] { WaitForTheSignal(); }, true},
     {"lists-its-descriptors", kPage, [] { Log(Descriptors()); }, true},
     {"starts-a-child", kPage, [] { StartAChild(); }, true},
 };

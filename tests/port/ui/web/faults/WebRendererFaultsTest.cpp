@@ -16,12 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -178,6 +181,28 @@ TEST_F(WebRendererFaults, AFaultAfterThePageIsShownStopsTheRendererWithOneLine)
     }
 }
 
+// The renderer this thread started.
+std::string Child()
+{
+    std::string pid;
+    std::istringstream(ChildProcesses::OfThisThread()) >> pid;
+    return pid;
+}
+
+// Waits, running no frame (so the game reads nothing), until the process takes the name.
+bool NamedWithoutFrames(const std::string& pid, const std::string& name)
+{
+    for (int wait = 0; wait < 60000; ++wait) {
+        std::ifstream comm("/proc/" + pid + "/comm");
+        std::string current;
+        std::getline(comm, current);
+        if (current == name)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // A renderer that waits (using no CPU time) is given the wall-clock backstop of a call,
 // however long the call's CPU time is: twenty times that across the game's turns, and a stall
 // of the game's own of an hour, which counts as one short turn, do not fail the page; it shows
@@ -198,7 +223,7 @@ TEST_F(WebRendererFaults, AWaitingRendererHasTheBackstopAndTheGamesOwnStallsDoNo
     EXPECT_TRUE(view->IsLoading());
     EXPECT_EQ(1u, log.Count());
 
-    ASSERT_EQ(0, kill(std::stoi(ChildProcesses::OfThisThread()), SIGUSR1));
+    ASSERT_EQ(0, kill(std::stoi(Child()), SIGUSR1));
     FramesUntilTheLoadEnds();
     EXPECT_EQ("finish " + Url("/faults/" + std::string(fault)), m_delegate->calls.back());
     EXPECT_EQ(1u, log.Count());
@@ -242,13 +267,17 @@ TEST_F(WebRendererFaults, ARenderersMessagesAreReadATurnsWorthAtATimeAndACallsWo
         EXPECT_EQ("", ChildProcesses::OfThisThread());
         view->RemoveFromSuperview();
     }
-    // Each burst arrives at once: 202 messages (14 KB), read at 64 messages a turn; 26 of up to
-    // 8 KB (about what the socket holds), read at 64 KiB a turn.
+    // Each burst waits whole in the socket before the game's next turn: 202 messages (14 KB),
+    // read at 64 messages a turn; 18 of up to 8 KB, read at 64 KiB a turn.
     const std::pair<const char*, int> bursts[] = {{"asks-a-burst", 3}, {"asks-a-burst-of-long-addresses", 2}};
     for (const auto& [fault, turnsAfterTheFirst] : bursts) {
         SCOPED_TRACE(fault);
         testsupport::LogCapture log;
         std::shared_ptr<port::ui::WebView> view = Open(fault);
+        FramesUntil([&] { return log.Count("waiting for a signal") == 1; });
+        const std::string child = Child();
+        ASSERT_EQ(0, kill(std::stoi(child), SIGUSR1));
+        ASSERT_TRUE(NamedWithoutFrames(child, "burst-written"));
         FramesUntil([&] { return log.Count("burst starts") == 1; });
         EXPECT_GE(FramesUntil([&] { return log.Count("burst ends") == 1; }), turnsAfterTheFirst);
         FramesUntilTheLoadEnds();
