@@ -268,8 +268,9 @@ TEST_F(WebRendererFaults, ARenderersMessagesAreReadATurnsWorthAtATimeAndACallsWo
         view->RemoveFromSuperview();
     }
     // Each burst waits whole in the socket before the game's next turn: 202 messages (14 KB),
-    // read at 64 messages a turn; 18 of up to 8 KB, read at 64 KiB a turn.
-    const std::pair<const char*, int> bursts[] = {{"asks-a-burst", 3}, {"asks-a-burst-of-long-addresses", 2}};
+    // read at 64 messages a turn; 18 of up to 8 KB, read at 64 KiB a turn. The turns are
+    // counted from the one that reads the burst's first line, that one included.
+    const std::pair<const char*, int> bursts[] = {{"asks-a-burst", 4}, {"asks-a-burst-of-long-addresses", 3}};
     for (const auto& [fault, turnsAfterTheFirst] : bursts) {
         SCOPED_TRACE(fault);
         testsupport::LogCapture log;
