@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
