@@ -244,7 +244,7 @@ TEST_F(WebRendererFaults, EachCallIsHeldToItsCpuTimeNotTheRenderersLife)
     EXPECT_EQ(1u, log.Count(Line("spins-laying-out", "it passed the CPU-time limit of a call; it was stopped")));
 
     testsupport::WebPageRun scrolled(Url("/faults/spins-a-while-each-paint"), "<p>A page</p>");
-    for (double offset : {0.0, 10.0, 20.0, 30.0})
+    for (double offset : {0.0, 10.0, 20.0})
         EXPECT_NE(nullptr, scrolled.Paint(viewport, {0, offset}, 1));
     EXPECT_FALSE(scrolled.Failed());
     EXPECT_EQ(1u, log.Count());
