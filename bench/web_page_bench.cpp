@@ -3,7 +3,7 @@
 // repaint after one wheel step. No GL context: the picture is an RGBA buffer.
 
 #include "port/ui/web/WebPage.h"
-#include "port/ui/web/WebPageDocument.h"
+#include "port/ui/web/renderer/WebPageDocument.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,8 +10,9 @@ find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(box2d REQUIRED)
-# Web pages: litehtml's static target carries its include path and UTF-8 define, which
-# only port/ui's web view compiles with; it needs gumbo, which its package does not link.
+# Web pages: litehtml's static target carries its include path and UTF-8 define, which only
+# the page renderer (port/ui/web/renderer) compiles and links with; it needs gumbo, which its
+# package does not link.
 find_package(litehtml REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
@@ -34,4 +35,4 @@ target_link_libraries(glimmerfolk_third_party INTERFACE
   Threads::Threads ZLIB::ZLIB PNG::PNG CURL::libcurl OpenSSL::SSL OpenSSL::Crypto
   SQLite::SQLite3 Freetype::Freetype Fontconfig::Fontconfig OpenAL::OpenAL box2d::box2d
   PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLESV1 PkgConfig::MINIZIP PkgConfig::JSONCPP
-  PkgConfig::TINYXML PkgConfig::PLIST PkgConfig::SNDFILE PkgConfig::GUMBO ${CMAKE_DL_LIBS})
+  PkgConfig::TINYXML PkgConfig::PLIST PkgConfig::SNDFILE ${CMAKE_DL_LIBS})

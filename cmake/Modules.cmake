@@ -43,7 +43,4 @@ function(glimmerfolk_core_library)
   add_library(glimmerfolk_core ${objects})
   target_include_directories(glimmerfolk_core PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(glimmerfolk_core PUBLIC glimmerfolk_third_party)
-  # A static library: inside the shared core only, or on the program's link line after the static core,
-  # followed there by the gumbo it calls.
-  target_link_libraries(glimmerfolk_core PRIVATE litehtml-static PkgConfig::GUMBO)
 endfunction()

@@ -11,6 +11,8 @@
 #include "port/ui/web/WebRendererMessageWriter.h"
 #include "port/ui/web/WebRendererProcess.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 
@@ -20,26 +22,40 @@ namespace {
 
 using Kind = WebRendererMessage::Kind;
 
-constexpr long long kDefaultCallSeconds = 4;
-constexpr long long kDefaultCpuSeconds = 120;
+constexpr long long kDefaultCallSeconds = 30;
+constexpr long long kDefaultCpuSeconds = 4;
 constexpr long long kDefaultMaxMegabytes = 1024;
-// A document is never reported larger than this many points either way.
-constexpr double kMaxDocumentPoints = 1.0e9;
+// What a turn of the game reads of the renderer's messages at most; the rest waits.
+constexpr size_t kMaxBytesATurn = 64 * 1024;
+constexpr int kMaxMessagesATurn = 64;
+
+long long CallCpuSeconds()
+{
+    return Settings::GetInt("web_renderer_cpu_seconds", kDefaultCpuSeconds) * WebRendererProcess::Slowdown();
+}
 
 WebRendererProcess::Limits RendererLimits()
 {
     WebRendererProcess::Limits limits;
     limits.maxMegabytes = Settings::GetInt("web_renderer_max_megabytes", kDefaultMaxMegabytes);
-    limits.cpuSeconds =
-        Settings::GetInt("web_renderer_cpu_seconds", kDefaultCpuSeconds) * WebRendererProcess::Slowdown();
+    limits.cpuSeconds = CallCpuSeconds();
     return limits;
 }
 
-// A line the renderer sends for the log, cut and without control characters.
+WebRendererCallBudget::Limits CallLimits()
+{
+    WebRendererCallBudget::Limits limits;
+    limits.cpuSeconds = static_cast<double>(CallCpuSeconds());
+    limits.backstopSeconds = static_cast<double>(Settings::GetInt("web_renderer_call_seconds", kDefaultCallSeconds) *
+                                                 WebRendererProcess::Slowdown());
+    return limits;
+}
+
+// A line the renderer sends for the log (the reader holds it to its length), without
+// control characters.
 void WriteLogLine(const std::string& text)
 {
-    constexpr size_t kMaxLineBytes = 1024;
-    std::string line = text.substr(0, kMaxLineBytes);
+    std::string line = text;
     for (char& c : line)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = '?';
@@ -127,8 +143,7 @@ void WebPagePainter::Send(const WebRendererMessage& message, Kind reply)
     }
     m_process->Send(frame);
     m_awaited = reply;
-    const long long seconds = Settings::GetInt("web_renderer_call_seconds", kDefaultCallSeconds);
-    m_deadline = Clock::Monotonic() + static_cast<double>(seconds * WebRendererProcess::Slowdown());
+    m_call.Start(CallLimits(), m_process->CpuSeconds(), Clock::Monotonic());
     PollLater();
 }
 
@@ -194,26 +209,48 @@ void WebPagePainter::Poll()
     if (!m_process || m_failed)
         return;
     std::string bytes;
-    const bool open = m_process->Flush() && m_process->Receive(&bytes);
+    const bool open =
+        m_process->Flush() && m_process->Receive(&bytes, kMaxBytesATurn - std::min(kMaxBytesATurn, m_reader.Held()));
     m_reader.Append(bytes.data(), bytes.size());
     WebRendererMessage message;
-    WebRendererMessageReader::Status status;
-    while (!m_failed && (status = m_reader.Next(&message)) == WebRendererMessageReader::Status::Message)
+    WebRendererMessageReader::Status status = WebRendererMessageReader::Status::Waiting;
+    for (int handled = 0; handled < kMaxMessagesATurn && !m_failed; ++handled) {
+        status = m_reader.Next(&message);
+        if (status != WebRendererMessageReader::Status::Message)
+            break;
         Handle(message);
+    }
     if (m_failed)
         return;
+    const bool moreToRead = status == WebRendererMessageReader::Status::Message;
     if (status == WebRendererMessageReader::Status::Broken)
         return Fail("it sent what cannot be read: " + m_reader.Why());
-    if (!open)
+    if (!open && !moreToRead)
         return Fail("it closed its channel");
-    if (m_awaited && Clock::Monotonic() > m_deadline)
-        return Fail("it missed the deadline of a call");
-    if (m_awaited || m_process->HasUnsent())
+    if (m_awaited && !CheckCall())
+        return;
+    if (m_awaited || m_process->HasUnsent() || moreToRead)
         PollLater();
+}
+
+bool WebPagePainter::CheckCall()
+{
+    switch (m_call.Check(m_process->CpuSeconds(), Clock::Monotonic())) {
+    case WebRendererCallBudget::Verdict::CpuPassed:
+        Fail("it passed the CPU-time limit of a call");
+        return false;
+    case WebRendererCallBudget::Verdict::BackstopPassed:
+        Fail("it missed the deadline of a call");
+        return false;
+    default:
+        return true;
+    }
 }
 
 void WebPagePainter::Handle(const WebRendererMessage& message)
 {
+    if (!m_call.Note(message.kind))
+        return Fail("it sent more than a call's worth");
     if (message.kind == Kind::Wanted) {
         OnWanted(message.text);
         return;
@@ -255,7 +292,8 @@ void WebPagePainter::OnLaidOut(const WebRendererMessage& message)
 {
     const double width = message.numbers[0];
     const double height = message.numbers[1];
-    if (width < 0 || height < 0 || width > kMaxDocumentPoints || height > kMaxDocumentPoints)
+    constexpr double kMaxPoints = WebRendererMessage::kMaxDocumentPoints;
+    if (width < 0 || height < 0 || width > kMaxPoints || height > kMaxPoints)
         return Fail("it sent a document size out of range");
     if (!m_laidOut)
         return;

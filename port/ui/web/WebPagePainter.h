@@ -2,16 +2,19 @@
 // Paints a web view's page through a page renderer process of its own (WebRendererProcess;
 // a new page starts a fresh one), without ever waiting on it: each call asks for what the
 // view needs and gives back what has arrived so far; a main-loop task reads the renderer's
-// replies each turn while one is awaited. The page's pictures are fetched here, with the
-// view's cookies, and handed to the renderer to decode. Every reply is read as outside
-// data; a renderer that sends what cannot be read, ends, or misses the deadline of a call
-// ("web_renderer_call_seconds", default 4, times the renderer's slowdown under a
-// sanitizer) is stopped and the painter fails for good, with
-// one log line naming why.
+// replies each turn while one is awaited, within a budget per turn (the rest waits in the
+// socket). The page's pictures are fetched here, with the view's cookies, and handed to the
+// renderer to decode. Every reply is read as outside data; a renderer that sends what cannot
+// be read or more than a call's worth, ends, takes more than a call's CPU time
+// ("web_renderer_cpu_seconds", default 4) or passes the wall-clock backstop of a call
+// ("web_renderer_call_seconds", default 30, counting the game's own stalls as one short
+// turn; both times the renderer's slowdown under a sanitizer) is stopped and the painter
+// fails for good, with one log line naming why.
 // Contract: main thread. Handlers run inside a main-loop task of the painter; `failed` is
 // the last thing it does there.
 
 #include "port/ui/views/ViewTypes.h"
+#include "port/ui/web/WebRendererCallBudget.h"
 #include "port/ui/web/WebRendererMessageReader.h"
 
 #include <cstdint>
@@ -81,6 +84,8 @@ class WebPagePainter {
     void Pump();
     void PollLater();
     void Poll();
+    // False, once the painter failed, when the awaited call passed its limits.
+    bool CheckCall();
     void Handle(const WebRendererMessage& message);
     void OnLaidOut(const WebRendererMessage& message);
     void OnPainted(const WebRendererMessage& message);
@@ -91,12 +96,12 @@ class WebPagePainter {
     Handlers m_handlers;
     std::shared_ptr<WebPagePainter*> m_alive;
     std::unique_ptr<WebRendererProcess> m_process;
-    WebRendererMessageReader m_reader;
+    WebRendererMessageReader m_reader{WebRendererMessage::kMaxReplyBodyBytes};
     std::string m_url;
     bool m_failed = false;
     bool m_polling = false;
     std::optional<WebRendererMessage::Kind> m_awaited;
-    double m_deadline = 0;
+    WebRendererCallBudget m_call;
     std::optional<Size> m_wantedLayout;
     std::optional<Size> m_laidOut;
     bool m_layoutStale = false;

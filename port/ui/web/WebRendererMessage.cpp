@@ -41,6 +41,19 @@ bool WebRendererMessage::HasBytes(Kind kind)
     return kind == Kind::Page || kind == Kind::Picture;
 }
 
+uint32_t WebRendererMessage::MaxTextBytes(Kind kind)
+{
+    switch (kind) {
+    case Kind::Wanted:
+    case Kind::Clicked:
+        return kMaxAddressBytes;
+    case Kind::Log:
+        return kMaxLogLineBytes;
+    default:
+        return kMaxBodyBytes;
+    }
+}
+
 bool WebRendererMessage::IsKnown(uint8_t kind)
 {
     return (kind >= static_cast<uint8_t>(Kind::Page) && kind <= static_cast<uint8_t>(Kind::Picture)) ||

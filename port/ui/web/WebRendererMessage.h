@@ -3,7 +3,8 @@
 // body's length (4 bytes, little-endian), then the body: the kind (1 byte) and the kind's
 // fields in order, numbers as 8-byte IEEE doubles or 4-byte unsigned ints, texts and byte
 // strings as a 4-byte length and the bytes. Each request of the game gets one reply; the
-// renderer may ask for pictures (Wanted) before it replies.
+// renderer may ask for pictures (Wanted) and write log lines (Log) before it replies, within
+// a call's worth (the caps below).
 
 #include <cstdint>
 #include <string>
@@ -30,6 +31,19 @@ struct WebRendererMessage {
     static constexpr int kMaxNumbers = 5;
     // A frame's body is never longer: a 4 MiB page or picture with its address fits.
     static constexpr uint32_t kMaxBodyBytes = 8 * 1024 * 1024;
+    // The renderer's messages are never longer: their texts are addresses and log lines.
+    static constexpr uint32_t kMaxReplyBodyBytes = 16 * 1024;
+    // The text of a Wanted or Clicked message, and of a Log message, is never longer; the
+    // renderer asks for no picture and names no link of a longer address, and cuts its lines.
+    static constexpr uint32_t kMaxAddressBytes = 8 * 1024;
+    static constexpr uint32_t kMaxLogLineBytes = 1024;
+    // A call's worth: the renderer writes no more log lines in a call, and asks for no more
+    // pictures for its page.
+    static constexpr int kMaxLogLinesACall = 16;
+    static constexpr int kMaxPicturesAPage = 256;
+    // A document is never reported larger than this many points either way: the renderer
+    // cuts a larger page to it.
+    static constexpr double kMaxDocumentPoints = 1.0e9;
 
     Kind kind = Kind::Page;
     std::string text;
@@ -42,6 +56,8 @@ struct WebRendererMessage {
     static int CountCount(Kind kind);
     static bool HasText(Kind kind);
     static bool HasBytes(Kind kind);
+    // The longest text the kind carries.
+    static uint32_t MaxTextBytes(Kind kind);
     static bool IsKnown(uint8_t kind);
 };
 

@@ -66,14 +66,14 @@ class BodyCursor {
 
 } // namespace
 
+WebRendererMessageReader::WebRendererMessageReader(uint32_t maxBodyBytes) : m_maxBodyBytes(maxBodyBytes) {}
+
 void WebRendererMessageReader::Append(const char* bytes, size_t size)
 {
     if (!m_why.empty())
         return;
-    if (m_read > 0 && m_read == m_buffer.size()) {
-        m_buffer.clear();
-        m_read = 0;
-    }
+    m_buffer.erase(0, m_read);
+    m_read = 0;
     m_buffer.append(bytes, size);
 }
 
@@ -85,7 +85,7 @@ WebRendererMessageReader::Status WebRendererMessageReader::Next(WebRendererMessa
     if (available < kLengthBytes)
         return Status::Waiting;
     const uint32_t length = CountAt(m_buffer.data() + m_read);
-    if (length == 0 || length > WebRendererMessage::kMaxBodyBytes)
+    if (length == 0 || length > m_maxBodyBytes)
         return Break("a message's length is out of range");
     if (available - kLengthBytes < length)
         return Status::Waiting;
@@ -123,6 +123,8 @@ bool WebRendererMessageReader::ReadBody(const char* body, size_t size, WebRender
         if (!cursor.Count(&read.counts[i]))
             return false;
     if (WebRendererMessage::HasText(read.kind) && !cursor.String(&read.text))
+        return false;
+    if (read.text.size() > WebRendererMessage::MaxTextBytes(read.kind))
         return false;
     if (WebRendererMessage::HasBytes(read.kind) && !cursor.String(&read.bytes))
         return false;

@@ -1,10 +1,14 @@
 #include "port/ui/web/WebRendererProcess.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -80,6 +84,14 @@ bool ThreadSanitized()
 #else
     return false;
 #endif
+}
+
+// The renderer's standard input and output lead nowhere; its error output is the game's, for
+// a sanitizer's report.
+void AddStandardStreams(posix_spawn_file_actions_t* actions)
+{
+    posix_spawn_file_actions_addopen(actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
 }
 
 std::string Reason(const char* what)
@@ -160,11 +172,20 @@ bool WebRendererProcess::Spawn(const Limits& limits, std::string* why)
     std::vector<std::string> environment = ChildEnvironment(limits.maxMegabytes);
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
+    // The renderer keeps no descriptor of the game's but its channel and picture, and leads
+    // a process group of its own, which Stop ends as one.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    AddStandardStreams(&actions);
     posix_spawn_file_actions_adddup2(&actions, channel[1], kChannelDescriptor);
     posix_spawn_file_actions_adddup2(&actions, m_pictureFile, kPictureDescriptor);
-    const int status = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_addclosefrom_np(&actions, kPictureDescriptor + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int status = posix_spawn(&m_pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(channel[1]);
     if (status != 0) {
@@ -212,13 +233,11 @@ bool WebRendererProcess::Flush()
     return true;
 }
 
-bool WebRendererProcess::Receive(std::string* bytes)
+bool WebRendererProcess::Receive(std::string* bytes, size_t maxBytes)
 {
-    // A turn takes no more than a few frames' worth, however fast the renderer writes.
-    constexpr size_t kMaxBytesATurn = size_t{16} << 20;
     char piece[64 * 1024];
-    for (size_t taken = 0; taken < kMaxBytesATurn;) {
-        const ssize_t got = recv(m_channel, piece, sizeof piece, 0);
+    for (size_t taken = 0; taken < maxBytes;) {
+        const ssize_t got = recv(m_channel, piece, std::min(sizeof piece, maxBytes - taken), 0);
         if (got > 0) {
             bytes->append(piece, static_cast<size_t>(got));
             taken += static_cast<size_t>(got);
@@ -231,11 +250,29 @@ bool WebRendererProcess::Receive(std::string* bytes)
     return true;
 }
 
+double WebRendererProcess::CpuSeconds() const
+{
+    // The fields after the program's name, which ends at the last ')': the 12th and 13th
+    // are its user and system time in clock ticks.
+    std::ifstream file("/proc/" + std::to_string(m_pid) + "/stat");
+    std::string stat;
+    std::getline(file, stat);
+    const size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos)
+        return 0;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    if (std::sscanf(stat.c_str() + nameEnd + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user,
+                    &system) != 2)
+        return 0;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 std::string WebRendererProcess::Stop()
 {
     if (m_pid <= 0)
         return "";
-    kill(m_pid, SIGKILL);
+    kill(-m_pid, SIGKILL);
     int status = 0;
     while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -1,12 +1,15 @@
 #pragma once
 // One page renderer process (the program glimmerfolk_web_renderer, found in the running
-// program's folder or a folder above it). It is started with posix_spawn, no shell, and
-// held to an address-space limit (in a renderer built with a sanitizer, whose shadow memory
-// breaks that limit, the sanitizer's own memory limit stands in) and a CPU-time limit, both
-// set by the renderer before it reads anything. Messages travel over a socket pair that the game only
-// reads and writes without waiting; painted pixels come back through a sealed shared
-// picture of kMaxPictureBytes that neither side can resize. Stop, and the destructor, kill
-// and reap the process.
+// program's folder or a folder above it). It is started with posix_spawn, no shell, as the
+// leader of a process group of its own, with no descriptor of the game's but its channel and
+// picture (its standard input and output lead nowhere), and held to an address-space limit
+// (in a renderer built with a sanitizer, whose shadow memory breaks that limit, the
+// sanitizer's own memory limit stands in), set by the renderer before it reads anything, and
+// to a CPU-time limit for each call, which it sets before each. Messages travel over a socket
+// pair that the game only reads and writes without waiting; painted pixels come back through
+// a sealed shared picture of kMaxPictureBytes that neither side can resize. Stop, and the
+// destructor, kill the process group (the renderer and whatever it started) and reap the
+// renderer.
 // Contract: main thread.
 
 #include <cstddef>
@@ -30,6 +33,7 @@ class WebRendererProcess {
 
     struct Limits {
         int64_t maxMegabytes = 0;
+        // The CPU time of each call.
         int64_t cpuSeconds = 0;
     };
 
@@ -44,9 +48,11 @@ class WebRendererProcess {
     // Writes more of the queued frames; false once the renderer's end is closed.
     bool Flush();
     bool HasUnsent() const { return m_sent < m_unsent.size(); }
-    // Appends what has arrived (up to 16 MiB a call), without waiting; false once the
-    // renderer's end is closed.
-    bool Receive(std::string* bytes);
+    // Appends what has arrived, up to `maxBytes` (the rest stays in the socket), without
+    // waiting; false once the renderer's end is closed.
+    bool Receive(std::string* bytes, size_t maxBytes);
+    // The renderer's own CPU time so far (user and system), in seconds.
+    double CpuSeconds() const;
     // The shared picture's bytes.
     const uint8_t* Picture() const { return m_picture; }
     // Kills and reaps the renderer (once); how it ended, for a log line.

@@ -2,8 +2,8 @@
 
 #include "port/graphics/PngHeader.h"
 #include "port/graphics/PngReader.h"
-#include "port/ui/web/WebImageCache.h"
 #include "port/ui/web/WebPage.h"
+#include "port/ui/web/renderer/WebImageCache.h"
 #include "tests/support/app/standins/WebPageRun.h"
 #include "tests/support/sdk/SdkConfigurationList.h"
 #include "tests/tools/local_world/LocalWorld.h"

@@ -1,7 +1,8 @@
 // The page renderer: started by the game for one page, with its memory limit (megabytes)
-// and its CPU-time limit (seconds) as arguments. It sets both before it reads anything (built
-// with a sanitizer, it leaves the memory limit to the sanitizer's options, which the game
-// sets), and ends with the game, then serves the game over its channel.
+// and the CPU-time limit of each call (seconds) as arguments. It sets its memory limit
+// before it reads anything (built with a sanitizer, it leaves it to the sanitizer's options,
+// which the game sets) and its CPU-time limit before each call, ends with the game, and
+// serves the game over its channel.
 #include "port/ui/web/WebRendererProcess.h"
 #include "port/ui/web/renderer/WebRendererSession.h"
 
@@ -36,8 +37,6 @@ int main(int argc, char** argv)
     if (!WebRendererProcess::Sanitized() &&
         !Limit(RLIMIT_AS, static_cast<rlim_t>(megabytes) << 20, static_cast<rlim_t>(megabytes) << 20))
         return 2;
-    if (!Limit(RLIMIT_CPU, static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds) + 1))
-        return 2;
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
         return 2;
     void* picture = mmap(nullptr, WebRendererProcess::kMaxPictureBytes, PROT_READ | PROT_WRITE, MAP_SHARED,
@@ -46,7 +45,7 @@ int main(int argc, char** argv)
         return 2;
     try {
         port::ui::WebRendererSession session(WebRendererProcess::kChannelDescriptor, static_cast<uint8_t*>(picture),
-                                             WebRendererProcess::kMaxPictureBytes);
+                                             WebRendererProcess::kMaxPictureBytes, cpuSeconds);
         return session.Run();
     } catch (const std::bad_alloc&) {
         _exit(WebRendererProcess::kOutOfMemoryStatus);

@@ -1,9 +1,13 @@
 #include "port/core/Settings.h"
-#include "port/ui/web/WebImageCache.h"
+#include "port/ui/views/Image.h"
 #include "port/ui/web/WebPage.h"
 #include "port/ui/web/WebPagePainter.h"
+#include "port/ui/web/WebRendererMessage.h"
+#include "port/ui/web/WebRendererProcess.h"
 #include "port/ui/web/WebView.h"
+#include "port/ui/web/renderer/WebImageCache.h"
 #include "tests/port/ui/web/WebViewFixture.h"
+#include "tests/support/app/ChildProcesses.h"
 #include "tests/support/app/RegressionInputs.h"
 #include "tests/support/app/recorders/LogCapture.h"
 #include "tests/support/app/standins/WebPageRun.h"
@@ -13,8 +17,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -240,6 +247,50 @@ TEST_F(WebPageLimits, ABackgroundRepeatsOnlyAlongItsAxes)
     for (int y = 60; y < 90; ++y)
         expected.emplace_back(7, y);
     EXPECT_EQ(expected, page.GreenPixels(viewport, {0, 0}, 1.0));
+}
+
+// A page taller than the limit of a document (a billion points) is its own fault: it shows,
+// cut to the limit, with one line saying so, and its renderer goes on.
+TEST(WebPagePainter, APageTallerThanTheLimitIsCutWithOneLine)
+{
+    testsupport::LogCapture log;
+    testsupport::WebPageRun run("http://pages.test/tall.html", "<div style=\"margin-top:1000000001px\">x</div>");
+    const port::ui::Size viewport{320, 200};
+    EXPECT_EQ(port::ui::WebRendererMessage::kMaxDocumentPoints, run.LayOut(viewport).height);
+    EXPECT_NE(nullptr, run.Paint(viewport, {0, 0}, 1));
+    EXPECT_FALSE(run.Failed());
+    EXPECT_EQ(1u, log.Count("WebPageDocument : the page is larger than 1000000000 points; it is cut there"));
+    EXPECT_EQ(1u, log.Count());
+}
+
+// The renderer holds itself to its memory limit in megabytes: its address space, or in a
+// build with a sanitizer (whose shadow memory an address-space limit would break) the
+// sanitizer's memory limit.
+TEST(WebPagePainter, TheRendererIsHeldToItsMemoryLimitInMegabytes)
+{
+    port::Settings::Set("web_renderer_max_megabytes", "700");
+    testsupport::WebPageRun run("http://pages.test/a.html", "<p>A page</p>");
+    run.LayOut({320, 200});
+    ASSERT_FALSE(run.Failed());
+    std::string pid;
+    std::istringstream(testsupport::ChildProcesses::OfThisThread()) >> pid;
+    const std::string renderer = "/proc/" + pid;
+    if (port::ui::WebRendererProcess::Sanitized()) {
+        std::ifstream environment(renderer + "/environ");
+        const std::string variables((std::istreambuf_iterator<char>(environment)), std::istreambuf_iterator<char>());
+        EXPECT_NE(std::string::npos, variables.find("malloc_limit_mb=700:"));
+        return;
+    }
+    std::ifstream limits(renderer + "/limits");
+    std::string line;
+    while (std::getline(limits, line) && line.compare(0, 17, "Max address space") != 0) {
+    }
+    std::istringstream fields(line.substr(17));
+    std::string soft;
+    std::string hard;
+    fields >> soft >> hard;
+    EXPECT_EQ(std::to_string(700 << 20), soft);
+    EXPECT_EQ(std::to_string(700 << 20), hard);
 }
 
 } // namespace

@@ -41,13 +41,16 @@ std::string Framed(const std::string& body)
     return Count(static_cast<uint32_t>(body.size())) + body;
 }
 
-// Every kind written and read back, the stream handed over a byte at a time and whole.
+// Every kind written and read back (texts as long as their kinds allow), the stream handed
+// over a byte at a time and whole.
 TEST(WebRendererMessageReader, EveryKindReadsBackAsWrittenInPiecesOfAnySize)
 {
     const std::string stream = Frame(Kind::Wanted, "http://a.test/p.png") + Frame(Kind::LaidOut, "", 812.5) +
                                Frame(Kind::Painted, "", 0, 640) + Frame(Kind::Clicked, "") +
                                Frame(Kind::PictureTaken, "", 0, 1) + Frame(Kind::Log, "a line") +
-                               Frame(Kind::Page, "<p>page</p>") + Frame(Kind::Picture, "png");
+                               Frame(Kind::Page, "<p>page</p>") + Frame(Kind::Picture, "png") +
+                               Frame(Kind::Wanted, std::string(WebRendererMessage::kMaxAddressBytes, 'a')) +
+                               Frame(Kind::Log, std::string(WebRendererMessage::kMaxLogLineBytes, 'b'));
     for (size_t piece : {size_t{1}, size_t{7}, stream.size()}) {
         SCOPED_TRACE(piece);
         WebRendererMessageReader reader;
@@ -73,6 +76,7 @@ TEST(WebRendererMessageReader, AFrameThatBreaksTheLayoutBreaksTheStream)
         const char* name;
         std::string bytes;
         const char* why;
+        uint32_t maxBodyBytes = WebRendererMessage::kMaxBodyBytes;
     };
     const char* length = "a message's length is out of range";
     const char* fields = "a message does not hold its kind's fields";
@@ -80,14 +84,21 @@ TEST(WebRendererMessageReader, AFrameThatBreaksTheLayoutBreaksTheStream)
         {"empty body", Count(0), length},
         {"body past the limit", Count(WebRendererMessage::kMaxBodyBytes + 1), length},
         {"unknown kind", Framed(std::string(1, '\x09')), fields},
+        {"reply past the replies' limit", Count(WebRendererMessage::kMaxReplyBodyBytes + 1), length,
+         WebRendererMessage::kMaxReplyBodyBytes},
         {"text longer than the body", Framed(std::string(1, '\x10') + Count(100) + "short"), fields},
+        {"text far past the body", Framed(std::string(1, '\x10') + Count(0x7ffffff0) + "short"), fields},
+        {"address past its cap", Frame(Kind::Wanted, std::string(WebRendererMessage::kMaxAddressBytes + 1, 'a')),
+         fields},
+        {"link past its cap", Frame(Kind::Clicked, std::string(WebRendererMessage::kMaxAddressBytes + 1, 'a')), fields},
+        {"log line past its cap", Frame(Kind::Log, std::string(WebRendererMessage::kMaxLogLineBytes + 1, 'a')), fields},
         {"number cut short", Framed(std::string(1, '\x11') + std::string(12, '\0')), fields},
         {"bytes after the fields", Framed(std::string(1, '\x14') + Count(1) + "x"), fields},
         {"a number that is not finite", nan, fields},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WebRendererMessageReader reader;
+        WebRendererMessageReader reader(c.maxBodyBytes);
         const std::string stream = c.bytes + Frame(Kind::Clicked, "");
         reader.Append(stream.data(), stream.size());
         WebRendererMessage message;
@@ -96,6 +107,26 @@ TEST(WebRendererMessageReader, AFrameThatBreaksTheLayoutBreaksTheStream)
         reader.Append(stream.data(), stream.size());
         EXPECT_EQ(Status::Broken, reader.Next(&message));
     }
+}
+
+// What was read is let go at the next Append: a stream whose every piece ends inside a frame
+// (a renderer's bursts, each cut by a turn's budget) keeps the reader at about a piece.
+TEST(WebRendererMessageReader, HoldsLittleMoreThanWhatItHasNotRead)
+{
+    const std::string frame = Frame(Kind::Log, std::string(1000, 'a'));
+    const size_t half = frame.size() / 2;
+    WebRendererMessageReader reader(WebRendererMessage::kMaxReplyBodyBytes);
+    reader.Append(frame.data(), half);
+    size_t messages = 0;
+    for (int piece = 0; piece < 1000; ++piece) {
+        const std::string pieceBytes = frame.substr(half) + frame.substr(0, half);
+        reader.Append(pieceBytes.data(), pieceBytes.size());
+        EXPECT_LE(reader.Held(), 2 * frame.size());
+        WebRendererMessage message;
+        while (reader.Next(&message) == Status::Message)
+            ++messages;
+    }
+    EXPECT_EQ(1000u, messages);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "port/ui/web/WebDefaultStyleSheet.h"
+#include "port/ui/web/renderer/WebDefaultStyleSheet.h"
 
 namespace port {
 namespace ui {

@@ -1,4 +1,4 @@
-#include "port/ui/web/WebCanvas.h"
+#include "port/ui/web/renderer/WebCanvas.h"
 
 #include "port/ui/views/Image.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // One page as the page renderer holds it: parsed with litehtml (our default style sheet
 // under the page's own styles), laid out at a viewport's width, and painted into an RGBA
-// picture at a scale. The page's images are asked for through `wanted` and decoded when
+// picture at a scale; a page larger than WebRendererMessage::kMaxDocumentPoints either way
+// is cut to that, with one line. The page's images are asked for through `wanted` and decoded when
 // their bytes are given; the page is laid out again then. Presses reach litehtml, which
 // names a clicked link. Nothing runs scripts.
 // Contract: the renderer's thread.
@@ -51,6 +52,8 @@ class WebPageDocument {
     bool GivePicture(const std::string& url, const std::string& bytes);
 
   private:
+    void CutToLimit();
+
     std::unique_ptr<WebImageCache> m_images;
     std::unique_ptr<WebPageContainer> m_container;
     // Destroyed before the container, which frees its fonts.
@@ -58,6 +61,7 @@ class WebPageDocument {
     Size m_laidOut;
     bool m_needsLayout = false;
     Size m_documentSize;
+    bool m_cutLogged = false;
 };
 
 } // namespace ui

@@ -1,9 +1,11 @@
-#include "port/ui/web/WebPageDocument.h"
+#include "port/ui/web/renderer/WebPageDocument.h"
 
-#include "port/ui/web/WebCanvas.h"
-#include "port/ui/web/WebDefaultStyleSheet.h"
-#include "port/ui/web/WebImageCache.h"
-#include "port/ui/web/WebPageContainer.h"
+#include "port/core/PlatformLog.h"
+#include "port/ui/web/WebRendererMessage.h"
+#include "port/ui/web/renderer/WebCanvas.h"
+#include "port/ui/web/renderer/WebDefaultStyleSheet.h"
+#include "port/ui/web/renderer/WebImageCache.h"
+#include "port/ui/web/renderer/WebPageContainer.h"
 
 #include <algorithm>
 
@@ -50,6 +52,7 @@ void WebPageDocument::SetPage(const std::string& url, const std::string& content
     m_container->SetPageUrl(url);
     m_document = litehtml::document::createFromUTF8(content.c_str(), m_container.get(), &SharedContext());
     m_needsLayout = true;
+    m_cutLogged = false;
 }
 
 Size WebPageDocument::Layout(const Size& viewport)
@@ -65,7 +68,22 @@ Size WebPageDocument::Layout(const Size& viewport)
     m_needsLayout = false;
     m_documentSize = {static_cast<double>(std::max(m_document->width(), Whole(viewport.width))),
                       static_cast<double>(m_document->height())};
+    CutToLimit();
     return m_documentSize;
+}
+
+void WebPageDocument::CutToLimit()
+{
+    constexpr double kLimit = WebRendererMessage::kMaxDocumentPoints;
+    if (m_documentSize.width <= kLimit && m_documentSize.height <= kLimit)
+        return;
+    m_documentSize = {std::min(m_documentSize.width, kLimit), std::min(m_documentSize.height, kLimit)};
+    if (m_cutLogged)
+        return;
+    m_cutLogged = true;
+    PlatformLog::Write(("WebPageDocument : the page is larger than " + std::to_string(static_cast<long long>(kLimit)) +
+                        " points; it is cut there")
+                           .c_str());
 }
 
 WebPageDocument::Picture WebPageDocument::Paint(const Size& viewport, const Point& offset, double scale)

@@ -1,4 +1,4 @@
-#include "port/ui/web/WebImageCache.h"
+#include "port/ui/web/renderer/WebImageCache.h"
 
 #include "port/core/PlatformLog.h"
 #include "port/graphics/PngHeader.h"

@@ -1,12 +1,12 @@
-#include "port/ui/web/WebPageContainer.h"
+#include "port/ui/web/renderer/WebPageContainer.h"
 
 #include "port/core/PlatformLog.h"
 #include "port/core/Screen.h"
 #include "port/graphics/TextRasterizer.h"
 #include "port/net/UrlText.h"
 #include "port/ui/views/Image.h"
-#include "port/ui/web/WebCanvas.h"
-#include "port/ui/web/WebImageCache.h"
+#include "port/ui/web/renderer/WebCanvas.h"
+#include "port/ui/web/renderer/WebImageCache.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The page picture's repeated images: a tile repeats from where it is placed in every
 // direction across the area, cut to the clip, each pixel taken from the tile's image.
 
-#include "port/ui/web/WebCanvas.h"
+#include "port/ui/web/renderer/WebCanvas.h"
 
 #include "port/ui/views/Image.h"
 
