@@ -238,6 +238,7 @@ const Words kWords[] = {
     {"Total", "Total", "Gesamt", "Totale"},
     {"Unit", "Unité", "Trupp", "Unità"},
     {"Upgrade", "Améliorer", "Verbessern", "Potenzia"},
+    {"Upgrade failed", "Échec", "Fehlgeschlagen", "Fallito"},
     {"Upgraded", "Amélioré", "Verbessert", "Potenziato"},
     {"USD", "USD", "USD", "USD"},
     {"Use a skill", "Lance un sort", "Zauber wirken", "Usa una magia"},

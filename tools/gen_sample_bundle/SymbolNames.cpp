@@ -532,6 +532,7 @@ const FrameName kItemPopupFaces[] = {
     {19, "Blue", SymbolNames::kCentre},
     {42, "Upgrade", SymbolNames::kCentre},
     {43, "Upgraded", SymbolNames::kCentre},
+    {44, "Upgrade failed", SymbolNames::kCentre},
     {57, "Hero", SymbolNames::kCentre},
     {58, "Hero", SymbolNames::kCentre},
     {78, "Upgrade", SymbolNames::kTopHalf},
