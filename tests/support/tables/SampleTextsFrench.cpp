@@ -232,8 +232,8 @@ SampleTextWords SampleTextsFrench::Words()
     // clang-format on
     words.serverMessage = "Le serveur n'a pas pu le faire. Code";
     words.armyCredit = "Unité";
-    words.armyJoins = "Une nouvelle unité rejoint votre armée : unité";
-    words.petJoins = "Un nouveau familier vous rejoint : familier";
+    words.armyJoins = "Une nouvelle unité rejoint votre armée :";
+    words.petJoins = "Un nouveau familier vous rejoint :";
     words.itemInfo = "Objet de type";
     words.missionDone = "Mission du jour réussie :";
     words.pushReminder = "Votre camp vous attend. Rappel";

@@ -232,8 +232,8 @@ SampleTextWords SampleTextsGerman::Words()
     // clang-format on
     words.serverMessage = "Der Server konnte das nicht ausführen. Code";
     words.armyCredit = "Einheit";
-    words.armyJoins = "Eine neue Einheit verstärkt deine Armee: Einheit";
-    words.petJoins = "Ein neuer Begleiter kommt mit: Begleiter";
+    words.armyJoins = "Eine neue Einheit verstärkt deine Armee:";
+    words.petJoins = "Ein neuer Begleiter kommt mit:";
     words.itemInfo = "Gegenstand der Art";
     words.missionDone = "Tagesmission erfüllt:";
     words.pushReminder = "Dein Lager vermisst dich. Erinnerung";

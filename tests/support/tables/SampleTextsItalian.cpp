@@ -232,8 +232,8 @@ SampleTextWords SampleTextsItalian::Words()
     // clang-format on
     words.serverMessage = "Il server non ha potuto farlo. Codice";
     words.armyCredit = "Unità";
-    words.armyJoins = "Una nuova unità si unisce al tuo esercito: unità";
-    words.petJoins = "Un nuovo famiglio si unisce a te: famiglio";
+    words.armyJoins = "Una nuova unità si unisce al tuo esercito:";
+    words.petJoins = "Un nuovo famiglio si unisce a te:";
     words.itemInfo = "Oggetto di tipo";
     words.missionDone = "Missione completata:";
     words.pushReminder = "Il tuo accampamento ti aspetta. Promemoria";
