@@ -155,8 +155,9 @@ const SymbolSize kSizes[] = {
     {"number.vt", 11 * UiSpriteFixtures::kGlyphsPerFont, 11 * UiSpriteFixtures::kGlyphsPerFont + 9,
      SymbolSizes::kSameWidth, 16, 0, 0},
     // The point of the digit font the store prices use (0), wide enough to show between the dollars and the cents
-    // the glyph after it overlaps.
-    {"number.vt", kPointGlyph, kPointGlyph, 9, 4},
+    // the glyph after it overlaps; the font centres each glyph on its 20-high digits, so the point hangs 8 below its
+    // drawing point and sits on the digits' foot.
+    {"number.vt", kPointGlyph, kPointGlyph, 9, 4, SymbolSizes::kScaledHotSpot, -8},
     // The item popups' button faces whose price or value stands over their lower half (upgrade, sell, buy, new
     // options, upgrade again), tall enough that their name above it stays clear.
     {"ko_item_popup.vt", ItemPopupSymbol(78), ItemPopupSymbol(81), 100, 64},
