@@ -387,6 +387,10 @@ const SymbolName kNames[] = {
     {"event2.vt", 42, "Mission"},
     {"event2.vt", 43, "Done"},
     {"event2.vt", 44, "Mission"},
+    // The currency icons beside the missions' rewards and the offers' amounts.
+    {"event2.vt", 3, "Blue"},
+    {"event2.vt", 9, "Leaf"},
+    {"event2.vt", 21, "Soul"},
     // The two bases' shells.
     {"base1.vt", 40, "Your base"},
     {"base1.vt", 47, "Enemy base"},
@@ -509,8 +513,8 @@ const SymbolName kNames[] = {
 // popups do with it
 // (the pressed face beside it): confirm, buy, sell, equip and take off, upgrade, roll new options,
 // close; the titles of the upgrade popups and the automatic equipment result's header and hero
-// portraits. Faces whose price or value the popups
-// draw over their lower half keep their name in the upper half; the item card's buy faces, whose
+// portraits; the result wheels' titles by what they decide, and their turning discs, so a turn shows. Faces whose price
+// or value the popups draw over their lower half keep their name in the upper half; the item card's buy faces, whose
 // price and currency stand in their middle, at their right end.
 constexpr const char* kItemPopupSet = "ko_item_popup.vt";
 struct FrameName {
@@ -558,10 +562,16 @@ const FrameName kItemPopupFaces[] = {
     {163, "Upgrade", SymbolNames::kTopHalf},
     {164, "Upgrade", SymbolNames::kTopHalf},
     {165, "Auto equip", SymbolNames::kCentre},
+    {188, "Awaken", SymbolNames::kCentre},
+    {200, "Combine", SymbolNames::kCentre},
     {240, "Buy", SymbolNames::kRightEnd},
     {241, "Buy", SymbolNames::kRightEnd},
     {242, "Buy", SymbolNames::kRightEnd},
     {243, "Buy", SymbolNames::kRightEnd},
+    {244, "Item options", SymbolNames::kCentre},
+    {245, "Item options", SymbolNames::kCentre},
+    {247, "Luck", SymbolNames::kTopHalf},
+    {249, "Luck", SymbolNames::kTopHalf},
 };
 
 // The item popups' face drawn by the symbol; null for none.
