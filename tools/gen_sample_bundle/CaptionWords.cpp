@@ -92,6 +92,7 @@ const Words kWords[] = {
     {"Enter", "Entrer", "Betreten", "Entra"},
     {"Equip", "Équiper", "Anlegen", "Equipaggia"},
     {"Equipment", "Équipement", "Ausrüstung", "Equipaggiamento"},
+    {"Equipped", "Équipé", "Angelegt", "Equipaggiato"},
     {"EXP", "EXP", "EP", "ESP"},
     {"Finished", "Terminé", "Beendet", "Finito"},
     {"Fire field", "Champ de feu", "Feuerfeld", "Incendio"},

@@ -1,6 +1,7 @@
 #include "tools/gen_sample_bundle/SymbolNames.h"
 
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/ShopSpriteFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SkillFileRow.h"
@@ -451,6 +452,8 @@ const SymbolName kNames[] = {
     // are also other screens' pictures (the pet card's portrait frame, the credits' target, the lottery's blue
     // burst) and keep no name.
     {"ui_leafshop.vt", 4, "Blue"},
+    // The special offers' mark on the equipped pet's card.
+    {"ui_leafshop.vt", testsupport::ShopSpriteFixtures::kEquippedMark, "Equipped"},
     {"ui_leafshop.vt", 41, "Music"},
     {"ui_leafshop.vt", 42, "Sound"},
     {"ui_leafshop.vt", 43, "Vibration"},
