@@ -91,9 +91,10 @@ const SymbolSize kSizes[] = {
     // below the screen's top edge, stays clear of that edge; 48 wide around the two 20-wide gauges, its hot spot
     // 52 below its top so that it ends where the target clock, which that height puts 39 below the top, begins.
     {"ingameui.vt", 6, 6, 48, 64, SymbolSizes::kScaledHotSpot, 52},
-    // The currency icons (blue, leaf, soul), wide enough for their names, centred where the currency bar draws them
-    // and the result screen and pause menu put one beside a cost.
-    {"blueleaf.vt", 0, 2, 26, 20, 13, 10},
+    // The currency icons (blue, leaf, soul), wide enough for their names with room on each side, so an amount drawn
+    // against an icon's edge (the currency bar, the upgrade cost) stands a space apart from the name; centred where
+    // the currency bar draws them and the result screen and pause menu put one beside a cost.
+    {"blueleaf.vt", 0, 2, 34, 20, 17, 10},
     // The hero's level plates, drawn 5 above the screen's top edge: they hang 5 below that point, so their top meets
     // the edge.
     {"blueleaf.vt", 4, 4, UiSpriteFixtures::FrameWidth(4), UiSpriteFixtures::FrameHeight(4), 0, -5},
