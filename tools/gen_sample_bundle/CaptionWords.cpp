@@ -66,6 +66,7 @@ const Words kWords[] = {
     {"Chosen", "Choisi", "Dabei", "Scelto"},
     {"Chosen friend", "Ami choisi", "Gewählter Freund", "Amico scelto"},
     {"Claim", "Récup", "Holen", "Tieni"},
+    {"Clear the world before", "Finis le monde d'avant", "Erst Welt davor schaffen", "Finisci il mondo prima"},
     {"Co-op", "Coop", "Koop", "Coop"},
     {"Combine", "Fusionner", "Verschmelzen", "Fondi"},
     {"Confirm", "Valider", "Bestätigen", "Conferma"},

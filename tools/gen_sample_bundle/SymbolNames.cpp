@@ -206,14 +206,17 @@ const SymbolName kNames[] = {
     {"ui1.vt", 258, "No slot"},
     {"worldmapicon.vt", 0, "Locked"},
     {"worldmapicon.vt", 1, "Done"},
-    {"worldmapicon.vt", 2, "Boss"},
-    {"worldmapicon.vt", 3, "Boss"},
+    // A boss stage not open yet (its open look, 8 and 9, reads Boss).
+    {"worldmapicon.vt", 2, "Locked"},
+    {"worldmapicon.vt", 3, "Locked"},
     {"worldmapicon.vt", 4, "Open"},
     {"worldmapicon.vt", 5, "Done"},
     {"worldmapicon.vt", 7, "Spcl"},
     {"worldmapicon.vt", 8, "Boss"},
     {"worldmapicon.vt", 9, "Boss"},
     {"worldmapicon.vt", 26, "!"},
+    // The chain across a locked world's veil: what opens the world.
+    {"worldmapicon.vt", 29, "Clear the world before"},
     // The stage information panel.
     {"stageselect.vt", 0, "Stage info"},
     {"stageselect.vt", 1, "Rewards"},

@@ -91,6 +91,10 @@ const SymbolSize kSizes[] = {
     // below the screen's top edge, stays clear of that edge; 48 wide around the two 20-wide gauges, its hot spot
     // 52 below its top so that it ends where the target clock, which that height puts 39 below the top, begins.
     {"ingameui.vt", 6, 6, 48, 64, SymbolSizes::kScaledHotSpot, 52},
+    // The world map's locked boss markers, wide enough for their word; the chain across a locked world's veil, drawn
+    // 1.9 times as wide and 4 times as high, long enough for what opens the world.
+    {"worldmapicon.vt", 2, 3, 40, 24},
+    {"worldmapicon.vt", 29, 29, 150, 12},
     // The currency icons (blue, leaf, soul), wide enough for their names with room on each side, so an amount drawn
     // against an icon's edge (the currency bar, the upgrade cost) stands a space apart from the name; centred where
     // the currency bar draws them and the result screen and pause menu put one beside a cost.
