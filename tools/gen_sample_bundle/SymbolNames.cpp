@@ -611,9 +611,10 @@ const SymbolPlace kPlaces[] = {
     {"ui2.vt", 139, SymbolNames::kTopLeft},
     {"result_board.vt", 0, SymbolNames::kTopLeft},
     {"result_board.vt", 4, SymbolNames::kTopLeft},
-    // The social hub's friend row (the VS page's among them) and the player's own ranking row, whose names, values
-    // and buttons are drawn over them.
+    // The social hub's friend row (the VS page's among them), the chosen support friend's row and the player's own
+    // ranking row, whose names, values and buttons are drawn over them.
     {"ui_kakao2.vt", 12, SymbolNames::kTopLeft},
+    {"ui_kakao2.vt", 13, SymbolNames::kTopLeft},
     {"ui_kakao2.vt", 15, SymbolNames::kTopLeft},
     // The stage map's stars by mode, full and half, the plate under a stage's number and the arrows to the worlds
     // either side (the right one mirrored): marks whose numbers would read as stage numbers.
