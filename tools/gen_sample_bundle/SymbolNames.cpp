@@ -1,6 +1,7 @@
 #include "tools/gen_sample_bundle/SymbolNames.h"
 
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/ShopSpriteFixtures.h"
 #include "tests/support/sprites/UiSpriteFixtures.h"
 #include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SkillFileRow.h"
@@ -210,14 +211,17 @@ const SymbolName kNames[] = {
     {"ui1.vt", 258, "No slot"},
     {"worldmapicon.vt", 0, "Locked"},
     {"worldmapicon.vt", 1, "Done"},
-    {"worldmapicon.vt", 2, "Boss"},
-    {"worldmapicon.vt", 3, "Boss"},
+    // A boss stage not open yet (its open look, 8 and 9, reads Boss).
+    {"worldmapicon.vt", 2, "Locked"},
+    {"worldmapicon.vt", 3, "Locked"},
     {"worldmapicon.vt", 4, "Open"},
     {"worldmapicon.vt", 5, "Done"},
     {"worldmapicon.vt", 7, "Spcl"},
     {"worldmapicon.vt", 8, "Boss"},
     {"worldmapicon.vt", 9, "Boss"},
     {"worldmapicon.vt", 26, "!"},
+    // The chain across a locked world's veil: what opens the world.
+    {"worldmapicon.vt", 29, "Clear the world before"},
     // The stage information panel.
     {"stageselect.vt", 0, "Stage info"},
     {"stageselect.vt", 1, "Rewards"},
@@ -392,6 +396,10 @@ const SymbolName kNames[] = {
     {"event2.vt", 42, "Mission"},
     {"event2.vt", 43, "Done"},
     {"event2.vt", 44, "Mission"},
+    // The currency icons beside the missions' rewards and the offers' amounts.
+    {"event2.vt", 3, "Blue"},
+    {"event2.vt", 9, "Leaf"},
+    {"event2.vt", 21, "Soul"},
     // The two bases' shells.
     {"base1.vt", 40, "Your base"},
     {"base1.vt", 47, "Enemy base"},
@@ -460,6 +468,8 @@ const SymbolName kNames[] = {
     {"ui_leafshop.vt", 4, "Blue"},
     // The leaf icon of the lottery's leaf card (its icon variant 2).
     {"ui_leafshop.vt", 12, "Leaf"},
+    // The special offers' mark on the equipped pet's card.
+    {"ui_leafshop.vt", testsupport::ShopSpriteFixtures::kEquippedMark, "Equipped"},
     {"ui_leafshop.vt", 41, "Music"},
     {"ui_leafshop.vt", 42, "Sound"},
     {"ui_leafshop.vt", 43, "Vibration"},
@@ -522,8 +532,8 @@ const SymbolName kNames[] = {
 // popups do with it
 // (the pressed face beside it): confirm, buy, sell, equip and take off, upgrade, roll new options,
 // close; the titles of the upgrade popups and the automatic equipment result's header and hero
-// portraits. Faces whose price or value the popups
-// draw over their lower half keep their name in the upper half; the item card's buy faces, whose
+// portraits; the result wheels' titles by what they decide, and their turning discs, so a turn shows. Faces whose price
+// or value the popups draw over their lower half keep their name in the upper half; the item card's buy faces, whose
 // price and currency stand in their middle, at their right end.
 constexpr const char* kItemPopupSet = "ko_item_popup.vt";
 struct FrameName {
@@ -545,6 +555,7 @@ const FrameName kItemPopupFaces[] = {
     {19, "Blue", SymbolNames::kCentre},
     {42, "Upgrade", SymbolNames::kCentre},
     {43, "Upgraded", SymbolNames::kCentre},
+    {44, "Upgrade failed", SymbolNames::kCentre},
     {57, "Hero", SymbolNames::kCentre},
     {58, "Hero", SymbolNames::kCentre},
     {78, "Upgrade", SymbolNames::kTopHalf},
@@ -570,10 +581,16 @@ const FrameName kItemPopupFaces[] = {
     {163, "Upgrade", SymbolNames::kTopHalf},
     {164, "Upgrade", SymbolNames::kTopHalf},
     {165, "Auto equip", SymbolNames::kCentre},
+    {188, "Awaken", SymbolNames::kCentre},
+    {200, "Combine", SymbolNames::kCentre},
     {240, "Buy", SymbolNames::kRightEnd},
     {241, "Buy", SymbolNames::kRightEnd},
     {242, "Buy", SymbolNames::kRightEnd},
     {243, "Buy", SymbolNames::kRightEnd},
+    {244, "Item options", SymbolNames::kCentre},
+    {245, "Item options", SymbolNames::kCentre},
+    {247, "Luck", SymbolNames::kTopHalf},
+    {249, "Luck", SymbolNames::kTopHalf},
 };
 
 // The item popups' face drawn by the symbol; null for none.
@@ -614,9 +631,10 @@ const SymbolPlace kPlaces[] = {
     {"result_board.vt", 4, SymbolNames::kTopLeft},
     {"result_board.vt", 20, SymbolNames::kTopLeft},
     {"result_board.vt", 21, SymbolNames::kTopLeft},
-    // The social hub's friend row (the VS page's among them) and the player's own ranking row, whose names, values
-    // and buttons are drawn over them.
+    // The social hub's friend row (the VS page's among them), the chosen support friend's row and the player's own
+    // ranking row, whose names, values and buttons are drawn over them.
     {"ui_kakao2.vt", 12, SymbolNames::kTopLeft},
+    {"ui_kakao2.vt", 13, SymbolNames::kTopLeft},
     {"ui_kakao2.vt", 15, SymbolNames::kTopLeft},
     // The stage map's stars by mode, full and half, the plate under a stage's number and the arrows to the worlds
     // either side (the right one mirrored): marks whose numbers would read as stage numbers.

@@ -96,9 +96,14 @@ const SymbolSize kSizes[] = {
     // below the screen's top edge, stays clear of that edge; 48 wide around the two 20-wide gauges, its hot spot
     // 52 below its top so that it ends where the target clock, which that height puts 39 below the top, begins.
     {"ingameui.vt", 6, 6, 48, 64, SymbolSizes::kScaledHotSpot, 52},
-    // The currency icons (blue, leaf, soul), wide enough for their names, centred where the currency bar draws them
-    // and the result screen and pause menu put one beside a cost.
-    {"blueleaf.vt", 0, 2, 46, 20, 23, 10},
+    // The world map's locked boss markers, wide enough for their word; the chain across a locked world's veil, drawn
+    // 1.9 times as wide and 4 times as high, long enough for what opens the world.
+    {"worldmapicon.vt", 2, 3, 40, 24},
+    {"worldmapicon.vt", 29, 29, 150, 12},
+    // The currency icons (blue, leaf, soul), wide enough for their names with room on each side, so an amount drawn
+    // against an icon's edge (the currency bar, the upgrade cost) stands a space apart from the name; centred where
+    // the currency bar draws them and the result screen and pause menu put one beside a cost.
+    {"blueleaf.vt", 0, 2, 52, 20, 26, 10},
     // The hero's level plates, drawn 5 above the screen's top edge: they hang 5 below that point, so their top meets
     // the edge. The level is drawn from their right end less 10 leftwards, so they are wide enough that their word, on
     // their left half, stands clear of a level of three digits.
@@ -173,8 +178,9 @@ const SymbolSize kSizes[] = {
     {"number.vt", 11 * UiSpriteFixtures::kGlyphsPerFont, 11 * UiSpriteFixtures::kGlyphsPerFont + 9,
      SymbolSizes::kSameWidth, 16, 0, 0},
     // The point of the digit font the store prices use (0), wide enough to show between the dollars and the cents
-    // the glyph after it overlaps.
-    {"number.vt", kPointGlyph, kPointGlyph, 9, 4},
+    // the glyph after it overlaps; the font centres each glyph on its 20-high digits, so the point hangs 8 below its
+    // drawing point and sits on the digits' foot.
+    {"number.vt", kPointGlyph, kPointGlyph, 9, 4, SymbolSizes::kScaledHotSpot, -8},
     // The item popups' button faces whose price or value stands over their lower half (upgrade, sell, buy, new
     // options, upgrade again), tall enough that their name above it stays clear.
     {"ko_item_popup.vt", ItemPopupSymbol(78), ItemPopupSymbol(81), 100, 64},

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int kResultTitleFrame = 43;
+constexpr int kSuccessTitleFrame = 43;
+constexpr int kFailureTitleFrame = 44;
 constexpr int kBetweenLines = 47;
 constexpr int kStandardButtonFace = 78;
 constexpr int kConfirmButton = 11;
@@ -83,12 +84,13 @@ void PopupItemUpgradeResult::OnDraw()
 {
     DrawCardFrame();
     const VtRect screen = VtDevice_GetScreenRect();
-    const VtRect title = CardFrameBox(kResultTitleFrame);
+    const int titleFrame = m_result.result == 0 ? kSuccessTitleFrame : kFailureTitleFrame;
+    const VtRect title = CardFrameBox(titleFrame);
     const VtRect plate = CardFrameBox(kTitlePlate);
     const VtRect box = CardFrameBox(kStatBox);
     const VtRect between = CardFrameBox(kBetweenLines);
     if (m_sheet)
-        m_sheet->DrawFrame(kResultTitleFrame, 0.0, screen.width / 2, m_frameRect.y + title.height, 0.0, 0.0, 0.0,
+        m_sheet->DrawFrame(titleFrame, 0.0, screen.width / 2, m_frameRect.y + title.height, 0.0, 0.0, 0.0,
                            SpriteDataManager::kFlipNone);
     const VtPoint p1 =
         VtPoint::Make(screen.width / 2, m_frameRect.y + title.height + title.height / 2 + plate.height / 2);

@@ -1,8 +1,8 @@
 #pragma once
 // The upgrade result (popup type 8): writes the new upgrade level and value into the owned
-// item, then shows its card line with the old and the new value one above the other under a
-// white flash that fades over the first second. A result for an item the player no longer
-// owns writes nothing and shows the card frame and the OK button only.
+// item, then, under the success title or the failure title, shows its card line with the old and the new value one
+// above the other under a white flash that fades over the first second. A result for an item the player no longer owns
+// writes nothing and shows the card frame and the OK button only.
 
 #include "game/foundation/popups/PopupItemBase.h"
 #include "game/items/ItemUpgradeResult.h"

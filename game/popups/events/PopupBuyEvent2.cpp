@@ -79,7 +79,8 @@ void PopupBuyEvent2::DrawOffers()
     DrawCharacterRow(kSecondCharacter, centre.y + 181);
 }
 
-// The character's hit points and mean long-range attack, in tenths.
+// The character's hit points and mean long-range attack, in tenths: what a player weighs a unit
+// on sale by (the record's body size beside the hit points is a size in pixels, no strength).
 void PopupBuyEvent2::DrawCharacterRow(int characterId, double y)
 {
     const CharacterProperty* character = GameDataTable::GetInstance()->FindCharacter(characterId);

@@ -215,6 +215,32 @@ TEST_F(UpgradePopup, TheResultWritesTheItemAndFlashesWhiteForASecond)
     EXPECT_TRUE(Shows(196, 446, 8, 8, card)) << "clear after a second";
 }
 
+// The title names the outcome: frame 43 over a success, frame 44 over any failure code.
+TEST_F(UpgradePopup, TheTitleSaysWhetherTheUpgradeFailed)
+{
+    struct Case {
+        uint8_t result;
+        int shown;
+        int hidden;
+    };
+    const Case cases[] = {{0, 43, 44}, {1, 44, 43}, {255, 44, 43}};
+    Own(1, 15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.result));
+        Open<PopupItemUpgradeResult>(8);
+        ItemUpgradeResult result;
+        result.itemSequenceNumber = 15;
+        result.result = c.result;
+        Popups()->SetUpgradeResult(handle, result);
+        Settle(70);
+        // The title is centred at (400, 60) on the card's top edge.
+        EXPECT_TRUE(Shows(380, 50, 40, 20, LobbySpriteFixtures::ItemPopupColor(c.shown)));
+        EXPECT_FALSE(Shows(380, 50, 40, 20, LobbySpriteFixtures::ItemPopupColor(c.hidden)));
+        Popups()->ClosePopup(handle);
+        Settle(2);
+    }
+}
+
 class SaleResultPopup : public ItemPopups {
   protected:
     PopupItemSellResult* Sold(const std::vector<int32_t>& seqs, int total)

@@ -1,10 +1,16 @@
 #include "game/foundation/player/SocialUser.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "tests/game/store/CurrencyShopFixture.h"
+#include "tests/support/render/ColourArea.h"
 #include "tests/support/render/InkRow.h"
+#include "tests/support/render/NumberGlyphs.h"
 #include "tests/support/sprites/LobbySpriteFixtures.h"
+#include "tests/support/sprites/UiSpriteFixtures.h"
+
+#include <algorithm>
 
 #include <cstdio>
+#include <vector>
 
 // The suite carries the class's name; the named namespace keeps the two apart.
 namespace currency_shop_test {
@@ -277,6 +283,64 @@ TEST_F(CurrencyShopDrawing, TheShopDrawsItsRowsClippedToTheList)
     EXPECT_NEAR(row.g * alpha + back.g * (1 - alpha), faded.g, 3);
     EXPECT_TRUE(InkRow::Near(rgba(bar), at(5, 5))) << "the top bar";
     EXPECT_TRUE(InkRow::Near({255, 255, 255, 255}, at(400, 460))) << "below the background";
+}
+
+// A store price reads dollars, the point and two cents after the dollar mark, mark and amount
+// centred together on the price plate; a bonus amount stands on the left half of its badge.
+// The first row is centred at (210, 270): its price plate at (210, 335), its badge at its centre.
+TEST_F(CurrencyShopDrawing, AStorePriceShowsItsCentsAfterTheMarkCentredAndTheBonusOnItsBadge)
+{
+    using testsupport::FindColour;
+    using testsupport::UiSpriteFixtures;
+    constexpr int kFont = 0;
+    constexpr int kPoint = 16;
+    // The digits shown; the point's one inked column can blend away between pixels.
+    const struct {
+        int cents;
+        std::vector<int> digits;
+    } cases[] = {
+        {405, {0, 4, 5}},
+        {1203, {0, 1, 2, 3}},
+        {99, {0, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cents);
+        Product product = Make(1, 0, 100, 10);
+        product.price = c.cents;
+        UsePaymentMethod(0);
+        ShowWith(1, {product});
+        const int plateX = 130, plateY = 315, plateWidth = 160, plateHeight = 40;
+        std::vector<int> digits =
+            testsupport::FindNumberGlyphs(bed.Env().Gl(), kFont, plateX, plateY, plateWidth, plateHeight);
+        digits.erase(std::remove(digits.begin(), digits.end(), kPoint), digits.end());
+        EXPECT_EQ(c.digits, digits);
+        const testsupport::ColourArea mark = FindColour(bed.Env().Gl(), plateX, plateY, plateWidth, plateHeight,
+                                                        ShopSpriteFixtures::BoxOf(ShopSpriteFixtures::kDollar).color);
+        ASSERT_GT(mark.count, 0) << "the dollar mark";
+        int amountLeft = plateX + plateWidth;
+        int amountRight = plateX;
+        for (int glyph : c.digits) {
+            const testsupport::ColourArea ink = FindColour(bed.Env().Gl(), plateX, plateY, plateWidth, plateHeight,
+                                                           UiSpriteFixtures::GlyphColor(kFont, glyph));
+            if (ink.count == 0)
+                continue;
+            amountLeft = std::min(amountLeft, ink.bounds.left);
+            amountRight = std::max(amountRight, ink.bounds.right);
+        }
+        EXPECT_LT(mark.bounds.right, amountLeft) << "the mark before the amount";
+        EXPECT_NEAR(RowCentre(0), (mark.bounds.left + amountRight) / 2.0, 3.0) << "mark and amount centred";
+
+        const int badgeX = 180, badgeY = 258, badgeWidth = 60, badgeHeight = 24;
+        EXPECT_GT(FindColour(bed.Env().Gl(), badgeX, badgeY, badgeWidth, badgeHeight,
+                             ShopSpriteFixtures::BoxOf(ShopSpriteFixtures::kBonus).color)
+                      .count,
+                  0)
+            << "the badge";
+        EXPECT_EQ((std::vector<int>{0, 1}),
+                  testsupport::FindNumberGlyphs(bed.Env().Gl(), kFont, badgeX, badgeY, badgeWidth / 2, badgeHeight))
+            << "10 on the badge's left half";
+        shop.reset();
+    }
 }
 
 } // namespace currency_shop_test

@@ -36,6 +36,9 @@ constexpr int kHelpPanelWidth = 360, kHelpPanelHeight = 370;
 constexpr BoxColor kHelpPanelColor{200, 170, 230};
 constexpr BoxColor kHelpPageColor{90, 40, 140};
 constexpr BoxColor kHelpCloseColor{200, 40, 160};
+// The equipped mark hangs from 10 right of and 70 above its drawing point, the card's centre.
+constexpr int kEquippedWidth = 80, kEquippedHeight = 20, kEquippedLeft = 10, kEquippedTop = -70;
+constexpr BoxColor kEquippedColor{30, 120, 60};
 
 std::vector<SheetBox> ShopBoxes()
 {
@@ -47,6 +50,7 @@ std::vector<SheetBox> ShopBoxes()
     for (int page = 0; page < kHelpPages; ++page)
         boxes.push_back(SheetBox::Centred(kHelpPageWidth, kHelpPageHeight, kHelpPageColor));
     boxes.push_back(SheetBox::Centred(kHelpCloseSize, kHelpCloseSize, kHelpCloseColor));
+    boxes.push_back(SheetBox{kEquippedWidth, kEquippedHeight, kEquippedColor, -kEquippedLeft, -kEquippedTop});
     return boxes;
 }
 
@@ -106,6 +110,7 @@ bool ShopSpriteFixtures::Write(const std::string& folder)
     const std::string picture = BoxSheet::PictureFor(kFileName);
     SpriteFixtureSet set = BoxSheet::AnimatedSet(ShopBoxes(), BoxSheet::kSheetWidth, picture, 500);
     set.animations[kSwitchAnimation].steps.front().frame = kSwitchFrame;
+    set.animations[kEquippedAnimation].steps.front().frame = kEquippedMark;
     AddHelpPanelFaces(&set);
     const bool setWritten = VtFixtureWriter::Write(folder + "/" + kFileName, set);
     return BoxSheet::Sheet(ShopBoxes(), BoxSheet::kSheetWidth).Write(folder + "/" + picture) && setWritten;

@@ -12,7 +12,9 @@
 //   frame 113, the options sheet's switch (the shop's frame 2 stays the row); so one file
 //   serves all three screens in the sample bundle;
 // - 112 the options screen's help panel (360 x 370) with its five page buttons (symbols
-//   114-118) and its close (119) over it, where the screen lays them out.
+//   114-118) and its close (119) over it, where the screen lays them out;
+// - 120 the special offers' equipped mark (80 x 20), shown by animation 1 over an offer's card
+//   at its upper right, clear of the name, the level and the pet (frame 1 stays the top bar).
 // The shop's top bar (set 160, animation 7) and currency icons (set 185) are the lobby's and
 // the currency bar's fixtures. Shared by tests and the sample-bundle tool.
 
@@ -31,6 +33,7 @@ class ShopSpriteFixtures {
     static constexpr int kOfferCard = 32;
     static constexpr int kSwitchAnimation = 2, kSwitchFrame = 113;
     static constexpr int kHelpPanel = 112, kFirstHelpPage = 114, kHelpClose = 119;
+    static constexpr int kEquippedAnimation = 1, kEquippedMark = 120;
 
     struct Box {
         int width, height;

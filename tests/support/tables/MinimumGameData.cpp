@@ -127,6 +127,11 @@ MinimumGameData::MinimumGameData()
 {
 }
 
+std::string MinimumGameData::ArmyName(int id)
+{
+    return id >= 0 && id < kFirstEnemy ? kArmyNames[id] : "";
+}
+
 std::vector<std::string> MinimumGameData::MapNames()
 {
     std::vector<std::string> names;
@@ -208,7 +213,7 @@ std::vector<CharacterFileRow> MinimumGameData::CharacterRows()
     hero.objectDamageBonus = 1000;
     rows.push_back(hero);
     for (int level = 1; level <= kPetLevels; ++level)
-        rows.push_back(Pet(kFirstPet + level - 1, "Fox " + std::to_string(level), level));
+        rows.push_back(Pet(kFirstPet + level - 1, std::string(kPetName) + " " + std::to_string(level), level));
     rows.push_back(Pet(kTutorialPet, "Fox cub", 1));
     rows.push_back(Character(kBossId, "Giant"));
     return rows;

@@ -95,6 +95,10 @@ class MinimumGameData {
     void Omit(const std::string& name);
     // The map names of the stage records, in record order.
     static std::vector<std::string> MapNames();
+    // The sample pet's name; its records add their level ("Fox 2").
+    static constexpr const char* kPetName = "Fox";
+    // The tables' name of army unit `id` (character id 0-11); "" for any other id.
+    static std::string ArmyName(int id);
     // The stage records of the "maplist" table, in record order.
     static std::vector<StageFileRow> StageRows();
     // The enemy wave records of the "mapenemy" table, in record order.

@@ -1,5 +1,6 @@
 #include "tests/support/tables/SampleTexts.h"
 
+#include "tests/support/tables/MinimumGameData.h"
 #include "tests/support/tables/SampleGameData.h"
 #include "tests/support/tables/SampleTextsFrench.h"
 #include "tests/support/tables/SampleTextsGerman.h"
@@ -143,8 +144,8 @@ const Texts kNamed = {
     {"notusedsupport", "No helper chosen."},
     {"hardmode_open", "Hard mode of world %d is open!"},
     {"chaosmode_open", "Chaos mode of world %d is open!"},
-    {"hardmode_explain", "Clear every stage of the world to open hard mode."},
-    {"chaosmode_explain", "Clear every hard stage of the world to open chaos mode."},
+    {"hardmode_explain", "Win three stars on every stage of the world to open hard mode."},
+    {"chaosmode_explain", "Win three stars on every hard stage of the world to open chaos mode."},
     {"use_soul_error", "Not enough souls to play."},
     {"game_hero_alive", "Revive your hero?"},
     {"game_hero_alive_now", "Your hero is back!"},
@@ -269,6 +270,25 @@ void AddFamily(Texts* texts, const char* keyFormat, int count, int first, const 
     }
 }
 
+// "get_army_<n>" and "get_pet_<n>": the sentence, then the name of army unit n in the language
+// (the tables' own where the language names none) or of the sample pet.
+void AddJoinNotices(Texts* texts, const SampleTextWords& words)
+{
+    for (int army = 0; army < kSampleArmies; ++army) {
+        const bool named = army < static_cast<int>(words.characterNames.size()) && !words.characterNames[army].empty();
+        const std::string key = Numbered("get_army_%d", army);
+        if (!Listed(*texts, key))
+            texts->emplace_back(key, words.armyJoins + " " +
+                                         (named ? words.characterNames[army] : MinimumGameData::ArmyName(army)));
+    }
+    for (int pet = 0; pet < kSamplePets; ++pet) {
+        const std::string key = Numbered("get_pet_%d", pet);
+        if (!Listed(*texts, key))
+            texts->emplace_back(key, words.petJoins + " " +
+                                         (words.pet.name.empty() ? MinimumGameData::kPetName : words.pet.name));
+    }
+}
+
 // Runs of three or more ASCII letters, lower-cased.
 std::set<std::string> LowerCaseWords(const Texts& texts)
 {
@@ -313,8 +333,8 @@ SampleTextWords EnglishWords()
     words.named = kNamed;
     words.serverMessage = "The server could not do this. Code";
     words.armyCredit = "Sample unit";
-    words.armyJoins = "A new unit joins your army: unit";
-    words.petJoins = "A new pet joins you: pet";
+    words.armyJoins = "A new unit joins your army:";
+    words.petJoins = "A new pet joins you:";
     words.itemInfo = "Item of kind";
     words.missionDone = "Daily mission done:";
     words.pushReminder = "Your camp misses you. Reminder";
@@ -389,8 +409,7 @@ SampleTexts::Texts SampleTexts::Of(const SampleTextWords& words)
             AddFamily(&texts, "serv_msg_%03d", 1, code, words.serverMessage);
     }
     AddFamily(&texts, "credit_army_desc_%d", kSampleArmies, 0, words.armyCredit);
-    AddFamily(&texts, "get_army_%d", kSampleArmies, 0, words.armyJoins);
-    AddFamily(&texts, "get_pet_%d", kSamplePets, 0, words.petJoins);
+    AddJoinNotices(&texts, words);
     AddFamily(&texts, "ir_info_%d", kItemInfoTexts, 0, words.itemInfo);
     AddFamily(&texts, "odm_%02d", kMissionKinds, 0, words.missionDone);
     AddFamily(&texts, "local_push_string%d", kLocalPushTexts, 1, words.pushReminder);

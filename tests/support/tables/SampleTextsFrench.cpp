@@ -133,8 +133,8 @@ SampleTextWords SampleTextsFrench::Words()
         {"notusedsupport", "Aucun allié choisi."},
         {"hardmode_open", "Mode difficile du monde %d ouvert !"},
         {"chaosmode_open", "Mode chaos du monde %d ouvert !"},
-        {"hardmode_explain", "Terminez tous les niveaux du monde pour ouvrir le mode difficile."},
-        {"chaosmode_explain", "Terminez le mode difficile du monde pour ouvrir le mode chaos."},
+        {"hardmode_explain", "Obtenez trois étoiles à chaque niveau du monde pour ouvrir le mode difficile."},
+        {"chaosmode_explain", "Obtenez trois étoiles à chaque niveau difficile du monde pour ouvrir le mode chaos."},
         {"use_soul_error", "Pas assez d'âmes pour jouer."},
         {"game_hero_alive", "Ranimer votre héros ?"},
         {"game_hero_alive_now", "Votre héros est de retour !"},
@@ -232,8 +232,8 @@ SampleTextWords SampleTextsFrench::Words()
     // clang-format on
     words.serverMessage = "Le serveur n'a pas pu le faire. Code";
     words.armyCredit = "Unité";
-    words.armyJoins = "Une nouvelle unité rejoint votre armée : unité";
-    words.petJoins = "Un nouveau familier vous rejoint : familier";
+    words.armyJoins = "Une nouvelle unité rejoint votre armée :";
+    words.petJoins = "Un nouveau familier vous rejoint :";
     words.itemInfo = "Objet de type";
     words.missionDone = "Mission du jour réussie :";
     words.pushReminder = "Votre camp vous attend. Rappel";

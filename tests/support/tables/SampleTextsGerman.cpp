@@ -133,8 +133,8 @@ SampleTextWords SampleTextsGerman::Words()
         {"notusedsupport", "Kein Helfer gewählt."},
         {"hardmode_open", "Schwerer Modus von Welt %d ist offen!"},
         {"chaosmode_open", "Chaosmodus von Welt %d ist offen!"},
-        {"hardmode_explain", "Schaffe alle Etappen der Welt, um den schweren Modus zu öffnen."},
-        {"chaosmode_explain", "Schaffe alle schweren Etappen der Welt, um den Chaosmodus zu öffnen."},
+        {"hardmode_explain", "Hol drei Sterne in jeder Etappe der Welt, um den schweren Modus zu öffnen."},
+        {"chaosmode_explain", "Hol drei Sterne in jeder schweren Etappe der Welt, um den Chaosmodus zu öffnen."},
         {"use_soul_error", "Nicht genug Seelen zum Spielen."},
         {"game_hero_alive", "Helden wiederbeleben?"},
         {"game_hero_alive_now", "Dein Held ist zurück!"},
@@ -232,8 +232,8 @@ SampleTextWords SampleTextsGerman::Words()
     // clang-format on
     words.serverMessage = "Der Server konnte das nicht ausführen. Code";
     words.armyCredit = "Einheit";
-    words.armyJoins = "Eine neue Einheit verstärkt deine Armee: Einheit";
-    words.petJoins = "Ein neuer Begleiter kommt mit: Begleiter";
+    words.armyJoins = "Eine neue Einheit verstärkt deine Armee:";
+    words.petJoins = "Ein neuer Begleiter kommt mit:";
     words.itemInfo = "Gegenstand der Art";
     words.missionDone = "Tagesmission erfüllt:";
     words.pushReminder = "Dein Lager vermisst dich. Erinnerung";

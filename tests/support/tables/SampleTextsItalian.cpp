@@ -133,8 +133,8 @@ SampleTextWords SampleTextsItalian::Words()
         {"notusedsupport", "Nessun aiutante scelto."},
         {"hardmode_open", "Modalità difficile del mondo %d aperta!"},
         {"chaosmode_open", "Modalità caos del mondo %d aperta!"},
-        {"hardmode_explain", "Supera ogni livello del mondo per la modalità difficile."},
-        {"chaosmode_explain", "Supera ogni livello difficile per la modalità caos."},
+        {"hardmode_explain", "Tre stelle in ogni livello del mondo aprono la modalità difficile."},
+        {"chaosmode_explain", "Tre stelle in ogni livello difficile aprono la modalità caos."},
         {"use_soul_error", "Anime insufficienti per giocare."},
         {"game_hero_alive", "Rianimare il tuo eroe?"},
         {"game_hero_alive_now", "Il tuo eroe è tornato!"},
@@ -232,8 +232,8 @@ SampleTextWords SampleTextsItalian::Words()
     // clang-format on
     words.serverMessage = "Il server non ha potuto farlo. Codice";
     words.armyCredit = "Unità";
-    words.armyJoins = "Una nuova unità si unisce al tuo esercito: unità";
-    words.petJoins = "Un nuovo famiglio si unisce a te: famiglio";
+    words.armyJoins = "Una nuova unità si unisce al tuo esercito:";
+    words.petJoins = "Un nuovo famiglio si unisce a te:";
     words.itemInfo = "Oggetto di tipo";
     words.missionDone = "Missione completata:";
     words.pushReminder = "Il tuo accampamento ti aspetta. Promemoria";

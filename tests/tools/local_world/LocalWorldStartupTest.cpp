@@ -76,6 +76,9 @@ TEST_F(LocalWorldStartup, AFirstLaunchPatchesSignsTheGuestInAndPlaysTheOpening)
     const int32_t nextExpansion = UserDataManager::GetInstance()->GetInventoryOpenPrices()[(bag->capacity - 10) / 5];
     EXPECT_GT(nextExpansion, 0);
     EXPECT_LE(nextExpansion, 1000) << "in blue, within the new player's 1,000";
+    // Hard mode is open from the first world; there is no chaos mode to announce or open.
+    EXPECT_EQ(0, UserDataManager::GetInstance()->GetHardModeMaxWorld());
+    EXPECT_EQ(-1, UserDataManager::GetInstance()->GetChaosModeMaxWorld());
 }
 
 } // namespace

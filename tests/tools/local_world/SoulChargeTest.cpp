@@ -14,6 +14,7 @@
 namespace {
 
 using localworld::SoulClock;
+using localworldtest::RunSql;
 using localworldtest::ScriptReply;
 using localworldtest::SignedInWorld;
 
@@ -83,6 +84,38 @@ TEST_F(SoulCharge, SoulsComeBackOneAnIntervalFromTheFirstSpendUpToTheMaximum)
     EXPECT_EQ(kInterval, fromFull.Int("soultime")) << "a spend from the maximum starts a new timer";
     At(20 * kInterval + 100 + kInterval / 2);
     EXPECT_EQ(kInterval / 2, Call("coop_mysoul.php", Seq() + "&email=" + kEmail).Int("soultime"));
+}
+
+// Souls set below the maximum at 0 s, read again later: the bonus souls fill the box too, and a
+// reading between two charges keeps the part of the interval already waited.
+TEST_F(SoulCharge, ChargesStopWhereSoulsAndBonusSoulsFillTheBoxAndKeepTheTimeWaited)
+{
+    const struct {
+        const char* what;
+        int soul, bonus;
+        int64_t at;
+        int soulThen;
+        int64_t toNextCharge;
+    } cases[] = {
+        {"bonus souls fill the box", 2, 5, 10 * kInterval, kMaxSoul - 5, kInterval},
+        {"bonus souls past the maximum", 1, 12, 3 * kInterval, 1, kInterval},
+        {"two charges and 30 s", 0, 0, 2 * kInterval + 30, 2, kInterval - 30},
+        {"two charges and 30 s beside bonus souls", 0, 4, 2 * kInterval + 30, 2, kInterval - 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        At(0);
+        RunSql(Database(), "DELETE FROM soul_charges");
+        RunSql(Database(), "UPDATE players SET soul = " + std::to_string(c.soul) +
+                               ", soul_bonus = " + std::to_string(c.bonus) +
+                               ", soul_max = " + std::to_string(kMaxSoul) + " WHERE seq = " + std::to_string(m_seq));
+        EXPECT_EQ(c.soul, PlayerData(m_seq).Int("wMySoul"));
+        At(c.at);
+        const ScriptReply data = PlayerData(m_seq);
+        EXPECT_EQ(c.soulThen, data.Int("wMySoul"));
+        EXPECT_EQ(c.bonus, data.Int("wMySoulBonus"));
+        EXPECT_EQ(c.toNextCharge, data.Int("wMySoulReaminSec"));
+    }
 }
 
 } // namespace

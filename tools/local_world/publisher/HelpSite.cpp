@@ -28,7 +28,7 @@ const HelpPage kPages[] = {
     {"/guide.asp", "Game guide",
      "<p>Glimmerfolk is a side-view action RPG. Lead your hero and your army units through the stages of the "
      "world map; clear a stage to open the next.</p>\n"
-     "<p>The sample campaign has two worlds. Three stars on the first stages open the first world's hard mode, "
+     "<p>The sample campaign has two worlds. Three stars on every stage of the first world open its hard mode, "
      "with tougher battles and better rewards.</p>\n"
      "<p>Each stage costs souls, which come back over time. Battles give experience, blue and items. Equip "
      "items, upgrade them with blue, or sell those you do not need. Leaf, the shop's other currency, buys "

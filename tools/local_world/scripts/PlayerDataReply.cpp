@@ -53,6 +53,9 @@ void PlayerDataReply::Add(const AccountRecord& account, WorldStore& store, const
     // Pet combining on, so the home screen shows the pet collection's entry; the world refuses
     // every combination, as its sample collection offers none.
     reply->Int("petcombineenable", 1);
+    // Hard mode up to world 0, the only world with hard stages; the sample has no chaos stages,
+    // and 255 says there is no such mode, so none opens onto a map of empty stages.
+    reply->Int("hellworldenabled", 0).Int("chaosworldenabled", 255);
     CurrencyProducts::AddStoreCatalogue(reply);
     AddArmies(account.seq, store, reply);
     AddSkills(account.seq, store, reply);
