@@ -38,6 +38,11 @@ const SymbolSize kSizes[] = {
     // the cells stand 104 apart, the line rewards 73 apart with their contents 100 to the left
     // and 112 to the right of the centre.
     {"event2.vt", 41, 41, 700, 400},
+    // The currency icons beside the missions' rewards and the offers' amounts, wide enough for each language's name
+    // of the currency; they grow rightwards from where the 24-wide icon's middle stood, away from the amount before it.
+    {"event2.vt", 3, 3, 48, 24, 12, 12},
+    {"event2.vt", 9, 9, 48, 24, 12, 12},
+    {"event2.vt", 21, 21, 48, 24, 12, 12},
     {"event2.vt", 42, 44, 96, 96},
     {"event2.vt", 45, 47, 250, 66},
     // The missions' icons, in the cells over their progress: wide enough for a word of what each counts
