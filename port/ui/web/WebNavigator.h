@@ -75,10 +75,10 @@ class WebNavigator {
     bool Offer(const std::string& url, WebNavigationType type);
     bool OfferRedirect(const std::string& url);
     // The page arrived: the view prepares it, and the load finishes once it can be shown.
-    void OnFetched(const WebPage& page);
+    void OnFetched(WebPage page);
     // The view could not show the page (its painter wrote the log line).
     void OnNotShown();
-    void OnFinished(const WebPage& page);
+    void OnFinished();
     void OnFailed(int errorCode);
     void EndPending(int errorCode);
     // The entry back steps count from.
@@ -89,6 +89,8 @@ class WebNavigator {
     WebView& m_view;
     WebHistory m_history;
     std::optional<WebPage> m_page;
+    // The page fetched for the pending load, kept for its scripts once it is shown.
+    std::optional<WebPage> m_fetched;
     uint64_t m_pageNumber = 0;
     std::optional<Navigation> m_pending;
     std::shared_ptr<WebPageLoader> m_loader;

@@ -2,8 +2,9 @@
 // Paints a web view's page through a page renderer process of its own (WebRendererProcess;
 // a new page starts a fresh one), without ever waiting on it: each call asks for what the
 // view needs and gives back what has arrived so far; a main-loop task reads the renderer's
-// replies each turn while one is awaited. The page's pictures are fetched here, with the
-// view's cookies, and handed to the renderer to decode. Every reply is read as outside
+// replies each turn while one is awaited. The page's pictures are fetched within a budget
+// (WebPictureFetcher) and each is handed to the renderer to decode as it arrives; a page or
+// picture is moved to the renderer's socket, never copied. Every reply is read as outside
 // data; a renderer that sends what cannot be read, ends, or misses the deadline of a call
 // ("web_renderer_call_seconds", default 4, times the renderer's slowdown under a
 // sanitizer) is stopped and the painter fails for good, with
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +27,7 @@ namespace port {
 namespace ui {
 
 class Image;
-class WebPageLoader;
+class WebPictureFetcher;
 class WebRendererProcess;
 struct WebPage;
 
@@ -41,22 +41,21 @@ class WebPagePainter {
         // The renderer was stopped, or did not start (the painter wrote a line naming why).
         std::function<void()> failed;
     };
-    // At most this many pictures are fetched for a page.
-    static constexpr size_t kMaxPictures = 256;
-
     explicit WebPagePainter(Handlers handlers);
     ~WebPagePainter();
     WebPagePainter(const WebPagePainter&) = delete;
     WebPagePainter& operator=(const WebPagePainter&) = delete;
 
     // Once per painter: starts the renderer and hands it the page.
-    void SetPage(const WebPage& page);
+    void SetPage(WebPage page);
     // Asks for a layout for the viewport (points); the document's size as last laid out.
     Size Layout(const Size& viewport);
     // True once a layout has arrived.
     bool IsLaidOut() const { return m_layoutArrived; }
     // True while a reply of the renderer is awaited.
     bool IsWorking() const { return m_awaited.has_value(); }
+    // True while a picture of the page is fetched or waits to be handed to the renderer.
+    bool IsFetching() const;
     // Asks for the viewport's picture, `offset` points into the document, `scale` pixels a
     // point; the newest picture that arrived (null before the first).
     std::shared_ptr<const Image> Paint(const Size& viewport, const Point& offset, double scale);
@@ -76,7 +75,7 @@ class WebPagePainter {
         Point offset;
     };
 
-    void Send(const WebRendererMessage& message, WebRendererMessage::Kind reply);
+    void Send(WebRendererMessage&& message, WebRendererMessage::Kind reply);
     // Sends the next request the view needs when none is awaited.
     void Pump();
     void PollLater();
@@ -84,8 +83,6 @@ class WebPagePainter {
     void Handle(const WebRendererMessage& message);
     void OnLaidOut(const WebRendererMessage& message);
     void OnPainted(const WebRendererMessage& message);
-    void OnWanted(const std::string& url);
-    void OnPictureFetched(const std::string& url, const std::string& bytes);
     void Fail(const std::string& why);
 
     Handlers m_handlers;
@@ -107,9 +104,7 @@ class WebPagePainter {
     std::optional<PaintRequest> m_painted;
     std::shared_ptr<const Image> m_picture;
     std::deque<Press> m_clicks;
-    std::deque<std::pair<std::string, std::string>> m_fetched;
-    std::map<std::string, std::shared_ptr<WebPageLoader>> m_pictureLoaders;
-    bool m_pictureCapLogged = false;
+    std::unique_ptr<WebPictureFetcher> m_pictures;
     // Changes whenever the picture would come out differently for the same viewport.
     uint64_t m_version = 0;
 };

@@ -6,10 +6,13 @@
 #include "port/ui/views/Image.h"
 #include "port/ui/views/ScrollView.h"
 #include "port/ui/web/WebNavigator.h"
+#include "port/ui/web/WebPage.h"
 #include "port/ui/web/WebPagePainter.h"
 #include "port/ui/web/WebScriptAnswers.h"
 
 #include <algorithm>
+
+#include <utility>
 
 namespace port {
 namespace ui {
@@ -123,7 +126,7 @@ std::vector<WebView*> WebView::All()
     return LiveViews();
 }
 
-void WebView::PreparePage(const WebPage& page, std::function<void(bool shown)> ready)
+void WebView::PreparePage(WebPage page, std::function<void(bool shown)> ready)
 {
     DropPreparedPage();
     if (DialogLayer::CurrentBackend() != DialogLayer::Backend::Window) {
@@ -133,7 +136,7 @@ void WebView::PreparePage(const WebPage& page, std::function<void(bool shown)> r
     m_ready = std::move(ready);
     m_preparing = MakePainter();
     m_preparingNumber = m_painterCount;
-    m_preparing->SetPage(page);
+    m_preparing->SetPage(std::move(page));
     m_preparing->Layout({Frame().width, Frame().height});
 }
 

@@ -79,7 +79,7 @@ class WebView : public View {
     // with true once the page is laid out, or false when it could not be shown (in the
     // recorded backend: at once, with true). A new page, or Drop, forgets the one prepared
     // before.
-    void PreparePage(const WebPage& page, std::function<void(bool shown)> ready);
+    void PreparePage(WebPage page, std::function<void(bool shown)> ready);
     void DropPreparedPage();
 
     void WillDraw() override;
