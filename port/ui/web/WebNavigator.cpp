@@ -175,6 +175,14 @@ void WebNavigator::OnNotShown()
     Tell([this](WebViewDelegate& delegate) { delegate.DidFailLoad(m_view, kUrlErrorUnknown); });
 }
 
+void WebNavigator::FailShownPage()
+{
+    if (Defer([](WebNavigator& navigator) { navigator.FailShownPage(); }))
+        return;
+    std::shared_ptr<View> keep = m_view.weak_from_this().lock();
+    if (!m_pending)
+        Tell([this](WebViewDelegate& delegate) { delegate.DidFailLoad(m_view, kUrlErrorUnknown); });
+}
 
 void WebNavigator::OnFinished()
 {

@@ -45,6 +45,9 @@ class WebNavigator {
     bool FollowLink(const std::string& url);
     // Ends a pending load with -999.
     void Stop();
+    // The page shown could not be kept on screen (its renderer failed, with its own line):
+    // unless a load is pending, whose outcome follows, its failure is reported as a load's.
+    void FailShownPage();
 
     bool IsLoading() const { return m_pending.has_value(); }
     // The address being requested (the current hop); "" when nothing loads.

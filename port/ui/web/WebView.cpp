@@ -181,6 +181,7 @@ void WebView::ShowPrepared(uint64_t painter)
     if (!m_preparing || painter != m_preparingNumber)
         return;
     m_painter = std::move(m_preparing);
+    m_shownNumber = m_preparingNumber;
     m_picture.reset();
     m_scrollView->SetContentOffset(Point());
     std::function<void(bool)> ready = std::move(m_ready);
@@ -191,6 +192,13 @@ void WebView::ShowPrepared(uint64_t painter)
 
 void WebView::OnPainterFailed(uint64_t painter)
 {
+    if (m_painter && painter == m_shownNumber) {
+        m_painter.reset();
+        m_picture.reset();
+        View::Changed();
+        m_navigator->FailShownPage();
+        return;
+    }
     if (!m_preparing || painter != m_preparingNumber)
         return;
     std::function<void(bool)> ready = std::move(m_ready);
@@ -212,6 +220,7 @@ void WebView::WillDraw()
     if (page && !m_preparing && m_paintedPage != m_navigator->PageNumber()) {
         // A page shown while the view painted nothing (the recorded backend).
         m_painter = MakePainter();
+        m_shownNumber = m_painterCount;
         m_painter->SetPage(*page);
         m_paintedPage = m_navigator->PageNumber();
         m_picture.reset();
