@@ -208,14 +208,23 @@ TEST_F(WebPictureFetch, APagesPictureBodiesShareOneBudget)
 }
 
 // A web view over pages that once held the game's main thread for seconds a frame: one
-// naming 64 addresses of a 4 MB body that is no picture, and a page of 4 MB (a comment, which
-// its renderer skips). Driven frame by frame until the page is shown and every picture was
-// asked for and answered, no frame takes the main thread 100 ms, measured as the thread's CPU
-// time so that a busy machine does not count (times the renderer's slowdown in a sanitizer
-// build). The longest frame and the wall time to the page's first picture are recorded.
+// naming 64 addresses of a 4 MB body that is no picture, a page of 4 MB (a comment, which its
+// renderer skips) and a page showing a 4 MB picture. Driven frame by frame until the page is shown and every picture
+// was asked for and answered, no frame takes the main thread 100 ms, measured as the thread's CPU time so that a busy
+// machine does not count (times the renderer's slowdown in a sanitizer build). The longest frame and the wall time to
+// the page's first picture are recorded.
 TEST_F(WebPictureFetch, NoFrameHoldsTheMainThreadWhileHeavyPagesLoad)
 {
     ServeCounted("/heavy-pages/junk-4mb.bin", std::string(size_t{4} << 20, 'j'));
+    // A picture of 4 MB that no compression makes smaller.
+    std::vector<uint8_t> noise(size_t{1000} * 1000 * 4);
+    uint32_t state = 1;
+    for (uint8_t& byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(state >> 24);
+    }
+    ServeCounted("/heavy-pages/noise.png",
+                 testsupport::PngFixture::Encode(1000, 1000, testsupport::PngFixture::kRgba, noise));
     struct Case {
         const char* path;
         std::string html;
@@ -224,6 +233,7 @@ TEST_F(WebPictureFetch, NoFrameHoldsTheMainThreadWhileHeavyPagesLoad)
     const Case cases[] = {
         {"/heavy-pages/64-pictures.html", testsupport::RegressionInputs::Bytes("web-page-64-pictures.html"), 64},
         {"/heavy-pages/4mb.html", "<p>A page</p><!--" + std::string((size_t{4} << 20) - 32, 'x') + "-->", 0},
+        {"/heavy-pages/4mb-picture.html", PageNaming({"noise.png"}), 1},
     };
     const double bound = 0.1 * port::ui::WebRendererProcess::Slowdown();
     for (const Case& c : cases) {
@@ -235,6 +245,8 @@ TEST_F(WebPictureFetch, NoFrameHoldsTheMainThreadWhileHeavyPagesLoad)
         const auto started = std::chrono::steady_clock::now();
         std::optional<double> firstPicture;
         double longest = 0;
+        // Once reached, it stays so (the pump asks once more after the last frame).
+        bool done = false;
         double before = ThreadCpuSeconds();
         view->LoadRequest(Url(c.path));
         EXPECT_TRUE(m_web.Pump([&] {
@@ -244,8 +256,8 @@ TEST_F(WebPictureFetch, NoFrameHoldsTheMainThreadWhileHeavyPagesLoad)
                     return item.kind == port::ui::DrawItem::Kind::Image && item.image && item.surfaceId != 0;
                 }))
                 firstPicture = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            const bool done = firstPicture && delegate.Ends() > 0 && Requests() - requestsBefore == c.pictures &&
-                              !port::MainThreadQueue::HasPending();
+            done = done || (firstPicture && delegate.Ends() > 0 && Requests() - requestsBefore == c.pictures &&
+                            !port::MainThreadQueue::HasPending());
             before = ThreadCpuSeconds();
             return done;
         }));
