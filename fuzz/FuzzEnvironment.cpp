@@ -14,6 +14,16 @@
 #include <filesystem>
 #include <fstream>
 
+namespace {
+
+std::string& InputPathSlot()
+{
+    static std::string path;
+    return path;
+}
+
+} // namespace
+
 FuzzEnvironment& FuzzEnvironment::Get()
 {
     static FuzzEnvironment environment;
@@ -66,6 +76,16 @@ void FuzzEnvironment::SilenceLog()
 {
     if (!std::getenv("GLIMMERFOLK_FUZZ_LOG"))
         port::PlatformLog::SetSink([](const std::string&) {});
+}
+
+void FuzzEnvironment::SetInputPath(const std::string& path)
+{
+    InputPathSlot() = path;
+}
+
+const std::string& FuzzEnvironment::InputPath()
+{
+    return InputPathSlot();
 }
 
 void FuzzEnvironment::WriteFile(const std::string& path, const uint8_t* data, size_t size)

@@ -29,6 +29,10 @@ class FuzzEnvironment {
     static void ParseReply(const uint8_t* data, size_t size, TiXmlDocument* document);
     // Writes the bytes to `path`, creating its folders.
     static void WriteFile(const std::string& path, const uint8_t* data, size_t size);
+    // The file the replay program feeds the target now, so that a target may serve the files
+    // beside it; "" under the fuzzer, which hands over bytes alone.
+    static void SetInputPath(const std::string& path);
+    static const std::string& InputPath();
 
   private:
     FuzzEnvironment();

@@ -2,8 +2,9 @@
 // on the command line (a folder stands for the files in it, in name order; a packed input,
 // ".gz", unpacked) to the target once, so the test run replays each seed and each input that
 // once broke a reader. No input at all is a failure: a corpus that went missing must not pass
-// unnoticed.
+// unnoticed. The target may serve the files beside its input (FuzzEnvironment::InputPath).
 
+#include "fuzz/FuzzEnvironment.h"
 #include "tests/support/app/RegressionInputs.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "replay: [%s] cannot be read\n", file.c_str());
             return 1;
         }
+        FuzzEnvironment::SetInputPath(file);
         target->run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         ++replayed;
     }

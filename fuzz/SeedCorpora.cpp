@@ -10,6 +10,7 @@
 #include "port/ui/web/WebRendererMessageWriter.h"
 #include "sdk/notices/CVCPDataManager.h"
 #include "sdk/notices/CVCPDatabase.h"
+#include "tests/support/app/RegressionInputs.h"
 #include "tests/support/net/CipherVectors.h"
 #include "tests/support/net/FakeCipher.h"
 #include "tests/support/net/XmlReply.h"
@@ -43,6 +44,7 @@
 #include "tests/support/text/LanguageXmlWriter.h"
 #include "tests/support/text/TextTableWriter.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +56,9 @@
 namespace {
 
 using namespace testsupport;
+
+// The folder of regression pages served with what they name.
+constexpr const char* kServedWebPages = "served-web-pages";
 
 struct Seeds {
     std::string root;
@@ -282,6 +287,21 @@ void WebPageSeeds(Seeds& seeds)
     seeds.Add("web_page", "wide-word.html", "<p style=\"font-size:512px\">" + std::string(300, 'W') + "</p>");
 }
 
+// Regression pages whose pictures the replay serves from beside them (not a target's seeds):
+// 64 addresses of a 4 MB body that is no picture, made here rather than kept.
+void ServedWebPages(Seeds& seeds)
+{
+    constexpr size_t kJunkBytes = size_t{4} << 20;
+    std::string junk(kJunkBytes, '\0');
+    uint32_t state = 1;
+    for (char& byte : junk) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    seeds.Add(kServedWebPages, "junk-4mb.bin", junk);
+    seeds.Add(kServedWebPages, "web-page-64-pictures.html", RegressionInputs::Bytes("web-page-64-pictures.html"));
+}
+
 // A renderer's replies of every kind, whole, as the game reads them (the first byte is the
 // size of the pieces they arrive in).
 void WebRendererSeeds(Seeds& seeds)
@@ -414,6 +434,7 @@ int main(int argc, char** argv)
     SdkReplySeeds(seeds);
     EventPopupSeeds(seeds, seeds.root + "/scratch");
     WebPageSeeds(seeds);
+    ServedWebPages(seeds);
     WebRendererSeeds(seeds);
     StoreSeeds(seeds);
     SocialHubSeeds(seeds);

@@ -13,7 +13,6 @@
 #include "port/ui/web/WebView.h"
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -26,24 +25,33 @@ bool IsCharacterStart(unsigned char byte)
     return (byte & 0xC0) != 0x80;
 }
 
-// Byte offsets at which the UTF-8 characters of `text` start.
-std::vector<size_t> CharacterStarts(const std::string& text)
+// The byte offset at which the character `index` places from the front of `text` starts;
+// npos when it has fewer characters.
+size_t CharacterFromFront(const std::string& text, size_t index)
 {
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (IsCharacterStart(static_cast<unsigned char>(text[i])))
-            starts.push_back(i);
-    return starts;
+    for (size_t at = 0; at < text.size(); ++at)
+        if (IsCharacterStart(static_cast<unsigned char>(text[at])) && index-- == 0)
+            return at;
+    return std::string::npos;
 }
 
-// The body without its tags; shorter texts give "".
+// The same counted from the back (0: the last character).
+size_t CharacterFromBack(const std::string& text, size_t index)
+{
+    for (size_t at = text.size(); at-- > 0;)
+        if (IsCharacterStart(static_cast<unsigned char>(text[at])) && index-- == 0)
+            return at;
+    return std::string::npos;
+}
+
+// The body without its tags; shorter texts give "". Two scans, nothing held per character:
+// a page's body may be megabytes.
 std::string BodyContent(const std::string& outerHtml)
 {
-    const std::vector<size_t> starts = CharacterStarts(outerHtml);
-    if (starts.size() < kOpeningTagLength + kClosingTagLength)
+    const size_t begin = CharacterFromFront(outerHtml, kOpeningTagLength);
+    const size_t end = CharacterFromBack(outerHtml, kClosingTagLength - 1);
+    if (begin == std::string::npos || end == std::string::npos || end < begin)
         return "";
-    const size_t begin = starts[kOpeningTagLength];
-    const size_t end = starts[starts.size() - kClosingTagLength];
     return outerHtml.substr(begin, end - begin);
 }
 

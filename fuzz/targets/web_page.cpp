@@ -2,7 +2,9 @@
 // (in place of its transfer, which is cancelled), and the page it finishes with goes to a
 // page renderer of its own, as the web view hands it over: laid out and painted at two
 // widths, scrolled, and clicked. The page stands on a loopback server that serves a
-// one-pixel image, "a.png". A page the renderer cannot show within its limits fails to load,
+// one-pixel image, "a.png", and in the replay program the files beside the page replayed
+// (an address's query string is not part of the file's name), so that a page kept as a
+// regression can name many pictures. A page the renderer cannot show within its limits fails to load,
 // as in the game: that is no finding. The limits are lower than the game's, so that such a
 // page costs an input seconds rather than a call's whole deadline.
 #include "fuzz/FuzzEnvironment.h"
@@ -16,10 +18,15 @@
 #include "tests/support/render/PngFixture.h"
 
 #include <algorithm>
+#include <httplib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -30,7 +37,7 @@ std::optional<port::ui::WebPage> Load(const std::string& body)
 {
     std::optional<port::ui::WebPage> finished;
     port::ui::WebPageLoader::Handlers handlers;
-    handlers.finished = [&finished](const port::ui::WebPage& page) { finished = page; };
+    handlers.finished = [&finished](port::ui::WebPage page) { finished = std::move(page); };
     std::shared_ptr<port::ui::WebPageLoader> loader =
         port::ui::WebPageLoader::Start("http://127.0.0.1:9/page.html", handlers);
     const uint64_t transfer = loader->TransferId();
@@ -62,7 +69,7 @@ void LimitRenderers()
 }
 
 // The server the pages stand on, serving "a.png".
-const testsupport::FakeServer& ImageServer()
+testsupport::FakeServer& PageServer()
 {
     static testsupport::FakeServer* server = [] {
         auto* made = new testsupport::FakeServer();
@@ -75,9 +82,44 @@ const testsupport::FakeServer& ImageServer()
     return *server;
 }
 
+// Pieces of a served file of at most this many bytes.
+constexpr size_t kServedPieceBytes = 64 * 1024;
+
+// Serves the bytes at the path in pieces, so that a client that goes away ends the answer.
+void ServeInPieces(testsupport::FakeServer& server, const std::string& path, std::string bytes)
+{
+    auto shared = std::make_shared<const std::string>(std::move(bytes));
+    server.Handle("GET", path, [shared](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(shared->size(), "application/octet-stream",
+                                      [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                                          return sink.write(shared->data() + offset,
+                                                            std::min(length, kServedPieceBytes));
+                                      });
+    });
+}
+
+// Adds the files beside the input replayed to what the server serves, once a folder.
+void ServeInputFolder(testsupport::FakeServer& server)
+{
+    static std::filesystem::path served;
+    const std::filesystem::path folder = std::filesystem::path(FuzzEnvironment::InputPath()).parent_path();
+    if (FuzzEnvironment::InputPath().empty() || folder == served)
+        return;
+    served = folder;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        if (entry.is_regular_file(error) && in)
+            ServeInPieces(server, "/" + entry.path().filename().string(),
+                          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 void Paint(const port::ui::WebPage& page)
 {
-    testsupport::WebPageRun run(ImageServer().BaseUrl() + "/page.html", page.content);
+    testsupport::FakeServer& server = PageServer();
+    ServeInputFolder(server);
+    testsupport::WebPageRun run(server.BaseUrl() + "/page.html", page.content);
     for (double width : {320.0, 800.0}) {
         const port::ui::Size viewport{width, 448};
         const port::ui::Size content = run.LayOut(viewport);

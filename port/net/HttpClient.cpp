@@ -94,8 +94,9 @@ class Worker {
     void Begin(Command& command)
     {
         HttpClient::Listener listener = std::move(command.listener);
-        auto transfer = std::make_unique<CurlTransfer>(
-            command.id, [listener](HttpEvent event) { MainThreadQueue::Post([listener, event] { listener(event); }); });
+        auto transfer = std::make_unique<CurlTransfer>(command.id, [listener](HttpEvent event) {
+            MainThreadQueue::Post([listener, event = std::move(event)] { listener(event); });
+        });
         if (!transfer->Prepare(command.request))
             return;
         curl_multi_add_handle(m_multi, transfer->Easy());

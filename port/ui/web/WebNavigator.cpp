@@ -8,6 +8,8 @@
 #include "port/ui/web/WebView.h"
 #include "port/ui/web/WebViewDelegate.h"
 
+#include <utility>
+
 namespace port {
 namespace ui {
 namespace {
@@ -129,7 +131,7 @@ void WebNavigator::Begin(const Navigation& navigation)
     m_lastRequested = navigation.url;
     WebPageLoader::Handlers handlers;
     handlers.followRedirect = [this](const std::string& url) { return OfferRedirect(url); };
-    handlers.finished = [this](const WebPage& page) { OnFetched(page); };
+    handlers.finished = [this](WebPage page) { OnFetched(std::move(page)); };
     handlers.failed = [this](int errorCode) { OnFailed(errorCode); };
     m_loader = WebPageLoader::Start(navigation.url, std::move(handlers));
     Tell([this](WebViewDelegate& delegate) { delegate.DidStartLoad(m_view); });
@@ -152,12 +154,14 @@ bool WebNavigator::OfferRedirect(const std::string& url)
     return true;
 }
 
-void WebNavigator::OnFetched(const WebPage& page)
+void WebNavigator::OnFetched(WebPage page)
 {
     m_loader.reset();
-    m_view.PreparePage(page, [this, page](bool shown) {
+    // The renderer takes the body; this copy answers the page's scripts.
+    m_fetched = page;
+    m_view.PreparePage(std::move(page), [this](bool shown) {
         if (shown)
-            OnFinished(page);
+            OnFinished();
         else
             OnNotShown();
     });
@@ -167,20 +171,31 @@ void WebNavigator::OnNotShown()
 {
     std::shared_ptr<View> keep = m_view.weak_from_this().lock();
     m_pending.reset();
+    m_fetched.reset();
     Tell([this](WebViewDelegate& delegate) { delegate.DidFailLoad(m_view, kUrlErrorUnknown); });
 }
 
-void WebNavigator::OnFinished(const WebPage& page)
+void WebNavigator::FailShownPage()
+{
+    if (Defer([](WebNavigator& navigator) { navigator.FailShownPage(); }))
+        return;
+    std::shared_ptr<View> keep = m_view.weak_from_this().lock();
+    if (!m_pending)
+        Tell([this](WebViewDelegate& delegate) { delegate.DidFailLoad(m_view, kUrlErrorUnknown); });
+}
+
+void WebNavigator::OnFinished()
 {
     std::shared_ptr<View> keep = m_view.weak_from_this().lock();
     const Navigation done = *m_pending;
     m_pending.reset();
     m_loader.reset();
+    m_page = std::move(m_fetched);
+    m_fetched.reset();
     if (done.historyTarget == kNewEntry)
-        m_history.Push(page.url);
+        m_history.Push(m_page->url);
     else
-        m_history.MoveTo(done.historyTarget, page.url);
-    m_page = page;
+        m_history.MoveTo(done.historyTarget, m_page->url);
     ++m_pageNumber;
     View::Changed();
     Tell([this](WebViewDelegate& delegate) { delegate.DidFinishLoad(m_view); });
@@ -201,6 +216,7 @@ void WebNavigator::EndPending(int errorCode)
     if (m_loader)
         m_loader->Cancel();
     m_view.DropPreparedPage();
+    m_fetched.reset();
     m_pending.reset();
     m_loader.reset();
     Tell([errorCode, this](WebViewDelegate& delegate) { delegate.DidFailLoad(m_view, errorCode); });

@@ -45,6 +45,9 @@ class WebNavigator {
     bool FollowLink(const std::string& url);
     // Ends a pending load with -999.
     void Stop();
+    // The page shown could not be kept on screen (its renderer failed, with its own line):
+    // unless a load is pending, whose outcome follows, its failure is reported as a load's.
+    void FailShownPage();
 
     bool IsLoading() const { return m_pending.has_value(); }
     // The address being requested (the current hop); "" when nothing loads.
@@ -75,10 +78,10 @@ class WebNavigator {
     bool Offer(const std::string& url, WebNavigationType type);
     bool OfferRedirect(const std::string& url);
     // The page arrived: the view prepares it, and the load finishes once it can be shown.
-    void OnFetched(const WebPage& page);
+    void OnFetched(WebPage page);
     // The view could not show the page (its painter wrote the log line).
     void OnNotShown();
-    void OnFinished(const WebPage& page);
+    void OnFinished();
     void OnFailed(int errorCode);
     void EndPending(int errorCode);
     // The entry back steps count from.
@@ -89,6 +92,8 @@ class WebNavigator {
     WebView& m_view;
     WebHistory m_history;
     std::optional<WebPage> m_page;
+    // The page fetched for the pending load, kept for its scripts once it is shown.
+    std::optional<WebPage> m_fetched;
     uint64_t m_pageNumber = 0;
     std::optional<Navigation> m_pending;
     std::shared_ptr<WebPageLoader> m_loader;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <utility>
+
 namespace port {
 namespace ui {
 namespace {
@@ -91,20 +93,10 @@ void WebPageLoader::Receive(const HttpEvent& event)
     std::shared_ptr<WebPageLoader> keep = shared_from_this();
     switch (event.kind) {
     case HttpEvent::Kind::Response:
-        if (HttpRedirect::IsRedirect(event.httpStatus, event.location)) {
-            OnRedirect(event.httpStatus, event.location);
-            return;
-        }
-        m_page.url = event.effectiveUrl.empty() ? m_url : event.effectiveUrl;
-        m_page.status = event.httpStatus;
-        m_page.content.clear();
+        OnResponse(event);
         break;
     case HttpEvent::Kind::Data:
-        if (event.bytes.size() > MaxPageBytes() - std::min(m_page.content.size(), MaxPageBytes())) {
-            Fail(kUrlErrorDataLengthExceedsMaximum);
-            return;
-        }
-        m_page.content += event.bytes;
+        OnData(event.bytes);
         break;
     case HttpEvent::Kind::Finished:
         m_transferId = 0;
@@ -115,6 +107,38 @@ void WebPageLoader::Receive(const HttpEvent& event)
         Fail(event.errorCode != 0 ? event.errorCode : kUrlErrorUnknown);
         break;
     }
+}
+
+void WebPageLoader::OnResponse(const HttpEvent& event)
+{
+    if (HttpRedirect::IsRedirect(event.httpStatus, event.location)) {
+        OnRedirect(event.httpStatus, event.location);
+        return;
+    }
+    m_page.url = event.effectiveUrl.empty() ? m_url : event.effectiveUrl;
+    m_page.status = event.httpStatus;
+    m_page.content.clear();
+    if (event.contentLength > 0 && static_cast<unsigned long long>(event.contentLength) > MaxPageBytes())
+        Fail(kUrlErrorDataLengthExceedsMaximum);
+    else if (!Accepts(""))
+        Fail(kUrlErrorCancelled);
+    else if (event.contentLength > 0)
+        m_page.content.reserve(static_cast<size_t>(event.contentLength));
+}
+
+void WebPageLoader::OnData(const std::string& piece)
+{
+    if (piece.size() > MaxPageBytes() - std::min(m_page.content.size(), MaxPageBytes()))
+        Fail(kUrlErrorDataLengthExceedsMaximum);
+    else if (!Accepts(piece))
+        Fail(kUrlErrorCancelled);
+    else
+        m_page.content += piece;
+}
+
+bool WebPageLoader::Accepts(const std::string& piece) const
+{
+    return !m_handlers.accept || m_handlers.accept(m_page, piece);
 }
 
 void WebPageLoader::OnRedirect(long status, const std::string& location)
@@ -138,7 +162,7 @@ void WebPageLoader::Finish()
         return;
     m_ended = true;
     if (m_handlers.finished)
-        m_handlers.finished(m_page);
+        m_handlers.finished(std::move(m_page));
 }
 
 void WebPageLoader::Fail(int errorCode)

@@ -7,7 +7,8 @@
 // "about:blank" is an empty page; schemes other than http and https fail with -1002; a
 // refused hop fails with -999 (cancelled). The setting "web_view_timeout_seconds"
 // (default 60) bounds each hop; a body longer than "web_page_max_bytes" (default 4 MiB)
-// fails with -1103 as soon as it passes the limit. Every outcome arrives on a later main-loop turn, exactly
+// fails with -1103 as soon as its announced length or its bytes pass the limit. The body is
+// handed over moved, never copied. Every outcome arrives on a later main-loop turn, exactly
 // once; after Cancel, or once the loader is gone, nothing more is reported.
 // Contract: main thread.
 
@@ -30,7 +31,11 @@ class WebPageLoader : public std::enable_shared_from_this<WebPageLoader> {
     struct Handlers {
         // Asked with each redirect target; null follows every redirect.
         std::function<bool(const std::string& url)> followRedirect;
-        std::function<void(const WebPage& page)> finished;
+        // Asked with the final response (its body still empty, `piece` "") and then before
+        // each piece of the body is kept, with the body so far; false refuses the body and
+        // the load fails with -999. Null keeps every body.
+        std::function<bool(const WebPage& page, const std::string& piece)> accept;
+        std::function<void(WebPage page)> finished;
         std::function<void(int errorCode)> failed;
     };
 
@@ -55,6 +60,9 @@ class WebPageLoader : public std::enable_shared_from_this<WebPageLoader> {
     void Begin();
     void Request(const HttpRequest& request);
     void OnRedirect(long status, const std::string& location);
+    void OnResponse(const HttpEvent& event);
+    void OnData(const std::string& piece);
+    bool Accepts(const std::string& piece) const;
     void Finish();
     void Fail(int errorCode);
     // Reports an outcome on a later main-loop turn (no transfer reports it).

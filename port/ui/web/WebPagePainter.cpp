@@ -7,7 +7,7 @@
 #include "port/net/UrlText.h"
 #include "port/ui/views/Image.h"
 #include "port/ui/web/WebPage.h"
-#include "port/ui/web/WebPageLoader.h"
+#include "port/ui/web/WebPictureFetcher.h"
 #include "port/ui/web/WebRendererMessageWriter.h"
 #include "port/ui/web/WebRendererProcess.h"
 
@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace port {
 namespace ui {
@@ -80,14 +81,9 @@ WebPagePainter::WebPagePainter(Handlers handlers)
 {
 }
 
-WebPagePainter::~WebPagePainter()
-{
-    for (auto& loader : m_pictureLoaders)
-        if (loader.second)
-            loader.second->Cancel();
-}
+WebPagePainter::~WebPagePainter() = default;
 
-void WebPagePainter::SetPage(const WebPage& page)
+void WebPagePainter::SetPage(WebPage page)
 {
     if (m_process || m_failed)
         return;
@@ -106,11 +102,17 @@ void WebPagePainter::SetPage(const WebPage& page)
         });
         return;
     }
+    m_pictures = std::make_unique<WebPictureFetcher>(m_url, [this] { Pump(); });
     WebRendererMessage message;
     message.kind = Kind::Page;
-    message.text = page.url;
-    message.bytes = page.content;
-    Send(message, Kind::LaidOut);
+    message.text = std::move(page.url);
+    message.bytes = std::move(page.content);
+    Send(std::move(message), Kind::LaidOut);
+}
+
+bool WebPagePainter::IsFetching() const
+{
+    return m_pictures && !m_failed && m_pictures->IsFetching();
 }
 
 Size WebPagePainter::Layout(const Size& viewport)
@@ -134,14 +136,16 @@ void WebPagePainter::Click(const Point& point, const Point& offset)
     Pump();
 }
 
-void WebPagePainter::Send(const WebRendererMessage& message, Kind reply)
+void WebPagePainter::Send(WebRendererMessage&& message, Kind reply)
 {
-    const std::string frame = WebRendererMessageWriter::Frame(message);
-    if (frame.empty()) {
+    std::string head;
+    std::string bytes;
+    if (!WebRendererMessageWriter::FrameMoving(std::move(message), &head, &bytes)) {
         Fail("a request passes the message limit");
         return;
     }
-    m_process->Send(frame);
+    m_process->Send(std::move(head));
+    m_process->Send(std::move(bytes));
     m_awaited = reply;
     m_call.Start(CallLimits(), m_process->CpuSeconds(), Clock::Monotonic());
     PollLater();
@@ -152,12 +156,9 @@ void WebPagePainter::Pump()
     if (!m_process || m_failed || m_awaited)
         return;
     WebRendererMessage message;
-    if (!m_fetched.empty()) {
+    if (m_pictures->Take(&message.text, &message.bytes)) {
         message.kind = Kind::Picture;
-        message.text = std::move(m_fetched.front().first);
-        message.bytes = std::move(m_fetched.front().second);
-        m_fetched.pop_front();
-        Send(message, Kind::PictureTaken);
+        Send(std::move(message), Kind::PictureTaken);
     } else if (m_wantedLayout && (m_layoutStale || !m_laidOut || m_laidOut->width != m_wantedLayout->width ||
                                   m_laidOut->height != m_wantedLayout->height)) {
         message.kind = Kind::Layout;
@@ -165,7 +166,7 @@ void WebPagePainter::Pump()
         message.numbers[1] = m_wantedLayout->height;
         m_laidOut = *m_wantedLayout;
         m_layoutStale = false;
-        Send(message, Kind::LaidOut);
+        Send(std::move(message), Kind::LaidOut);
     } else if (!m_clicks.empty()) {
         message.kind = Kind::Click;
         message.numbers[0] = m_clicks.front().point.x;
@@ -173,7 +174,7 @@ void WebPagePainter::Pump()
         message.numbers[2] = m_clicks.front().offset.x;
         message.numbers[3] = m_clicks.front().offset.y;
         m_clicks.pop_front();
-        Send(message, Kind::Clicked);
+        Send(std::move(message), Kind::Clicked);
     } else if (m_wantedPaint && m_laidOut && !(m_painted && *m_painted == *m_wantedPaint)) {
         const PaintRequest& paint = *m_wantedPaint;
         const double width = std::ceil(paint.viewport.width * paint.scale);
@@ -187,7 +188,7 @@ void WebPagePainter::Pump()
         message.numbers[3] = paint.offset.y;
         message.numbers[4] = paint.scale;
         m_painting = paint;
-        Send(message, Kind::Painted);
+        Send(std::move(message), Kind::Painted);
     }
 }
 
@@ -252,7 +253,7 @@ void WebPagePainter::Handle(const WebRendererMessage& message)
     if (!m_call.Note(message.kind))
         return Fail("it sent more than a call's worth");
     if (message.kind == Kind::Wanted) {
-        OnWanted(message.text);
+        m_pictures->Want(message.text);
         return;
     }
     if (message.kind == Kind::Log) {
@@ -317,34 +318,6 @@ void WebPagePainter::OnPainted(const WebRendererMessage& message)
     std::vector<uint8_t> rgba(m_process->Picture(), m_process->Picture() + bytes);
     m_picture = Image::FromPixels(static_cast<int>(width), static_cast<int>(height), std::move(rgba));
     m_painted = paint;
-}
-
-void WebPagePainter::OnWanted(const std::string& url)
-{
-    if (m_pictureLoaders.count(url))
-        return;
-    if (m_pictureLoaders.size() >= kMaxPictures) {
-        if (!m_pictureCapLogged) {
-            m_pictureCapLogged = true;
-            const std::string line = "WebPagePainter : [" + m_url + "] the page names more than " +
-                                     std::to_string(kMaxPictures) + " pictures; the rest are not fetched";
-            PlatformLog::Write(line.c_str());
-        }
-        return;
-    }
-    WebPageLoader::Handlers handlers;
-    handlers.finished = [this, url](const WebPage& page) {
-        OnPictureFetched(url, page.status == 200 ? page.content : std::string());
-    };
-    handlers.failed = [this, url](int) { OnPictureFetched(url, std::string()); };
-    m_pictureLoaders[url] = WebPageLoader::Start(url, std::move(handlers));
-}
-
-void WebPagePainter::OnPictureFetched(const std::string& url, const std::string& bytes)
-{
-    m_pictureLoaders[url].reset();
-    m_fetched.emplace_back(url, bytes);
-    Pump();
 }
 
 void WebPagePainter::Fail(const std::string& why)

@@ -3,13 +3,14 @@
 // a new page starts a fresh one), without ever waiting on it: each call asks for what the
 // view needs and gives back what has arrived so far; a main-loop task reads the renderer's
 // replies each turn while one is awaited, within a budget per turn (the rest waits in the
-// socket). The page's pictures are fetched here, with the view's cookies, and handed to the
-// renderer to decode. Every reply is read as outside data; a renderer that sends what cannot
-// be read or more than a call's worth, ends, takes more than a call's CPU time
-// ("web_renderer_cpu_seconds", default 4) or passes the wall-clock backstop of a call
-// ("web_renderer_call_seconds", default 30, counting the game's own stalls as one short
-// turn; both times the renderer's slowdown under a sanitizer) is stopped and the painter
-// fails for good, with one log line naming why.
+// socket). The page's pictures are fetched within a budget (WebPictureFetcher), with the
+// view's cookies, and each is handed to the renderer to decode as it arrives; a page or
+// picture is moved to the renderer's socket, never copied. Every reply is read as outside
+// data; a renderer that sends what cannot be read or more than a call's worth, ends, takes
+// more than a call's CPU time ("web_renderer_cpu_seconds", default 4) or passes the
+// wall-clock backstop of a call ("web_renderer_call_seconds", default 30, counting the
+// game's own stalls as one short turn; both times the renderer's slowdown under a
+// sanitizer) is stopped and the painter fails for good, with one log line naming why.
 // Contract: main thread. Handlers run inside a main-loop task of the painter; `failed` is
 // the last thing it does there.
 
@@ -20,7 +21,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +30,7 @@ namespace port {
 namespace ui {
 
 class Image;
-class WebPageLoader;
+class WebPictureFetcher;
 class WebRendererProcess;
 struct WebPage;
 
@@ -44,22 +44,21 @@ class WebPagePainter {
         // The renderer was stopped, or did not start (the painter wrote a line naming why).
         std::function<void()> failed;
     };
-    // At most this many pictures are fetched for a page.
-    static constexpr size_t kMaxPictures = 256;
-
     explicit WebPagePainter(Handlers handlers);
     ~WebPagePainter();
     WebPagePainter(const WebPagePainter&) = delete;
     WebPagePainter& operator=(const WebPagePainter&) = delete;
 
     // Once per painter: starts the renderer and hands it the page.
-    void SetPage(const WebPage& page);
+    void SetPage(WebPage page);
     // Asks for a layout for the viewport (points); the document's size as last laid out.
     Size Layout(const Size& viewport);
     // True once a layout has arrived.
     bool IsLaidOut() const { return m_layoutArrived; }
     // True while a reply of the renderer is awaited.
     bool IsWorking() const { return m_awaited.has_value(); }
+    // True while a picture of the page is fetched or waits to be handed to the renderer.
+    bool IsFetching() const;
     // Asks for the viewport's picture, `offset` points into the document, `scale` pixels a
     // point; the newest picture that arrived (null before the first).
     std::shared_ptr<const Image> Paint(const Size& viewport, const Point& offset, double scale);
@@ -79,7 +78,7 @@ class WebPagePainter {
         Point offset;
     };
 
-    void Send(const WebRendererMessage& message, WebRendererMessage::Kind reply);
+    void Send(WebRendererMessage&& message, WebRendererMessage::Kind reply);
     // Sends the next request the view needs when none is awaited.
     void Pump();
     void PollLater();
@@ -89,8 +88,6 @@ class WebPagePainter {
     void Handle(const WebRendererMessage& message);
     void OnLaidOut(const WebRendererMessage& message);
     void OnPainted(const WebRendererMessage& message);
-    void OnWanted(const std::string& url);
-    void OnPictureFetched(const std::string& url, const std::string& bytes);
     void Fail(const std::string& why);
 
     Handlers m_handlers;
@@ -112,9 +109,7 @@ class WebPagePainter {
     std::optional<PaintRequest> m_painted;
     std::shared_ptr<const Image> m_picture;
     std::deque<Press> m_clicks;
-    std::deque<std::pair<std::string, std::string>> m_fetched;
-    std::map<std::string, std::shared_ptr<WebPageLoader>> m_pictureLoaders;
-    bool m_pictureCapLogged = false;
+    std::unique_ptr<WebPictureFetcher> m_pictures;
     // Changes whenever the picture would come out differently for the same viewport.
     uint64_t m_version = 0;
 };

@@ -3,6 +3,7 @@
 #include "port/ui/web/WebRendererMessage.h"
 
 #include <cstring>
+#include <utility>
 
 namespace port {
 namespace ui {
@@ -28,13 +29,13 @@ void AppendString(std::string& out, const std::string& text)
     out += text;
 }
 
-} // namespace
-
-std::string WebRendererMessageWriter::Frame(const WebRendererMessage& message)
+// The frame up to the message's byte string, whose length it ends with; "" past the limit.
+std::string Head(const WebRendererMessage& message)
 {
     const WebRendererMessage::Kind kind = message.kind;
-    const size_t strings = (WebRendererMessage::HasText(kind) ? message.text.size() + 4 : 0) +
-                           (WebRendererMessage::HasBytes(kind) ? message.bytes.size() + 4 : 0);
+    const bool hasBytes = WebRendererMessage::HasBytes(kind);
+    const size_t strings =
+        (WebRendererMessage::HasText(kind) ? message.text.size() + 4 : 0) + (hasBytes ? message.bytes.size() + 4 : 0);
     if (strings > WebRendererMessage::kMaxBodyBytes - 64)
         return "";
     std::string body;
@@ -45,11 +46,32 @@ std::string WebRendererMessageWriter::Frame(const WebRendererMessage& message)
         AppendCount(body, message.counts[i]);
     if (WebRendererMessage::HasText(kind))
         AppendString(body, message.text);
-    if (WebRendererMessage::HasBytes(kind))
-        AppendString(body, message.bytes);
-    std::string frame;
-    AppendCount(frame, static_cast<uint32_t>(body.size()));
-    return frame + body;
+    if (hasBytes)
+        AppendCount(body, static_cast<uint32_t>(message.bytes.size()));
+    std::string head;
+    AppendCount(head, static_cast<uint32_t>(body.size() + (hasBytes ? message.bytes.size() : 0)));
+    return head + body;
+}
+
+} // namespace
+
+std::string WebRendererMessageWriter::Frame(const WebRendererMessage& message)
+{
+    std::string frame = Head(message);
+    if (!frame.empty() && WebRendererMessage::HasBytes(message.kind))
+        frame += message.bytes;
+    return frame;
+}
+
+bool WebRendererMessageWriter::FrameMoving(WebRendererMessage&& message, std::string* head, std::string* bytes)
+{
+    *head = Head(message);
+    if (head->empty())
+        return false;
+    bytes->clear();
+    if (WebRendererMessage::HasBytes(message.kind))
+        *bytes = std::move(message.bytes);
+    return true;
 }
 
 } // namespace ui

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -208,22 +209,24 @@ WebRendererProcess::~WebRendererProcess()
         close(m_channel);
 }
 
-void WebRendererProcess::Send(const std::string& frame)
+void WebRendererProcess::Send(std::string bytes)
 {
-    if (m_sent == m_unsent.size()) {
-        m_unsent.clear();
-        m_sent = 0;
-    }
-    m_unsent += frame;
+    if (!bytes.empty())
+        m_unsent.push_back(std::move(bytes));
     Flush();
 }
 
 bool WebRendererProcess::Flush()
 {
-    while (m_sent < m_unsent.size()) {
-        const ssize_t written = send(m_channel, m_unsent.data() + m_sent, m_unsent.size() - m_sent, MSG_NOSIGNAL);
+    while (!m_unsent.empty()) {
+        const std::string& piece = m_unsent.front();
+        const ssize_t written = send(m_channel, piece.data() + m_sent, piece.size() - m_sent, MSG_NOSIGNAL);
         if (written > 0) {
             m_sent += static_cast<size_t>(written);
+            if (m_sent == piece.size()) {
+                m_unsent.pop_front();
+                m_sent = 0;
+            }
             continue;
         }
         if (written < 0 && errno == EINTR)

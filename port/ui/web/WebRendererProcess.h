@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -43,11 +44,11 @@ class WebRendererProcess {
     WebRendererProcess(const WebRendererProcess&) = delete;
     WebRendererProcess& operator=(const WebRendererProcess&) = delete;
 
-    // Queues a frame and writes what the socket takes now.
-    void Send(const std::string& frame);
-    // Writes more of the queued frames; false once the renderer's end is closed.
+    // Queues bytes of frames, moved rather than copied, and writes what the socket takes now.
+    void Send(std::string bytes);
+    // Writes more of the queued bytes; false once the renderer's end is closed.
     bool Flush();
-    bool HasUnsent() const { return m_sent < m_unsent.size(); }
+    bool HasUnsent() const { return !m_unsent.empty(); }
     // Appends what has arrived, up to `maxBytes` (the rest stays in the socket), without
     // waiting; false once the renderer's end is closed.
     bool Receive(std::string* bytes, size_t maxBytes);
@@ -73,7 +74,8 @@ class WebRendererProcess {
     int m_channel = -1;
     int m_pictureFile = -1;
     uint8_t* m_picture = nullptr;
-    std::string m_unsent;
+    // The queued pieces, and how much of the first one was written.
+    std::deque<std::string> m_unsent;
     size_t m_sent = 0;
 };
 

@@ -2,20 +2,19 @@
 
 #include "port/ui/web/WebNavigator.h"
 
-#include <algorithm>
-
 #include <cctype>
 
 namespace port {
 namespace ui {
 namespace {
 
-std::string Lowered(const std::string& text)
+// Whether `text` holds the lower-case `tag` at `at`, in any case.
+bool HasTagAt(const std::string& text, size_t at, const char* tag)
 {
-    std::string lowered = text;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
+    for (size_t i = 0; tag[i] != '\0'; ++i)
+        if (at + i >= text.size() || std::tolower(static_cast<unsigned char>(text[at + i])) != tag[i])
+            return false;
+    return true;
 }
 
 std::string Trimmed(const std::string& text)
@@ -26,16 +25,27 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// Where the opening tag "<body" starts: followed by white space, "/" or ">", so that
-// "<bodyguard>" is not taken for it.
-size_t OpeningTag(const std::string& lowered)
+// Where the opening tag "<body" starts, in any case: followed by white space, "/" or ">",
+// so that "<bodyguard>" is not taken for it. The page is searched in place, not copied: it
+// may be megabytes.
+size_t OpeningTag(const std::string& html)
 {
-    for (size_t at = lowered.find("<body"); at != std::string::npos; at = lowered.find("<body", at + 1)) {
+    for (size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
         const size_t next = at + 5;
-        if (next < lowered.size() &&
-            (std::isspace(static_cast<unsigned char>(lowered[next])) || lowered[next] == '>' || lowered[next] == '/'))
+        if (HasTagAt(html, at, "<body") && next < html.size() &&
+            (std::isspace(static_cast<unsigned char>(html[next])) || html[next] == '>' || html[next] == '/'))
             return at;
     }
+    return std::string::npos;
+}
+
+// Where the last closing tag "</body>" starts, in any case.
+size_t ClosingTag(const std::string& html)
+{
+    for (size_t at = html.rfind('<'); at != std::string::npos;
+         at = at == 0 ? std::string::npos : html.rfind('<', at - 1))
+        if (HasTagAt(html, at, "</body>"))
+            return at;
     return std::string::npos;
 }
 
@@ -63,15 +73,14 @@ void WebScriptAnswers::SetAnswer(const std::string& script, const std::string& a
 
 std::string WebScriptAnswers::BodyElement(const std::string& html)
 {
-    const std::string lowered = Lowered(html);
-    const size_t begin = OpeningTag(lowered);
+    const size_t begin = OpeningTag(html);
     if (begin == std::string::npos)
         return "";
-    const std::string closing = "</body>";
-    const size_t end = lowered.rfind(closing);
+    constexpr size_t kClosingTagBytes = 7;
+    const size_t end = ClosingTag(html);
     if (end == std::string::npos || end < begin)
         return "";
-    return html.substr(begin, end + closing.size() - begin);
+    return html.substr(begin, end + kClosingTagBytes - begin);
 }
 
 } // namespace ui

@@ -6,10 +6,13 @@
 #include "port/ui/views/Image.h"
 #include "port/ui/views/ScrollView.h"
 #include "port/ui/web/WebNavigator.h"
+#include "port/ui/web/WebPage.h"
 #include "port/ui/web/WebPagePainter.h"
 #include "port/ui/web/WebScriptAnswers.h"
 
 #include <algorithm>
+
+#include <utility>
 
 namespace port {
 namespace ui {
@@ -123,7 +126,7 @@ std::vector<WebView*> WebView::All()
     return LiveViews();
 }
 
-void WebView::PreparePage(const WebPage& page, std::function<void(bool shown)> ready)
+void WebView::PreparePage(WebPage page, std::function<void(bool shown)> ready)
 {
     DropPreparedPage();
     if (DialogLayer::CurrentBackend() != DialogLayer::Backend::Window) {
@@ -133,7 +136,7 @@ void WebView::PreparePage(const WebPage& page, std::function<void(bool shown)> r
     m_ready = std::move(ready);
     m_preparing = MakePainter();
     m_preparingNumber = m_painterCount;
-    m_preparing->SetPage(page);
+    m_preparing->SetPage(std::move(page));
     m_preparing->Layout({Frame().width, Frame().height});
 }
 
@@ -178,6 +181,7 @@ void WebView::ShowPrepared(uint64_t painter)
     if (!m_preparing || painter != m_preparingNumber)
         return;
     m_painter = std::move(m_preparing);
+    m_shownNumber = m_preparingNumber;
     m_picture.reset();
     m_scrollView->SetContentOffset(Point());
     std::function<void(bool)> ready = std::move(m_ready);
@@ -188,6 +192,13 @@ void WebView::ShowPrepared(uint64_t painter)
 
 void WebView::OnPainterFailed(uint64_t painter)
 {
+    if (m_painter && painter == m_shownNumber) {
+        m_painter.reset();
+        m_picture.reset();
+        View::Changed();
+        m_navigator->FailShownPage();
+        return;
+    }
     if (!m_preparing || painter != m_preparingNumber)
         return;
     std::function<void(bool)> ready = std::move(m_ready);
@@ -209,6 +220,7 @@ void WebView::WillDraw()
     if (page && !m_preparing && m_paintedPage != m_navigator->PageNumber()) {
         // A page shown while the view painted nothing (the recorded backend).
         m_painter = MakePainter();
+        m_shownNumber = m_painterCount;
         m_painter->SetPage(*page);
         m_paintedPage = m_navigator->PageNumber();
         m_picture.reset();

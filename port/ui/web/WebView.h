@@ -4,13 +4,14 @@
 // history, callbacks that never re-enter); scripts are answered from a table, since no
 // script engine runs (WebScriptAnswers). In the window backend a fetched page is handed to
 // a page renderer process of its own (WebPagePainter), and the load finishes once the page
-// is laid out at the view's width, or fails when the renderer could not show it; the page
-// shown is painted at the screen scale, drawn in the view's frame under its subviews (a
-// close button added to it stays on top); a click on a link becomes a link navigation on
-// a later main-loop turn, and the mouse wheel scrolls its scroll view, which holds no
-// subviews. In the recorded backend nothing is painted and a fetched page shows at once.
-// Page script alerts go to one hook shared by every web view. Live web views can be
-// listed, in creation order, for test drivers.
+// is laid out at the view's width, or fails when the renderer could not show it; a page
+// whose renderer fails once it is shown is let go and its failure reported as a load's
+// (unless another load is pending). The page shown is painted at the screen scale, drawn in
+// the view's frame under its subviews (a close button added to it stays on top); a click on
+// a link becomes a link navigation on a later main-loop turn, and the mouse wheel scrolls
+// its scroll view, which holds no subviews. In the recorded backend nothing is painted and
+// a fetched page shows at once. Page script alerts go to one hook shared by every web view.
+// Live web views can be listed, in creation order, for test drivers.
 // Contract: main thread.
 
 #include "port/ui/views/View.h"
@@ -79,7 +80,7 @@ class WebView : public View {
     // with true once the page is laid out, or false when it could not be shown (in the
     // recorded backend: at once, with true). A new page, or Drop, forgets the one prepared
     // before.
-    void PreparePage(const WebPage& page, std::function<void(bool shown)> ready);
+    void PreparePage(WebPage page, std::function<void(bool shown)> ready);
     void DropPreparedPage();
 
     void WillDraw() override;
@@ -112,7 +113,8 @@ class WebView : public View {
     std::function<void(bool shown)> m_ready;
     uint64_t m_painterCount = 0;
     uint64_t m_preparingNumber = 0;
-    // The navigator's page the painter shows.
+    // The number of the painter shown, and the navigator's page it shows.
+    uint64_t m_shownNumber = 0;
     uint64_t m_paintedPage = 0;
     std::shared_ptr<const Image> m_picture;
     uint64_t m_surfaceId;

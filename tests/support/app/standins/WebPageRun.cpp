@@ -5,6 +5,8 @@
 #include "port/ui/web/WebPagePainter.h"
 #include "tests/support/app/standins/WebScript.h"
 
+#include <utility>
+
 namespace testsupport {
 
 WebPageRun::WebPageRun(const std::string& url, const std::string& content)
@@ -16,14 +18,14 @@ WebPageRun::WebPageRun(const std::string& url, const std::string& content)
     page.url = url;
     page.status = 200;
     page.content = content;
-    m_painter->SetPage(page);
+    m_painter->SetPage(std::move(page));
 }
 
 WebPageRun::~WebPageRun() = default;
 
 void WebPageRun::Settle()
 {
-    WebScript::Pump([this] { return m_failed || !m_painter->IsWorking(); });
+    WebScript::Pump([this] { return m_failed || (!m_painter->IsWorking() && !m_painter->IsFetching()); });
 }
 
 port::ui::Size WebPageRun::LayOut(const port::ui::Size& viewport)

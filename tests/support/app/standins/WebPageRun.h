@@ -1,6 +1,7 @@
 #pragma once
 // One page through a web page painter of its own, as a web view hands it over, with a wait
-// on the renderer's reply after each call (main-loop turns, bounded): the document's size at
+// on the renderer's reply and the page's pictures after each call (main-loop turns,
+// bounded): the document's size at
 // a viewport, and the picture painted for a viewport at an offset and a scale.
 
 #include "port/ui/views/ViewTypes.h"

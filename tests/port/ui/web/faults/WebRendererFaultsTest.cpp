@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -158,8 +159,9 @@ TEST_F(WebRendererFaults, ASilentRendererFailsTheLoadAtItsDeadlineWhileFramesGoO
 }
 
 // Faults once the page is shown (a crash while painting, a picture larger than the shared
-// memory that carries it): the load has finished and stays so, the renderer is stopped with
-// one line and the view draws on without a picture.
+// memory that carries it): the renderer is stopped with one line, the view lets the page go
+// and draws on without a picture, and the page's failure reaches the delegate once, as a
+// load's, so that the game takes its failure path rather than showing a frozen page.
 TEST_F(WebRendererFaults, AFaultAfterThePageIsShownStopsTheRendererWithOneLine)
 {
     const Fault faults[] = {
@@ -171,10 +173,15 @@ TEST_F(WebRendererFaults, AFaultAfterThePageIsShownStopsTheRendererWithOneLine)
         SCOPED_TRACE(fault.name);
         testsupport::LogCapture log;
         std::shared_ptr<port::ui::WebView> view = Open(fault.name);
-        FramesUntil([&] { return log.Count() > 0; });
+        FramesUntil([&] { return log.Count() > 0 && m_delegate->Ends() == 2; });
+        constexpr int kFramesAfter = 20;
+        int frames = 0;
+        FramesUntil([&] { return ++frames >= kFramesAfter; });
         EXPECT_EQ("", ChildProcesses::OfThisThread());
-        EXPECT_EQ("finish " + Url("/faults/" + std::string(fault.name)), m_delegate->calls.back());
-        EXPECT_EQ(1, m_delegate->Ends());
+        const std::vector<std::string> ends = {"finish " + Url("/faults/" + std::string(fault.name)), "fail -1"};
+        EXPECT_EQ(ends, std::vector<std::string>(m_delegate->calls.end() - 2, m_delegate->calls.end()));
+        EXPECT_EQ(2, m_delegate->Ends());
+        EXPECT_FALSE(view->IsLoading());
         EXPECT_EQ(1u, log.Count());
         EXPECT_EQ(1u, log.Count(Line(fault.name, fault.why)));
         view->RemoveFromSuperview();
