@@ -9,6 +9,8 @@
 // ever held. Past a budget one line is written for the page and the rest are not fetched.
 // Contract: main thread. `arrived` runs inside a main-loop task of the fetcher.
 
+#include "port/ui/web/WebRendererMessage.h"
+
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -25,7 +27,8 @@ struct WebPage;
 
 class WebPictureFetcher {
   public:
-    static constexpr size_t kMaxPictures = 256;
+    // The renderer asks for no more for its page.
+    static constexpr size_t kMaxPictures = WebRendererMessage::kMaxPicturesAPage;
     static constexpr size_t kMaxTransfers = 4;
     // What the renderer's pictures can use together: the RGBA bytes of its 2^24 pixels (no
     // picture needs a body larger than its pixels).
