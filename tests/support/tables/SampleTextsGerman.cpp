@@ -61,10 +61,10 @@ SampleTextWords SampleTextsGerman::Words()
         {"not_enough_soul", "Nicht genug Seelen. Zum Shop?"},
         {"petshop_not_enough_blue", "Nicht genug Blau."},
         {"petshop_not_enough_leaf", "Nicht genug Blätter."},
-        {"petmix_lv_fail", "Begleiter brauchen Stufe %d zum Verschmelzen."},
+        {"petmix_lv_fail", "Tiere brauchen Stufe %d zum Verschmelzen."},
         {"petmix_off", "Verschmelzen: aus"},
         {"petmix_on", "Verschmelzen: an"},
-        {"petmix_cant", "Diese Begleiter lassen sich nicht verschmelzen."},
+        {"petmix_cant", "Diese Tiere lassen sich nicht verschmelzen."},
         {"petmix_have", "Im Besitz"},
         {"petmix_have2", "Im Besitz. Verschmelzen: aus"},
         {"bls_purchase_successed", "Kauf abgeschlossen."},
@@ -139,7 +139,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"game_hero_alive", "Helden wiederbeleben?"},
         {"game_hero_alive_now", "Dein Held ist zurück!"},
         {"revival_lulu", "Helden für %d Blau wiederbeleben?"},
-        {"pet_revival", "Begleiter für %d Blau wiederbeleben?"},
+        {"pet_revival", "Tier für %d Blau wiederbeleben?"},
         {"letgo_friends", "Dein Freund zieht mit in den Kampf!"},
         {"clear_time_over", "Schaffe es in %d min %d s für %d Stern."},
         {"cantpause", "Pause ist gerade nicht möglich."},
@@ -196,7 +196,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"popupsocial_01", "Die Herausforderung von %s annehmen?"},
         {"popupsocial_02", "%d Freunde eingeladen: %d Blätter erhalten."},
         {"popupsocial_03", "%d Freunde eingeladen: %d Blau erhalten."},
-        {"popupsocial_04", "%d Freunde eingeladen: Begleiter %s kommt mit."},
+        {"popupsocial_04", "%d Freunde eingeladen: das Tier %s kommt mit."},
         {"popupsocial_05", "Rang letzte Woche: %d"},
         {"popmsg_0001", "%s an euren Kampf erinnern?"},
         {"popmsg_0002", "Den Kampf gegen %s aufgeben?"},
@@ -233,7 +233,7 @@ SampleTextWords SampleTextsGerman::Words()
     words.serverMessage = "Der Server konnte das nicht ausführen. Code";
     words.armyCredit = "Einheit";
     words.armyJoins = "Eine neue Einheit verstärkt deine Armee:";
-    words.petJoins = "Ein neuer Begleiter kommt mit:";
+    words.petJoins = "Ein neues Tier kommt mit:";
     words.itemInfo = "Gegenstand der Art";
     words.missionDone = "Tagesmission erfüllt:";
     words.pushReminder = "Dein Lager vermisst dich. Erinnerung";
@@ -284,7 +284,7 @@ SampleTextWords SampleTextsGerman::Words()
     words.itemNames = {"Helm", "Rüstung", "Schwert", "Stiefel", "Ring", "Truppenhut", "Truppenschwert"};
     words.skillNames = {"Pfeilregen", "Feuerfeld", "Sturm", "Steinschlag", "Heilung",    "Blitz",
                         "Beben",      "Heilzone",  "Gift",  "Schlachtruf", "Schneesturm"};
-    words.pet = {"Fuchs", "Ein Begleiter, der im Kampf neben dem Helden läuft."};
+    words.pet = {"Fuchs", "Ein Tier, das im Kampf neben dem Helden läuft."};
     // Before the item's name, declined for it: Helm, Rüstung, Schwert, Stiefel, Ring.
     words.itemPrefixes = {
         {"Starker", "Starker", "Mächtiger", "Mächtiger", "Gewaltiger", "Gewaltiger"},

@@ -61,10 +61,10 @@ SampleTextWords SampleTextsItalian::Words()
         {"not_enough_soul", "Anime insufficienti. Andare al negozio?"},
         {"petshop_not_enough_blue", "Blu insufficiente."},
         {"petshop_not_enough_leaf", "Foglie insufficienti."},
-        {"petmix_lv_fail", "I famigli si fondono dal livello %d."},
+        {"petmix_lv_fail", "Le bestie si fondono dal livello %d."},
         {"petmix_off", "Fusione: no"},
         {"petmix_on", "Fusione: sì"},
-        {"petmix_cant", "Questi famigli non si possono fondere."},
+        {"petmix_cant", "Queste bestie non si possono fondere."},
         {"petmix_have", "Posseduto"},
         {"petmix_have2", "Posseduto. Fusione: no"},
         {"bls_purchase_successed", "Acquisto completato."},
@@ -139,7 +139,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"game_hero_alive", "Rianimare il tuo eroe?"},
         {"game_hero_alive_now", "Il tuo eroe è tornato!"},
         {"revival_lulu", "Rianimare l'eroe per %d blu?"},
-        {"pet_revival", "Rianimare il famiglio per %d blu?"},
+        {"pet_revival", "Rianimare la bestia per %d blu?"},
         {"letgo_friends", "Il tuo amico si unisce alla battaglia!"},
         {"clear_time_over", "Finisci in %d min %d s per %d stella."},
         {"cantpause", "Non puoi mettere in pausa ora."},
@@ -196,7 +196,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"popupsocial_01", "Accettare la sfida di %s?"},
         {"popupsocial_02", "%d amici invitati: %d foglie ricevute."},
         {"popupsocial_03", "%d amici invitati: %d blu ricevuti."},
-        {"popupsocial_04", "%d amici invitati: il famiglio %s si unisce a te."},
+        {"popupsocial_04", "%d amici invitati: la bestia %s si unisce a te."},
         {"popupsocial_05", "Posizione sett. scorsa: %d"},
         {"popmsg_0001", "Ricordare a %s la vostra battaglia?"},
         {"popmsg_0002", "Abbandonare la battaglia con %s?"},
@@ -233,7 +233,7 @@ SampleTextWords SampleTextsItalian::Words()
     words.serverMessage = "Il server non ha potuto farlo. Codice";
     words.armyCredit = "Unità";
     words.armyJoins = "Una nuova unità si unisce al tuo esercito:";
-    words.petJoins = "Un nuovo famiglio si unisce a te:";
+    words.petJoins = "Una nuova bestia si unisce a te:";
     words.itemInfo = "Oggetto di tipo";
     words.missionDone = "Missione completata:";
     words.pushReminder = "Il tuo accampamento ti aspetta. Promemoria";
@@ -303,7 +303,7 @@ SampleTextWords SampleTextsItalian::Words()
     words.skillNames = {
         "Pioggia di frecce", "Campo di fuoco", "Tempesta",           "Frana", "Cura", "Fulmine", "Terremoto",
         "Zona di cura",      "Veleno",         "Grido di battaglia", "Bufera"};
-    words.pet = {"Volpe", "Un famiglio che cammina accanto all'eroe in battaglia."};
+    words.pet = {"Volpe", "Una bestia che cammina accanto all'eroe in battaglia."};
     // Before the item's name, agreeing with it: elmo, armatura, spada, stivali, anello.
     words.itemPrefixes = {
         {"Forte", "Forte", "Potente", "Potente", "Possente", "Possente"},
