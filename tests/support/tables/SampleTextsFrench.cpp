@@ -231,7 +231,6 @@ SampleTextWords SampleTextsFrench::Words()
     };
     // clang-format on
     words.serverMessage = "Le serveur n'a pas pu le faire. Code";
-    words.armyCredit = "Unité";
     words.armyJoins = "Une nouvelle unité rejoint votre armée :";
     words.petJoins = "Un nouvel animal vous rejoint :";
     words.itemInfo = "Objet de type";

@@ -231,7 +231,6 @@ SampleTextWords SampleTextsGerman::Words()
     };
     // clang-format on
     words.serverMessage = "Der Server konnte das nicht ausführen. Code";
-    words.armyCredit = "Einheit";
     words.armyJoins = "Eine neue Einheit verstärkt deine Armee:";
     words.petJoins = "Ein neues Tier kommt mit:";
     words.itemInfo = "Gegenstand der Art";

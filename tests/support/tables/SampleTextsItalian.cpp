@@ -231,7 +231,6 @@ SampleTextWords SampleTextsItalian::Words()
     };
     // clang-format on
     words.serverMessage = "Il server non ha potuto farlo. Codice";
-    words.armyCredit = "Unità";
     words.armyJoins = "Una nuova unità si unisce al tuo esercito:";
     words.petJoins = "Una nuova bestia si unisce a te:";
     words.itemInfo = "Oggetto di tipo";
