@@ -115,8 +115,8 @@ SampleTextWords SampleTextsGerman::Words()
         {"push_item_all", "Alle Gegenstände in die Tasche legen?"},
         {"itemunselect", "Wähle zuerst einen Gegenstand."},
         {"gameresult_not_enough_itemdeck", "Dein Gegenstandsdeck ist voll."},
-        {"gameresult_not_enough_iteminventory", "Dein Inventar ist voll."},
-        {"deck_select_skill", "Fertigkeit wählen"},
+        {"gameresult_not_enough_iteminventory", "Deine Tasche ist voll."},
+        {"deck_select_skill", "Zauber wählen"},
         {"deck_select_army", "Einheit wählen"},
         {"desc_army_0", "Hält die Front mit Schwert und Schild."},
         {"desc_army_1", "Schießt Pfeile aus der hinteren Reihe."},
@@ -143,7 +143,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"letgo_friends", "Dein Freund zieht mit in den Kampf!"},
         {"clear_time_over", "Schaffe es in %d min %d s für %d Stern."},
         {"cantpause", "Pause ist gerade nicht möglich."},
-        {"skill_level", "Fertigkeitsstufe"},
+        {"skill_level", "Zauberstufe"},
         {"skill_value", "Einsätze: %d"},
         {"evolution_complete", "Erweckung geschafft!"},
         {"evolution_effect", "Höchststufe %d -> %d"},
@@ -273,7 +273,7 @@ SampleTextWords SampleTextsGerman::Words()
         {1, 3, 0, 0, "Niemals. Das Tal wird wieder leuchten."},
     };
     words.achievements = {{"Zehn Starke", "Habe 10 Einheiten in der Armee."},
-                          {"Zauberbuch", "Lerne 10 Fertigkeiten."},
+                          {"Zauberbuch", "Lerne 10 Zauber."},
                           {"Passend bezahlt", "Besitze genau 10 Blau."}};
     words.characterNames = {"Schwertkämpfer", "Bogenschütze", "Schildträger", "Speerträger", "Magier",
                             "Golem",          "Ritter",       "Axtkämpfer",   "Schleuderer", "Lanzenreiter",

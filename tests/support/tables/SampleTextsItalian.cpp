@@ -115,8 +115,8 @@ SampleTextWords SampleTextsItalian::Words()
         {"push_item_all", "Mettere tutto nella borsa?"},
         {"itemunselect", "Prima scegli un oggetto."},
         {"gameresult_not_enough_itemdeck", "Il tuo mazzo di oggetti è pieno."},
-        {"gameresult_not_enough_iteminventory", "Il tuo inventario è pieno."},
-        {"deck_select_skill", "Scegli un'abilità"},
+        {"gameresult_not_enough_iteminventory", "La tua borsa è piena."},
+        {"deck_select_skill", "Scegli una magia"},
         {"deck_select_army", "Scegli un'unità"},
         {"desc_army_0", "Tiene il fronte con spada e scudo."},
         {"desc_army_1", "Scocca frecce dalle retrovie."},
@@ -143,7 +143,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"letgo_friends", "Il tuo amico si unisce alla battaglia!"},
         {"clear_time_over", "Finisci in %d min %d s per %d stella."},
         {"cantpause", "Non puoi mettere in pausa ora."},
-        {"skill_level", "Livello abilità"},
+        {"skill_level", "Livello magia"},
         {"skill_value", "Usi: %d"},
         {"evolution_complete", "Risveglio completato!"},
         {"evolution_effect", "Livello max %d -> %d"},
@@ -271,7 +271,7 @@ SampleTextWords SampleTextsItalian::Words()
         {1, 3, 0, 0, "Mai. La valle splenderà di nuovo."},
     };
     words.achievements = {{"Dieci forti", "Possiedi 10 unità nell'esercito."},
-                          {"Grimorio", "Impara 10 abilità."},
+                          {"Grimorio", "Impara 10 magie."},
                           {"Conto esatto", "Possiedi esattamente 10 blu."}};
     words.characterNames = {"Spadaccino",
                             "Arciere",
