@@ -135,7 +135,7 @@ const Words kWords[] = {
     {"Leaves", "Feuilles", "Blätter", "Foglie"},
     {"Left", "Reste", "Übrig", "Resta"},
     {"Level", "Niveau", "Stufe", "Livello"},
-    {"Level up", "Niveau sup.", "Aufstieg", "Livello su"},
+    {"Level up", "Niveau sup.", "Aufstieg", "Sali di livello"},
     {"Line(s)", "Ligne(s)", "Reihe(n)", "Riga/e"},
     {"Loading", "Chargement", "Lädt", "Caricamento"},
     {"Lock", "Fermé", "Zu", "Chiuso"},
