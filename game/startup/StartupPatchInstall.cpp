@@ -105,6 +105,7 @@ void StartupPatchInstall::StartArchiveDownload()
 
 void StartupPatchInstall::Update()
 {
+    ReloadSheetsForLanguage();
     if (!m_archive)
         return;
     m_scene.m_screen.RunProgressShine();
@@ -131,7 +132,7 @@ void StartupPatchInstall::Update()
             break;
         m_scene.FreeRetiredDownloads();
         m_scene.CloseIndicator();
-        ReloadSheetsForLanguage();
+        m_state = kSheetsDue;
         break;
     default:
         break;
@@ -140,8 +141,9 @@ void StartupPatchInstall::Update()
 
 void StartupPatchInstall::ReloadSheetsForLanguage()
 {
-    // The sheets were taken before the archives came; an open popup still draws from the old ones.
-    if (!m_languageInstalled || PopupManager::GetInstance()->GetCount() != 0)
+    // The sheets were taken before the archives came; an open popup still draws from the old ones, so the reload
+    // waits until it has closed.
+    if (m_state != kSheetsDue || !m_languageInstalled || PopupManager::GetInstance()->GetCount() != 0)
         return;
     m_languageInstalled = false;
     m_scene.ReloadSheets();

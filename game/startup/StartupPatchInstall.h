@@ -50,6 +50,8 @@ class StartupPatchInstall {
         kLanguageArrived = 4,
         kPatchEnded = 7,
         kPatchEndHold = 8,
+        // The patch has ended and its downloads are freed: the start screen's sheets may be taken again.
+        kSheetsDue = 9,
     };
 
     bool StartArchiveGroup(int first, int end, const char* group);
@@ -60,7 +62,7 @@ class StartupPatchInstall {
     // The archive is not recorded: the box's OK asks for patch information again.
     void FailArchive(const std::string& why);
     // Once the patch has ended: the start screen takes its sheets again when this start installed the language's
-    // archives and no popup draws from them.
+    // archives, as soon as no popup draws from them.
     void ReloadSheetsForLanguage();
 
     SceneUpdate& m_scene;

@@ -84,6 +84,32 @@ TEST(SampleTexts, EveryLanguageHasItsTipsCaptionsAndStoryPagesLikeEnglish)
     }
 }
 
+// The credits name each army unit as the notice of its joining does, in every language: no "Unit 3".
+TEST(SampleTexts, EveryLanguageCreditsEachArmyUnitByTheNameItJoinsWith)
+{
+    const std::string creditPrefix = "credit_army_desc_";
+    for (const std::string& language : SampleTexts::OfferedLanguages()) {
+        SCOPED_TRACE(language);
+        std::map<std::string, std::string> texts;
+        for (const auto& [key, text] : SampleTexts::Table(language))
+            texts.emplace(key, text);
+        int credited = 0;
+        for (const auto& [key, name] : texts) {
+            if (key.compare(0, creditPrefix.size(), creditPrefix) != 0)
+                continue;
+            ++credited;
+            const std::string army = key.substr(creditPrefix.size());
+            EXPECT_EQ(std::string::npos, name.find_first_of("0123456789")) << key << ": " << name;
+            const std::string joins = texts["get_army_" + army];
+            ASSERT_GT(joins.size(), name.size()) << key;
+            EXPECT_EQ(" " + name, joins.substr(joins.size() - name.size() - 1)) << key;
+            if (language == "en")
+                EXPECT_EQ(MinimumGameData::ArmyName(std::stoi(army)), name) << key;
+        }
+        EXPECT_GT(credited, 0);
+    }
+}
+
 TEST(SampleTexts, EnglishOnlyWordsAreThoseTheLanguageNeverUses)
 {
     for (const std::string& language : Translations()) {

@@ -220,26 +220,37 @@ std::string TitlePicture()
     return image ? image->path : std::string();
 }
 
-class PatchInstallStartSheets : public PatchInstall, public ::testing::WithParamInterface<bool> {};
+// The patch's end is held 2.5 s before the sheets are taken again.
+constexpr int kPatchEndHoldFrames = 3 * 60;
+
+class PatchInstallSheets : public PatchInstall {
+  protected:
+    // Starts a German patch whose archives bring their copy of the title picture; with a popup opened while it
+    // downloads, whose handle is returned (else -1).
+    PopupHandle StartGermanPatch(bool popupOpen)
+    {
+        KeepTables();
+        UserDataManager::GetInstance()->GetOptions()->languageIndex = kGerman;
+        driver.Start();
+        EXPECT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepPatching; }, kInstallFrames));
+        EXPECT_EQ("title.png", TitlePicture());
+        std::string picture;
+        EXPECT_TRUE(TestRoots::ReadFile(driver.Roots().Bundle() + "/title.png", &picture));
+        TestRoots::WriteFile(SaveFile("de/attach/title.png"), picture);
+        return popupOpen ? PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, 0, "still open?") : -1;
+    }
+};
+
+class PatchInstallStartSheets : public PatchInstallSheets, public ::testing::WithParamInterface<bool> {};
 
 // Once the language's archives are installed, the start screen gives its title sheet back and takes it again, so
 // it draws the language's copy of the picture the archives brought; with a popup open (drawing from the old
 // sheets) at the end of the patch it keeps the sheets it has.
 TEST_P(PatchInstallStartSheets, TheStartScreenTakesTheLanguagesSheetsOnceItsArchivesAreInstalled)
 {
-    // The patch's end is held 2.5 s before the sheets are taken again.
-    constexpr int kPatchEndHoldFrames = 3 * 60;
     const bool popupOpen = GetParam();
-    KeepTables();
-    UserDataManager::GetInstance()->GetOptions()->languageIndex = kGerman;
-    driver.Start();
-    ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepPatching; }, kInstallFrames));
-    ASSERT_EQ("title.png", TitlePicture());
-    // The German archives bring their copy of the title picture.
-    std::string picture;
-    ASSERT_TRUE(TestRoots::ReadFile(driver.Roots().Bundle() + "/title.png", &picture));
-    TestRoots::WriteFile(SaveFile("de/attach/title.png"), picture);
-    const PopupHandle box = popupOpen ? PopupManager::GetInstance()->OpenPopup(kPopupMessageBox, 0, "still open?") : -1;
+    const PopupHandle box = StartGermanPatch(popupOpen);
+    ASSERT_FALSE(HasFailure());
 
     ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepTables; }, kInstallFrames));
     driver.Frames(kPatchEndHoldFrames);
@@ -252,6 +263,20 @@ INSTANTIATE_TEST_SUITE_P(PatchInstall, PatchInstallStartSheets, ::testing::Bool(
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "APopupOpen" : "NoPopup");
                          });
+
+// A popup open at the end of the patch only holds the reload back: once it has closed, the start screen takes the
+// language's sheets.
+TEST_F(PatchInstallSheets, TheStartScreenTakesTheLanguagesSheetsOnceAPopupOpenAtThePatchsEndHasClosed)
+{
+    const PopupHandle box = StartGermanPatch(true);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(driver.RunUntil([this] { return driver.Step() == SceneUpdate::kStepTables; }, kInstallFrames));
+    driver.Frames(kPatchEndHoldFrames);
+    ASSERT_EQ("title.png", TitlePicture());
+
+    PopupManager::GetInstance()->ClosePopup(box);
+    EXPECT_TRUE(driver.RunUntil([] { return TitlePicture() == "de/attach/title.png"; }, kInstallFrames));
+}
 
 // The second table archive (position 6) is bad: it is not recorded, nothing of it stays,
 // and the box's OK asks for patch information again, which fetches the same archive.

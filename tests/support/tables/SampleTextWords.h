@@ -32,7 +32,6 @@ struct SampleTextWords {
     Texts named;
     // The numbered families' words, followed by a space and the number.
     std::string serverMessage;
-    std::string armyCredit;
     std::string armyJoins;
     std::string petJoins;
     std::string itemInfo;

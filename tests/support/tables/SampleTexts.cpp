@@ -270,22 +270,36 @@ void AddFamily(Texts* texts, const char* keyFormat, int count, int first, const 
     }
 }
 
-// "get_army_<n>" and "get_pet_<n>": the sentence, then the name of army unit n in the language
-// (the tables' own where the language names none) or of the sample pet.
+// The name of army unit n in the language (the tables' own where the language names none).
+std::string ArmyName(const SampleTextWords& words, int army)
+{
+    const bool named = army < static_cast<int>(words.characterNames.size()) && !words.characterNames[army].empty();
+    return named ? words.characterNames[army] : MinimumGameData::ArmyName(army);
+}
+
+// "get_army_<n>" and "get_pet_<n>": the sentence, then the name of army unit n or of the sample pet.
 void AddJoinNotices(Texts* texts, const SampleTextWords& words)
 {
     for (int army = 0; army < kSampleArmies; ++army) {
-        const bool named = army < static_cast<int>(words.characterNames.size()) && !words.characterNames[army].empty();
         const std::string key = Numbered("get_army_%d", army);
         if (!Listed(*texts, key))
-            texts->emplace_back(key, words.armyJoins + " " +
-                                         (named ? words.characterNames[army] : MinimumGameData::ArmyName(army)));
+            texts->emplace_back(key, words.armyJoins + " " + ArmyName(words, army));
     }
     for (int pet = 0; pet < kSamplePets; ++pet) {
         const std::string key = Numbered("get_pet_%d", pet);
         if (!Listed(*texts, key))
             texts->emplace_back(key, words.petJoins + " " +
                                          (words.pet.name.empty() ? MinimumGameData::kPetName : words.pet.name));
+    }
+}
+
+// "credit_army_desc_<n>": the credits name army unit n in the language, in a font that draws every letter.
+void AddArmyCredits(Texts* texts, const SampleTextWords& words)
+{
+    for (int army = 0; army < kSampleArmies; ++army) {
+        const std::string key = Numbered("credit_army_desc_%d", army);
+        if (!Listed(*texts, key))
+            texts->emplace_back(key, ArmyName(words, army));
     }
 }
 
@@ -332,7 +346,6 @@ SampleTextWords EnglishWords()
     words.startup = SampleGameData::StartupTexts();
     words.named = kNamed;
     words.serverMessage = "The server could not do this. Code";
-    words.armyCredit = "Sample unit";
     words.armyJoins = "A new unit joins your army:";
     words.petJoins = "A new pet joins you:";
     words.itemInfo = "Item of kind";
@@ -408,7 +421,7 @@ SampleTexts::Texts SampleTexts::Of(const SampleTextWords& words)
         if (code != 101)
             AddFamily(&texts, "serv_msg_%03d", 1, code, words.serverMessage);
     }
-    AddFamily(&texts, "credit_army_desc_%d", kSampleArmies, 0, words.armyCredit);
+    AddArmyCredits(&texts, words);
     AddJoinNotices(&texts, words);
     AddFamily(&texts, "ir_info_%d", kItemInfoTexts, 0, words.itemInfo);
     AddFamily(&texts, "odm_%02d", kMissionKinds, 0, words.missionDone);

@@ -61,10 +61,10 @@ SampleTextWords SampleTextsFrench::Words()
         {"not_enough_soul", "Pas assez d'âmes. Aller à la boutique ?"},
         {"petshop_not_enough_blue", "Pas assez de bleus."},
         {"petshop_not_enough_leaf", "Pas assez de feuilles."},
-        {"petmix_lv_fail", "Un familier fusionne à partir du niveau %d."},
+        {"petmix_lv_fail", "Un animal fusionne à partir du niveau %d."},
         {"petmix_off", "Fusion : non"},
         {"petmix_on", "Fusion : oui"},
-        {"petmix_cant", "Ces familiers ne peuvent pas fusionner."},
+        {"petmix_cant", "Ces animaux ne peuvent pas fusionner."},
         {"petmix_have", "Possédé"},
         {"petmix_have2", "Possédé. Fusion : non"},
         {"bls_purchase_successed", "Achat effectué."},
@@ -106,17 +106,17 @@ SampleTextWords SampleTextsFrench::Words()
         {"sell_3lv", "Vendre les objets de niveau 3 ou moins ?"},
         {"item_sell_equip_failed", "Un objet équipé ne se vend pas."},
         {"not_sell", "Cet objet ne peut pas être vendu."},
-        {"slot_buy_not_blue", "Pas assez de bleus pour ouvrir l'emplacement."},
-        {"slot_buy_not_leaf", "Pas assez de feuilles pour ouvrir l'emplacement."},
+        {"slot_buy_not_blue", "Pas assez de bleus pour ouvrir la case."},
+        {"slot_buy_not_leaf", "Pas assez de feuilles pour ouvrir la case."},
         {"buy_item_option_change_not_leaf", "Pas assez de feuilles pour changer l'option."},
         {"buy_item_option_change_not_blue", "Pas assez de bleus pour changer l'option."},
-        {"dont_need_slot", "Cet emplacement est déjà ouvert."},
+        {"dont_need_slot", "Cette case est déjà ouverte."},
         {"push_item_once", "Mettre l'objet dans votre sac ?"},
         {"push_item_all", "Tout mettre dans votre sac ?"},
         {"itemunselect", "Choisissez d'abord un objet."},
         {"gameresult_not_enough_itemdeck", "Votre deck d'objets est plein."},
-        {"gameresult_not_enough_iteminventory", "Votre inventaire est plein."},
-        {"deck_select_skill", "Choisir une compétence"},
+        {"gameresult_not_enough_iteminventory", "Votre sac est plein."},
+        {"deck_select_skill", "Choisir un sort"},
         {"deck_select_army", "Choisir une unité"},
         {"desc_army_0", "Tient la ligne avec épée et bouclier."},
         {"desc_army_1", "Tire des flèches depuis l'arrière."},
@@ -139,11 +139,11 @@ SampleTextWords SampleTextsFrench::Words()
         {"game_hero_alive", "Ranimer votre héros ?"},
         {"game_hero_alive_now", "Votre héros est de retour !"},
         {"revival_lulu", "Ranimer votre héros pour %d bleus ?"},
-        {"pet_revival", "Ranimer votre familier pour %d bleus ?"},
+        {"pet_revival", "Ranimer votre animal pour %d bleus ?"},
         {"letgo_friends", "Votre ami rejoint le combat !"},
         {"clear_time_over", "Finissez en %d min %d s pour %d étoile."},
         {"cantpause", "Pause impossible pour l'instant."},
-        {"skill_level", "Niv. de compétence"},
+        {"skill_level", "Niveau du sort"},
         {"skill_value", "Usages : %d"},
         {"evolution_complete", "Éveil réussi !"},
         {"evolution_effect", "Niveau max %d -> %d"},
@@ -196,7 +196,7 @@ SampleTextWords SampleTextsFrench::Words()
         {"popupsocial_01", "Relever le défi de %s ?"},
         {"popupsocial_02", "%d amis invités : %d feuilles reçues."},
         {"popupsocial_03", "%d amis invités : %d bleus reçus."},
-        {"popupsocial_04", "%d amis invités : le familier %s vous rejoint."},
+        {"popupsocial_04", "%d amis invités : l'animal %s vous rejoint."},
         {"popupsocial_05", "Rang de la semaine passée : %d"},
         {"popmsg_0001", "Rappeler votre combat à %s ?"},
         {"popmsg_0002", "Abandonner le combat contre %s ?"},
@@ -231,9 +231,8 @@ SampleTextWords SampleTextsFrench::Words()
     };
     // clang-format on
     words.serverMessage = "Le serveur n'a pas pu le faire. Code";
-    words.armyCredit = "Unité";
     words.armyJoins = "Une nouvelle unité rejoint votre armée :";
-    words.petJoins = "Un nouveau familier vous rejoint :";
+    words.petJoins = "Un nouvel animal vous rejoint :";
     words.itemInfo = "Objet de type";
     words.missionDone = "Mission du jour réussie :";
     words.pushReminder = "Votre camp vous attend. Rappel";
@@ -274,7 +273,7 @@ SampleTextWords SampleTextsFrench::Words()
         {1, 3, 0, 0, "Jamais. La vallée brillera de nouveau."},
     };
     words.achievements = {{"Escouade de dix", "Ayez 10 unités dans l'armée."},
-                          {"Grimoire", "Apprenez 10 compétences."},
+                          {"Grimoire", "Apprenez 10 sorts."},
                           {"Compte rond", "Ayez exactement 10 bleus."}};
     words.characterNames = {"Épéiste",       "Archer",    "Porte-bouclier",   "Piquier",   "Mage",
                             "Golem",         "Chevalier", "Porte-hache",      "Frondeur",  "Lancier",
@@ -284,7 +283,7 @@ SampleTextWords SampleTextsFrench::Words()
     words.itemNames = {"Casque", "Armure", "Épée", "Bottes", "Anneau", "Chapeau de troupe", "Épée de troupe"};
     words.skillNames = {"Pluie de flèches", "Champ de feu", "Tempête", "Chute de pierres", "Soin",    "Foudre",
                         "Séisme",           "Zone de soin", "Poison",  "Cri de guerre",    "Blizzard"};
-    words.pet = {"Renard", "Un familier qui marche aux côtés du héros au combat."};
+    words.pet = {"Renard", "Un animal qui marche aux côtés du héros au combat."};
     // Before the item's name, agreeing with it: casque, armure, épée, bottes, anneau.
     words.itemPrefixes = {
         {"Solide", "Solide", "Puissant", "Puissant", "Colossal", "Colossal"},

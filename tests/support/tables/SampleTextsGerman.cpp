@@ -61,10 +61,10 @@ SampleTextWords SampleTextsGerman::Words()
         {"not_enough_soul", "Nicht genug Seelen. Zum Shop?"},
         {"petshop_not_enough_blue", "Nicht genug Blau."},
         {"petshop_not_enough_leaf", "Nicht genug Blätter."},
-        {"petmix_lv_fail", "Begleiter brauchen Stufe %d zum Verschmelzen."},
+        {"petmix_lv_fail", "Tiere brauchen Stufe %d zum Verschmelzen."},
         {"petmix_off", "Verschmelzen: aus"},
         {"petmix_on", "Verschmelzen: an"},
-        {"petmix_cant", "Diese Begleiter lassen sich nicht verschmelzen."},
+        {"petmix_cant", "Diese Tiere lassen sich nicht verschmelzen."},
         {"petmix_have", "Im Besitz"},
         {"petmix_have2", "Im Besitz. Verschmelzen: aus"},
         {"bls_purchase_successed", "Kauf abgeschlossen."},
@@ -115,8 +115,8 @@ SampleTextWords SampleTextsGerman::Words()
         {"push_item_all", "Alle Gegenstände in die Tasche legen?"},
         {"itemunselect", "Wähle zuerst einen Gegenstand."},
         {"gameresult_not_enough_itemdeck", "Dein Gegenstandsdeck ist voll."},
-        {"gameresult_not_enough_iteminventory", "Dein Inventar ist voll."},
-        {"deck_select_skill", "Fertigkeit wählen"},
+        {"gameresult_not_enough_iteminventory", "Deine Tasche ist voll."},
+        {"deck_select_skill", "Zauber wählen"},
         {"deck_select_army", "Einheit wählen"},
         {"desc_army_0", "Hält die Front mit Schwert und Schild."},
         {"desc_army_1", "Schießt Pfeile aus der hinteren Reihe."},
@@ -139,11 +139,11 @@ SampleTextWords SampleTextsGerman::Words()
         {"game_hero_alive", "Helden wiederbeleben?"},
         {"game_hero_alive_now", "Dein Held ist zurück!"},
         {"revival_lulu", "Helden für %d Blau wiederbeleben?"},
-        {"pet_revival", "Begleiter für %d Blau wiederbeleben?"},
+        {"pet_revival", "Tier für %d Blau wiederbeleben?"},
         {"letgo_friends", "Dein Freund zieht mit in den Kampf!"},
         {"clear_time_over", "Schaffe es in %d min %d s für %d Stern."},
         {"cantpause", "Pause ist gerade nicht möglich."},
-        {"skill_level", "Fertigkeitsstufe"},
+        {"skill_level", "Zauberstufe"},
         {"skill_value", "Einsätze: %d"},
         {"evolution_complete", "Erweckung geschafft!"},
         {"evolution_effect", "Höchststufe %d -> %d"},
@@ -196,7 +196,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"popupsocial_01", "Die Herausforderung von %s annehmen?"},
         {"popupsocial_02", "%d Freunde eingeladen: %d Blätter erhalten."},
         {"popupsocial_03", "%d Freunde eingeladen: %d Blau erhalten."},
-        {"popupsocial_04", "%d Freunde eingeladen: Begleiter %s kommt mit."},
+        {"popupsocial_04", "%d Freunde eingeladen: das Tier %s kommt mit."},
         {"popupsocial_05", "Rang letzte Woche: %d"},
         {"popmsg_0001", "%s an euren Kampf erinnern?"},
         {"popmsg_0002", "Den Kampf gegen %s aufgeben?"},
@@ -231,9 +231,8 @@ SampleTextWords SampleTextsGerman::Words()
     };
     // clang-format on
     words.serverMessage = "Der Server konnte das nicht ausführen. Code";
-    words.armyCredit = "Einheit";
     words.armyJoins = "Eine neue Einheit verstärkt deine Armee:";
-    words.petJoins = "Ein neuer Begleiter kommt mit:";
+    words.petJoins = "Ein neues Tier kommt mit:";
     words.itemInfo = "Gegenstand der Art";
     words.missionDone = "Tagesmission erfüllt:";
     words.pushReminder = "Dein Lager vermisst dich. Erinnerung";
@@ -274,7 +273,7 @@ SampleTextWords SampleTextsGerman::Words()
         {1, 3, 0, 0, "Niemals. Das Tal wird wieder leuchten."},
     };
     words.achievements = {{"Zehn Starke", "Habe 10 Einheiten in der Armee."},
-                          {"Zauberbuch", "Lerne 10 Fertigkeiten."},
+                          {"Zauberbuch", "Lerne 10 Zauber."},
                           {"Passend bezahlt", "Besitze genau 10 Blau."}};
     words.characterNames = {"Schwertkämpfer", "Bogenschütze", "Schildträger", "Speerträger", "Magier",
                             "Golem",          "Ritter",       "Axtkämpfer",   "Schleuderer", "Lanzenreiter",
@@ -284,7 +283,7 @@ SampleTextWords SampleTextsGerman::Words()
     words.itemNames = {"Helm", "Rüstung", "Schwert", "Stiefel", "Ring", "Truppenhut", "Truppenschwert"};
     words.skillNames = {"Pfeilregen", "Feuerfeld", "Sturm", "Steinschlag", "Heilung",    "Blitz",
                         "Beben",      "Heilzone",  "Gift",  "Schlachtruf", "Schneesturm"};
-    words.pet = {"Fuchs", "Ein Begleiter, der im Kampf neben dem Helden läuft."};
+    words.pet = {"Fuchs", "Ein Tier, das im Kampf neben dem Helden läuft."};
     // Before the item's name, declined for it: Helm, Rüstung, Schwert, Stiefel, Ring.
     words.itemPrefixes = {
         {"Starker", "Starker", "Mächtiger", "Mächtiger", "Gewaltiger", "Gewaltiger"},

@@ -61,10 +61,10 @@ SampleTextWords SampleTextsItalian::Words()
         {"not_enough_soul", "Anime insufficienti. Andare al negozio?"},
         {"petshop_not_enough_blue", "Blu insufficiente."},
         {"petshop_not_enough_leaf", "Foglie insufficienti."},
-        {"petmix_lv_fail", "I famigli si fondono dal livello %d."},
+        {"petmix_lv_fail", "Le bestie si fondono dal livello %d."},
         {"petmix_off", "Fusione: no"},
         {"petmix_on", "Fusione: sì"},
-        {"petmix_cant", "Questi famigli non si possono fondere."},
+        {"petmix_cant", "Queste bestie non si possono fondere."},
         {"petmix_have", "Posseduto"},
         {"petmix_have2", "Posseduto. Fusione: no"},
         {"bls_purchase_successed", "Acquisto completato."},
@@ -115,8 +115,8 @@ SampleTextWords SampleTextsItalian::Words()
         {"push_item_all", "Mettere tutto nella borsa?"},
         {"itemunselect", "Prima scegli un oggetto."},
         {"gameresult_not_enough_itemdeck", "Il tuo mazzo di oggetti è pieno."},
-        {"gameresult_not_enough_iteminventory", "Il tuo inventario è pieno."},
-        {"deck_select_skill", "Scegli un'abilità"},
+        {"gameresult_not_enough_iteminventory", "La tua borsa è piena."},
+        {"deck_select_skill", "Scegli una magia"},
         {"deck_select_army", "Scegli un'unità"},
         {"desc_army_0", "Tiene il fronte con spada e scudo."},
         {"desc_army_1", "Scocca frecce dalle retrovie."},
@@ -139,11 +139,11 @@ SampleTextWords SampleTextsItalian::Words()
         {"game_hero_alive", "Rianimare il tuo eroe?"},
         {"game_hero_alive_now", "Il tuo eroe è tornato!"},
         {"revival_lulu", "Rianimare l'eroe per %d blu?"},
-        {"pet_revival", "Rianimare il famiglio per %d blu?"},
+        {"pet_revival", "Rianimare la bestia per %d blu?"},
         {"letgo_friends", "Il tuo amico si unisce alla battaglia!"},
         {"clear_time_over", "Finisci in %d min %d s per %d stella."},
         {"cantpause", "Non puoi mettere in pausa ora."},
-        {"skill_level", "Livello abilità"},
+        {"skill_level", "Livello magia"},
         {"skill_value", "Usi: %d"},
         {"evolution_complete", "Risveglio completato!"},
         {"evolution_effect", "Livello max %d -> %d"},
@@ -196,7 +196,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"popupsocial_01", "Accettare la sfida di %s?"},
         {"popupsocial_02", "%d amici invitati: %d foglie ricevute."},
         {"popupsocial_03", "%d amici invitati: %d blu ricevuti."},
-        {"popupsocial_04", "%d amici invitati: il famiglio %s si unisce a te."},
+        {"popupsocial_04", "%d amici invitati: la bestia %s si unisce a te."},
         {"popupsocial_05", "Posizione sett. scorsa: %d"},
         {"popmsg_0001", "Ricordare a %s la vostra battaglia?"},
         {"popmsg_0002", "Abbandonare la battaglia con %s?"},
@@ -231,9 +231,8 @@ SampleTextWords SampleTextsItalian::Words()
     };
     // clang-format on
     words.serverMessage = "Il server non ha potuto farlo. Codice";
-    words.armyCredit = "Unità";
     words.armyJoins = "Una nuova unità si unisce al tuo esercito:";
-    words.petJoins = "Un nuovo famiglio si unisce a te:";
+    words.petJoins = "Una nuova bestia si unisce a te:";
     words.itemInfo = "Oggetto di tipo";
     words.missionDone = "Missione completata:";
     words.pushReminder = "Il tuo accampamento ti aspetta. Promemoria";
@@ -272,7 +271,7 @@ SampleTextWords SampleTextsItalian::Words()
         {1, 3, 0, 0, "Mai. La valle splenderà di nuovo."},
     };
     words.achievements = {{"Dieci forti", "Possiedi 10 unità nell'esercito."},
-                          {"Grimorio", "Impara 10 abilità."},
+                          {"Grimorio", "Impara 10 magie."},
                           {"Conto esatto", "Possiedi esattamente 10 blu."}};
     words.characterNames = {"Spadaccino",
                             "Arciere",
@@ -303,7 +302,7 @@ SampleTextWords SampleTextsItalian::Words()
     words.skillNames = {
         "Pioggia di frecce", "Campo di fuoco", "Tempesta",           "Frana", "Cura", "Fulmine", "Terremoto",
         "Zona di cura",      "Veleno",         "Grido di battaglia", "Bufera"};
-    words.pet = {"Volpe", "Un famiglio che cammina accanto all'eroe in battaglia."};
+    words.pet = {"Volpe", "Una bestia che cammina accanto all'eroe in battaglia."};
     // Before the item's name, agreeing with it: elmo, armatura, spada, stivali, anello.
     words.itemPrefixes = {
         {"Forte", "Forte", "Potente", "Potente", "Possente", "Possente"},
