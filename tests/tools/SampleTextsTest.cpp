@@ -8,6 +8,7 @@
 #include "tests/support/tables/SkillFileRow.h"
 #include "tests/support/tables/WaveFileRow.h"
 #include "tools/gen_sample_bundle/CaptionWords.h"
+#include "tools/gen_sample_bundle/SymbolNames.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -91,11 +92,19 @@ TEST(SampleTexts, EveryLanguageHasItsTipsCaptionsAndStoryPagesLikeEnglish)
 
 // Enemies from this character id on fly: ground blows miss them while they hover.
 constexpr int kFirstFlyingEnemy = 20;
+constexpr int kEnemyBehindWarning = 9;
 
 std::string Upper(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
+}
+
+// What the battle's warning of an enemy behind the hero calls it in the language (what it says to do follows).
+std::string Warning(const std::string& language)
+{
+    const std::string warning = CaptionWords::In(language, SymbolNames::Of("in_tutorial.vt", kEnemyBehindWarning));
+    return warning.substr(0, warning.find(" - "));
 }
 
 // The first world's stages in order: whether any, and whether every, enemy of the stage flies.
@@ -125,7 +134,7 @@ TEST(SampleTexts, TheStoryBeforeTheFlyersNamesTheWarningAndTheSkillTheBattleShow
     ASSERT_NE(stages.end(), firstAllFlyers);
     ASSERT_GT(firstFlyers->first, 0);
     // Skill 0 rains arrows, which hit flyers; its icon in the battle shows the first word of its name.
-    const std::string& arrowRain = MinimumGameData::SkillRows().at(0).name;
+    const std::string arrowRain = MinimumGameData::SkillRows().at(0).name;
     const std::string arrowIcon = arrowRain.substr(0, arrowRain.find(' '));
     for (const std::string& language : SampleTexts::OfferedLanguages()) {
         for (const int flyerStage : {firstFlyers->first, firstAllFlyers->first}) {
@@ -134,7 +143,7 @@ TEST(SampleTexts, TheStoryBeforeTheFlyersNamesTheWarningAndTheSkillTheBattleShow
             for (const SampleTextWords::StoryPage& page : SampleTexts::Words(language).story)
                 if (page.world == 0 && page.stage == flyerStage - 1)
                     told += Upper(page.text) + "\n";
-            EXPECT_NE(std::string::npos, told.find(Upper(CaptionWords::In(language, "Enemy behind")))) << told;
+            EXPECT_NE(std::string::npos, told.find(Upper(Warning(language)))) << told;
             EXPECT_NE(std::string::npos, told.find(Upper(CaptionWords::In(language, arrowIcon)))) << told;
         }
     }
