@@ -4,10 +4,16 @@
 #include "game/foundation/text/ParseDottedInt.h"
 #include "tests/support/tables/ItemFileRow.h"
 #include "tests/support/tables/MinimumGameData.h"
+#include "tests/support/tables/SampleCampaign.h"
 #include "tests/support/tables/SkillFileRow.h"
+#include "tests/support/tables/WaveFileRow.h"
+#include "tools/gen_sample_bundle/CaptionWords.h"
+#include "tools/gen_sample_bundle/SymbolNames.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
@@ -107,6 +113,65 @@ TEST(SampleTexts, EveryLanguageCreditsEachArmyUnitByTheNameItJoinsWith)
                 EXPECT_EQ(MinimumGameData::ArmyName(std::stoi(army)), name) << key;
         }
         EXPECT_GT(credited, 0);
+    }
+}
+
+// Enemies from this character id on fly: ground blows miss them while they hover.
+constexpr int kFirstFlyingEnemy = 20;
+constexpr int kEnemyBehindWarning = 9;
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+// What the battle's warning of an enemy behind the hero calls it in the language (what it says to do follows).
+std::string Warning(const std::string& language)
+{
+    const std::string warning = CaptionWords::In(language, SymbolNames::Of("in_tutorial.vt", kEnemyBehindWarning));
+    return warning.substr(0, warning.find(" - "));
+}
+
+// The first world's stages in order: whether any, and whether every, enemy of the stage flies.
+std::map<int, std::pair<bool, bool>> FlyersByStage()
+{
+    std::map<int, std::pair<bool, bool>> stages;
+    for (const testsupport::WaveFileRow& wave : testsupport::SampleCampaign::WaveRows()) {
+        if (wave.world != 0 || wave.stage >= testsupport::SampleCampaign::kStagesPerMode)
+            continue;
+        const bool flies = wave.enemyCharacter >= kFirstFlyingEnemy;
+        auto [stage, added] = stages.emplace(wave.stage, std::make_pair(flies, flies));
+        if (!added)
+            stage->second = {stage->second.first || flies, stage->second.second && flies};
+    }
+    return stages;
+}
+
+// A new player meets flyers first, and then a camp of nothing else: the story told on winning the stage before
+// each says, in the battle's own words, what to do: walk back at the warning and use the skill that hits them.
+TEST(SampleTexts, TheStoryBeforeTheFlyersNamesTheWarningAndTheSkillTheBattleShows)
+{
+    const std::map<int, std::pair<bool, bool>> stages = FlyersByStage();
+    const auto firstFlyers =
+        std::find_if(stages.begin(), stages.end(), [](const auto& stage) { return stage.second.first; });
+    const auto firstAllFlyers =
+        std::find_if(stages.begin(), stages.end(), [](const auto& stage) { return stage.second.second; });
+    ASSERT_NE(stages.end(), firstAllFlyers);
+    ASSERT_GT(firstFlyers->first, 0);
+    // Skill 0 rains arrows, which hit flyers; its icon in the battle shows the first word of its name.
+    const std::string arrowRain = MinimumGameData::SkillRows().at(0).name;
+    const std::string arrowIcon = arrowRain.substr(0, arrowRain.find(' '));
+    for (const std::string& language : SampleTexts::OfferedLanguages()) {
+        for (const int flyerStage : {firstFlyers->first, firstAllFlyers->first}) {
+            SCOPED_TRACE(language + " before stage " + std::to_string(flyerStage));
+            std::string told;
+            for (const SampleTextWords::StoryPage& page : SampleTexts::Words(language).story)
+                if (page.world == 0 && page.stage == flyerStage - 1)
+                    told += Upper(page.text) + "\n";
+            EXPECT_NE(std::string::npos, told.find(Upper(Warning(language)))) << told;
+            EXPECT_NE(std::string::npos, told.find(Upper(CaptionWords::In(language, arrowIcon)))) << told;
+        }
     }
 }
 

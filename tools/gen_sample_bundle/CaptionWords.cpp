@@ -91,7 +91,7 @@ const Words kWords[] = {
     {"Empty", "Vide", "Leer", "Vuoto"},
     {"Enemies", "Ennemis", "Feinde", "Nemici"},
     {"Enemy base", "Leur base", "Feindbasis", "Loro base"},
-    {"Enemy behind", "Ennemi au dos", "Feind hinten", "Nemico dietro"},
+    {"Enemy behind - walk back", "Ennemi au dos - reviens", "Feind hinten - geh zurück", "Nemico dietro - torna indietro"},
     {"Enter", "Entrer", "Betreten", "Entra"},
     {"Equip", "Équiper", "Anlegen", "Equipaggia"},
     {"Equipment", "Équipement", "Ausrüstung", "Equipaggiamento"},

@@ -514,7 +514,7 @@ const SymbolName kNames[] = {
     {"in_tutorial.vt", 6, "<<<<"},
     {"in_tutorial.vt", 7, "Walk here"},
     {"in_tutorial.vt", 8, "Summon units - break their base"},
-    {"in_tutorial.vt", 9, "Enemy behind"},
+    {"in_tutorial.vt", 9, "Enemy behind - walk back"},
     {"in_tutorial.vt", 10, "Base hit"},
     {"in_tutorial.vt", 12, "Tap to summon"},
     {"in_tutorial.vt", 13, "Use a skill"},

@@ -153,9 +153,10 @@ const SymbolSize kSizes[] = {
     {"in_tutorial.vt", 4, 4, 240, kLessonPanelHeight, 120, 0},
     {"in_tutorial.vt", 5, 5, kLessonPanelWidth, kLessonPanelHeight, kLessonPanelWidth / 2, 0},
     {"in_tutorial.vt", 8, 8, 240, kLessonPanelHeight, 120, 0},
-    // The battle's warnings (an enemy behind the hero, the base hit), drawn 20 right of the screen's left edge: from
-    // their left end's middle, so they start there and their words stand whole.
-    {"in_tutorial.vt", 9, 10, 120, 40, 0, 20},
+    // The battle's warnings (an enemy behind the hero and what to do, the base hit), drawn 20 right of the screen's
+    // left edge: from their left end's middle, so they start there and their words stand whole.
+    {"in_tutorial.vt", 9, 9, 240, 40, 0, 20},
+    {"in_tutorial.vt", 10, 10, 120, 40, 0, 20},
     // The panel the lottery's guide writes its texts on, from 50 right of its left end and 20 in from its other
     // edges: two lines of a short sentence.
     {"in_tutorial.vt", 20, 20, 460, 120},
