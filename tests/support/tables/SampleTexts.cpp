@@ -42,7 +42,7 @@ const Texts kNamed = {
     {"signup_error_2", "Passwords need 6 to 16 letters or digits."},
     {"signup_error_3", "The passwords do not match."},
     {"signup_error_4", "This e-mail is already in use."},
-    {"signup_recommand", "1 vs 1, invitations and rankings need an account. Sign up to keep your progress safe."},
+    {"signup_recommand", "1 vs 1, invitations and rankings need an account: sign up."},
     {"create_nickname_length", "A nickname has 2 to 12 characters."},
     {"nicknameisnull", "Enter a nickname."},
     {"fb_login_complete", "Signed in."},

@@ -38,7 +38,7 @@ SampleTextWords SampleTextsFrench::Words()
         {"signup_error_2", "Le mot de passe doit compter 6 à 16 lettres ou chiffres."},
         {"signup_error_3", "Les mots de passe diffèrent."},
         {"signup_error_4", "Cet e-mail est déjà utilisé."},
-        {"signup_recommand", "Le duel, les invitations et les classements demandent un compte. Inscrivez-vous pour garder votre progression."},
+        {"signup_recommand", "Duel, invitations et classements demandent un compte : inscrivez-vous."},
         {"create_nickname_length", "Un pseudo compte 2 à 12 caractères."},
         {"nicknameisnull", "Saisissez un pseudo."},
         {"fb_login_complete", "Connecté."},

@@ -38,7 +38,7 @@ SampleTextWords SampleTextsGerman::Words()
         {"signup_error_2", "Passwörter haben 6 bis 16 Buchstaben oder Ziffern."},
         {"signup_error_3", "Die Passwörter stimmen nicht überein."},
         {"signup_error_4", "Diese E-Mail wird bereits verwendet."},
-        {"signup_recommand", "Duell, Einladungen und Ranglisten brauchen ein Konto. Registriere dich, um deinen Fortschritt zu sichern."},
+        {"signup_recommand", "Duell, Einladungen und Ranglisten brauchen ein Konto: registriere dich."},
         {"create_nickname_length", "Ein Spitzname hat 2 bis 12 Zeichen."},
         {"nicknameisnull", "Gib einen Spitznamen ein."},
         {"fb_login_complete", "Angemeldet."},

@@ -38,7 +38,7 @@ SampleTextWords SampleTextsItalian::Words()
         {"signup_error_2", "La password deve avere da 6 a 16 lettere o cifre."},
         {"signup_error_3", "Le password non coincidono."},
         {"signup_error_4", "Questa e-mail è già in uso."},
-        {"signup_recommand", "Duello, inviti e classifiche richiedono un profilo. Registrati per salvare i tuoi progressi."},
+        {"signup_recommand", "Duello, inviti e classifiche richiedono un profilo: registrati."},
         {"create_nickname_length", "Un nickname ha da 2 a 12 caratteri."},
         {"nicknameisnull", "Inserisci un nickname."},
         {"fb_login_complete", "Accesso eseguito."},
