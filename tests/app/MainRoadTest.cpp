@@ -2958,6 +2958,9 @@ void PlayTheDefence(MainRoadApp& road)
     EXPECT_EQ(testsupport::MinimumGameData::kDefenceWorld, UserDataManager::GetInstance()->GetBattle()->world);
     road.Refreshes(kSettleRefreshes);
     ASSERT_NO_FATAL_FAILURE(TakeScreenshot(road, "41-campaign-defence-battle.png"));
+    // The defence bar says what its bars are and how the base stands, beside the pause button and blue counter.
+    ASSERT_NO_FATAL_FAILURE(ExpectWordsRead(testsupport::DrawnSymbols::OfNextFrame(road),
+                                            {"Base HP", "High", "Time", "Pause", "Blue"}, "the defence battle"));
     ASSERT_NO_FATAL_FAILURE(FightWithSummons(road));
     ASSERT_TRUE(road.RunUntil([&] { return StageResultsTaken(road) > taken; }, kSceneFrames))
         << "the defence battle's result";

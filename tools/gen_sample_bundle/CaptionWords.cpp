@@ -118,6 +118,7 @@ const Words kWords[] = {
     {"Help pages", "Pages d'aide", "Hilfeseiten", "Pagine di aiuto"},
     {"Hero", "Héros", "Held", "Eroe"},
     {"Heroine", "Héroïne", "Heldin", "Eroina"},
+    {"High", "Haut", "Hoch", "Alto"},
     {"Hold here", "Maintiens ici", "Hier halten", "Tieni qui"},
     {"Hold left", "Appui gauche", "Links halten", "A sinistra!"},
     {"Hold right", "Appui droite", "Rechts halten", "A destra!"},

@@ -422,6 +422,14 @@ const SymbolName kNames[] = {
     {"ingameui.vt", 159, "Target"},
     // The mark over a slot with no friend to call.
     {"ingameui.vt", 136, "Empty"},
+    // The defence bar: the base health's plate and the base's faces (healthy, hurt, critical), the defence time's
+    // plate and the intro's label before the defence's stage number.
+    {"ingameui.vt", 200, "Base HP"},
+    {"ingameui.vt", 202, "High"},
+    {"ingameui.vt", 203, "Mid"},
+    {"ingameui.vt", 204, "Low"},
+    {"ingameui.vt", 206, "Time"},
+    {"ingameui.vt", 219, "Defence"},
     // The battle's pause menu and speed switch.
     {"pause.vt", 1, "Quit"},
     {"pause.vt", 2, "Quit"},

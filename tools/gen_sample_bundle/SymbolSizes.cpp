@@ -93,6 +93,11 @@ const SymbolSize kSizes[] = {
     // level, which stays left of the bars. (Their backs and fills keep their boxes: dropped blue and items show them.)
     {"ingameui.vt", 0, 0, 120, 20},
     {"ingameui.vt", 3, 3, 120, 20},
+    // The defence bar's plates above its fills, the health fill 4 above and below its row and the time fill on the row
+    // 30 lower: the base health's plate, its right end carrying the base's face, and the defence time's plate.
+    {"ingameui.vt", 200, 200, 278, 12, 139, 18},
+    {"ingameui.vt", 202, 204, 40, 12, -99, 18},
+    {"ingameui.vt", 206, 206, 219, 12, 109, 18},
     // The interface's digits, narrow enough that the "/" between a bar's amount and its maximum, 10 from the last digit
     // of one and the first of the other, shows between them.
     {"ingameui.vt", 24, 43, 14, 20},

@@ -4,7 +4,8 @@
 // row buttons and VS page's headers and win and loss labels, the co-op panel's frame, the
 // equipment pages' inventory panel, tab strip cells and auto buttons, the battle's pause
 // button, slot lock, deck switch, currency icon, hero and mana bars, digits, target clock, speed icons,
-// rival box and friends' portraits, the currency bar's icons and level plates, the result
+// rival box and friends' portraits, the defence bar's plates and faces, the currency bar's
+// icons and level plates, the result
 // screen's panel and next button, the pause menu's panel, buttons and stage label, the
 // currency shop's bonus badge, price plate, dollar mark and its digits' point, the options screen's account box, the
 // window popups' OK, the special offers' heading and level mark, the item popups' buttons that show a price under their

@@ -17,13 +17,16 @@
 namespace {
 
 constexpr int kBarBack = 7;
-constexpr int kHealthFill = 21;
-constexpr int kHealthFrame = 20;
-constexpr int kHealthyFace = 22;
-constexpr int kTimeFill = 27;
-constexpr int kTimeFrame = 26;
+// The bar's own pieces stand this far past 20-29, where the same sheet holds the stage HUD's pause button, blue
+// icon, level plate and digits.
+constexpr int kDefenceBarShift = 180;
+constexpr int kHealthFrame = kDefenceBarShift + 20;
+constexpr int kHealthFill = kDefenceBarShift + 21;
+constexpr int kHealthyFace = kDefenceBarShift + 22;
+constexpr int kTimeFrame = kDefenceBarShift + 26;
+constexpr int kTimeFill = kDefenceBarShift + 27;
 constexpr int kWaveMarkAnimation = 28;
-constexpr int kNowMark = 29;
+constexpr int kNowMark = kDefenceBarShift + 29;
 constexpr int kIntroAnimation = 19;
 constexpr int kIntroFont = 2;
 constexpr double kHealthHalfWidth = 139.0;

@@ -46,7 +46,7 @@ constexpr int kShellHeight = 24;
 
 // New sets go at the end: a set's colours follow its place here.
 const SetLayout kLayouts[] = {
-    {BattleSprites::kUnitSet, "ingameui.vt", "ingameui.png", 20, 170, 20, true, false},
+    {BattleSprites::kUnitSet, "ingameui.vt", "ingameui.png", BattleSprites::kUnitAnimations, 170, 20, true, false},
     {BattleSprites::kEffectSet, "effect1.vt", "effect1.png", 18, 18, 16, false, false},
     {BattleSprites::kHitEffectSet, "effect_attack.vt", "effect_attack.png", 17, 17, 12, false, false},
     {BattleSprites::kCharacterSet, "animal.vt", "animal.png", kCharacterRows, 2 * kCharacterLooks,
@@ -99,6 +99,19 @@ const ExtraSymbol kExtraSymbols[] = {
     {BattleSprites::kCharacterSet, 413, 16, 16},
     // The army slots' ready glow, a box of its own: the sample bundle lays the switch out larger.
     {BattleSprites::kUnitSet, BattleSprites::kArmyGlowBox, 20, 20},
+    // The defence bar: over its base health fill the health frame, with the base's face (healthy, hurt, critical) at
+    // its right end; over its defence time fill the time frame; the wave mark and the now mark on the time fill.
+    // The frames are plates above their fills, so a fill shows whole. The intro's label.
+    {BattleSprites::kUnitSet, BattleSprites::kDefenceBarShift + 20, 278, 12},
+    {BattleSprites::kUnitSet, BattleSprites::kDefenceBarShift + 21, 278, 8},
+    {BattleSprites::kUnitSet, BattleSprites::kDefenceBarShift + 22, 40, 12},
+    {BattleSprites::kUnitSet, BattleSprites::kDefenceBarShift + 23, 40, 12},
+    {BattleSprites::kUnitSet, BattleSprites::kDefenceBarShift + 24, 40, 12},
+    {BattleSprites::kUnitSet, BattleSprites::kDefenceBarShift + 26, 219, 12},
+    {BattleSprites::kUnitSet, BattleSprites::kDefenceBarShift + 27, 219, 8},
+    {BattleSprites::kUnitSet, BattleSprites::kWaveMarkBox, 4, 8},
+    {BattleSprites::kUnitSet, BattleSprites::kDefenceBarShift + 29, 4, 14},
+    {BattleSprites::kUnitSet, BattleSprites::kDefenceIntroBox, 120, 30},
     // The deck slots' army and skill frames and cooldown shades.
     {BattleSprites::kUnitSet, 46, BattleSprites::kDeckSlotSide, BattleSprites::kDeckSlotSide},
     {BattleSprites::kUnitSet, 47, BattleSprites::kDeckSlotSide, BattleSprites::kDeckSlotSide},
@@ -148,6 +161,8 @@ struct AnimationBox {
 
 const AnimationBox kAnimationBoxes[] = {
     {BattleSprites::kUnitSet, BattleSprites::kArmyGlowAnimation, BattleSprites::kArmyGlowBox},
+    {BattleSprites::kUnitSet, BattleSprites::kDefenceIntroAnimation, BattleSprites::kDefenceIntroBox},
+    {BattleSprites::kUnitSet, BattleSprites::kWaveMarkAnimation, BattleSprites::kWaveMarkBox},
 };
 
 constexpr int kTinySide = 2;

@@ -17,13 +17,16 @@
 //   pets 45-54, 140 and bosses from 1000 (rows of id - 1000). Sixteen boxes of 24 pixels, row
 //   r showing CharacterBox (r): the enemies' rows (ids 12-24) boxes of their own, looping, cut
 //   into steps of 100 ms (a 1000 ms row has frames 0-9).
-// - 152 "ingameui.vt": a small unit set of boxes of 20 pixels, animations 0-19 (4-7 the
+// - 152 "ingameui.vt": a small unit set of boxes of 20 pixels, animations 0-28 (4-7 the
 //   dropped items), looping; symbols up to 169 (75 and 76 the wave banner's halves; the deck
 //   bar's switch 15, digits 34-43, skill icons), but the deck slots' frames 46 and 60 and
 //   their cooldown shades 47 and 61 are kDeckSlotSide wide and high: a slot takes touches on
 //   its frame, which covers the slot's icon lifted over its badge and the tutorial's hand.
 //   Animation 15, the army slots' ready glow, shows a box of its own, kArmyGlowBox (20
-//   pixels), so the switch's box 15 can be laid out larger without the glow.
+//   pixels), so the switch's box 15 can be laid out larger without the glow. The defence
+//   bar's pieces are symbols 200-209 (the stage HUD's pause button, blue icon, level plate
+//   and digits hold 20-43); its wave mark, animation 28, shows box 208 and the defence
+//   intro's label, animation 19, box 219.
 // - 177 "costume_enemy.vt": the enemy costumes' projectile symbols 0-23 of 8 pixels.
 // - 202 "evolution_cha.vt": the deck's army icons 0-59 of 20 pixels (army id + 12 x level).
 // - 208 "animal2.vt": the special enemies from id 1000, rows as set 121's.
@@ -80,6 +83,13 @@ class BattleSprites {
     static constexpr int kDeckSlotSide = 56;
     static constexpr int kArmyGlowAnimation = 15;
     static constexpr int kArmyGlowBox = 170;
+    static constexpr int kUnitAnimations = 29;
+    // The defence bar's pieces stand this far past the interface's 20-29.
+    static constexpr int kDefenceBarShift = 180;
+    static constexpr int kWaveMarkAnimation = 28;
+    static constexpr int kWaveMarkBox = kDefenceBarShift + kWaveMarkAnimation;
+    static constexpr int kDefenceIntroAnimation = 19;
+    static constexpr int kDefenceIntroBox = 219;
     static constexpr int kItemEffectSet = 153;
     static constexpr int kCastSet = 175;
     static constexpr int kLoadingSet = 178;

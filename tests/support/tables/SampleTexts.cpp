@@ -42,7 +42,7 @@ const Texts kNamed = {
     {"signup_error_2", "Passwords need 6 to 16 letters or digits."},
     {"signup_error_3", "The passwords do not match."},
     {"signup_error_4", "This e-mail is already in use."},
-    {"signup_recommand", "Sign up to keep your progress safe."},
+    {"signup_recommand", "1 vs 1, invitations and rankings need an account: sign up."},
     {"create_nickname_length", "A nickname has 2 to 12 characters."},
     {"nicknameisnull", "Enter a nickname."},
     {"fb_login_complete", "Signed in."},
@@ -180,7 +180,7 @@ const Texts kNamed = {
     {"sng_add_friends_request", "Add friends to play together."},
     // Social hub, rankings and 1 vs 1.
     {"randomfriends_no_report", "No new players to recommend."},
-    {"defensemode_open_condition", "Defence mode opens after world 2."},
+    {"defensemode_open_condition", "Clear stage 4 of world 1 to open defence mode."},
     {"disablebattle", "Battles are not available now."},
     {"vstabnotice", "Challenge your friends to 1 vs 1 battles."},
     {"empty_score", "No score yet."},

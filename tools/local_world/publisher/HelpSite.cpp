@@ -30,6 +30,9 @@ const HelpPage kPages[] = {
      "world map; clear a stage to open the next.</p>\n"
      "<p>The sample campaign has two worlds. Three stars on every stage of the first world open its hard mode, "
      "with tougher battles and better rewards.</p>\n"
+     "<p>DEFENCE, in the lobby, opens once stage 4 of the first world is cleared: hold your base against the "
+     "enemy waves until the time bar runs out. 1 VS 1 fights other players and needs an account: a guest is "
+     "asked to sign up first.</p>\n"
      "<p>Each stage costs souls, which come back over time. Battles give experience, blue and items. Equip "
      "items, upgrade them with blue, or sell those you do not need. Leaf, the shop's other currency, buys "
      "special items and pets.</p>\n"},

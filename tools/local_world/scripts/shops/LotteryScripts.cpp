@@ -31,10 +31,10 @@ const std::vector<LotteryScripts::Card>& LotteryScripts::Cards()
     // The leaf card shows icon variant 2 (frame 12 of the shop sheet), which the sample sheet names: variants 0
     // and 1 are also the currency shop's leaf products and the lottery's blue burst.
     static const std::vector<Card> cards = {
-        {1, 1, kItem, 0, 0, 1, 0},
-        {2, 5, kBlue, 500, 0, 0, 0},
-        {3, 10, kLeaf, 10, kLeafCardIcon, 0, 0},
-        {4, 50, kHeroExp, 50, 0, 0, 0},
+        {1, 1, kItem, 0, 0, 1, 0, ""},
+        {2, 5, kBlue, 500, 0, 0, 0, "500 Blue|500 Blue|500 Bleu|500 Blau|500 Blu"},
+        {3, 10, kLeaf, 10, kLeafCardIcon, 0, 0, "10 Leaves|10 Leaves|10 Feuilles|10 Blätter|10 Foglie"},
+        {4, 50, kHeroExp, 50, 0, 0, 0, "50 EXP|50 EXP|50 EXP|50 EP|50 ESP"},
     };
     return cards;
 }
@@ -52,7 +52,7 @@ void LotteryScripts::List(testsupport::XmlReply* reply)
                         {"data2", std::to_string(card.data2)},
                         {"data3", std::to_string(card.data3)},
                         {"data4", std::to_string(card.data4)},
-                        {"specialtype", ""}});
+                        {"specialtype", card.words}});
     }
     int64_t tickets = 0;
     int64_t drawn = 0;

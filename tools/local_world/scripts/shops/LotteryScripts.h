@@ -32,6 +32,9 @@ class LotteryScripts {
         int64_t prizes;
         int64_t goodsType;
         int64_t data1, data2, data3, data4;
+        // What the win banner says of the card, by the game's language option: English twice, French, German,
+        // Italian; "" for the item card, whose banner names the won item.
+        const char* words;
     };
 
     explicit LotteryScripts(WorldStore& store) : m_store(store) {}
