@@ -24,8 +24,8 @@ const std::vector<HelpPage>& French()
         {"/guide.asp", "Guide du jeu",
          "<p>Glimmerfolk est un jeu de rôle d'action vu de côté. Menez votre héros et vos unités d'armée à travers "
          "les étapes de la carte du monde ; réussissez une étape pour ouvrir la suivante.</p>\n"
-         "<p>La campagne d'exemple a deux mondes. Trois étoiles aux premières étapes ouvrent le mode difficile du "
-         "premier monde, aux combats plus durs et aux meilleures récompenses.</p>\n"
+         "<p>La campagne d'exemple a deux mondes. Trois étoiles à chaque étape du premier monde ouvrent son mode "
+         "difficile, aux combats plus durs et aux meilleures récompenses.</p>\n"
          "<p>DÉFENSE s'ouvre une fois l'étape 4 du premier monde réussie : tenez votre base "
          "face aux vagues ennemies jusqu'à la fin de la barre de temps. DUEL affronte d'autres joueurs et exige "
          "un compte : on demande d'abord à un invité de s'inscrire.</p>\n"
@@ -69,8 +69,8 @@ const std::vector<HelpPage>& German()
         {"/guide.asp", "Spielanleitung",
          "<p>Glimmerfolk ist ein Action-Rollenspiel in Seitenansicht. Führe deinen Helden und deine Armee-Einheiten "
          "durch die Etappen der Weltkarte; schaffe eine Etappe, um die nächste zu öffnen.</p>\n"
-         "<p>Die Beispielkampagne hat zwei Welten. Drei Sterne in den ersten Etappen öffnen den schweren Modus der "
-         "ersten Welt, mit härteren Kämpfen und besseren Belohnungen.</p>\n"
+         "<p>Die Beispielkampagne hat zwei Welten. Drei Sterne in jeder Etappe der ersten Welt öffnen ihren "
+         "schweren Modus, mit härteren Kämpfen und besseren Belohnungen.</p>\n"
          "<p>VERTEIDIGUNG öffnet, sobald Etappe 4 der ersten Welt geschafft ist: Halte deine Basis "
          "gegen die feindlichen Wellen, bis der Zeitbalken abgelaufen ist. DUELL kämpft gegen andere Spieler und "
          "braucht ein Konto: Ein Gast wird zuerst gebeten, sich zu registrieren.</p>\n"
@@ -112,8 +112,8 @@ const std::vector<HelpPage>& Italian()
         {"/guide.asp", "Guida del gioco",
          "<p>Glimmerfolk è un gioco di ruolo d'azione a scorrimento laterale. Guida il tuo eroe e le unità del tuo "
          "esercito attraverso le tappe della mappa del mondo; supera una tappa per aprire la successiva.</p>\n"
-         "<p>La campagna di esempio ha due mondi. Tre stelle nelle prime tappe aprono la modalità difficile del "
-         "primo mondo, con battaglie più dure e ricompense migliori.</p>\n"
+         "<p>La campagna di esempio ha due mondi. Tre stelle in ogni tappa del primo mondo aprono la sua modalità "
+         "difficile, con battaglie più dure e ricompense migliori.</p>\n"
          "<p>DIFESA si apre una volta superata la tappa 4 del primo mondo: difendi la tua base "
          "dalle ondate nemiche finché la barra del tempo non si esaurisce. DUELLO affronta altri giocatori e "
          "richiede un profilo: a un ospite viene chiesto prima di registrarsi.</p>\n"
