@@ -9,6 +9,8 @@
 // The device speaks the language too, as the phone of such a player does, so what the platform and the publisher show
 // over the game reads in it as well: the event popup at each log-in, the help and notice pages, the game service's
 // rankings view; and no line of a message box lies on one of its buttons.
+// The lesson is read again as its first walk and its walk on to the enemy base begin: its words stand whole over the
+// field, where holding walks the hero.
 
 #include "engine/graphics/StringManager.h"
 #include "engine/graphics/VtSystemFont.h"
@@ -57,6 +59,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,6 +77,8 @@ using testsupport::WalkedScreen;
 using Home = SceneLobbyLayerInfiniteMode;
 
 constexpr int kScreenFrames = LobbyRoad::kSceneFrames;
+// The battle's strip under the field, the deck bar's: holding there walks no one.
+constexpr double kDeckStripHeight = 120;
 
 struct Language {
     const char* code;
@@ -232,6 +237,15 @@ class LanguageFrame {
         }
     }
 
+    // The words of the set's symbols stand whole in the area, none cut by its edge.
+    void ExpectWholeIn(const std::string& setFile, const VtRect& area) const
+    {
+        for (const ShownWord& word : m_words)
+            if (word.setFile == setFile)
+                EXPECT_TRUE(Inside(word.rect, area)) << Describe(word) << " stands out of " << area.x << "," << area.y
+                                                     << " " << area.width << "x" << area.height;
+    }
+
   private:
     // A message box's text stands above its buttons: none of its letters lies on a button's face, drawn over or
     // under it.
@@ -329,8 +343,6 @@ template <typename Layer> Layer* LobbyLayer()
     return lobby ? dynamic_cast<Layer*>(lobby->GetLayer()) : nullptr;
 }
 
-SceneGame* Battle();
-
 class LanguageWalk : public ::testing::TestWithParam<Language> {
   protected:
     LanguageWalk()
@@ -363,15 +375,18 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         ASSERT_NO_FATAL_FAILURE(LobbyRoad::CloseTheLobbyNotice(m_road));
     }
 
-    // Reads the frame shown now in the language and pictures it.
-    void Look(const std::string& name)
+    // Reads the frame shown now in the language and pictures it; the words of the lesson's sheet, when `lesson`, stand
+    // whole over the field, above the deck bar's strip, where holding walks the hero.
+    void Look(const std::string& name, bool lesson = false)
     {
         SCOPED_TRACE(name);
         LanguageFrame frame(m_road, GetParam().code);
         frame.ExpectInTheLanguage();
-        // The battle's deck slots still show their costs over their captions.
-        if (!Battle())
-            frame.ExpectNumbersClearOfWords();
+        frame.ExpectNumbersClearOfWords();
+        if (lesson) {
+            const VtRect screen = VtDevice_GetScreenRect();
+            frame.ExpectWholeIn("in_tutorial.vt", VtRect::Make(0, 0, screen.width, screen.height - kDeckStripHeight));
+        }
         char picture[64];
         std::snprintf(picture, sizeof picture, "%02d-%s.png", ++m_count, name.c_str());
         EXPECT_TRUE(m_road.Screenshot(picture)) << picture;
@@ -494,22 +509,24 @@ bool ResultIdle()
 }
 
 // The lesson as a person plays it: the hero walks where the hand points, right, back left and on, and the army,
-// summoned again and again, takes the enemy base until the battle hands over to its result.
-bool PlayTheLesson(MainRoadApp& road)
+// summoned again and again, takes the enemy base until the battle hands over to its result. `look` reads the
+// screen as the first walk and the walk on to the enemy base begin.
+bool PlayTheLesson(MainRoadApp& road, const std::function<void(const std::string&)>& look)
 {
-    constexpr double kHudHeight = 120;
     constexpr int kMostRounds = 40;
     constexpr int kSlots = 4;
     constexpr int kSummonEveryRefreshes = 72;
     constexpr int kSummonsPerRound = 8;
     const VtRect screen = VtDevice_GetScreenRect();
-    const double upper = (screen.height - kHudHeight) / 2;
+    const double upper = (screen.height - kDeckStripHeight) / 2;
     auto walk = [&](bool right, int step) {
         return road.Hold(
             screen.width * (right ? 0.75 : 0.25), upper, [step] { return !LessonAt(step); }, kScreenFrames);
     };
+    look("lesson, first walk");
     if (!walk(true, IngameTutorial_Stage1::kMoveRight) || !walk(false, IngameTutorial_Stage1::kMoveLeft))
         return false;
+    bool walkOnSeen = false;
     const BattleDeckBar bar;
     for (int round = 0; round < kMostRounds && Battle(); ++round) {
         for (int summon = 0; summon < kSummonsPerRound && Battle(); ++summon) {
@@ -518,9 +535,15 @@ bool PlayTheLesson(MainRoadApp& road)
             road.Refreshes(kSummonEveryRefreshes);
         }
         // The hero leads the army on to the enemy base.
-        for (int step : {IngameTutorial_Stage1::kAdvance, IngameTutorial_Stage1::kDestroyBase})
-            if (LessonAt(step))
-                walk(true, step);
+        for (int step : {IngameTutorial_Stage1::kAdvance, IngameTutorial_Stage1::kDestroyBase}) {
+            if (!LessonAt(step))
+                continue;
+            if (step == IngameTutorial_Stage1::kAdvance && !walkOnSeen) {
+                look("lesson, walk on");
+                walkOnSeen = true;
+            }
+            walk(true, step);
+        }
     }
     return Battle() == nullptr;
 }
@@ -543,8 +566,8 @@ TEST_P(LanguageWalk, EveryScreenShowsTheLanguagesWords)
     Look("lesson");
     ASSERT_TRUE(m_road.RunUntil([] { return LessonAt(IngameTutorial_Stage1::kMoveRight); }, kScreenFrames))
         << "the lesson's first move";
-    ASSERT_TRUE(PlayTheLesson(m_road)) << "the lesson did not end: step "
-                                       << (FirstLesson() ? FirstLesson()->GetStep() : -2);
+    ASSERT_TRUE(PlayTheLesson(m_road, [this](const std::string& name) { Look(name, true); }))
+        << "the lesson did not end: step " << (FirstLesson() ? FirstLesson()->GetStep() : -2);
     ASSERT_TRUE(m_road.RunUntil(ResultIdle, kScreenFrames)) << "the lesson's result";
     m_road.Refreshes(LobbyRoad::kStampShakeRefreshes);
     Look("result");

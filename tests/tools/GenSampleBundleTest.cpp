@@ -6,9 +6,12 @@
 #include "engine/sprite/VtSpriteNAnimation.h"
 #include "engine/sprite/VtSpriteNFrame.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/battle/hud/BattleDeckSlot.h"
 #include "game/battle/hud/TargetClock.h"
 #include "game/foundation/managers/StoryManager.h"
 #include "game/foundation/managers/TutorialManager.h"
+#include "game/foundation/player/ArmySlot.h"
+#include "game/foundation/player/SkillSlot.h"
 #include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/popups/PopupManager.h"
 #include "game/foundation/popups/PopupType.h"
@@ -16,6 +19,7 @@
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "game/foundation/resources/SpriteSheet.h"
 #include "game/foundation/tables/GameDataTable.h"
+#include "game/foundation/tables/SkillProperty.h"
 #include "game/foundation/text/ScriptFile.h"
 #include "game/foundation/text/TextFormat.h"
 #include "game/foundation/text/TextScript.h"
@@ -59,6 +63,7 @@
 #include "tools/gen_sample_bundle/SetFile.h"
 #include "tools/gen_sample_bundle/SheetLabeller.h"
 #include "tools/gen_sample_bundle/SymbolCaptions.h"
+#include "tools/gen_sample_bundle/SymbolNames.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -67,8 +72,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -862,6 +869,98 @@ TEST_F(GeneratedSampleBundle, DrawsTheHudBarsWithTheirAmountsApart)
         const VtRect box = hud->GetSymbolRect(frame);
         EXPECT_LE(box.x, amountLeft) << frame;
         EXPECT_GE(box.x + box.width, kAmountEnd + widest / 2) << frame;
+    }
+}
+
+// The words what `draw` draws shows, read back in logical points of the 800-wide screen.
+std::vector<testsupport::ShownWord> WordsDrawnBy(testsupport::SpriteTestEnvironment& env,
+                                                 const std::function<void()>& draw)
+{
+    testsupport::GlDrawTap::Start();
+    Vtgraphic_Clear(0, 0, 0);
+    draw();
+    env.Gl().Finish();
+    testsupport::GlDrawTap::Stop();
+    const double pixelsPerPoint = env.Gl().PixelWidth() / 800.0;
+    return testsupport::FrameWords::Read(testsupport::DrawnSymbols::Resolve(
+        testsupport::GlDrawTap::Draws(), env.Bundle(), pixelsPerPoint, pixelsPerPoint));
+}
+
+// The battle's deck slots read whole: a unit's summon cost stands clear of every word, its caption after it on its
+// row; a skill without uses that the player cannot buy shows its name through the shade over it.
+TEST_F(GeneratedSampleBundle, DrawsTheDeckSlotsWithTheirWordsUncovered)
+{
+    static constexpr double kMostHiddenShare = 0.2;
+    constexpr int kSlots = 2, kFlipFrames = 60, kFirstSkillIcon = 62, kSkillPrice = 30, kSlotSide = 56;
+    const int units[kSlots] = {3, 7};
+    testsupport::FrameClock clock;
+    UserDataManager* user = UserDataManager::GetInstance();
+    for (int i = 0; i < 12; ++i)
+        user->GetArmy(i)->owned = 0;
+    for (int i = 0; i < 11; ++i)
+        user->GetSkill(i)->owned = 0;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        *user->GetArmy(units[slot]) =
+            ArmySlot{1, static_cast<uint8_t>(units[slot]), static_cast<int8_t>(slot), 0, -1, -1, 0, 0};
+        *user->GetSkill(slot) = SkillSlot{1, static_cast<uint8_t>(slot), static_cast<int8_t>(slot), 0, 1, 0, 0};
+        GameDataTable::GetInstance()->GetSkill(slot)->value3 = kSkillPrice;
+    }
+    user->SetBlue(kSkillPrice - 1);
+    user->ResetBlueSpentInBattle();
+    SpriteDataManager* hud = SpriteDataManagerAtlas::GetInstance()->Get(kSheetInGameUi);
+    ASSERT_NE(nullptr, hud);
+    std::vector<std::unique_ptr<BattleDeckSlot>> slots;
+    for (int slot = 0; slot < kSlots; ++slot)
+        slots.push_back(std::make_unique<BattleDeckSlot>(hud, slot, VtPoint::Make(200, 400), 100, kSlotSide, true));
+    const auto drawSlots = [&slots] {
+        for (const auto& slot : slots)
+            slot->Draw();
+    };
+    const auto expectReadable = [](const std::vector<testsupport::ShownWord>& words) {
+        for (const testsupport::ShownWord& word : words) {
+            EXPECT_LE(word.hidden, kMostHiddenShare) << "\"" << word.text << "\" under " << word.hiddenBy;
+            EXPECT_LE(word.behindLayer, kMostHiddenShare) << "\"" << word.text << "\" under a picture over it whole";
+            if (!word.number)
+                continue;
+            for (const testsupport::ShownWord& other : words)
+                EXPECT_TRUE(other.number || !VtRect::IsOverlapping(word.symbolRect, other.rect))
+                    << "the cost " << word.text << " over \"" << other.text << "\"";
+        }
+    };
+
+    const std::vector<testsupport::ShownWord> armySide = WordsDrawnBy(m_env, drawSlots);
+    expectReadable(armySide);
+    const std::string caption = SymbolCaptions::Of("ingameui.vt", 46).at(0).text;
+    const auto captionOnTheRowOf = [&armySide, &caption](const VtRect& cost) {
+        return std::count_if(armySide.begin(), armySide.end(), [&](const testsupport::ShownWord& word) {
+            const bool onTheRow = word.rect.y < cost.y + cost.height && cost.y < word.rect.y + word.rect.height;
+            const bool afterIt = word.rect.x >= cost.x + cost.width && word.rect.x < cost.x + cost.width + kSlotSide;
+            return word.text == caption && onTheRow && afterIt;
+        });
+    };
+    int costs = 0;
+    for (const testsupport::ShownWord& cost : armySide) {
+        if (!cost.number)
+            continue;
+        ++costs;
+        EXPECT_EQ(1, captionOnTheRowOf(cost.symbolRect)) << "the cost " << cost.text << " and its caption";
+    }
+    EXPECT_EQ(kSlots, costs);
+
+    for (const auto& slot : slots)
+        slot->BeginFlip(BattleDeckSlot::kSkillSide);
+    for (int frame = 0; frame < kFlipFrames; ++frame) {
+        clock.Frame(1.0 / 60);
+        for (const auto& slot : slots)
+            slot->Update(0);
+    }
+    const std::vector<testsupport::ShownWord> skillSide = WordsDrawnBy(m_env, drawSlots);
+    expectReadable(skillSide);
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const std::string name = SymbolNames::Of("ingameui.vt", kFirstSkillIcon + slot);
+        EXPECT_EQ(1, std::count_if(skillSide.begin(), skillSide.end(),
+                                   [&name](const testsupport::ShownWord& word) { return word.text == name; }))
+            << name;
     }
 }
 

@@ -257,7 +257,7 @@ const Words kWords[] = {
     {"Use a skill", "Lance un sort", "Zauber wirken", "Usa una magia"},
     {"Vibration", "Vibration", "Vibration", "Vibrazione"},
     {"Wait", "Attendre", "Warten", "Attendi"},
-    {"Walk here", "Marche ici", "Lauf hierher", "Cammina qui"},
+    {"Walk here >>", "Marche ici >>", "Lauf hierher >>", "Cammina qui >>"},
     {"Walk right", "Va à droite", "Nach rechts", "Vai a destra"},
     {"Weap", "Arme", "Waffe", "Arma"},
     {"Well done", "Bravo", "Gut gemacht", "Ben fatto"},

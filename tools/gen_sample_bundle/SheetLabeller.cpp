@@ -60,9 +60,16 @@ constexpr SymbolRange kSwipeHints[] = {
     {"worldmapicon.vt", 31, 31},
 };
 
-// The lottery lever's hint, which sweeps under the knob to show which way to pull.
-constexpr SymbolRange kPullHints[] = {
+// The lottery lever's hint, which sweeps under the knob to show which way to pull, and the lesson's mark on the ground
+// where the hero walks to, which points at the spot and so reads as no button.
+constexpr SymbolRange kDownArrows[] = {
     {"lottery.vt", 45, 45},
+    {"in_tutorial.vt", 7, 7},
+};
+
+// The symbols the screen draws mirrored, the lesson's arrow box: their label is written mirrored, so it reads there.
+constexpr SymbolRange kMirrored[] = {
+    {"in_tutorial.vt", 6, 6},
 };
 
 // The frames the screen draws over what it puts inside them, the battle's top bar, its unit and skill
@@ -76,6 +83,14 @@ constexpr SymbolRange kFrames[] = {
     {"in_tutorial.vt", 11, 11}, {"lottery.vt", 1, 2},      {"lottery.vt", 40, 40},
 };
 constexpr int kFrameBorder = 1;
+
+// The shades the battle draws over its unit and skill slots while they recharge or cannot be paid for, and over a
+// friend already called: a see-through dark without a word, so the slot's own word (the skill's name) reads through.
+constexpr SymbolRange kShades[] = {
+    {"ingameui.vt", 47, 47},
+    {"ingameui.vt", 61, 61},
+};
+constexpr uint8_t kShadeAlpha = 100;
 
 template <size_t N> bool InRanges(const SymbolRange (&ranges)[N], const std::string& setFile, int index)
 {
@@ -94,6 +109,29 @@ bool Hollow(testsupport::SpriteSheet& sheet, const SetFile::Symbol& symbol)
             std::memset(&sheet.rgba[(static_cast<size_t>(y) * sheet.width + x) * 4], 0, 4);
     }
     return true;
+}
+
+void Shade(testsupport::SpriteSheet& sheet, const SetFile::Symbol& symbol)
+{
+    for (int y = symbol.y; y < symbol.y + symbol.height; ++y) {
+        for (int x = symbol.x; x < symbol.x + symbol.width; ++x) {
+            uint8_t* pixel = &sheet.rgba[(static_cast<size_t>(y) * sheet.width + x) * 4];
+            pixel[0] = pixel[1] = pixel[2] = 0;
+            pixel[3] = kShadeAlpha;
+        }
+    }
+}
+
+// Turns the box's pixels over left to right.
+void Mirror(testsupport::SpriteSheet& sheet, const SetFile::Symbol& symbol)
+{
+    for (int y = symbol.y; y < symbol.y + symbol.height; ++y) {
+        for (int left = symbol.x, right = symbol.x + symbol.width - 1; left < right; ++left, --right) {
+            uint8_t* a = &sheet.rgba[(static_cast<size_t>(y) * sheet.width + left) * 4];
+            uint8_t* b = &sheet.rgba[(static_cast<size_t>(y) * sheet.width + right) * 4];
+            std::swap_ranges(a, a + 4, b);
+        }
+    }
 }
 
 // A bright colour of its own for each army unit, the hues of units next to each other far apart.
@@ -182,10 +220,14 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
         SymbolCaptions::Draw(sheet, setFile, index, symbol, 255, m_language);
         return true;
     }
+    if (InRanges(kShades, setFile, index)) {
+        Shade(sheet, symbol);
+        return true;
+    }
     if (InRanges(kSwipeHints, setFile, index))
         return FigureShape::Paint(sheet, testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
                                   FigureShape::kArrowHead);
-    if (InRanges(kPullHints, setFile, index))
+    if (InRanges(kDownArrows, setFile, index))
         return FigureShape::Paint(sheet, testsupport::LabelBox{symbol.x, symbol.y, symbol.width, symbol.height}, colour,
                                   FigureShape::kDownArrow);
     if (InRanges(kUnitPortraits, setFile, index))
@@ -198,6 +240,8 @@ bool SheetLabeller::Mark(testsupport::SpriteSheet& sheet, const std::string& set
     const std::string label = LabelOf(setFile, index, symbol.width, symbol.height, m_language);
     const bool labelled =
         !label.empty() && testsupport::LabelFont::Draw(sheet, LabelArea(setFile, index, symbol), label, ink, ink, ink);
+    if (labelled && InRanges(kMirrored, setFile, index))
+        Mirror(sheet, symbol);
     return SymbolCaptions::Draw(sheet, setFile, index, symbol, ink, m_language) || labelled;
 }
 

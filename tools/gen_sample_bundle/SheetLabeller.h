@@ -7,7 +7,8 @@
 // also carry captions beside the numbers drawn over them (SymbolCaptions). The labels
 // cover a small part of each box, so the box's colour stays the most of it. The characters'
 // boxes become figures (FigureShape) instead, and the frames drawn over the battle's slots, the
-// friends' portraits, the rival's picture and the lesson's ring keep only their border.
+// friends' portraits, the rival's picture and the lesson's ring keep only their border; the battle slots' shades
+// become a see-through dark.
 // Labels and captions read in one language (CaptionWords): English on the bundle's own sheets, and
 // each other language on its copies of the sheets whose words differ from the English.
 

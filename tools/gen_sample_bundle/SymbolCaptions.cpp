@@ -98,9 +98,9 @@ const SymbolCaptionList kCaptions[] = {
     // and 20 left of it.
     {"ui2.vt", testsupport::PopupSheet::kLevelUpPanelSymbol, {{"New level", -110, -90, 70, 14}}},
     // The battle's army slot frame about its point: the mana a summon costs, written leftwards from 10 left of the
-    // slot's centre and 15 up, the frame at the centre or, with the slot's badge, 15 higher; the caption stands
-    // over the cost.
-    {"ingameui.vt", 46, {{"MP", -36, -26, 26, 14}}},
+    // frame's point and 15 up (the frame and the cost stand 15 higher with the slot's badge); the caption stands after
+    // the cost on its row.
+    {"ingameui.vt", 46, {{"MP", 0, -22, 26, 14}}},
     // The battle's speed button by speed, the speed in its lower half.
     {"pause.vt", 11, kSpeedCaption},
     {"pause.vt", 12, kSpeedCaption},

@@ -403,13 +403,11 @@ const SymbolName kNames[] = {
     // The two bases' shells.
     {"base1.vt", 40, "Your base"},
     {"base1.vt", 47, "Enemy base"},
-    // The battle's pause button (its look while the pause menu shows one higher), the lock
-    // over a closed slot, the shades over the unit and skill slots while they recharge.
+    // The battle's pause button (its look while the pause menu shows one higher) and the lock
+    // over a closed slot.
     {"ingameui.vt", 20, "Pause"},
     {"ingameui.vt", 21, "Pause"},
     {"ingameui.vt", 19, "Lock"},
-    {"ingameui.vt", 47, "Slot"},
-    {"ingameui.vt", 61, "Slot"},
     // The blue counter's currency icon, the plate beside the player's level and the mark between
     // the hit points (and mana) and their maximum.
     {"ingameui.vt", 22, "Blue"},
@@ -512,15 +510,15 @@ const SymbolName kNames[] = {
     {"ui_leafshop.vt", 119, "X"},
     {"ui_leafshop.vt", 113, "Switch"},
     // The battle tutorials' panels, hands, markers and warnings: what each step asks of the
-    // player. The arrow is drawn mirrored, so its marks point right on the screen.
+    // player. The arrow box, drawn mirrored at the right edge where holding walks the hero right, says so (its label is
+    // written mirrored); the mark on the ground where the hero walks to carries no word (SheetLabeller draws an arrow).
     {"in_tutorial.vt", 0, "Get ready"},
     {"in_tutorial.vt", 1, "Hold right"},
     {"in_tutorial.vt", 2, "Hold here"},
     {"in_tutorial.vt", 3, "Hold left"},
     {"in_tutorial.vt", 4, "Summon units below - beat enemies"},
     {"in_tutorial.vt", 5, "Walk right"},
-    {"in_tutorial.vt", 6, "<<<<"},
-    {"in_tutorial.vt", 7, "Walk here"},
+    {"in_tutorial.vt", 6, "Walk here >>"},
     {"in_tutorial.vt", 8, "Summon units - break their base"},
     {"in_tutorial.vt", 9, "Enemy behind - walk back"},
     {"in_tutorial.vt", 10, "Base hit"},
@@ -541,8 +539,9 @@ const SymbolName kNames[] = {
 // (the pressed face beside it): confirm, buy, sell, equip and take off, upgrade, roll new options,
 // close; the titles of the upgrade popups and the automatic equipment result's header and hero
 // portraits; the result wheels' titles by what they decide, and their turning discs, so a turn shows. Faces whose price
-// or value the popups draw over their lower half keep their name in the upper half; the item card's buy faces, whose
-// price and currency stand in their middle, at their right end.
+// or value the popups draw over their lower half keep their name in the upper half, the new options face, whose price
+// stands over its upper half (the option popup draws it 23 above the button's foot, the face 10 lower), in its lower
+// half; the item card's buy faces, whose price and currency stand in their middle, at their right end.
 constexpr const char* kItemPopupSet = "ko_item_popup.vt";
 struct FrameName {
     int frame;
@@ -584,8 +583,8 @@ const FrameName kItemPopupFaces[] = {
     {99, "Confirm", SymbolNames::kCentre},
     {100, "OK", SymbolNames::kCentre},
     {101, "OK", SymbolNames::kCentre},
-    {161, "New options", SymbolNames::kTopHalf},
-    {162, "New options", SymbolNames::kTopHalf},
+    {161, "New options", SymbolNames::kBottomHalf},
+    {162, "New options", SymbolNames::kBottomHalf},
     {163, "Upgrade", SymbolNames::kTopHalf},
     {164, "Upgrade", SymbolNames::kTopHalf},
     {165, "Auto equip", SymbolNames::kCentre},
@@ -620,8 +619,10 @@ struct SymbolPlace {
     SymbolNames::Place place;
 };
 const SymbolPlace kPlaces[] = {
-    // The home screen's game service entry, whose left part lies under the notice entry.
+    // The home screen's game service entry, whose left part lies under the notice entry, and its posts entry, whose
+    // count badge stands on its top left corner.
     {"lobby_button1.vt", 20, SymbolNames::kRightEnd},
+    {"lobby_button1.vt", 10, SymbolNames::kBottomHalf},
     // The lottery's points badge, whose count of spins stands over its right part.
     {"lottery.vt", 3, SymbolNames::kLeftEnd},
     // The pet purchase popup's buy button, whose right half shows the price.

@@ -44,6 +44,9 @@ const SymbolSize kSizes[] = {
     {"event2.vt", 9, 9, 48, 24, 12, 12},
     {"event2.vt", 21, 21, 48, 24, 12, 12},
     {"event2.vt", 42, 44, 96, 96},
+    // The stamp over a completed mission's cell, in the cell's lower right corner, below the reward drawn 15 under the
+    // cell's middle: clear of the mission's icon and its word in the middle.
+    {"event2.vt", 100, 100, 20, 20, -24, -24},
     {"event2.vt", 45, 47, 250, 66},
     // The missions' icons, in the cells over their progress: wide enough for a word of what each counts
     // ("Beschwören", "Verbessern"), narrow enough that they share the sheet's rows with the board's large pictures.
@@ -158,6 +161,12 @@ const SymbolSize kSizes[] = {
     {"in_tutorial.vt", 4, 4, 240, kLessonPanelHeight, 120, 0},
     {"in_tutorial.vt", 5, 5, kLessonPanelWidth, kLessonPanelHeight, kLessonPanelWidth / 2, 0},
     {"in_tutorial.vt", 8, 8, 240, kLessonPanelHeight, 120, 0},
+    // The lesson's arrow box, drawn mirrored 20 left of the screen's right edge a third down, where holding walks the
+    // hero right: from 10 right of its left end and 20 above its top, so mirrored it stands left of that point, whole
+    // on the screen and below the rival box, wide enough for its words in every language; the mark on the ground
+    // where the hero walks to, its tip on the spot.
+    {"in_tutorial.vt", 6, 6, 110, 40, 10, -20},
+    {"in_tutorial.vt", 7, 7, 40, 40, 20, 40},
     // The battle's warnings (an enemy behind the hero and what to do, the base hit), drawn 20 right of the screen's
     // left edge: from their left end's middle, so they start there and their words stand whole.
     {"in_tutorial.vt", 9, 9, 240, 40, 0, 20},
@@ -192,8 +201,8 @@ const SymbolSize kSizes[] = {
     // the glyph after it overlaps; the font centres each glyph on its 20-high digits, so the point hangs 8 below its
     // drawing point and sits on the digits' foot.
     {"number.vt", kPointGlyph, kPointGlyph, 9, 4, SymbolSizes::kScaledHotSpot, -8},
-    // The item popups' button faces whose price or value stands over their lower half (upgrade, sell, buy, new
-    // options, upgrade again), tall enough that their name above it stays clear.
+    // The item popups' button faces whose price or value stands over their lower half (upgrade, sell, buy, upgrade
+    // again) or, on the new options face, over its upper half, tall enough that their name stays clear of it.
     {"ko_item_popup.vt", ItemPopupSymbol(78), ItemPopupSymbol(81), 100, 64},
     {"ko_item_popup.vt", ItemPopupSymbol(92), ItemPopupSymbol(93), 100, 64},
     {"ko_item_popup.vt", ItemPopupSymbol(161), ItemPopupSymbol(164), 100, 64},

@@ -326,7 +326,7 @@ void BattleDeckSlot::DrawArmy(double alpha) const
     if (iconAlpha >= 1.0)
         m_sheet->DrawAnimation(kArmyGlow, TimeManager::Now(), 0, at.x, at.y, 0, 0, 0, 1, 1, 1, 0);
     if (m_flipState == 0)
-        DrawDigits(alpha);
+        DrawDigits(at, alpha);
     if (m_pressTween.IsActive())
         m_sheet->DrawSymbol(kPressSymbol, at.x, at.y, 0, 0, 0, alpha, 0);
     if (m_armyFlash.IsActive())
@@ -397,12 +397,12 @@ void BattleDeckSlot::DrawShade(int symbol, const Tween& cooldown, const VtPoint&
     Vtgraphic_State_Pop();
 }
 
-// The mana cost in the digit symbols, drawn leftwards from the cost position.
-void BattleDeckSlot::DrawDigits(double alpha) const
+// The mana cost in the digit symbols, drawn leftwards from the cost position, which a badge raises with the frame.
+void BattleDeckSlot::DrawDigits(const VtPoint& at, double alpha) const
 {
     const VtSpriteNSymbol* size = m_sheet->GetSymbol(kCostSymbol);
-    double x = m_centre.x - (size ? size->sourceRect.width / 2 : 0.0);
-    const double y = m_centre.y - (size ? size->sourceRect.height / 2 : 0.0) - 5;
+    double x = at.x - (size ? size->sourceRect.width / 2 : 0.0);
+    const double y = at.y - (size ? size->sourceRect.height / 2 : 0.0) - 5;
     int cost = ArmyCost();
     do {
         const int symbol = kFirstDigit + cost % 10;

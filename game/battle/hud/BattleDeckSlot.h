@@ -57,8 +57,9 @@ class BattleDeckSlot {
     void DrawSkill(double alpha) const;
     void DrawSkillCounts(int uses, bool priceTag, double alpha) const;
     void DrawShade(int symbol, const Tween& cooldown, const VtPoint& at, double alpha) const;
-    // The army cost in the HUD digit glyphs, leftwards from the cost place.
-    void DrawDigits(double alpha) const;
+    // The army cost in the HUD digit glyphs, leftwards from the cost place of the slot drawn at `at` (its centre,
+    // raised with a badge).
+    void DrawDigits(const VtPoint& at, double alpha) const;
 
     SpriteDataManager* m_sheet;
     int m_index;

@@ -7,6 +7,7 @@
 #include "engine/sprite/VtSpriteNData.h"
 #include "engine/sprite/VtSpriteNImage.h"
 #include "engine/sprite/VtSpriteNSymbol.h"
+#include "game/foundation/player/UserDataManager.h"
 #include "game/foundation/resources/SpriteDataManager.h"
 #include "game/foundation/resources/SpriteDataManagerAtlas.h"
 #include "port/core/Paths.h"
@@ -88,6 +89,19 @@ std::map<unsigned, const VtSystemFontUnit*> TextsByTexture()
             texts.emplace(unit->GetTexture()->GetTextureName(), unit);
     }
     return texts;
+}
+
+// The file of a sheet's picture the engine names from the bundle (or, for a language's copy, the save folder): a path
+// the test reads, whatever its working folder.
+std::string PictureFile(const std::string& name, const std::string& bundle)
+{
+    std::error_code error;
+    for (const std::string& folder : {bundle, std::string(UserDataManager::GetInstance()->GetSaveFolderPath())}) {
+        const std::filesystem::path file = std::filesystem::path(folder) / name;
+        if (!folder.empty() && std::filesystem::is_regular_file(file, error))
+            return file.string();
+    }
+    return name;
 }
 
 bool SameRectangle(const TexturedDraw& draw, const VtRect& source)
@@ -178,7 +192,7 @@ std::vector<DrawnSymbol> DrawnSymbols::Resolve(const std::vector<TexturedDraw>& 
         const KnownSymbol& known = found->second;
         symbol.setFile = known.setFile;
         symbol.index = known.index;
-        symbol.picture = known.picture;
+        symbol.picture = PictureFile(known.picture, bundle);
         symbol.source = known.source;
         const int width = static_cast<int>(known.source.width), height = static_cast<int>(known.source.height);
         const std::string language = LanguageOf(known.picture);
