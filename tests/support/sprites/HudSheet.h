@@ -8,6 +8,7 @@
 // minimap marks 2 x 2; every other symbol is a 20 x 20 box around its point. Each symbol has
 // its own colour (BattleSprites::Color of the set). No GoogleTest here.
 
+#include "tests/support/sprites/BattleSprites.h"
 #include "tests/support/sprites/BoxSheet.h"
 
 #include <string>
@@ -16,7 +17,8 @@ namespace testsupport {
 
 class HudSheet {
   public:
-    static constexpr int kSymbols = 184;
+    // Up to the defence intro's box, the last symbol the battle unit set's animations show.
+    static constexpr int kSymbols = BattleSprites::kDefenceIntroBox + 1;
     static constexpr int kBarWidth = 40;
     static constexpr int kBarHeight = 10;
     static constexpr int kBoxSide = 20;
