@@ -1,6 +1,7 @@
 #include "tests/support/app/ChildProcesses.h"
 
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace testsupport {
@@ -11,6 +12,16 @@ std::string ChildProcesses::OfThisThread()
     std::string pids;
     std::getline(children, pids);
     return pids;
+}
+
+std::string ChildProcesses::NewestOfThisThread()
+{
+    std::istringstream pids(OfThisThread());
+    std::string pid;
+    std::string newest;
+    while (pids >> pid)
+        newest = pid;
+    return newest;
 }
 
 } // namespace testsupport

@@ -11,6 +11,8 @@ class ChildProcesses {
   public:
     // Their process ids, separated by spaces; "" when there are none.
     static std::string OfThisThread();
+    // The one it started last (the kernel lists them oldest first); "" when there are none.
+    static std::string NewestOfThisThread();
 };
 
 } // namespace testsupport

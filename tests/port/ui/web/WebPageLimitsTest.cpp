@@ -272,9 +272,7 @@ TEST(WebPagePainter, TheRendererIsHeldToItsMemoryLimitInMegabytes)
     testsupport::WebPageRun run("http://pages.test/a.html", "<p>A page</p>");
     run.LayOut({320, 200});
     ASSERT_FALSE(run.Failed());
-    std::string pid;
-    std::istringstream(testsupport::ChildProcesses::OfThisThread()) >> pid;
-    const std::string renderer = "/proc/" + pid;
+    const std::string renderer = "/proc/" + testsupport::ChildProcesses::NewestOfThisThread();
     if (port::ui::WebRendererProcess::Sanitized()) {
         std::ifstream environment(renderer + "/environ");
         const std::string variables((std::istreambuf_iterator<char>(environment)), std::istreambuf_iterator<char>());

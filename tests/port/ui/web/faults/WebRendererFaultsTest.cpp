@@ -22,7 +22,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -191,9 +190,7 @@ TEST_F(WebRendererFaults, AFaultAfterThePageIsShownStopsTheRendererWithOneLine)
 // The renderer this thread started.
 std::string Child()
 {
-    std::string pid;
-    std::istringstream(ChildProcesses::OfThisThread()) >> pid;
-    return pid;
+    return ChildProcesses::NewestOfThisThread();
 }
 
 // Waits, running no frame (so the game reads nothing), until the process takes the name.
