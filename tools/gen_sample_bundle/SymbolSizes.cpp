@@ -116,7 +116,10 @@ const SymbolSize kSizes[] = {
     // The currency icons (blue, leaf, soul), wide enough for their names with room on each side, so an amount drawn
     // against an icon's edge (the currency bar, the upgrade cost) stands a space apart from the name; centred where
     // the currency bar draws them and the result screen and pause menu put one beside a cost.
-    {"blueleaf.vt", 0, 2, 52, 20, 26, 10},
+    // The soul's names are short: its icon stays narrower, so the recharge clock drawn left of it keeps clear of the
+    // leaf counter beside it.
+    {"blueleaf.vt", 0, 1, 52, 20, 26, 10},
+    {"blueleaf.vt", 2, 2, 36, 20, 18, 10},
     // The hero's level plates, drawn 5 above the screen's top edge: they hang 5 below that point, so their top meets
     // the edge. The level is drawn from their right end less 10 leftwards, so they are wide enough that their word, on
     // their left half, stands clear of a level of three digits.
